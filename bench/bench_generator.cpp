@@ -1,0 +1,74 @@
+// Generator throughput against a plain memcpy of the same number of output bytes.
+#include "generator/MakeGradientCode.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Mixed Latin and Cyrillic words with line breaks, about `bytes` long.
+QByteArray mixedText(qsizetype bytes) {
+    static const char* const words[] = {"gradient ", "Привет ", "colour ", "мир ",  "forum, ",
+                                        "текст. ",   "code ",   "\n",      "цвет ", "\r\n"};
+    QByteArray text;
+    text.reserve(bytes + 16);
+    for (int i = 0; text.size() < bytes; ++i)
+        text += words[(i * 7) % 10];
+    text.truncate(bytes);
+    // Do not end in the middle of a multi-byte sequence.
+    while (!text.isEmpty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+        text.chop(1);
+    if (!text.isEmpty() && static_cast<unsigned char>(text.back()) >= 0xC0)
+        text.chop(1);
+    return text;
+}
+
+void BM_MakeGradientCode(benchmark::State& state) {
+    const QByteArray text = mixedText(state.range(0));
+    qsizetype outBytes = 0;
+    for (auto _ : state) {
+        QByteArray code =
+            huestrand::MakeGradientCode(text, huestrand::clBlack, huestrand::clWhite,
+                                        huestrand::HtmlDoubleQuoted, huestrand::SpanTag);
+        outBytes = code.size();
+        benchmark::DoNotOptimize(code.data());
+    }
+    state.SetBytesProcessed(state.iterations() * outBytes);
+    state.counters["output_bytes"] = double(outBytes);
+}
+
+// The same number of output bytes as the generator writes for that input,
+// copied once into a fresh buffer: the floor the generator is held against.
+void BM_MemcpyOfOutput(benchmark::State& state) {
+    const QByteArray text = mixedText(state.range(0));
+    const qsizetype outBytes =
+        huestrand::MakeGradientCode(text, huestrand::clBlack, huestrand::clWhite,
+                                    huestrand::HtmlDoubleQuoted, huestrand::SpanTag)
+            .size();
+    const std::vector<char> source(std::size_t(outBytes), 'x');
+    for (auto _ : state) {
+        QByteArray copy(outBytes, Qt::Uninitialized);
+        std::memcpy(copy.data(), source.data(), source.size());
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(state.iterations() * outBytes);
+}
+
+} // namespace
+
+BENCHMARK(BM_MakeGradientCode)
+    ->Arg(1 << 10)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyOfOutput)
+    ->Arg(1 << 10)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
