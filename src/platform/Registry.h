@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace huestrand {
+
+// Raised by the store on a failed read or write, as the registry wrapper does.
+class RegistryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A per-user store with the operations and error behaviour of a registry
+// wrapper rooted at the current user's hive. Values live in one text file in
+// the syntax of a registry export; paths are relative to the root
+// (HKEY_CURRENT_USER) and compare case-insensitively.
+//
+// Writes are kept in the open key and reach the file when the key is closed
+// (lazy writing): CloseKey re-reads the file under a lock, merges the values
+// written, and saves it atomically. A failed save raises from CloseKey.
+class TRegistry {
+public:
+    // The store at filePath; by default the user's configuration file.
+    explicit TRegistry(QString filePath = DefaultFilePath());
+    ~TRegistry(); // closes any open key, dropping unsaved writes without raising
+
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    // $XDG_CONFIG_HOME/Velmora/Huestrand.reg (or under ~/.config).
+    static QString DefaultFilePath();
+    QString filePath() const;
+
+    // True when the key can be opened. A file that exists but cannot be read
+    // as a registry export counts as an existing key.
+    bool KeyExists(const QString& path);
+    // Opens for reading; false when the key does not exist. Raises when the
+    // file exists but is damaged.
+    bool OpenKeyReadOnly(const QString& path);
+    // Opens for full access, creating the key (in memory until CloseKey) when
+    // create is true; false when it cannot.
+    bool OpenKey(const QString& path, bool create);
+
+    bool ValueExists(const QString& name) const;
+    qint32 ReadInteger(const QString& name) const; // REG_DWORD only, else raises
+    bool ReadBool(const QString& name) const;      // ReadInteger(name) != 0
+    QString ReadString(const QString& name) const; // REG_SZ or REG_EXPAND_SZ, else raises
+
+    void WriteInteger(const QString& name, qint32 value); // raises when no key is open
+    void WriteBool(const QString& name, bool value);
+    void WriteString(const QString& name, const QString& value);
+
+    // Closes the open key, if any; saves pending writes and raises when that fails.
+    void CloseKey();
+
+private:
+    class Impl;
+    Impl* d;
+};
+
+} // namespace huestrand

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "generator/ColorValue.h"
+
+#include <QColor>
+#include <QPalette>
+
+namespace huestrand {
+
+// The on-screen colour of a colour value: explicit colours as they are,
+// system colours (top bit set) from the palette. Unknown system colours
+// fall back to the window text colour.
+QColor ResolveColor(TColor color, const QPalette& palette);
+
+// An explicit colour value for a QColor (alpha dropped).
+TColor ToColorValue(const QColor& color);
+
+} // namespace huestrand

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "settings/TextBoxLook.h"
+
+#include <QString>
+
+namespace huestrand {
+
+class TRegistry;
+
+// Key of the twelve appearance values, relative to the user's root.
+inline const QString kSettingsKeyPath = QStringLiteral("Software\\Velmora\\Huestrand\\");
+
+enum class LoadResult {
+    NoKey,     // first run: nothing stored, nothing to apply
+    Loaded,    // apply the pending looks, input box first
+    ReadError, // show the read-error box; apply nothing
+};
+
+// Reads the stored looks of the input box (ish) and the code box (code).
+// On ReadError the pending looks must not be applied.
+LoadResult LoadSettings(TRegistry& registry, PendingTextBoxLook& ish, PendingTextBoxLook& code);
+
+// Writes all twelve values, input box first; false when a write failed (show
+// the write-error box). Values written before the failure stay written.
+bool SaveSettings(TRegistry& registry, const TextBoxLook& ish, const TextBoxLook& code);
+
+// The two message boxes' captions and texts.
+QString ReadErrorCaption();
+QString ReadErrorText();
+QString WriteErrorCaption();
+QString WriteErrorText();
+
+} // namespace huestrand

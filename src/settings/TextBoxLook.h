@@ -1,0 +1,32 @@
+#pragma once
+
+#include "generator/ColorValue.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace huestrand {
+
+// The look of one text box, as stored between runs.
+struct TextBoxLook {
+    TColor color = clWindow; // background
+    TColor fontColor = clWindowText;
+    qint32 fontSize = 10; // points
+    QString fontName;
+    bool bold = false;
+    bool italic = false;
+};
+
+// What a load found for one box; a field left empty was not stored and
+// leaves that property of the box alone.
+struct PendingTextBoxLook {
+    std::optional<TColor> color;
+    std::optional<TColor> fontColor;
+    std::optional<qint32> fontSize;
+    std::optional<QString> fontName;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+};
+
+} // namespace huestrand
