@@ -1,0 +1,279 @@
+#include "Cli.h"
+
+#include "generator/MakeGradientCode.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QFileDevice>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+namespace huestrand {
+namespace {
+
+constexpr char kProgram[] = "huestrand-cli";
+
+// Output goes out in chunks of this size, so memory stays at the input plus
+// this buffer however long the code is.
+constexpr qsizetype kChunkSize = 64 * 1024;
+
+struct NamedKind {
+    const char* name;
+    int kind;
+};
+
+constexpr NamedKind kCodeKinds[] = {
+    {"html-dq", HtmlDoubleQuoted},
+    {"html-sq", HtmlSingleQuoted},
+    {"html-unquoted", HtmlUnquoted},
+    {"bbcode", BBCode},
+};
+
+constexpr NamedKind kTagKinds[] = {
+    {"font", FontTag},
+    {"span", SpanTag},
+};
+
+template <std::size_t N> int kindByName(const NamedKind (&table)[N], const QString& name) {
+    for (const NamedKind& row : table) {
+        if (name == QLatin1String(row.name))
+            return row.kind;
+    }
+    return -1;
+}
+
+int hexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// Quoted for a message, so an empty or blank value is still visible.
+QString quoted(const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+void report(QIODevice& err, const QString& message) {
+    // A message must stay one line whatever the value it quotes.
+    QString line = QLatin1String(kProgram) + QLatin1String(": ") + message;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    err.write(line.toUtf8() + '\n');
+}
+
+bool writeAll(QIODevice& out, const char* data, qsizetype size) {
+    while (size > 0) {
+        const qint64 written = out.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= qsizetype(written);
+    }
+    return true;
+}
+
+int outputFailed(QIODevice& out, QIODevice& err) {
+    report(err, QStringLiteral("cannot write to standard output: %1").arg(out.errorString()));
+    return CliOutputFailed;
+}
+
+QString helpText(const QCommandLineParser& parser) {
+    // Qt names the program by its path; the usage line shows the plain name.
+    QString text = parser.helpText();
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    const QString usage =
+        QStringLiteral("Usage: %1 [options] [TEXT...]").arg(QLatin1String(kProgram));
+    return lineEnd < 0 ? usage + QLatin1Char('\n') : usage + text.mid(lineEnd);
+}
+
+} // namespace
+
+std::optional<TColor> ParseWebColor(QStringView text) {
+    const bool hash = text.startsWith(QLatin1Char('#'));
+    const QStringView digits = hash ? text.mid(1) : text;
+    int value[6];
+    if (digits.size() == 6) {
+        for (int i = 0; i < 6; ++i)
+            value[i] = hexDigit(digits[i]);
+    } else if (hash && digits.size() == 3) {
+        // #rgb stands for #rrggbb.
+        for (int i = 0; i < 3; ++i)
+            value[2 * i] = value[2 * i + 1] = hexDigit(digits[i]);
+    } else {
+        return std::nullopt;
+    }
+    for (int v : value) {
+        if (v < 0)
+            return std::nullopt;
+    }
+    return RgbColor(value[0] * 16 + value[1], value[2] * 16 + value[3], value[4] * 16 + value[5]);
+}
+
+qsizetype FindInvalidUtf8(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        // The allowed range of the second byte rules out overlong forms,
+        // surrogates and values past U+10FFFF.
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0)
+                low = 0xA0;
+            else if (b == 0xED)
+                high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0)
+                low = 0x90;
+            else if (b == 0xF4)
+                high = 0x8F;
+        } else {
+            return i;
+        }
+        if (n - i < length || p[i + 1] < low || p[i + 1] > high)
+            return i;
+        for (int k = 2; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+        }
+        i += length;
+    }
+    return -1;
+}
+
+int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevice& err) {
+    for (qsizetype i = 1; i < argv.size(); ++i) {
+        if (FindInvalidUtf8(argv[i]) >= 0) {
+            report(err, QStringLiteral("argument %1 is not valid UTF-8").arg(i));
+            return CliBadInput;
+        }
+    }
+    QStringList args;
+    args.reserve(argv.size());
+    for (const QByteArray& arg : argv)
+        args.append(QString::fromUtf8(arg));
+    if (args.isEmpty())
+        args.append(QLatin1String(kProgram));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes the text as gradient-coloured markup, one colour tag per "
+                       "character, to standard output."));
+    const QCommandLineOption codeOption(
+        QStringLiteral("code"),
+        QStringLiteral("Markup to write: html-dq, html-sq, html-unquoted or bbcode."),
+        QStringLiteral("kind"), QStringLiteral("html-dq"));
+    const QCommandLineOption tagOption(QStringLiteral("tag"),
+                                       QStringLiteral("HTML tag: font or span (bbcode has none)."),
+                                       QStringLiteral("tag"), QStringLiteral("span"));
+    const QCommandLineOption fromOption(QStringLiteral("from"),
+                                        QStringLiteral("Begin colour: #rrggbb, rrggbb or #rgb."),
+                                        QStringLiteral("colour"), QStringLiteral("#000000"));
+    const QCommandLineOption toOption(QStringLiteral("to"),
+                                      QStringLiteral("End colour: #rrggbb, rrggbb or #rgb."),
+                                      QStringLiteral("colour"), QStringLiteral("#ffffff"));
+    parser.addOptions({codeOption, tagOption, fromOption, toOption});
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("TEXT"),
+        QStringLiteral("The text, its arguments joined by single spaces. Without any, all of "
+                       "standard input exactly as it is (UTF-8). Put -- before a text that "
+                       "starts with a dash."),
+        QStringLiteral("[TEXT...]"));
+
+    if (!parser.parse(args)) {
+        report(err, parser.errorText() + QStringLiteral(" (see --help)"));
+        return CliBadInput;
+    }
+    // Qt adds --help-all beside --help; there are no Qt options to add here.
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
+        const QByteArray help = helpText(parser).toUtf8();
+        return writeAll(out, help.constData(), help.size()) ? CliSuccess : outputFailed(out, err);
+    }
+    if (parser.isSet(versionOption)) {
+        const QByteArray version = QByteArray(kProgram) + ' ' + HUESTRAND_VERSION + '\n';
+        return writeAll(out, version.constData(), version.size()) ? CliSuccess
+                                                                  : outputFailed(out, err);
+    }
+
+    const QString codeName = parser.value(codeOption);
+    const int codeKind = kindByName(kCodeKinds, codeName);
+    if (codeKind < 0) {
+        report(err,
+               QStringLiteral("unknown code %1 (use html-dq, html-sq, html-unquoted or bbcode)")
+                   .arg(quoted(codeName)));
+        return CliBadInput;
+    }
+    const QString tagName = parser.value(tagOption);
+    const int tagKind = kindByName(kTagKinds, tagName);
+    if (tagKind < 0) {
+        report(err, QStringLiteral("unknown tag %1 (use font or span)").arg(quoted(tagName)));
+        return CliBadInput;
+    }
+    TColor colors[2] = {};
+    const QCommandLineOption* colorOptions[2] = {&fromOption, &toOption};
+    for (int i = 0; i < 2; ++i) {
+        const QString value = parser.value(*colorOptions[i]);
+        const std::optional<TColor> color = ParseWebColor(value);
+        if (!color) {
+            report(err, QStringLiteral("malformed colour %1 for --%2 (use #rrggbb, rrggbb or #rgb)")
+                            .arg(quoted(value), colorOptions[i]->names().constFirst()));
+            return CliBadInput;
+        }
+        colors[i] = *color;
+    }
+
+    QByteArray text;
+    const QStringList words = parser.positionalArguments();
+    if (!words.isEmpty()) {
+        text = words.join(QLatin1Char(' ')).toUtf8();
+    } else {
+        text = in.readAll();
+        const auto* file = qobject_cast<const QFileDevice*>(&in);
+        if (file && file->error() != QFileDevice::NoError) {
+            report(err, QStringLiteral("cannot read standard input: %1").arg(in.errorString()));
+            return CliOutputFailed;
+        }
+        const qsizetype bad = FindInvalidUtf8(text);
+        if (bad >= 0) {
+            report(err, QStringLiteral("standard input is not valid UTF-8 (byte 0x%1 at offset %2)")
+                            .arg(uchar(text[bad]), 2, 16, QLatin1Char('0'))
+                            .arg(bad));
+            return CliBadInput;
+        }
+    }
+
+    GradientCodeWriter writer(text, colors[0], colors[1], codeKind, tagKind);
+    QByteArray buffer(qMin(writer.totalSize(), kChunkSize), Qt::Uninitialized);
+    while (!writer.atEnd()) {
+        // A single piece longer than the buffer (a huge cluster) gets room of its own.
+        const qsizetype pieceSize = writer.nextPieceSize();
+        if (pieceSize > buffer.size())
+            buffer.resize(pieceSize);
+        char* const begin = buffer.data();
+        char* const end = writer.write(begin, begin + buffer.size());
+        if (!writeAll(out, begin, end - begin))
+            return outputFailed(out, err);
+    }
+    if (auto* file = qobject_cast<QFileDevice*>(&out); file && !file->flush())
+        return outputFailed(out, err);
+    return CliSuccess;
+}
+
+} // namespace huestrand

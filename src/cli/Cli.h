@@ -1,0 +1,34 @@
+#pragma once
+
+#include "generator/ColorValue.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QStringView>
+
+#include <optional>
+
+class QIODevice;
+
+namespace huestrand {
+
+// Exit statuses of huestrand-cli.
+enum CliExitStatus : int {
+    CliSuccess = 0,
+    CliOutputFailed = 1, // standard output or input could not be written or read
+    CliBadInput = 2,     // bad option, value or text
+};
+
+// A web colour, red first: "#rrggbb", "rrggbb" or "#rgb", any case.
+std::optional<TColor> ParseWebColor(QStringView text);
+
+// Offset of the first byte that does not start a well-formed UTF-8 sequence
+// (overlong forms, surrogates and code points past U+10FFFF are not), or -1.
+qsizetype FindInvalidUtf8(QByteArrayView bytes);
+
+// The whole command-line program: argv as the bytes the system passed,
+// standard input, output and error as devices already open.
+int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevice& err);
+
+} // namespace huestrand
