@@ -1,0 +1,279 @@
+#include "cli/Cli.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using huestrand::RunCli;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QStringList& args, const QByteArray& input = {}) {
+    QList<QByteArray> argv{"huestrand-cli"};
+    for (const QString& arg : args)
+        argv.append(arg.toUtf8());
+    QByteArray inData = input, outData, errData;
+    QBuffer in(&inData), out(&outData), err(&errData);
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    Run run;
+    run.status = RunCli(argv, in, out, err);
+    run.out = outData;
+    run.err = errData;
+    return run;
+}
+
+QByteArray span(const char* rgb, const QByteArray& ch) {
+    return "<span style=\"color:#" + QByteArray(rgb) + "\">" + ch + "</span>";
+}
+
+QByteArray bb(const char* rgb, const QByteArray& ch) {
+    return "[color=#" + QByteArray(rgb) + "]" + ch + "[/color]";
+}
+
+// Accepts nothing: stands in for a full disk or a closed pipe.
+class FailingDevice : public QIODevice {
+public:
+    FailingDevice() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64) override {
+        setErrorString(QStringLiteral("No space left on device"));
+        return -1;
+    }
+};
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void generates_data();
+    void generates();
+    void rejects_data();
+    void rejects();
+    void helpAndVersion_data();
+    void helpAndVersion();
+    void reportsFailedOutput();
+    void parsesWebColors_data();
+    void parsesWebColors();
+    void realProgram_data();
+    void realProgram();
+};
+
+void TestCli::generates_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("defaults: html-dq span, black to white")
+        << QStringList{"ab"} << QByteArray() << span("000000", "a") + span("ffffff", "b");
+    QTest::newRow("red to blue bbcode, Hi")
+        << QStringList{"--code", "bbcode", "--from", "#ff0000", "--to", "#0000ff", "Hi"}
+        << QByteArray() << QByteArray("[color=#ff0000]H[/color][color=#0000ff]i[/color]");
+    QTest::newRow("html-unquoted font, short colours, upper case")
+        << QStringList{"--code=html-unquoted", "--tag=font", "--from=#F00", "--to=0000FF", "abcd"}
+        << QByteArray()
+        << QByteArray("<font color=#ff0000>a</font><font color=#aa0055>b</font>"
+                      "<font color=#5500aa>c</font><font color=#0000ff>d</font>");
+    QTest::newRow("html-sq font, middle rounds down")
+        << QStringList{"--code", "html-sq", "--tag", "font", "abc"} << QByteArray()
+        << QByteArray("<font color='#000000'>a</font><font color='#7f7f7f'>b</font>"
+                      "<font color='#ffffff'>c</font>");
+    QTest::newRow("falling channel rounds toward the begin colour")
+        << QStringList{"--code", "bbcode", "--tag",  "font", "--from",
+                       "#fff",   "--to",   "000000", "abc"}
+        << QByteArray() << bb("ffffff", "a") + bb("808080", "b") + bb("000000", "c");
+    QTest::newRow("arguments joined by single spaces")
+        << QStringList{"--code", "bbcode", "a", "b"} << QByteArray()
+        << bb("000000", "a") + bb("7f7f7f", " ") + bb("ffffff", "b");
+    QTest::newRow("text after -- may start with a dash")
+        << QStringList{"--", "-x"} << QByteArray() << span("000000", "-") + span("ffffff", "x");
+    QTest::newRow("arguments win over standard input")
+        << QStringList{"ab"} << QByteArray("zzz") << span("000000", "a") + span("ffffff", "b");
+    QTest::newRow("one character gives nothing")
+        << QStringList{"x"} << QByteArray() << QByteArray();
+    QTest::newRow("empty argument gives nothing")
+        << QStringList{""} << QByteArray("ab") << QByteArray();
+    QTest::newRow("stdin keeps its trailing line break")
+        << QStringList{"--code", "bbcode"} << QByteArray("a\n")
+        << bb("000000", "a") + bb("ffffff", "\n");
+    QTest::newRow("stdin CR LF is one character")
+        << QStringList{"--code", "bbcode"} << QByteArray("a\r\nb")
+        << bb("000000", "a") + bb("7f7f7f", "\r\n") + bb("ffffff", "b");
+    QTest::newRow("Cyrillic letters stay whole")
+        << QStringList{"Привет"} << QByteArray()
+        << span("000000", "П") + span("333333", "р") + span("666666", "и") + span("999999", "в") +
+               span("cccccc", "е") + span("ffffff", "т");
+}
+
+void TestCli::generates() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    const Run run = runCli(args, input);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, int(huestrand::CliSuccess));
+    QCOMPARE(run.out, expected);
+}
+
+void TestCli::rejects_data() {
+    QTest::addColumn<QList<QByteArray>>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("named");
+
+    using Args = QList<QByteArray>;
+    QTest::newRow("unknown code") << Args{"--code", "html", "ab"} << QByteArray()
+                                  << QByteArray("\"html\"");
+    QTest::newRow("unknown tag") << Args{"--tag", "div", "ab"} << QByteArray()
+                                 << QByteArray("\"div\"");
+    QTest::newRow("code names are exact")
+        << Args{"--code", "BBCode", "ab"} << QByteArray() << QByteArray("\"BBCode\"");
+    QTest::newRow("colour too short")
+        << Args{"--from", "#12345", "ab"} << QByteArray() << QByteArray("\"#12345\" for --from");
+    QTest::newRow("colour not hex")
+        << Args{"--to", "12345g", "ab"} << QByteArray() << QByteArray("\"12345g\" for --to");
+    QTest::newRow("colour too long")
+        << Args{"--to", "#1234567", "ab"} << QByteArray() << QByteArray("\"#1234567\"");
+    QTest::newRow("short colour needs #")
+        << Args{"--from", "fff", "ab"} << QByteArray() << QByteArray("\"fff\" for --from");
+    QTest::newRow("colour with prefix")
+        << Args{"--from", "0x123456", "ab"} << QByteArray() << QByteArray("\"0x123456\"");
+    QTest::newRow("empty colour") << Args{"--from=", "ab"} << QByteArray() << QByteArray("\"\"");
+    QTest::newRow("colour with a line break")
+        << Args{"--from", "#fff\n", "ab"} << QByteArray() << QByteArray("--from");
+    QTest::newRow("unknown option")
+        << Args{"--colour", "red", "ab"} << QByteArray() << QByteArray("colour");
+    QTest::newRow("missing value") << Args{"--code"} << QByteArray() << QByteArray("--code");
+    QTest::newRow("stdin stray byte") << Args{}
+                                      << QByteArray("ab\xff"
+                                                    "cd")
+                                      << QByteArray("UTF-8 (byte 0xff at offset 2)");
+    QTest::newRow("stdin overlong slash")
+        << Args{} << QByteArray("\xc0\xaf") << QByteArray("UTF-8");
+    QTest::newRow("stdin surrogate")
+        << Args{} << QByteArray("a\xed\xa0\x80") << QByteArray("offset 1");
+    QTest::newRow("stdin past U+10FFFF")
+        << Args{} << QByteArray("\xf4\x90\x80\x80") << QByteArray("UTF-8");
+    QTest::newRow("stdin cut sequence at the end")
+        << Args{} << QByteArray("ab\xd0") << QByteArray("offset 2");
+    QTest::newRow("argument not UTF-8")
+        << Args{"a\xe9t\xe9"} << QByteArray() << QByteArray("argument 1 is not valid UTF-8");
+}
+
+void TestCli::rejects() {
+    QFETCH(QList<QByteArray>, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, named);
+    QByteArray inData = input, outData, errData;
+    QBuffer in(&inData), out(&outData), err(&errData);
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    const int status = RunCli(QList<QByteArray>{"huestrand-cli"} + args, in, out, err);
+    QCOMPARE(status, int(huestrand::CliBadInput));
+    QCOMPARE(outData, QByteArray());
+    QVERIFY2(errData.startsWith("huestrand-cli: "), errData.constData());
+    QVERIFY2(errData.endsWith('\n') && errData.count('\n') == 1, errData.constData());
+    QVERIFY2(errData.contains(named), errData.constData());
+}
+
+void TestCli::helpAndVersion_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("--help") << "--help" << QByteArray("--code <kind>");
+    QTest::newRow("-h") << "-h" << QByteArray("Usage: huestrand-cli [options] [TEXT...]\n");
+    QTest::newRow("--help-all") << "--help-all" << QByteArray("--from <colour>");
+    QTest::newRow("--version") << "--version"
+                               << QByteArray("huestrand-cli " HUESTRAND_VERSION "\n");
+}
+
+void TestCli::helpAndVersion() {
+    QFETCH(QString, option);
+    QFETCH(QByteArray, expected);
+    // Standard input holds a text that must not be turned into code.
+    const Run run = runCli({option}, "ab");
+    QCOMPARE(run.status, int(huestrand::CliSuccess));
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY2(run.out.contains(expected), run.out.constData());
+    QVERIFY(!run.out.contains("color:#"));
+}
+
+void TestCli::reportsFailedOutput() {
+    QByteArray inData, errData;
+    QBuffer in(&inData), err(&errData);
+    in.open(QIODevice::ReadOnly);
+    err.open(QIODevice::WriteOnly);
+    FailingDevice out;
+    const int status = RunCli({"huestrand-cli", "abc"}, in, out, err);
+    QCOMPARE(status, int(huestrand::CliOutputFailed));
+    QCOMPARE(
+        errData,
+        QByteArray("huestrand-cli: cannot write to standard output: No space left on device\n"));
+}
+
+void TestCli::parsesWebColors_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("color"); // -1: rejected
+    QTest::newRow("#rrggbb red first") << "#ff8000" << int(huestrand::RgbColor(0xff, 0x80, 0x00));
+    QTest::newRow("rrggbb mixed case") << "aBcDeF" << int(huestrand::RgbColor(0xab, 0xcd, 0xef));
+    QTest::newRow("#rgb doubles digits") << "#1aF" << int(huestrand::RgbColor(0x11, 0xaa, 0xff));
+    QTest::newRow("no digits") << "#" << -1;
+    QTest::newRow("inner space") << "#12 456" << -1;
+    QTest::newRow("non-ASCII digit") << QString::fromUtf8("#12345٦") << -1;
+}
+
+void TestCli::parsesWebColors() {
+    QFETCH(QString, text);
+    QFETCH(int, color);
+    const std::optional<huestrand::TColor> parsed = huestrand::ParseWebColor(text);
+    QCOMPARE(parsed.has_value(), color >= 0);
+    if (parsed)
+        QCOMPARE(int(*parsed), color);
+}
+
+void TestCli::realProgram_data() {
+    QTest::addColumn<QString>("outputFile"); // empty: a pipe
+    QTest::addColumn<int>("status");
+    QTest::newRow("stdin through pipes") << QString() << 0;
+    if (QFile::exists(QStringLiteral("/dev/full")))
+        QTest::newRow("full disk") << QStringLiteral("/dev/full") << 1;
+}
+
+void TestCli::realProgram() {
+    QFETCH(QString, outputFile);
+    QFETCH(int, status);
+    QProcess process;
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    process.start(QStringLiteral(HUESTRAND_CLI_PATH),
+                  {"--code", "bbcode", "--from", "#f00", "--to", "#00f"});
+    QVERIFY(process.waitForStarted());
+    process.write("Hi\r\n");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), status);
+    const QByteArray err = process.readAllStandardError();
+    if (status == 0) {
+        QCOMPARE(err, QByteArray());
+        QCOMPARE(process.readAllStandardOutput(),
+                 bb("ff0000", "H") + bb("80007f", "i") + bb("0000ff", "\r\n"));
+    } else {
+        QVERIFY2(err.startsWith("huestrand-cli: cannot write to standard output: "),
+                 err.constData());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
