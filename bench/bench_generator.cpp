@@ -71,4 +71,13 @@ BENCHMARK(BM_MemcpyOfOutput)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMicrosecond);
 
+namespace {
+void BM_CountClusters(benchmark::State& state) {
+    const QByteArray text = mixedText(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(huestrand::CountGraphemeClusters(text));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+} // namespace
+BENCHMARK(BM_CountClusters)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -5,6 +5,10 @@
 
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace huestrand {
 namespace {
 
@@ -83,27 +87,6 @@ bool certainBoundary(const CodePoint& a, const CodePoint& b) {
     return a.kind == Kind::Simple && b.kind == Kind::Simple;
 }
 
-bool isAsciiControl(unsigned char c) {
-    return c < 0x20 || c == 0x7F;
-}
-
-// Byte length of the Simple code point at p, or 0 when it is not one of the
-// common Simple code points this inline check knows. Covers printable ASCII,
-// Latin-1 letters and Latin Extended (U+00A0-U+02FF but the soft hyphen),
-// Greek and Cyrillic (U+0380-U+047F) and U+04C0-U+04FF.
-inline int simpleLength(const unsigned char* p, const unsigned char* end) {
-    const unsigned char b0 = p[0];
-    if (b0 < 0x80)
-        return isAsciiControl(b0) ? 0 : 1;
-    if (end - p < 2 || (p[1] & 0xC0) != 0x80)
-        return 0;
-    if (b0 == 0xC2)
-        return (p[1] >= 0xA0 && p[1] != 0xAD) ? 2 : 0;
-    if ((b0 >= 0xC3 && b0 <= 0xCB) || (b0 >= 0xCE && b0 <= 0xD1) || b0 == 0xD3)
-        return 2;
-    return 0;
-}
-
 int utf8Length(char16_t unit) {
     if (unit < 0x80)
         return 1;
@@ -118,7 +101,7 @@ GraphemeCursor::GraphemeCursor(QByteArrayView utf8)
     : m_begin(reinterpret_cast<const unsigned char*>(utf8.data())), m_pos(m_begin),
       m_end(m_begin + utf8.size()) {}
 
-qsizetype GraphemeCursor::next() {
+qsizetype GraphemeCursor::nextSlow() {
     if (m_pendingAt < m_pending.size()) {
         const qsizetype len = m_pending[m_pendingAt++];
         m_pos += len;
@@ -126,22 +109,6 @@ qsizetype GraphemeCursor::next() {
     }
     if (m_pos == m_end)
         return 0;
-    // Most text is plain letters followed by plain letters or a line break.
-    if (const int len = simpleLength(m_pos, m_end)) {
-        const unsigned char* next = m_pos + len;
-        if (next == m_end || isAsciiControl(*next) || simpleLength(next, m_end)) {
-            m_pos = next;
-            return len;
-        }
-    } else if (isAsciiControl(m_pos[0])) {
-        const int len = (m_pos[0] == '\r' && m_pos + 1 != m_end && m_pos[1] == '\n') ? 2 : 1;
-        m_pos += len;
-        return len;
-    }
-    return nextSlow();
-}
-
-qsizetype GraphemeCursor::nextSlow() {
     const CodePoint a = decode(m_pos, m_end);
     const unsigned char* q = m_pos + a.length;
     if (q == m_end) {
@@ -185,7 +152,73 @@ qsizetype GraphemeCursor::nextSlow() {
         m_pending.push_back(bytes);
         from = to;
     }
-    return next();
+    return nextSlow();
+}
+
+namespace {
+
+inline bool isPlainLead(unsigned char c) {
+    return unsigned(c - 0xC3) <= 0xCB - 0xC3 || unsigned(c - 0xCE) <= 0xD1 - 0xCE || c == 0xD3;
+}
+
+} // namespace
+
+qsizetype CountPlainClusters(QByteArrayView utf8) {
+    // Every byte must be ASCII, a plain lead byte, or a continuation that
+    // follows one; continuations and the LF of a CR LF start no cluster.
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const qsizetype size = utf8.size();
+    qsizetype starts = 0;
+    bool bad = false;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time; each byte's predecessor comes from a load one
+    // byte earlier, so the first block is left to the scalar loop below.
+    if (size > 16) {
+        const __m128i contMask = _mm_set1_epi8(char(0xC0));
+        const __m128i contValue = _mm_set1_epi8(char(0x80));
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        auto lead = [](__m128i v) {
+            // unsigned range checks as min(x - lo, hi - lo) == x - lo
+            const __m128i a = _mm_sub_epi8(v, _mm_set1_epi8(char(0xC3)));
+            const __m128i b = _mm_sub_epi8(v, _mm_set1_epi8(char(0xCE)));
+            const __m128i inA = _mm_cmpeq_epi8(_mm_min_epu8(a, _mm_set1_epi8(8)), a);
+            const __m128i inB = _mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8(3)), b);
+            return _mm_or_si128(_mm_or_si128(inA, inB),
+                                _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xD3))));
+        };
+        __m128i badBits = _mm_setzero_si128();
+        for (i = 1; i + 16 <= size; i += 16) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+            const __m128i cont = _mm_cmpeq_epi8(_mm_and_si128(c, contMask), contValue);
+            const __m128i high = _mm_cmpeq_epi8(_mm_and_si128(c, contMask), contMask);
+            const __m128i leadNow = lead(c);
+            const __m128i other = _mm_andnot_si128(leadNow, high);
+            const __m128i misplaced = _mm_xor_si128(cont, lead(prev));
+            badBits = _mm_or_si128(badBits, _mm_or_si128(other, misplaced));
+            const __m128i crlf = _mm_and_si128(_mm_cmpeq_epi8(c, lf), _mm_cmpeq_epi8(prev, cr));
+            const int noStart = _mm_movemask_epi8(_mm_or_si128(cont, crlf));
+            starts += 16 - __builtin_popcount(unsigned(noStart));
+        }
+        bad = _mm_movemask_epi8(badBits) != 0;
+        // The first byte has no predecessor.
+        const unsigned char c0 = p[0];
+        bad |= (c0 & 0xC0) == 0x80 || (c0 >= 0xC0 && !isPlainLead(c0));
+        starts += 1;
+    }
+#endif
+    for (; i < size; ++i) {
+        const unsigned char c = p[i];
+        const unsigned char prev = i > 0 ? p[i - 1] : 0;
+        const bool continuation = (c & 0xC0) == 0x80;
+        bad |= (c >= 0xC0 && !isPlainLead(c)) || continuation != isPlainLead(prev);
+        starts += !continuation && !(c == '\n' && prev == '\r');
+    }
+    if (size > 0)
+        bad |= isPlainLead(p[size - 1]);
+    return bad ? -1 : starts;
 }
 
 qsizetype CountGraphemeClusters(QByteArrayView utf8, qsizetype limit) {
@@ -197,6 +230,8 @@ qsizetype CountGraphemeClusters(QByteArrayView utf8, qsizetype limit) {
 }
 
 qsizetype CountGraphemeClusters(QByteArrayView utf8) {
+    if (const qsizetype plain = CountPlainClusters(utf8); plain >= 0)
+        return plain;
     return CountGraphemeClusters(utf8, std::numeric_limits<qsizetype>::max());
 }
 

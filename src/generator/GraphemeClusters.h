@@ -17,12 +17,47 @@ public:
     explicit GraphemeCursor(QByteArrayView utf8);
 
     // Byte length of the next cluster, advancing past it; 0 at the end.
-    qsizetype next();
+    qsizetype next() {
+        // Most text is plain letters followed by plain letters or a line break.
+        if (m_pos != m_end && m_pendingAt == m_pending.size()) {
+            if (const int len = simpleLength(m_pos, m_end)) {
+                const unsigned char* next = m_pos + len;
+                if (next == m_end || isAsciiControl(*next) || simpleLength(next, m_end)) {
+                    m_pos = next;
+                    return len;
+                }
+            } else if (isAsciiControl(m_pos[0])) {
+                const int len =
+                    (m_pos[0] == '\r' && m_pos + 1 != m_end && m_pos[1] == '\n') ? 2 : 1;
+                m_pos += len;
+                return len;
+            }
+        }
+        return nextSlow();
+    }
 
     // Byte offset of the next cluster.
     qsizetype position() const { return m_pos - m_begin; }
 
 private:
+    static bool isAsciiControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+    // Byte length of the Simple code point at p, or 0 when it is not one of the
+    // common Simple code points this inline check knows. Covers printable ASCII,
+    // Latin-1 letters and Latin Extended (U+00A0-U+02FF but the soft hyphen),
+    // Greek and Cyrillic (U+0380-U+047F) and U+04C0-U+04FF.
+    static int simpleLength(const unsigned char* p, const unsigned char* end) {
+        const unsigned char b0 = p[0];
+        if (b0 < 0x80)
+            return isAsciiControl(b0) ? 0 : 1;
+        if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+            return 0;
+        if (b0 == 0xC2)
+            return (p[1] >= 0xA0 && p[1] != 0xAD) ? 2 : 0;
+        if ((b0 >= 0xC3 && b0 <= 0xCB) || (b0 >= 0xCE && b0 <= 0xD1) || b0 == 0xD3)
+            return 2;
+        return 0;
+    }
+
     qsizetype nextSlow();
 
     const unsigned char* m_begin;
@@ -32,6 +67,21 @@ private:
     std::vector<qsizetype> m_pending;
     std::size_t m_pendingAt = 0;
 };
+
+// Plain text is valid UTF-8 made only of code points that never combine with
+// their neighbours: printable ASCII, controls, and the two-byte Latin, Greek
+// and Cyrillic letters led by 0xC3-0xCB, 0xCE-0xD1 and 0xD3. There every code
+// point is one cluster, except that CR LF is one. Returns the number of
+// clusters, or -1 when the text is not plain.
+qsizetype CountPlainClusters(QByteArrayView utf8);
+
+// Byte length of the cluster at p in plain text (p < end).
+inline qsizetype PlainClusterLength(const char* p, const char* end) {
+    const unsigned char b = static_cast<unsigned char>(*p);
+    if (b >= 0x80)
+        return 2;
+    return (b == '\r' && p + 1 != end && p[1] == '\n') ? 2 : 1;
+}
 
 // Number of grapheme clusters in the text.
 qsizetype CountGraphemeClusters(QByteArrayView utf8);

@@ -1,6 +1,8 @@
 #include "MakeGradientCode.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace huestrand {
 namespace {
@@ -60,39 +62,51 @@ struct HexTable {
 };
 constexpr HexTable kHex;
 
+// Pieces are written with a few fixed-size stores that may run up to
+// kSlack bytes past the piece; the next piece, or the final size, covers them.
+constexpr qsizetype kSlack = 16;
+
 template <std::size_t N> inline char* put(char* out, const char (&text)[N]) {
     std::memcpy(out, text, N - 1);
     return out + N - 1;
 }
 
-inline char* putHex(char* out, int value) {
-    std::memcpy(out, kHex.digits + 2 * value, 2);
-    return out + 2;
+// A closing tag padded to eight bytes, so it goes out as one store.
+struct Padded8 {
+    char bytes[8];
+};
+template <std::size_t N> constexpr Padded8 padded(const char (&text)[N]) {
+    static_assert(N <= 9, "closing tags fit one 8-byte store");
+    Padded8 p{};
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        p.bytes[i] = text[i];
+    return p;
+}
+template <typename F> inline constexpr Padded8 kPaddedClose = padded(F::close);
+
+template <typename F> inline char* putClose(char* out) {
+    std::memcpy(out, kPaddedClose<F>.bytes, 8);
+    return out + sizeof(F::close) - 1;
 }
 
 } // namespace
 
-GradientCodeWriter::Channel GradientCodeWriter::makeChannel(int begin, int end, qint64 divisor) {
-    // c(i) = begin + trunc((end - begin) * i / divisor), kept as a running
-    // quotient and remainder of |end - begin| * i so no piece divides.
-    Channel c;
-    c.begin = begin;
-    const qint64 delta = end - begin;
-    c.sign = delta < 0 ? -1 : 1;
-    const qint64 magnitude = delta < 0 ? -delta : delta;
-    c.divisor = divisor;
-    c.stepQuotient = magnitude / divisor;
-    c.stepRemainder = magnitude % divisor;
-    return c;
-}
-
-void GradientCodeWriter::advance(Channel& c) {
-    c.quotient += c.stepQuotient;
-    c.remainder += c.stepRemainder;
-    if (c.remainder >= c.divisor) {
-        c.remainder -= c.divisor;
-        ++c.quotient;
+void GradientCodeWriter::computeColor(qsizetype index) {
+    // Channel k at piece i is begin + trunc((end - begin) * i / (n - 1)), in
+    // 64 bits. Over a long text the colour stays the same for many pieces, so
+    // it is recomputed only where some channel's quotient next changes.
+    qint64 nextChange = std::numeric_limits<qint64>::max();
+    for (int k = 0; k < 3; ++k) {
+        const qint64 quotient = m_magnitude[k] * index / m_divisor;
+        const int value = m_channelBegin[k] + m_sign[k] * int(quotient);
+        std::memcpy(m_hex + 2 * k, kHex.digits + 2 * value, 2);
+        if (m_magnitude[k] != 0) {
+            const qint64 change =
+                ((quotient + 1) * m_divisor + m_magnitude[k] - 1) / m_magnitude[k];
+            nextChange = std::min(nextChange, change);
+        }
     }
+    m_nextColorChange = nextChange;
 }
 
 GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, TColor beginColor, TColor endColor,
@@ -100,73 +114,133 @@ GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, TColor beginColo
     : m_text(utf8Text), m_cursor(utf8Text), m_format(formatIndex(codeKind, tagKind)) {
     if (m_format < 0)
         return;
-    const qsizetype n = CountGraphemeClusters(utf8Text);
+    qsizetype n = CountPlainClusters(utf8Text);
+    m_plain = n >= 0;
+    if (!m_plain)
+        n = CountGraphemeClusters(utf8Text);
     if (n <= 1)
         return;
     m_count = n;
     m_totalSize = n * kOverhead[m_format] + utf8Text.size();
-    m_red = makeChannel(RedOf(beginColor), RedOf(endColor), n - 1);
-    m_green = makeChannel(GreenOf(beginColor), GreenOf(endColor), n - 1);
-    m_blue = makeChannel(BlueOf(beginColor), BlueOf(endColor), n - 1);
+    const int begins[3] = {RedOf(beginColor), GreenOf(beginColor), BlueOf(beginColor)};
+    const int ends[3] = {RedOf(endColor), GreenOf(endColor), BlueOf(endColor)};
+    for (int k = 0; k < 3; ++k) {
+        m_channelBegin[k] = begins[k];
+        m_sign[k] = ends[k] < begins[k] ? -1 : 1;
+        m_magnitude[k] = ends[k] < begins[k] ? begins[k] - ends[k] : ends[k] - begins[k];
+    }
+    m_divisor = n - 1;
+    computeColor(0);
 }
 
 qsizetype GradientCodeWriter::nextPieceSize() {
     if (atEnd())
         return 0;
     if (m_clusterLength < 0) {
-        m_clusterOffset = m_cursor.position();
-        m_clusterLength = m_cursor.next();
-    }
-    return kOverhead[m_format] + m_clusterLength;
-}
-
-template <typename F> char* GradientCodeWriter::writeAs(char* out, char* end) {
-    constexpr qsizetype overhead = overheadOf<F>();
-    const char* const text = m_text.data();
-    while (m_index < m_count) {
-        if (m_clusterLength < 0) {
+        if (m_plain) {
+            m_clusterOffset = m_plainOffset;
+            m_clusterLength = PlainClusterLength(m_text.data() + m_plainOffset, m_text.end());
+            m_plainOffset += m_clusterLength;
+        } else {
             m_clusterOffset = m_cursor.position();
             m_clusterLength = m_cursor.next();
         }
-        if (end - out < overhead + m_clusterLength)
-            break;
-        out = put(out, F::open);
-        out = putHex(out, valueOf(m_red));
-        out = putHex(out, valueOf(m_green));
-        out = putHex(out, valueOf(m_blue));
-        out = put(out, F::middle);
-        if (m_clusterLength == 1) {
-            *out++ = text[m_clusterOffset];
-        } else {
-            std::memcpy(out, text + m_clusterOffset, std::size_t(m_clusterLength));
-            out += m_clusterLength;
-        }
-        out = put(out, F::close);
-        m_clusterLength = -1;
-        ++m_index;
-        advance(m_red);
-        advance(m_green);
-        advance(m_blue);
     }
+    return kOverhead[m_format] + m_clusterLength + kSlack;
+}
+
+template <typename F, bool Plain> char* GradientCodeWriter::writeAs(char* out, char* end) {
+    constexpr qsizetype overhead = overheadOf<F>();
+    const char* const text = m_text.data();
+    qsizetype index = m_index;
+    qsizetype offset = m_clusterOffset;
+    qsizetype length = m_clusterLength;
+    while (index < m_count) {
+        if constexpr (Plain) {
+            // A run of pieces that share a colour and surely fit goes without
+            // per-piece checks; a plain cluster is at most two bytes.
+            if (length < 0) {
+                if (index >= m_nextColorChange)
+                    computeColor(index);
+                const qsizetype batch = std::min({m_count - index, m_nextColorChange - index,
+                                                  (end - out - kSlack) / (overhead + 2)});
+                if (batch > 0) {
+                    const char* p = text + m_plainOffset;
+                    const char* const textEnd = m_text.end();
+                    char hex[8];
+                    std::memcpy(hex, m_hex, 8);
+                    for (qsizetype j = 0; j < batch; ++j) {
+                        const auto b = static_cast<unsigned char>(*p);
+                        const qsizetype len =
+                            1 + (b >= 0x80) + (b == '\r' && p + 1 != textEnd && p[1] == '\n');
+                        out = put(out, F::open);
+                        std::memcpy(out, hex, 8);
+                        out += 6;
+                        out = put(out, F::middle);
+                        out[0] = p[0];
+                        out[1] = p[len - 1];
+                        out += len;
+                        p += len;
+                        out = putClose<F>(out);
+                    }
+                    index += batch;
+                    m_plainOffset = p - text;
+                    continue;
+                }
+            }
+        }
+        if (length < 0) {
+            if constexpr (Plain) {
+                offset = m_plainOffset;
+                length = PlainClusterLength(text + offset, m_text.end());
+                m_plainOffset += length;
+            } else {
+                offset = m_cursor.position();
+                length = m_cursor.next();
+            }
+        }
+        if (end - out < overhead + length + kSlack)
+            break;
+        if (index >= m_nextColorChange)
+            computeColor(index);
+        out = put(out, F::open);
+        std::memcpy(out, m_hex, 8);
+        out += 6;
+        out = put(out, F::middle);
+        if (length <= 2) {
+            out[0] = text[offset];
+            out[1] = text[offset + length - 1]; // overwritten next when length is 1
+            out += length;
+        } else {
+            std::memcpy(out, text + offset, std::size_t(length));
+            out += length;
+        }
+        out = putClose<F>(out);
+        length = -1;
+        ++index;
+    }
+    m_index = index;
+    m_clusterOffset = offset;
+    m_clusterLength = length;
     return out;
 }
 
 char* GradientCodeWriter::write(char* out, char* end) {
     switch (m_format) {
     case 0:
-        return writeAs<FontDouble>(out, end);
+        return m_plain ? writeAs<FontDouble, true>(out, end) : writeAs<FontDouble, false>(out, end);
     case 1:
-        return writeAs<SpanDouble>(out, end);
+        return m_plain ? writeAs<SpanDouble, true>(out, end) : writeAs<SpanDouble, false>(out, end);
     case 2:
-        return writeAs<FontSingle>(out, end);
+        return m_plain ? writeAs<FontSingle, true>(out, end) : writeAs<FontSingle, false>(out, end);
     case 3:
-        return writeAs<SpanSingle>(out, end);
+        return m_plain ? writeAs<SpanSingle, true>(out, end) : writeAs<SpanSingle, false>(out, end);
     case 4:
-        return writeAs<FontBare>(out, end);
+        return m_plain ? writeAs<FontBare, true>(out, end) : writeAs<FontBare, false>(out, end);
     case 5:
-        return writeAs<SpanBare>(out, end);
+        return m_plain ? writeAs<SpanBare, true>(out, end) : writeAs<SpanBare, false>(out, end);
     case 6:
-        return writeAs<BBColor>(out, end);
+        return m_plain ? writeAs<BBColor, true>(out, end) : writeAs<BBColor, false>(out, end);
     default:
         return out;
     }
@@ -175,11 +249,13 @@ char* GradientCodeWriter::write(char* out, char* end) {
 QByteArray MakeGradientCode(QByteArrayView utf8Text, TColor beginColor, TColor endColor,
                             int codeKind, int tagKind) {
     GradientCodeWriter writer(utf8Text, beginColor, endColor, codeKind, tagKind);
-    QByteArray code(writer.totalSize(), Qt::Uninitialized);
+    if (writer.totalSize() == 0)
+        return QByteArray();
+    QByteArray code(writer.totalSize() + kSlack, Qt::Uninitialized);
     char* const begin = code.data();
     char* const end = writer.write(begin, begin + code.size());
-    Q_ASSERT(end == begin + code.size() && writer.atEnd());
-    Q_UNUSED(end);
+    Q_ASSERT(end == begin + writer.totalSize() && writer.atEnd());
+    code.truncate(end - begin);
     return code;
 }
 

@@ -37,29 +37,18 @@ public:
 
     bool atEnd() const { return m_index >= m_count; }
 
-    // Size of the next piece (0 at the end); a buffer at least this large
-    // always makes progress.
+    // Room the next piece needs (0 at the end): its size plus a few bytes of
+    // scratch; a buffer with at least this much room always makes progress.
     qsizetype nextPieceSize();
 
     // Writes whole pieces into [out, end) while they fit; returns the end of
-    // what was written.
+    // what was written. Bytes past the returned end may be scribbled on.
     char* write(char* out, char* end);
 
 private:
-    struct Channel {
-        int begin = 0;
-        int sign = 1;
-        qint64 quotient = 0;
-        qint64 remainder = 0;
-        qint64 stepQuotient = 0;
-        qint64 stepRemainder = 0;
-        qint64 divisor = 1;
-    };
-    static Channel makeChannel(int begin, int end, qint64 divisor);
-    static int valueOf(const Channel& c) { return c.begin + c.sign * int(c.quotient); }
-    static void advance(Channel& c);
+    void computeColor(qsizetype index);
 
-    template <typename Format> char* writeAs(char* out, char* end);
+    template <typename Format, bool Plain> char* writeAs(char* out, char* end);
 
     QByteArrayView m_text;
     GraphemeCursor m_cursor;
@@ -69,7 +58,14 @@ private:
     qsizetype m_totalSize = 0;
     qsizetype m_clusterOffset = 0;
     qsizetype m_clusterLength = -1; // -1: the next cluster is not yet read
-    Channel m_red, m_green, m_blue;
+    bool m_plain = false;           // no code point combines: skip the full rules
+    qsizetype m_plainOffset = 0;
+    int m_channelBegin[3] = {};
+    int m_sign[3] = {1, 1, 1};
+    qint64 m_magnitude[3] = {};
+    qint64 m_divisor = 1;
+    qint64 m_nextColorChange = 0;
+    char m_hex[8] = {}; // "rrggbb" of the current colour, padded for one store
 };
 
 // The whole gradient code for the text; empty for fewer than two characters
