@@ -1,0 +1,261 @@
+// huestrand-cli: peak memory of the real program on a 10 MB input, and the
+// throughput of the program and of its in-process core.
+#include "cli/Cli.h"
+#include "generator/MakeGradientCode.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QTemporaryFile>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr qsizetype kTenMegabytes = 10 * 1000 * 1000;
+
+// Mixed Latin and Cyrillic words with line breaks, about `bytes` long.
+QByteArray mixedText(qsizetype bytes) {
+    static const char* const words[] = {"gradient ", "Привет ", "colour ", "мир ",  "forum, ",
+                                        "текст. ",   "code ",   "\n",      "цвет ", "\r\n"};
+    QByteArray text;
+    text.reserve(bytes + 16);
+    for (int i = 0; text.size() < bytes; ++i)
+        text += words[(i * 7) % 10];
+    text.truncate(bytes);
+    // Do not end in the middle of a multi-byte sequence.
+    while (!text.isEmpty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+        text.chop(1);
+    if (!text.isEmpty() && static_cast<unsigned char>(text.back()) >= 0xC0)
+        text.chop(1);
+    return text;
+}
+
+const QByteArray& tenMegabyteText() {
+    static const QByteArray text = mixedText(kTenMegabytes);
+    return text;
+}
+
+QTemporaryFile& tenMegabyteFile() {
+    static QTemporaryFile* file = [] {
+        auto* f = new QTemporaryFile;
+        if (f->open()) {
+            f->write(tenMegabyteText());
+            f->flush();
+        }
+        return f;
+    }();
+    return *file;
+}
+
+qsizetype expectedOutputSize(const QByteArray& text) {
+    return huestrand::GradientCodeWriter(text, huestrand::clBlack, huestrand::clWhite,
+                                         huestrand::HtmlDoubleQuoted, huestrand::SpanTag)
+        .totalSize();
+}
+
+struct ChildRun {
+    bool ok = false;
+    long maxRssKb = 0;
+    qint64 outputBytes = 0;
+};
+
+constexpr char kLaunchFlag[] = "--launch-huestrand-cli";
+constexpr int kReportFd = 3;
+
+// The child's ru_maxrss counts the memory of whatever process it was forked
+// from, so the program is started by a fresh, small copy of this benchmark
+// (see launchMain) rather than by this process, which holds the 10 MB text.
+int launchMain(char** cliArgs) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(kReportFd);
+        execv(HUESTRAND_CLI_PATH, cliArgs);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return 1;
+    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    dprintf(kReportFd, "%ld %d\n", usage.ru_maxrss, exitCode); // KiB on Linux
+    return 0;
+}
+
+// Runs the real program with stdin from a file (inputPath) or fed through a
+// pipe (feed), drains its stdout through a pipe and returns its peak RSS.
+ChildRun runProgram(const char* inputPath, const QByteArray* feed,
+                    std::initializer_list<const char*> extraArgs = {}) {
+    ChildRun run;
+    int outPipe[2];
+    int reportPipe[2];
+    int inPipe[2] = {-1, -1};
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(reportPipe, O_CLOEXEC) != 0 ||
+        (feed && pipe2(inPipe, O_CLOEXEC) != 0))
+        return run;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (inputPath)
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath, O_RDONLY, 0);
+    else if (feed)
+        posix_spawn_file_actions_adddup2(&actions, inPipe[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, reportPipe[1], kReportFd);
+
+    static char self[4096];
+    const ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (selfLength <= 0)
+        return run;
+    self[selfLength] = 0;
+    std::vector<char*> argv{self, const_cast<char*>(kLaunchFlag),
+                            const_cast<char*>(HUESTRAND_CLI_PATH)};
+    for (const char* arg : extraArgs)
+        argv.push_back(const_cast<char*>(arg));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(reportPipe[1]);
+    if (feed)
+        close(inPipe[0]);
+    if (spawned != 0) {
+        close(outPipe[0]);
+        close(reportPipe[0]);
+        if (feed)
+            close(inPipe[1]);
+        return run;
+    }
+
+    std::thread feeder;
+    if (feed) {
+        feeder = std::thread([fd = inPipe[1], feed] {
+            const char* p = feed->constData();
+            qsizetype left = feed->size();
+            while (left > 0) {
+                const ssize_t n = ::write(fd, p, std::size_t(left));
+                if (n <= 0)
+                    break;
+                p += n;
+                left -= n;
+            }
+            close(fd);
+        });
+    }
+    std::unique_ptr<char[]> buffer(new char[1 << 16]);
+    for (;;) {
+        const ssize_t n = ::read(outPipe[0], buffer.get(), 1 << 16);
+        if (n <= 0)
+            break;
+        run.outputBytes += n;
+    }
+    close(outPipe[0]);
+    if (feeder.joinable())
+        feeder.join();
+
+    char report[64] = {};
+    const ssize_t reportLength = ::read(reportPipe[0], report, sizeof report - 1);
+    close(reportPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    int exitCode = -1;
+    if (reportLength > 0 && std::sscanf(report, "%ld %d", &run.maxRssKb, &exitCode) == 2)
+        run.ok = exitCode == 0;
+    return run;
+}
+
+// Peak RSS of the program with next to no input: what Qt and the loader cost.
+long baselineRssKb() {
+    static const long kb = runProgram(nullptr, nullptr, {"ab"}).maxRssKb;
+    return kb;
+}
+
+// Arg 0: stdin from a regular file; arg 1: stdin through a pipe.
+void BM_CliPeakMemory10MB(benchmark::State& state) {
+    const bool throughPipe = state.range(0) == 1;
+    const QByteArray& text = tenMegabyteText();
+    const QByteArray path = tenMegabyteFile().fileName().toLocal8Bit();
+    const qsizetype expected = expectedOutputSize(text);
+    long peakKb = 0;
+    for (auto _ : state) {
+        const ChildRun run =
+            throughPipe ? runProgram(nullptr, &text) : runProgram(path.constData(), nullptr);
+        if (!run.ok || run.outputBytes != expected) {
+            state.SkipWithError("huestrand-cli failed or wrote the wrong amount");
+            return;
+        }
+        peakKb = std::max(peakKb, run.maxRssKb);
+    }
+    const long baseKb = baselineRssKb();
+    state.SetLabel(throughPipe ? "stdin: pipe" : "stdin: file");
+    state.SetBytesProcessed(state.iterations() * text.size());
+    state.counters["input_kb"] = double(text.size()) / 1024;
+    state.counters["output_kb"] = double(expected) / 1024;
+    state.counters["peak_rss_kb"] = double(peakKb);
+    state.counters["baseline_rss_kb"] = double(baseKb);
+    // What the run needs beyond an idle start, against the input it holds.
+    state.counters["rss_above_baseline_kb"] = double(peakKb - baseKb);
+    state.counters["output_rate"] = benchmark::Counter(
+        double(expected) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Swallows everything, so only the program's own work is timed.
+class NullDevice : public QIODevice {
+public:
+    NullDevice() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override { return size; }
+};
+
+void BM_RunCliInProcess(benchmark::State& state) {
+    QByteArray text = mixedText(state.range(0));
+    const qsizetype expected = expectedOutputSize(text);
+    QByteArray errors;
+    for (auto _ : state) {
+        QBuffer in(&text);
+        in.open(QIODevice::ReadOnly);
+        QBuffer err(&errors);
+        err.open(QIODevice::WriteOnly);
+        NullDevice out;
+        if (huestrand::RunCli({"huestrand-cli"}, in, out, err) != 0) {
+            state.SkipWithError("RunCli failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+    state.counters["output_rate"] = benchmark::Counter(
+        double(expected) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_CliPeakMemory10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunCliInProcess)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], kLaunchFlag) == 0)
+        return launchMain(argv + 2);
+    // A program that stops reading must not kill the feeding thread.
+    std::signal(SIGPIPE, SIG_IGN);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
