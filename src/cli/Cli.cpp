@@ -7,6 +7,7 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace huestrand {
@@ -165,8 +166,12 @@ int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevi
     }
     QStringList args;
     args.reserve(argv.size());
-    for (const QByteArray& arg : argv)
-        args.append(QString::fromUtf8(arg));
+    // QString::fromUtf8 would drop a leading byte order mark, which is text here.
+    for (const QByteArray& arg : argv) {
+        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                        QStringDecoder::Flag::ConvertInitialBom);
+        args.append(decode(arg));
+    }
     if (args.isEmpty())
         args.append(QLatin1String(kProgram));
 

@@ -97,6 +97,9 @@ void TestCli::generates_data() {
     QTest::newRow("arguments joined by single spaces")
         << QStringList{"--code", "bbcode", "a", "b"} << QByteArray()
         << bb("000000", "a") + bb("7f7f7f", " ") + bb("ffffff", "b");
+    QTest::newRow("byte order mark in an argument is kept")
+        << QStringList{"--code", "bbcode", "a", QChar(0xFEFF) + QStringLiteral("b")} << QByteArray()
+        << bb("000000", "a") + bb("555555", " ") + bb("aaaaaa", "\xEF\xBB\xBF") + bb("ffffff", "b");
     QTest::newRow("text after -- may start with a dash")
         << QStringList{"--", "-x"} << QByteArray() << span("000000", "-") + span("ffffff", "x");
     QTest::newRow("arguments win over standard input")
