@@ -1,6 +1,7 @@
 #include "GraphemeClusters.h"
 
 #include <QString>
+#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
 #include <limits>
@@ -139,13 +140,21 @@ qsizetype GraphemeCursor::nextSlow() {
 
     // The stretch is valid UTF-8 (an invalid byte is a Control and ends any
     // stretch), so UTF-16 positions map back to byte offsets exactly.
+    // A byte order mark is text here, not a header to drop.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     const QString stretch =
-        QString::fromUtf8(reinterpret_cast<const char*>(m_pos), stretchEnd - m_pos);
+        decoder(QByteArrayView(reinterpret_cast<const char*>(m_pos), stretchEnd - m_pos));
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, stretch);
     m_pending.clear();
     m_pendingAt = 0;
     qsizetype from = 0;
     for (qsizetype to = finder.toNextBoundary(); to > 0; to = finder.toNextBoundary()) {
+        // Qt may report a boundary inside a surrogate pair next to a control;
+        // a code point is never split.
+        if (to < stretch.size() && stretch.at(to).isLowSurrogate() &&
+            stretch.at(to - 1).isHighSurrogate())
+            continue;
         qsizetype bytes = 0;
         for (qsizetype i = from; i < to; ++i)
             bytes += stretch.at(i).isSurrogate() ? 2 : utf8Length(stretch.at(i).unicode());
