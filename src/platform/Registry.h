@@ -33,6 +33,10 @@ public:
     static QString DefaultFilePath();
     QString filePath() const;
 
+    // How long a save waits for another process's lock before it fails.
+    static constexpr int kDefaultLockTimeoutMs = 5000;
+    void setLockTimeout(int milliseconds);
+
     // True when the key can be opened. A file that exists but cannot be read
     // as a registry export counts as an existing key.
     bool KeyExists(const QString& path);

@@ -18,12 +18,17 @@ enum class LoadResult {
 };
 
 // Reads the stored looks of the input box (ish) and the code box (code).
-// On ReadError the pending looks must not be applied.
+// Both are cleared first; on ReadError they stay empty and nothing is applied.
 LoadResult LoadSettings(TRegistry& registry, PendingTextBoxLook& ish, PendingTextBoxLook& code);
 
 // Writes all twelve values, input box first; false when a write failed (show
 // the write-error box). Values written before the failure stay written.
 bool SaveSettings(TRegistry& registry, const TextBoxLook& ish, const TextBoxLook& code);
+
+// Applies a loaded look to a box's look in the order the window applies it:
+// colours, font name (an empty one leaves the face alone), size, and the style
+// rebuilt from the flags, so a flag not stored means plain.
+void ApplyPendingLook(const PendingTextBoxLook& pending, TextBoxLook& look);
 
 // The two message boxes' captions and texts.
 QString ReadErrorCaption();

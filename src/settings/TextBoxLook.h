@@ -19,7 +19,8 @@ struct TextBoxLook {
 };
 
 // What a load found for one box; a field left empty was not stored and
-// leaves that property of the box alone.
+// leaves that property of the box alone, except the style: it is rebuilt from
+// the two flags, and a flag not stored counts as false.
 struct PendingTextBoxLook {
     std::optional<TColor> color;
     std::optional<TColor> fontColor;

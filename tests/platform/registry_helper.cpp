@@ -1,0 +1,37 @@
+// Runs store operations in a process of its own:
+//   path                     prints the default store path
+//   hammer FILE PREFIX COUNT saves COUNT values PREFIX0.. one save each
+#include "platform/Registry.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QTextStream out(stdout);
+    if (args.size() == 2 && args[1] == QLatin1String("path")) {
+        out << huestrand::TRegistry::DefaultFilePath() << Qt::endl;
+        return 0;
+    }
+    if (args.size() == 5 && args[1] == QLatin1String("hammer")) {
+        huestrand::TRegistry reg(args[2]);
+        const int count = args[4].toInt();
+        try {
+            for (int i = 0; i < count; ++i) {
+                reg.OpenKey(QStringLiteral("Software\\Velmora\\Huestrand\\"), true);
+                reg.WriteInteger(args[3] + QString::number(i), i);
+                reg.WriteString(QStringLiteral("Last"), args[3]);
+                reg.CloseKey();
+            }
+        } catch (const huestrand::RegistryError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "usage: path | hammer FILE PREFIX COUNT\n");
+    return 2;
+}

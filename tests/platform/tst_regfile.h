@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+// Declared apart from the cases, whose raw string literals moc cannot read.
+class TestRegFile : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writesExportText();
+    void longHexIsWrapped();
+    void roundTrip_data();
+    void roundTrip();
+    void errorNamesTheLine();
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+
+// Declared apart from the cases, whose raw string literals moc cannot read.
+class TestRegistry : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    int caseNo = 0;
+    QString dir;  // the store's directory
+    QString file; // the store
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void goodFilesLoad_data();
+    void goodFilesLoad();
+    void badFilesFailAndAreKeptAside_data();
+    void badFilesFailAndAreKeptAside();
+    void secondBrokenFileGetsItsOwnName();
+    void firstSaveCreatesPrivateFile();
+    void unknownValuesSurviveSave();
+    void saveMergesAnotherWriter();
+    void symlinkStaysSymlink();
+    void failedSaveLeavesOldFile();
+    void heldLockIsWriteError();
+    void readOnlyDirectoryIsWriteError();
+    void uncreatableDirectoryIsWriteError();
+    void typeErrors();
+    void writeNeedsAnOpenKey();
+    void writesAreReadableBeforeClose();
+    void destructorDropsUnsavedWrites();
+    void missingAndParentKeys();
+    void twoProcessesSaveConcurrently();
+    void defaultFilePath_data();
+    void defaultFilePath();
+};

@@ -1,0 +1,289 @@
+#include "tst_appearance_settings.h"
+
+#include "platform/RegFile.h"
+#include "platform/Registry.h"
+#include "settings/AppearanceSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace huestrand;
+
+namespace {
+
+const QString kPath = QStringLiteral("Software\\Velmora\\Huestrand\\");
+const QByteArray kHeader = "Windows Registry Editor Version 5.00";
+const QByteArray kSection = R"([HKEY_CURRENT_USER\Software\Velmora\Huestrand])";
+
+QByteArray ours(const QList<QByteArray>& values) {
+    QByteArray out = kHeader + "\r\n\r\n" + kSection + "\r\n";
+    for (const QByteArray& v : values)
+        out += v + "\r\n";
+    return out;
+}
+
+TextBoxLook defaultIsh() {
+    return TextBoxLook{clWindow, clWindowText, 10, QStringLiteral("MS Sans Serif"), false, false};
+}
+
+TextBoxLook defaultCode() {
+    return TextBoxLook{clWindow, clWindowText, 10, QStringLiteral("Courier New"), false, false};
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+bool isEmpty(const PendingTextBoxLook& p) {
+    return !p.color && !p.fontColor && !p.fontSize && !p.fontName && !p.bold && !p.italic;
+}
+
+PendingTextBoxLook everything() {
+    return PendingTextBoxLook{clBlack, clWhite, 1, QStringLiteral("x"), true, true};
+}
+
+// No key stays open after an operation: a write has nowhere to go.
+bool noKeyOpen(TRegistry& reg) {
+    try {
+        reg.WriteInteger(QStringLiteral("Probe"), 1);
+    } catch (const RegistryError&) {
+        return true;
+    }
+    return false;
+}
+
+void compareLooks(const TextBoxLook& actual, const TextBoxLook& expected) {
+    QCOMPARE(actual.color, expected.color);
+    QCOMPARE(actual.fontColor, expected.fontColor);
+    QCOMPARE(actual.fontSize, expected.fontSize);
+    QCOMPARE(actual.fontName, expected.fontName);
+    QCOMPARE(actual.bold, expected.bold);
+    QCOMPARE(actual.italic, expected.italic);
+}
+
+} // namespace
+
+void TestAppearanceSettings::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(tmp.isValid());
+}
+
+void TestAppearanceSettings::init() {
+    dir = tmp.filePath(QString::number(++caseNo)) + QStringLiteral("/Velmora");
+    file = dir + QStringLiteral("/Huestrand.reg");
+}
+
+void TestAppearanceSettings::firstRunTouchesNothing() {
+    TRegistry reg(file);
+    PendingTextBoxLook ish = everything();
+    PendingTextBoxLook code = everything();
+    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::NoKey);
+    QVERIFY(isEmpty(ish));
+    QVERIFY(isEmpty(code));
+    QVERIFY(!QFileInfo::exists(QFileInfo(dir).absolutePath()));
+    QVERIFY(noKeyOpen(reg));
+}
+
+void TestAppearanceSettings::saveWritesAllTwelveInOrder() {
+    TRegistry reg(file);
+    QVERIFY(SaveSettings(reg, defaultIsh(), defaultCode()));
+    QCOMPARE(readAll(file), ours({
+                                R"("IshColor"=dword:80000005)",
+                                R"("IshFontColor"=dword:80000008)",
+                                R"("IshFontSize"=dword:0000000a)",
+                                R"("IshFontName"="MS Sans Serif")",
+                                R"("IshFontStyleBold"=dword:00000000)",
+                                R"("IshFontStyleItalic"=dword:00000000)",
+                                R"("CodeColor"=dword:80000005)",
+                                R"("CodeFontColor"=dword:80000008)",
+                                R"("CodeFontSize"=dword:0000000a)",
+                                R"("CodeFontName"="Courier New")",
+                                R"("CodeFontStyleBold"=dword:00000000)",
+                                R"("CodeFontStyleItalic"=dword:00000000)",
+                                "",
+                            }));
+    QVERIFY(noKeyOpen(reg));
+}
+
+void TestAppearanceSettings::saveThenLoadRestoresBothBoxes() {
+    const TextBoxLook ish{RgbColor(0x12, 0x34, 0x56),           clLime, 14,
+                          QStringLiteral("Шрифт \"с\\лэшем\""), true,   false};
+    const TextBoxLook code{clNavy, clBtnFace, -3, QStringLiteral("DejaVu Sans Mono"), false, true};
+    {
+        TRegistry reg(file);
+        QVERIFY(SaveSettings(reg, ish, code));
+    }
+    TRegistry reg(file);
+    PendingTextBoxLook pendingIsh;
+    PendingTextBoxLook pendingCode;
+    QCOMPARE(LoadSettings(reg, pendingIsh, pendingCode), LoadResult::Loaded);
+    QCOMPARE(pendingIsh.color, std::optional<TColor>(0x563412));
+    QCOMPARE(pendingCode.fontColor, std::optional<TColor>(clBtnFace));
+    QCOMPARE(pendingCode.fontSize, std::optional<qint32>(-3));
+
+    TextBoxLook loadedIsh = defaultIsh();
+    TextBoxLook loadedCode = defaultCode();
+    ApplyPendingLook(pendingIsh, loadedIsh);
+    ApplyPendingLook(pendingCode, loadedCode);
+    compareLooks(loadedIsh, ish);
+    compareLooks(loadedCode, code);
+    QVERIFY(noKeyOpen(reg));
+}
+
+void TestAppearanceSettings::resetStoresZeroStyleFlags() {
+    TRegistry reg(file);
+    TextBoxLook ish = defaultIsh();
+    ish.bold = ish.italic = true;
+    QVERIFY(SaveSettings(reg, ish, defaultCode()));
+    QVERIFY(SaveSettings(reg, defaultIsh(), defaultCode()));
+    QVERIFY(reg.OpenKeyReadOnly(kPath));
+    QCOMPARE(reg.ReadInteger(QStringLiteral("IshFontStyleBold")), 0);
+    QCOMPARE(reg.ReadInteger(QStringLiteral("IshFontStyleItalic")), 0);
+    reg.CloseKey();
+}
+
+void TestAppearanceSettings::readErrorAppliesNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("IshColor as string")
+        << ours({R"("IshColor"="red")", R"("CodeFontSize"=dword:0000000e)"});
+    QTest::newRow("CodeFontName as dword")
+        << ours({R"("IshColor"=dword:000000ff)", R"("IshFontName"="Arial")",
+                 R"("CodeFontSize"=dword:0000000e)", R"("CodeFontName"=dword:00000001)"});
+    QTest::newRow("CodeFontStyleItalic as binary")
+        << ours({R"("IshFontStyleBold"=dword:00000001)", R"("CodeFontStyleItalic"=hex:01)"});
+    QTest::newRow("IshFontSize as qword")
+        << ours({R"("IshFontSize"=hex(b):0e,00,00,00,00,00,00,00)"});
+    QTest::newRow("damaged file") << QByteArray("IshColor=red\n");
+}
+
+void TestAppearanceSettings::readErrorAppliesNothing() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeAll(file, bytes));
+    TRegistry reg(file);
+    PendingTextBoxLook ish = everything();
+    PendingTextBoxLook code = everything();
+    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::ReadError);
+    QVERIFY(isEmpty(ish)); // not even what was read before the error
+    QVERIFY(isEmpty(code));
+    QVERIFY(noKeyOpen(reg));
+    QCOMPARE(readAll(file), bytes);
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Huestrand.reg")});
+}
+
+void TestAppearanceSettings::onlyCodeFontSize() {
+    QVERIFY(writeAll(file, ours({R"("CodeFontSize"=dword:0000000e)"})));
+    TRegistry reg(file);
+    PendingTextBoxLook ish;
+    PendingTextBoxLook code;
+    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
+    QVERIFY(isEmpty(ish));
+    QCOMPARE(code.fontSize, std::optional<qint32>(14));
+    code.fontSize.reset();
+    QVERIFY(isEmpty(code));
+
+    TextBoxLook look = defaultCode();
+    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
+    ApplyPendingLook(code, look);
+    TextBoxLook expected = defaultCode();
+    expected.fontSize = 14;
+    compareLooks(look, expected);
+}
+
+void TestAppearanceSettings::anyNonZeroIsBold() {
+    QVERIFY(writeAll(file, ours({R"("IshFontStyleBold"=dword:00000005)"})));
+    TRegistry reg(file);
+    PendingTextBoxLook ish;
+    PendingTextBoxLook code;
+    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
+    QCOMPARE(ish.bold, std::optional<bool>(true));
+    TextBoxLook look = defaultIsh();
+    ApplyPendingLook(ish, look);
+    QVERIFY(look.bold);
+    QVERIFY(!look.italic);
+}
+
+void TestAppearanceSettings::emptyKeyClearsFontStyles() {
+    QVERIFY(writeAll(file, ours({})));
+    TRegistry reg(file);
+    PendingTextBoxLook ish = everything();
+    PendingTextBoxLook code = everything();
+    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
+    QVERIFY(isEmpty(ish));
+    QVERIFY(isEmpty(code));
+
+    // The style is rebuilt from the flags, so both boxes become plain.
+    TextBoxLook ishLook{clLime, clNavy, 12, QStringLiteral("Arial"), true, true};
+    TextBoxLook codeLook = defaultCode();
+    codeLook.italic = true;
+    ApplyPendingLook(ish, ishLook);
+    ApplyPendingLook(code, codeLook);
+    compareLooks(ishLook, TextBoxLook{clLime, clNavy, 12, QStringLiteral("Arial"), false, false});
+    compareLooks(codeLook, defaultCode());
+}
+
+void TestAppearanceSettings::emptyFontNameKeepsFace() {
+    QVERIFY(writeAll(file, ours({R"("IshFontName"="")"})));
+    TRegistry reg(file);
+    PendingTextBoxLook ish;
+    PendingTextBoxLook code;
+    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
+    QCOMPARE(ish.fontName, std::optional<QString>(QString()));
+    TextBoxLook look = defaultIsh();
+    ApplyPendingLook(ish, look);
+    compareLooks(look, defaultIsh());
+}
+
+void TestAppearanceSettings::failingSaveIsReported() {
+    // A regular file stands where the store's directory must go.
+    const QString blocker = QFileInfo(dir).absolutePath();
+    QVERIFY(writeAll(blocker, "x"));
+    TRegistry reg(blocker + QStringLiteral("/Huestrand.reg"));
+    QVERIFY(!SaveSettings(reg, defaultIsh(), defaultCode()));
+    QVERIFY(noKeyOpen(reg));
+    QCOMPARE(readAll(blocker), QByteArray("x"));
+}
+
+void TestAppearanceSettings::saveOverDamagedFileKeepsItAside() {
+    const QByteArray damaged = "Windows Registry Editor Version 5.00\r\n\"IshColor\"=dword:1\r\n";
+    QVERIFY(writeAll(file, damaged));
+    TRegistry reg(file);
+    PendingTextBoxLook ish;
+    PendingTextBoxLook code;
+    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::ReadError);
+
+    TextBoxLook changed = defaultIsh();
+    changed.color = clYellow;
+    QVERIFY(SaveSettings(reg, changed, defaultCode()));
+    const QStringList kept =
+        QDir(dir).entryList({QStringLiteral("Huestrand.reg.broken-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(readAll(dir + u'/' + kept[0]), damaged);
+
+    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
+    QCOMPARE(ish.color, std::optional<TColor>(clYellow));
+    QCOMPARE(code.fontName, std::optional<QString>(QStringLiteral("Courier New")));
+}
+
+void TestAppearanceSettings::messageTexts() {
+    QCOMPARE(ReadErrorCaption(), QString::fromUtf8("Ошибка при чтении реестра"));
+    QCOMPARE(ReadErrorText(), QString::fromUtf8("Не вы постарались?\n"
+                                                "Если да, то больше с реестром не играйтесь\n"
+                                                "Если вы не при чём, то сообщите о глюке автору"));
+    QCOMPARE(WriteErrorCaption(), QString::fromUtf8("Ошибка при записи в реестр"));
+    QCOMPARE(WriteErrorText(), QString::fromUtf8("Глюк???"));
+}
+
+QTEST_GUILESS_MAIN(TestAppearanceSettings)

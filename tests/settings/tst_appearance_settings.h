@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+
+// Declared apart from the cases, whose raw string literals moc cannot read.
+class TestAppearanceSettings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    int caseNo = 0;
+    QString dir;
+    QString file;
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void firstRunTouchesNothing();
+    void saveWritesAllTwelveInOrder();
+    void saveThenLoadRestoresBothBoxes();
+    void resetStoresZeroStyleFlags();
+    void readErrorAppliesNothing_data();
+    void readErrorAppliesNothing();
+    void onlyCodeFontSize();
+    void anyNonZeroIsBold();
+    void emptyKeyClearsFontStyles();
+    void emptyFontNameKeepsFace();
+    void failingSaveIsReported();
+    void saveOverDamagedFileKeepsItAside();
+    void messageTexts();
+};
