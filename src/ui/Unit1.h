@@ -1,13 +1,122 @@
 #pragma once
 
+#include "generator/UpdateCode.h"
+#include "settings/TextBoxLook.h"
+
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QColorDialog;
+class QDialog;
+class QFontDialog;
+class QTimer;
+
+namespace Ui {
+class Form1;
+}
 
 namespace huestrand {
 
-class TForm1 : public QWidget {
+class Anchors;
+class TextBox;
+class TRegistry;
+
+// The main window: the input text, the gradient colours and code choices,
+// the generated code, and the look of the two text boxes.
+class TForm1 : public QWidget, public CodeWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // registryFile: where the appearance is stored; empty for the user's default.
+    explicit TForm1(QWidget* parent = nullptr, const QString& registryFile = QString());
+    ~TForm1() override;
+
+    // How the window's modal dialogs and message boxes are run. Tests replace
+    // these to answer them without a modal loop. A dialog runner returns true
+    // for OK and leaves the chosen value as the dialog's current one.
+    using ColorDialogRunner = std::function<bool(QColorDialog&)>;
+    using FontDialogRunner = std::function<bool(QFontDialog&)>;
+    using MessageBoxRunner = std::function<void(const QString& caption, const QString& text)>;
+    void setColorDialogRunner(ColorDialogRunner runner);
+    void setFontDialogRunner(FontDialogRunner runner);
+    void setMessageBoxRunner(MessageBoxRunner runner);
+
+    // The about window that ButtonAbout shows; owned by the caller.
+    void setAboutWindow(QDialog* about);
+
+    // The colour ColorDialog1 opens on next.
+    TColor colorDialogColor() const { return m_dialogColor; }
+
+    // Regenerates the code from the current input, colours and choices.
+    void UpdateCode();
+    // Applies the stored look of both boxes; reports a damaged store.
+    void LoadSettings();
+    // Stores the look of both boxes; reports a failing write.
+    void SaveSettings();
+
+    // CodeWindow
+    int codeKind() const override;
+    int tagKind() const override;
+    void setTagChoiceEnabled(bool on) override;
+    QString inputText() const override;
+    TColor beginColor() const override;
+    TColor endColor() const override;
+    void setCode(const QString& code) override;
+    void setCodeVisible(bool on) override;
+    void hideInput() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ColorBeginMouseUp();
+    void ColorEndMouseUp();
+    void ButtonBeginClick();
+    void ButtonEndClick();
+    void CodeTypeClick();
+    void TagTypeClick();
+    void Timer1Timer();
+    void CopyAllCodeClick();
+    void ButtonAboutClick();
+    void FormShow();
+
+    void FaceAndSizeButtonClick();
+    void FaceAndSizeButton2Click();
+    void FontColorButtonClick();
+    void FontColorButton2Click();
+    void BGColorButtonClick();
+    void BGColorButton2Click();
+    void SetDefaultsButtonClick();
+    void SetDefaultsButton2Click();
+
+    // Runs ColorDialog1 on its remembered colour; on OK remembers and returns
+    // the chosen one.
+    bool runColorDialog(TColor& chosen);
+    void chooseFont(TextBox* box);
+    void chooseFontColor(TextBox* box);
+    void chooseBackground(TextBox* box);
+    void resetLook(TextBox* box, const QString& face);
+    void showError(const QString& caption, const QString& text);
+
+    static TextBoxLook lookOf(const TextBox* box);
+    static void setLook(TextBox* box, const TextBoxLook& look);
+    static void applyLook(TextBox* box, const PendingTextBoxLook& pending);
+
+    std::unique_ptr<Ui::Form1> ui; // the controls of the layout
+    QColorDialog* ColorDialog1 = nullptr;
+    QFontDialog* FontDialog1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    std::unique_ptr<TRegistry> Registry;
+    bool SettingsLoaded = false;
+
+    TColor m_dialogColor = clBlack;
+    std::unique_ptr<Anchors> m_anchors;
+    QDialog* m_about = nullptr;
+    ColorDialogRunner m_runColorDialog;
+    FontDialogRunner m_runFontDialog;
+    MessageBoxRunner m_showMessage;
 };
 
 } // namespace huestrand

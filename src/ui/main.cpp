@@ -1,11 +1,46 @@
+#include "Application.h"
 #include "Unit1.h"
+#include "Unit2.h"
 
-#include <QApplication>
+#include "platform/Fonts.h"
+
+#include <QIcon>
+#include <QString>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    huestrand::TForm1 form;
-    form.show();
-    app.exec();
+    std::unique_ptr<huestrand::Application> app;
+    try {
+        app = std::make_unique<huestrand::Application>(argc, argv);
+        app->setOrganizationName(QStringLiteral("Velmora"));
+        app->setApplicationName(QStringLiteral("Huestrand"));
+        app->setApplicationVersion(QStringLiteral(HUESTRAND_VERSION));
+        app->setTitle(QStringLiteral("KT Huestrand"));
+        app->setDesktopFileName(QStringLiteral("huestrand"));
+        QIcon icon;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            icon.addFile(QStringLiteral(":/icons/huestrand-%1.png").arg(size), QSize(size, size));
+        app->setWindowIcon(icon);
+        huestrand::InstallFontSubstitutions();
+
+        // The first window is the main one; closing it ends the run.
+        auto form = std::make_unique<huestrand::TForm1>();
+        auto about = std::make_unique<huestrand::TAbout>();
+        form->setAboutWindow(about.get());
+
+        form->show();
+        app->exec();
+    } catch (const std::exception& e) {
+        if (app)
+            app->ShowException(QString::fromLocal8Bit(e.what()));
+        else
+            std::fprintf(stderr, "%s\n", e.what());
+    } catch (...) {
+        if (app)
+            app->ShowException(QStringLiteral("Неизвестная ошибка"));
+    }
     return 0;
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "generator/ColorValue.h"
+
+#include <QPlainTextEdit>
+
+namespace huestrand {
+
+// A multi-line text box whose background and text colours are colour values,
+// resolved against the application's palette when set and again when the
+// palette or the style changes.
+// The modified flag is the document's: set by every user edit.
+class TextBox : public QPlainTextEdit {
+    Q_OBJECT
+    Q_PROPERTY(uint color READ color WRITE setColor)
+    Q_PROPERTY(uint fontColor READ fontColor WRITE setFontColor)
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    TColor color() const { return m_color; }
+    void setColor(TColor color);
+    TColor fontColor() const { return m_fontColor; }
+    void setFontColor(TColor color);
+
+    bool modified() const;
+    void setModified(bool on);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyColors();
+
+    TColor m_color = clWindow;
+    TColor m_fontColor = clWindowText;
+    bool m_applying = false;
+};
+
+} // namespace huestrand

@@ -1,0 +1,225 @@
+// Our stand-ins for the toolkit controls the main window is made of.
+#include "platform/Anchors.h"
+#include "platform/ColorShape.h"
+#include "platform/RadioGroup.h"
+#include "platform/SystemColors.h"
+#include "platform/TextBox.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace huestrand;
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void shapeRaisesMouseUpForEveryButton_data();
+    void shapeRaisesMouseUpForEveryButton();
+    void shapeReleaseOutsideRaisesNothing();
+    void shapePaintsFillAndPen_data();
+    void shapePaintsFillAndPen();
+
+    void radioGroupIndex_data();
+    void radioGroupIndex();
+    void radioGroupClickOnlyFromUser();
+    void radioGroupColumns();
+    void radioGroupDisabledGreysItems();
+
+    void textBoxModifiedByUserEdits();
+    void textBoxSystemColoursFollowPalette();
+
+    void anchors_data();
+    void anchors();
+};
+
+void TestWidgets::shapeRaisesMouseUpForEveryButton_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void TestWidgets::shapeRaisesMouseUpForEveryButton() {
+    QFETCH(Qt::MouseButton, button);
+    ColorShape shape;
+    shape.resize(33, 33);
+    QSignalSpy spy(&shape, &ColorShape::mouseUp);
+    QTest::mousePress(&shape, button, {}, QPoint(10, 10));
+    QCOMPARE(spy.size(), 0); // the press alone does nothing
+    QTest::mouseRelease(&shape, button, {}, QPoint(10, 10));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy[0][0].value<Qt::MouseButton>(), button);
+}
+
+void TestWidgets::shapeReleaseOutsideRaisesNothing() {
+    ColorShape shape;
+    shape.resize(33, 33);
+    QSignalSpy spy(&shape, &ColorShape::mouseUp);
+    QTest::mousePress(&shape, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&shape, Qt::LeftButton, {}, QPoint(50, 50));
+    QCOMPARE(spy.size(), 0);
+}
+
+void TestWidgets::shapePaintsFillAndPen_data() {
+    QTest::addColumn<uint>("fill");
+    QTest::newRow("explicit-red") << uint(RgbColor(255, 0, 0));
+    QTest::newRow("explicit-bgr-order") << uint(0x00FF8000);
+    QTest::newRow("system-window") << uint(clWindow);
+}
+
+void TestWidgets::shapePaintsFillAndPen() {
+    QFETCH(uint, fill);
+    ColorShape shape;
+    shape.resize(33, 33);
+    shape.setPenWidth(3);
+    shape.setBrushColor(fill);
+    const QImage image = shape.grab().toImage();
+    QCOMPARE(image.pixelColor(16, 16), ResolveColor(fill, shape.palette()));
+    // The pen runs along the middle of each side.
+    QCOMPARE(image.pixelColor(16, 1), ResolveColor(clWindowText, shape.palette()));
+    QCOMPARE(image.pixelColor(1, 16), ResolveColor(clWindowText, shape.palette()));
+}
+
+void TestWidgets::radioGroupIndex_data() {
+    QTest::addColumn<int>("set");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("first") << 0 << 0;
+    QTest::newRow("last") << 3 << 3;
+    QTest::newRow("none") << -1 << -1;
+    QTest::newRow("past-end") << 4 << -1;
+    QTest::newRow("below-none") << -7 << -1;
+}
+
+void TestWidgets::radioGroupIndex() {
+    QFETCH(int, set);
+    QFETCH(int, expected);
+    RadioGroup group;
+    group.setItems({"a", "b", "c", "d"});
+    group.setItemIndex(1);
+    group.setItemIndex(set);
+    QCOMPARE(group.itemIndex(), expected);
+    for (int i = 0; i < group.count(); ++i)
+        QCOMPARE(group.button(i)->isChecked(), i == expected);
+}
+
+void TestWidgets::radioGroupClickOnlyFromUser() {
+    RadioGroup group;
+    group.resize(200, 100);
+    group.setItems({"a", "b", "c"});
+    group.setItemIndex(0);
+    group.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&group));
+    QSignalSpy spy(&group, &RadioGroup::itemClicked);
+    group.setItemIndex(1);
+    QCOMPARE(spy.size(), 0);
+    QRadioButton* c = group.button(2);
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy[0][0].toInt(), 2);
+    QCOMPARE(group.itemIndex(), 2);
+    QVERIFY(!group.button(1)->isChecked());
+    // From no selection, a click selects.
+    group.setItemIndex(-1);
+    QRadioButton* a = group.button(0);
+    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(6, a->height() / 2));
+    QCOMPARE(group.itemIndex(), 0);
+    QCOMPARE(spy.size(), 2);
+}
+
+void TestWidgets::radioGroupColumns() {
+    RadioGroup group;
+    group.setGeometry(0, 0, 322, 33);
+    group.setItems({"font", "span"});
+    group.setColumns(2);
+    const QRect a = group.button(0)->geometry();
+    const QRect b = group.button(1)->geometry();
+    QCOMPARE(a.top(), b.top());
+    QVERIFY(b.left() >= a.right());
+    QVERIFY(b.right() <= group.width());
+    QVERIFY(a.bottom() <= group.height());
+
+    group.setColumns(1);
+    QVERIFY(group.button(1)->geometry().top() > group.button(0)->geometry().top());
+    QCOMPARE(group.button(1)->geometry().left(), group.button(0)->geometry().left());
+}
+
+void TestWidgets::radioGroupDisabledGreysItems() {
+    RadioGroup group;
+    group.setItems({"a", "b"});
+    group.setEnabled(false);
+    QVERIFY(!group.button(0)->isEnabled());
+    group.setEnabled(true);
+    QVERIFY(group.button(1)->isEnabled());
+}
+
+void TestWidgets::textBoxModifiedByUserEdits() {
+    TextBox box;
+    QVERIFY(!box.modified());
+    QTest::keyClicks(&box, "ab");
+    QVERIFY(box.modified());
+    box.setModified(false);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QVERIFY(box.modified());
+    QCOMPARE(box.toPlainText(), QStringLiteral("a"));
+}
+
+void TestWidgets::textBoxSystemColoursFollowPalette() {
+    const QPalette saved = QApplication::palette();
+    TextBox system;
+    TextBox fixed;
+    fixed.setColor(RgbColor(1, 2, 3));
+    fixed.setFontColor(RgbColor(4, 5, 6));
+    QCOMPARE(fixed.palette().color(QPalette::Base), QColor(1, 2, 3));
+    QCOMPARE(fixed.palette().color(QPalette::Text), QColor(4, 5, 6));
+
+    QPalette dark = saved;
+    dark.setColor(QPalette::Base, QColor(20, 20, 20));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    QApplication::setPalette(dark);
+    // The change reaches the widgets through the event loop.
+    QTRY_COMPARE(system.palette().color(QPalette::Base), QColor(20, 20, 20));
+    const QImage image = system.grab().toImage();
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(20, 20, 20));
+    QCOMPARE(system.palette().color(QPalette::Text), QColor(230, 230, 230));
+    QCOMPARE(system.color(), clWindow); // the value itself stays a system colour
+    QCOMPARE(fixed.palette().color(QPalette::Base), QColor(1, 2, 3));
+    QApplication::setPalette(saved);
+}
+
+void TestWidgets::anchors_data() {
+    QTest::addColumn<int>("sides");
+    QTest::addColumn<QRect>("expected");
+    // A child at 10,20 70x30 in a 100x100 parent grown to 150x130.
+    QTest::newRow("left-top") << (Anchors::Left | Anchors::Top) << QRect(10, 20, 70, 30);
+    QTest::newRow("top-right") << (Anchors::Top | Anchors::Right) << QRect(60, 20, 70, 30);
+    QTest::newRow("left-top-right")
+        << (Anchors::Left | Anchors::Top | Anchors::Right) << QRect(10, 20, 120, 30);
+    QTest::newRow("all") << (Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom)
+                         << QRect(10, 20, 120, 60);
+    QTest::newRow("left-bottom") << (Anchors::Left | Anchors::Bottom) << QRect(10, 50, 70, 30);
+}
+
+void TestWidgets::anchors() {
+    QFETCH(int, sides);
+    QFETCH(QRect, expected);
+    QWidget parent;
+    parent.resize(100, 100);
+    QWidget child(&parent);
+    child.setGeometry(10, 20, 70, 30);
+    Anchors anchors(&parent);
+    anchors.add(&child, sides);
+    parent.resize(150, 130);
+    anchors.apply();
+    QCOMPARE(child.geometry(), expected);
+    // Shrinking far below the designed size never makes a negative size.
+    parent.resize(10, 10);
+    anchors.apply();
+    QVERIFY(child.width() >= 0 && child.height() >= 0);
+}
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"
