@@ -1,5 +1,6 @@
 #include "platform/RegFile.h"
 
+#include <QSet>
 #include <QStringDecoder>
 
 namespace huestrand {
@@ -314,6 +315,9 @@ bool ParseRegExport(const QByteArray& bytes, RegDocument& doc, RegParseError* er
     }
 
     RegKey* current = nullptr;
+    // Case-folded names seen so far, so that a long file is not quadratic.
+    QSet<QString> keyPaths;
+    QSet<QString> valueNames;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         lineNo = int(i + 1);
         const QStringView line = trimRight(trimLeft(lines[i]));
@@ -326,8 +330,11 @@ bool ParseRegExport(const QByteArray& bytes, RegDocument& doc, RegParseError* er
             const QStringView path = line.mid(1, line.size() - 2);
             if (!isValidFullKeyPath(path))
                 return fail(QStringLiteral("bad key path"));
-            if (result.findKey(path.toString()))
+            const QString folded = path.toString().toCaseFolded();
+            if (keyPaths.contains(folded))
                 return fail(QStringLiteral("key given twice"));
+            keyPaths.insert(folded);
+            valueNames.clear();
             result.keys.append(RegKey{path.toString(), {}});
             current = &result.keys.last();
             continue;
@@ -399,8 +406,10 @@ bool ParseRegExport(const QByteArray& bytes, RegDocument& doc, RegParseError* er
             return fail(QStringLiteral("unknown value form"));
         }
 
-        if (current->findValue(value.name))
+        const QString folded = value.name.toCaseFolded();
+        if (valueNames.contains(folded))
             return fail(QStringLiteral("value name given twice"));
+        valueNames.insert(folded);
         current->values.append(value);
     }
 
