@@ -3,6 +3,8 @@
 #include "cli/Cli.h"
 #include "generator/MakeGradientCode.h"
 
+#include "MixedText.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -25,23 +27,6 @@ extern char** environ;
 namespace {
 
 constexpr qsizetype kTenMegabytes = 10 * 1000 * 1000;
-
-// Mixed Latin and Cyrillic words with line breaks, about `bytes` long.
-QByteArray mixedText(qsizetype bytes) {
-    static const char* const words[] = {"gradient ", "Привет ", "colour ", "мир ",  "forum, ",
-                                        "текст. ",   "code ",   "\n",      "цвет ", "\r\n"};
-    QByteArray text;
-    text.reserve(bytes + 16);
-    for (int i = 0; text.size() < bytes; ++i)
-        text += words[(i * 7) % 10];
-    text.truncate(bytes);
-    // Do not end in the middle of a multi-byte sequence.
-    while (!text.isEmpty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
-        text.chop(1);
-    if (!text.isEmpty() && static_cast<unsigned char>(text.back()) >= 0xC0)
-        text.chop(1);
-    return text;
-}
 
 const QByteArray& tenMegabyteText() {
     static const QByteArray text = mixedText(kTenMegabytes);

@@ -1,4 +1,5 @@
 #include "tst_appearance_settings.h"
+#include "../common/TestFiles.h"
 
 #include "platform/RegFile.h"
 #include "platform/Registry.h"
@@ -33,18 +34,8 @@ TextBoxLook defaultCode() {
     return TextBoxLook{clWindow, clWindowText, 10, QStringLiteral("Courier New"), false, false};
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testfiles::readAll;
+using testfiles::writeAll;
 
 bool isEmpty(const PendingTextBoxLook& p) {
     return !p.color && !p.fontColor && !p.fontSize && !p.fontName && !p.bold && !p.italic;
