@@ -25,8 +25,19 @@ public:
     bool modified() const;
     void setModified(bool on);
 
+    // Sets the whole text. A wrapping box lays out a paragraph at once, which
+    // for megabytes of code on one line takes seconds; such paragraphs are
+    // held as several display blocks, which text() and copying join again.
+    void setLongText(const QString& text);
+    // The whole text as set, without the display block breaks.
+    QString text() const;
+
+    // Paragraphs longer than this are split for display.
+    static constexpr int kMaxBlockLength = 2048;
+
 protected:
     void changeEvent(QEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     void applyColors();

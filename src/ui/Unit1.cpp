@@ -149,7 +149,7 @@ void TForm1::setTagChoiceEnabled(bool on) {
 }
 
 QString TForm1::inputText() const {
-    return ui->Ish->toPlainText();
+    return ui->Ish->text();
 }
 
 TColor TForm1::beginColor() const {
@@ -161,7 +161,7 @@ TColor TForm1::endColor() const {
 }
 
 void TForm1::setCode(const QString& code) {
-    ui->Code->setPlainText(code);
+    ui->Code->setLongText(code);
 }
 
 void TForm1::setCodeVisible(bool on) {
@@ -242,7 +242,7 @@ void TForm1::Timer1Timer() {
 
 void TForm1::CopyAllCodeClick() {
     ui->Code->selectAll();
-    QGuiApplication::clipboard()->setText(ui->Code->toPlainText());
+    QGuiApplication::clipboard()->setText(ui->Code->text());
 }
 
 void TForm1::ButtonAboutClick() {

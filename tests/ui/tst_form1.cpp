@@ -64,6 +64,7 @@ private Q_SLOTS:
     void realColorDialogAnswered();
     void getColourThenCancelChangesOnlyDialogColour();
     void codeChoicesRegenerateAndGreyTagType();
+    void copyPutsExactlyTheCodeOnTheClipboard_data();
     void copyPutsExactlyTheCodeOnTheClipboard();
     void triggerHidesAndShowsCodeBox();
     void aboutShownModallySameInstance();
@@ -491,18 +492,30 @@ void TestForm1::codeChoicesRegenerateAndGreyTagType() {
              code(QStringLiteral("ab"), clBlack, clWhite, HtmlSingleQuoted, FontTag));
 }
 
+void TestForm1::copyPutsExactlyTheCodeOnTheClipboard_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lines") << QStringLiteral("Привет,\nмир\u00A0!");
+    // Code far longer than one display block of the code box.
+    QTest::newRow("one-long-paragraph")
+        << QStringLiteral("Длинная строка без переводов ").repeated(40);
+}
+
 void TestForm1::copyPutsExactlyTheCodeOnTheClipboard() {
+    QFETCH(QString, text);
     makeForm();
-    typeAndWait(QStringLiteral("Привет,\nмир"));
-    const QString expected =
-        QString::fromUtf8(code(QStringLiteral("Привет,\nмир"), clBlack, clWhite));
-    QCOMPARE(codeBox()->toPlainText(), expected);
+    ish()->setPlainText(text);
+    ish()->setModified(true); // as a paste would
+    QTRY_VERIFY_WITH_TIMEOUT(!ish()->modified(), 2500);
+    const QString expected = QString::fromUtf8(code(text, clBlack, clWhite));
+    QCOMPARE(codeBox()->text(), expected);
     QTest::mouseClick(child<QPushButton>("CopyAllCode"), Qt::LeftButton);
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     QVERIFY(mime);
     QCOMPARE(mime->text(), expected);
     QVERIFY(!mime->hasHtml());
-    QCOMPARE(codeBox()->textCursor().selectedText().size(), expected.size());
+    QVERIFY(codeBox()->textCursor().hasSelection());
+    QCOMPARE(codeBox()->textCursor().selectionStart(), 0);
+    QCOMPARE(codeBox()->textCursor().selectionEnd(), codeBox()->document()->characterCount() - 1);
 }
 
 void TestForm1::triggerHidesAndShowsCodeBox() {

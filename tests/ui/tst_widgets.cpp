@@ -6,10 +6,12 @@
 #include "platform/TextBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace huestrand;
 
@@ -30,6 +32,9 @@ private Q_SLOTS:
 
     void textBoxModifiedByUserEdits();
     void textBoxSystemColoursFollowPalette();
+    void textBoxLongTextRoundTrips_data();
+    void textBoxLongTextRoundTrips();
+    void textBoxCopiesAcrossDisplayBreaks();
 
     void anchors_data();
     void anchors();
@@ -188,6 +193,65 @@ void TestWidgets::textBoxSystemColoursFollowPalette() {
     QCOMPARE(system.color(), clWindow); // the value itself stays a system colour
     QCOMPARE(fixed.palette().color(QPalette::Base), QColor(1, 2, 3));
     QApplication::setPalette(saved);
+}
+
+namespace {
+QString tags(int pieces) {
+    QString s;
+    for (int i = 0; i < pieces; ++i)
+        s += QStringLiteral("<span style=\"color:#%1\">ж</span>")
+                 .arg(i % 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    return s;
+}
+} // namespace
+
+void TestWidgets::textBoxLongTextRoundTrips_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("split");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("short-lines") << QStringLiteral("a\nb\n\nc\n") << false;
+    QTest::newRow("at-limit") << QString(TextBox::kMaxBlockLength, QLatin1Char('x')) << false;
+    QTest::newRow("one-long-paragraph") << tags(1000) << true;
+    QTest::newRow("long-between-lines")
+        << QStringLiteral("first\n") + tags(500) + QStringLiteral("\n\nlast\n") + tags(300) << true;
+    QTest::newRow("no-break-chars")
+        << QString(3 * TextBox::kMaxBlockLength + 5, QLatin1Char('z')) << true;
+    // A hard split must not cut a surrogate pair.
+    QString emoji;
+    for (int i = 0; i < 3000; ++i)
+        emoji += QString::fromUcs4(U"\U0001F600", 1);
+    QTest::newRow("surrogate-pairs") << QStringLiteral("x") + emoji << true;
+    QTest::newRow("no-break-space") << QStringLiteral("a\u00A0b") + tags(200) << true;
+}
+
+void TestWidgets::textBoxLongTextRoundTrips() {
+    QFETCH(QString, text);
+    QFETCH(bool, split);
+    TextBox box;
+    box.setLongText(text);
+    QCOMPARE(box.text(), text);
+    QCOMPARE(box.document()->blockCount() > text.count(QLatin1Char('\n')) + 1, split);
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
+        QVERIFY(b.length() - 1 <= TextBox::kMaxBlockLength);
+        QVERIFY(b.text().isEmpty() || !b.text().front().isLowSurrogate());
+    }
+    box.selectAll();
+    box.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+}
+
+void TestWidgets::textBoxCopiesAcrossDisplayBreaks() {
+    const QString text = tags(400);
+    TextBox box;
+    box.setLongText(text);
+    const int first = box.document()->firstBlock().length() - 1;
+    QVERIFY(first < text.size());
+    QTextCursor cursor(box.document());
+    cursor.setPosition(1000);
+    cursor.setPosition(first + 1 + 500, QTextCursor::KeepAnchor); // past the break
+    box.setTextCursor(cursor);
+    box.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(1000, first - 1000 + 500));
 }
 
 void TestWidgets::anchors_data() {

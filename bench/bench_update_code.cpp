@@ -1,0 +1,169 @@
+// The refresh a user waits for: UpdateCode through the main window, with the
+// code box taking the text and painting it, for inputs of 2 KB, 100 KB, 1 MB.
+#include "generator/MakeGradientCode.h"
+#include "platform/Fonts.h"
+#include "ui/Unit1.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace {
+
+// Mixed Latin and Cyrillic words, about `bytes` long; with line breaks, or as
+// one paragraph (the hardest case for a wrapping text box).
+QString mixedText(qsizetype bytes, bool lines) {
+    static const char* const words[] = {"gradient ", "Привет ", "colour ", "мир ",  "forum, ",
+                                        "текст. ",   "code ",   "\n",      "цвет ", "ещё "};
+    QByteArray text;
+    text.reserve(bytes + 16);
+    for (int i = 0; text.size() < bytes; ++i) {
+        const char* word = words[(i * 7) % 10];
+        text += (!lines && word[0] == '\n') ? " " : word;
+    }
+    text.truncate(bytes);
+    while (!text.isEmpty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+        text.chop(1);
+    if (!text.isEmpty() && static_cast<unsigned char>(text.back()) >= 0xC0)
+        text.chop(1);
+    return QString::fromUtf8(text);
+}
+
+// Peak resident memory since the last reset, in MiB.
+double peakRssMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void resetPeakRss() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+struct Window {
+    QTemporaryDir dir;
+    std::unique_ptr<huestrand::TForm1> form;
+    QPlainTextEdit* ish = nullptr;
+    QPlainTextEdit* code = nullptr;
+
+    Window() {
+        form = std::make_unique<huestrand::TForm1>(nullptr, dir.filePath("Huestrand.reg"));
+        form->show();
+        QCoreApplication::processEvents();
+        ish = form->findChild<QPlainTextEdit*>(QStringLiteral("Ish"));
+        code = form->findChild<QPlainTextEdit*>(QStringLiteral("Code"));
+    }
+
+    // What a timer tick costs the user: regenerate, let the box lay out, paint.
+    void refresh() {
+        form->UpdateCode();
+        QCoreApplication::processEvents();
+        code->viewport()->repaint();
+    }
+};
+
+void BM_UpdateCodeWithCodeBox(benchmark::State& state) {
+    Window w;
+    w.ish->setPlainText(mixedText(state.range(0), state.range(1) != 0));
+    for (auto _ : state)
+        w.refresh();
+    state.counters["code_chars"] = double(w.code->document()->characterCount());
+}
+
+// The generator alone, for the share the code box adds.
+void BM_GeneratorOnly(benchmark::State& state) {
+    const QByteArray text = mixedText(state.range(0), state.range(1) != 0).toUtf8();
+    for (auto _ : state) {
+        QByteArray code =
+            huestrand::MakeGradientCode(text, huestrand::clBlack, huestrand::clWhite,
+                                        huestrand::HtmlDoubleQuoted, huestrand::SpanTag);
+        benchmark::DoNotOptimize(code.data());
+    }
+}
+
+// The two text widgets Qt offers, taking the same code with word wrap on.
+template <typename Edit> void BM_CodeBoxKind(benchmark::State& state) {
+    const QString code = QString::fromUtf8(huestrand::MakeGradientCode(
+        mixedText(state.range(0), state.range(1) != 0).toUtf8(), huestrand::clBlack,
+        huestrand::clWhite, huestrand::HtmlDoubleQuoted, huestrand::SpanTag));
+    Edit edit;
+    edit.setReadOnly(true);
+    edit.setFont(QFont(QStringLiteral("Courier New"), 10));
+    edit.resize(306, 113);
+    edit.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        edit.setPlainText(code);
+        QCoreApplication::processEvents();
+        edit.viewport()->repaint();
+    }
+}
+
+// A megabyte pasted into the input box, then one timer tick: the memory the
+// process needs at its peak.
+void BM_Paste1MiBPeakMemory(benchmark::State& state) {
+    Window w;
+    const QString text = mixedText(1 << 20, state.range(0) != 0);
+    QGuiApplication::clipboard()->setText(text);
+    double peak = 0;
+    for (auto _ : state) {
+        w.ish->clear();
+        w.code->clear();
+        QCoreApplication::processEvents();
+        resetPeakRss();
+        w.ish->paste();
+        w.refresh();
+        peak = peakRssMiB();
+    }
+    state.counters["peak_rss_MiB"] = peak;
+    state.counters["code_chars"] = double(w.code->document()->characterCount());
+}
+
+// Args: input bytes, 1 for text with line breaks / 0 for one paragraph.
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int lines : {1, 0})
+        for (int bytes : {2 << 10, 100 << 10, 1 << 20})
+            b->Args({bytes, lines});
+    b->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_UpdateCodeWithCodeBox)->Apply(sizes);
+BENCHMARK(BM_GeneratorOnly)->Apply(sizes);
+BENCHMARK_TEMPLATE(BM_CodeBoxKind, QPlainTextEdit)
+    ->Args({1 << 20, 1})
+    ->Args({1 << 20, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CodeBoxKind, QTextEdit)
+    ->Args({1 << 20, 1})
+    ->Args({1 << 20, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste1MiBPeakMemory)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    huestrand::InstallFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
