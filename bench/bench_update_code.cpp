@@ -1,6 +1,7 @@
 // The refresh a user waits for: UpdateCode through the main window, with the
 // code box taking the text and painting it, for inputs of 2 KB, 100 KB, 1 MB.
 #include "generator/MakeGradientCode.h"
+#include "MixedText.h"
 #include "platform/Fonts.h"
 #include "ui/Unit1.h"
 
@@ -18,22 +19,12 @@
 
 namespace {
 
-// Mixed Latin and Cyrillic words, about `bytes` long; with line breaks, or as
-// one paragraph (the hardest case for a wrapping text box).
+// The shared benchmark text; with its line breaks, or as one paragraph (the
+// hardest case for a wrapping text box).
 QString mixedText(qsizetype bytes, bool lines) {
-    static const char* const words[] = {"gradient ", "Привет ", "colour ", "мир ",  "forum, ",
-                                        "текст. ",   "code ",   "\n",      "цвет ", "ещё "};
-    QByteArray text;
-    text.reserve(bytes + 16);
-    for (int i = 0; text.size() < bytes; ++i) {
-        const char* word = words[(i * 7) % 10];
-        text += (!lines && word[0] == '\n') ? " " : word;
-    }
-    text.truncate(bytes);
-    while (!text.isEmpty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
-        text.chop(1);
-    if (!text.isEmpty() && static_cast<unsigned char>(text.back()) >= 0xC0)
-        text.chop(1);
+    QByteArray text = ::mixedText(bytes);
+    if (!lines)
+        text.replace('\r', ' ').replace('\n', ' ');
     return QString::fromUtf8(text);
 }
 
