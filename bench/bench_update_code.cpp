@@ -141,10 +141,9 @@ BENCHMARK_TEMPLATE(BM_CodeBoxKind, QPlainTextEdit)
     ->Args({1 << 20, 1})
     ->Args({1 << 20, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CodeBoxKind, QTextEdit)
-    ->Args({1 << 20, 1})
-    ->Args({1 << 20, 0})
-    ->Unit(benchmark::kMillisecond);
+// QTextEdit with one megabyte-long paragraph had not finished after minutes,
+// so only the text with line breaks is measured for it.
+BENCHMARK_TEMPLATE(BM_CodeBoxKind, QTextEdit)->Args({1 << 20, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paste1MiBPeakMemory)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
