@@ -19,11 +19,17 @@ namespace {
 // Complex: anything else; the full rules decide.
 enum class Kind : unsigned char { Simple, Control, Complex };
 
-struct CodePoint {
+} // namespace
+
+struct GraphemeCursor::CodePoint {
     char32_t value;
     int length; // bytes
     Kind kind;
 };
+
+namespace {
+
+using CodePoint = GraphemeCursor::CodePoint;
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
 
@@ -103,65 +109,101 @@ GraphemeCursor::GraphemeCursor(QByteArrayView utf8)
       m_end(m_begin + utf8.size()) {}
 
 qsizetype GraphemeCursor::nextSlow() {
-    if (m_pendingAt < m_pending.size()) {
-        const qsizetype len = m_pending[m_pendingAt++];
-        m_pos += len;
-        return len;
-    }
+    if (m_pendingAt < m_pending.size())
+        return advance(m_pos + m_pending[m_pendingAt++]);
     if (m_pos == m_end)
         return 0;
     const CodePoint a = decode(m_pos, m_end);
     const unsigned char* q = m_pos + a.length;
-    if (q == m_end) {
-        m_pos = q;
-        return a.length;
-    }
+    if (q == m_end)
+        return advance(q);
     const CodePoint b = decode(q, m_end);
-    if (certainBoundary(a, b)) {
-        m_pos = q;
-        return a.length;
-    }
-    if (a.value == '\r' && b.value == '\n') { // GB3; a control always ends its cluster
-        m_pos = q + 1;
-        return a.length + 1;
-    }
-
-    // Find the end of the stretch that needs the full rules: the first place
-    // where a boundary is certain. Segmentation restarts cleanly there.
-    const unsigned char* stretchEnd = q + b.length;
-    CodePoint prev = b;
-    while (stretchEnd != m_end) {
-        const CodePoint c = decode(stretchEnd, m_end);
-        if (certainBoundary(prev, c))
-            break;
-        stretchEnd += c.length;
-        prev = c;
-    }
-
-    // The stretch is valid UTF-8 (an invalid byte is a Control and ends any
-    // stretch), so UTF-16 positions map back to byte offsets exactly.
-    // A byte order mark is text here, not a header to drop.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    const QString stretch =
-        decoder(QByteArrayView(reinterpret_cast<const char*>(m_pos), stretchEnd - m_pos));
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, stretch);
-    m_pending.clear();
-    m_pendingAt = 0;
-    qsizetype from = 0;
-    for (qsizetype to = finder.toNextBoundary(); to > 0; to = finder.toNextBoundary()) {
-        // Qt may report a boundary inside a surrogate pair next to a control;
-        // a code point is never split.
-        if (to < stretch.size() && stretch.at(to).isLowSurrogate() &&
-            stretch.at(to - 1).isHighSurrogate())
-            continue;
-        qsizetype bytes = 0;
-        for (qsizetype i = from; i < to; ++i)
-            bytes += stretch.at(i).isSurrogate() ? 2 : utf8Length(stretch.at(i).unicode());
-        m_pending.push_back(bytes);
-        from = to;
-    }
+    if (certainBoundary(a, b))
+        return advance(q);
+    if (a.value == '\r' && b.value == '\n') // GB3; a control always ends its cluster
+        return advance(q + 1);
+    segment(q + b.length, b);
     return nextSlow();
+}
+
+void GraphemeCursor::segment(const unsigned char* scanFrom, const CodePoint& prev) {
+    // The stretch that needs the full rules runs to the first place where a
+    // boundary is certain, where segmentation restarts cleanly. A longer
+    // stretch is taken a window at a time, so memory stays bounded: the
+    // window is cut at a code point, a few code points past the cut are
+    // shown to Qt so the boundaries before the cut are final, and the rest
+    // is left for the next window, which starts at the last boundary found.
+    qsizetype window = kWindowBytes;
+    for (;;) {
+        const unsigned char* stretchEnd = scanFrom;
+        const unsigned char* cut = nullptr;
+        CodePoint last = prev;
+        while (stretchEnd != m_end) {
+            const CodePoint c = decode(stretchEnd, m_end);
+            if (certainBoundary(last, c))
+                break;
+            if (stretchEnd - m_pos >= window) {
+                cut = stretchEnd;
+                break;
+            }
+            stretchEnd += c.length;
+            last = c;
+        }
+        const unsigned char* segmentEnd = stretchEnd;
+        for (int i = 0; cut && i < kLookahead && segmentEnd != m_end; ++i)
+            segmentEnd += decode(segmentEnd, m_end).length;
+
+        // Qt can misjudge the first pair of a string (a space before a
+        // spacing mark), so the previous cluster goes in too when it is short
+        // and valid, and its boundaries are dropped.
+        const unsigned char* segmentStart = m_pos;
+        if (m_prevStart && m_pos - m_prevStart <= 64) {
+            bool valid = true;
+            for (const unsigned char* p = m_prevStart; p < m_pos && valid;) {
+                const CodePoint c = decode(p, m_end);
+                valid = c.value != kInvalid;
+                p += c.length;
+            }
+            if (valid)
+                segmentStart = m_prevStart;
+        }
+
+        // Valid UTF-8 throughout (an invalid byte is a Control and ends any
+        // stretch), so UTF-16 positions map back to byte offsets exactly. A
+        // byte order mark is text here, not a header to drop.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = decoder(
+            QByteArrayView(reinterpret_cast<const char*>(segmentStart), segmentEnd - segmentStart));
+        const qsizetype startByte = m_pos - segmentStart;
+        const qsizetype acceptUpTo = (cut ? cut : segmentEnd) - segmentStart;
+
+        m_pending.clear();
+        m_pendingAt = 0;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        qsizetype unit = 0; // UTF-16 position walked so far
+        qsizetype byte = 0; // its byte offset
+        qsizetype clusterStart = startByte;
+        for (qsizetype to = finder.toNextBoundary(); to > 0; to = finder.toNextBoundary()) {
+            // Qt may report a boundary inside a surrogate pair next to a
+            // control; a code point is never split.
+            if (to < text.size() && text.at(to).isLowSurrogate() &&
+                text.at(to - 1).isHighSurrogate())
+                continue;
+            for (; unit < to; ++unit)
+                byte += text.at(unit).isSurrogate() ? 2 : utf8Length(text.at(unit).unicode());
+            if (byte <= clusterStart)
+                continue;
+            if (byte > acceptUpTo)
+                break;
+            m_pending.push_back(byte - clusterStart);
+            clusterStart = byte;
+        }
+        if (!m_pending.empty())
+            return;
+        // One cluster longer than the window: look further.
+        window *= 2;
+    }
 }
 
 namespace {

@@ -22,19 +22,18 @@ public:
         if (m_pos != m_end && m_pendingAt == m_pending.size()) {
             if (const int len = simpleLength(m_pos, m_end)) {
                 const unsigned char* next = m_pos + len;
-                if (next == m_end || isAsciiControl(*next) || simpleLength(next, m_end)) {
-                    m_pos = next;
-                    return len;
-                }
+                if (next == m_end || isAsciiControl(*next) || simpleLength(next, m_end))
+                    return advance(next);
             } else if (isAsciiControl(m_pos[0])) {
                 const int len =
                     (m_pos[0] == '\r' && m_pos + 1 != m_end && m_pos[1] == '\n') ? 2 : 1;
-                m_pos += len;
-                return len;
+                return advance(m_pos + len);
             }
         }
         return nextSlow();
     }
+
+    struct CodePoint; // one decoded code point, for the full rules
 
     // Byte offset of the next cluster.
     qsizetype position() const { return m_pos - m_begin; }
@@ -58,11 +57,24 @@ private:
         return 0;
     }
 
+    qsizetype advance(const unsigned char* to) {
+        const qsizetype len = to - m_pos;
+        m_prevStart = m_pos;
+        m_pos = to;
+        return len;
+    }
     qsizetype nextSlow();
+    void segment(const unsigned char* scanFrom, const CodePoint& prev);
+
+    // Longest stretch handed to the full rules at once, and how many code
+    // points past a window's cut they see.
+    static constexpr qsizetype kWindowBytes = 16 * 1024;
+    static constexpr int kLookahead = 8;
 
     const unsigned char* m_begin;
     const unsigned char* m_pos;
     const unsigned char* m_end;
+    const unsigned char* m_prevStart = nullptr; // start of the cluster before m_pos
     // Cluster lengths already found in a stretch that needed the full rules.
     std::vector<qsizetype> m_pending;
     std::size_t m_pendingAt = 0;

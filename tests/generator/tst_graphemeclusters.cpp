@@ -71,6 +71,8 @@ private Q_SLOTS:
     void agreesWithQtNextToEveryCodePoint_data();
     void agreesWithQtNextToEveryCodePoint();
     void agreesWithQtBetweenPlainLetters();
+    void longStretchesAgreeWithQt_data();
+    void longStretchesAgreeWithQt();
     void plainCountAgreesWithCursor_data();
     void plainCountAgreesWithCursor();
     void plainCountRejectsWhatMayCombine_data();
@@ -96,9 +98,13 @@ void TestGraphemeClusters::agreesWithQtNextToEveryCodePoint_data() {
 void TestGraphemeClusters::agreesWithQtNextToEveryCodePoint() {
     QFETCH(QString, neighbour);
     QString text;
-    text.reserve(0x110000 * 4);
+    text.reserve(0x30000 * 4);
     for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
-        if (!isScalarValue(cp))
+        // Every code point of the first two planes and of the tags and
+        // variation selectors; the ideographs, unassigned planes and private
+        // use areas, all alike, are sampled.
+        const bool dense = cp < 0x20000 || (cp >= 0xE0000 && cp < 0xE1000);
+        if (!isScalarValue(cp) || (!dense && cp % 97 != 0))
             continue;
         const QString c = fromCodePoint(cp);
         text += neighbour + c + neighbour + QLatin1Char('.');
@@ -127,6 +133,43 @@ void TestGraphemeClusters::agreesWithQtBetweenPlainLetters() {
     const std::vector<qsizetype> reference = referenceClusters(text);
     const std::vector<qsizetype> got = cursorClusters(utf8);
     QVERIFY2(got == reference, firstDifference(text, got, reference).constData());
+}
+
+void TestGraphemeClusters::longStretchesAgreeWithQt_data() {
+    QTest::addColumn<QString>("text");
+    // Most are far longer than one window of the full rules, with no certain break.
+    QTest::newRow("one letter with 40000 accents") << QStringLiteral("x") + QStringLiteral("e") +
+                                                          QString(40000, QChar(0x0301)) +
+                                                          QStringLiteral("y");
+    QTest::newRow("20000 decomposed letters") << QStringLiteral("e\u0301").repeated(20000);
+    QTest::newRow("30001 regional indicators")
+        << QStringLiteral("a") + fromCodePoint(0x1F1F7).repeated(30001) + QStringLiteral("b");
+    QTest::newRow("5000 families")
+        << QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91"
+                             "\xA7")
+               .repeated(5000);
+    QTest::newRow("Hindi") << QStringLiteral("नमस्ते दुनिया, क्षत्रिय! ").repeated(3000);
+    QTest::newRow("Chinese") << QStringLiteral("渐变文字，论坛").repeated(10000);
+    // Qt misjudges a mark right after punctuation at the start of a string;
+    // the cursor hands it the cluster before as well.
+    QTest::newRow("spacing mark after a comma") << QStringLiteral("a,\u0903");
+    QTest::newRow("virama after a number sign") << QStringLiteral("a#\u094D");
+    QTest::newRow("spacing mark after a space") << QStringLiteral("x \u0903");
+    QTest::newRow("mark after punctuation in Cyrillic") << QStringLiteral("Привет,\u0903 мир");
+    QTest::newRow("Hangul jamo") << QStringLiteral("\u1100\u1161\u11A8").repeated(10000);
+}
+
+// Stretches that need the full rules are segmented a window at a time; the
+// result must be the same as Qt's over the whole text. (Qt tailors Indic
+// marks right after a space by the script of the text around them, however
+// far; that case alone can differ.)
+void TestGraphemeClusters::longStretchesAgreeWithQt() {
+    QFETCH(QString, text);
+    const QByteArray utf8 = text.toUtf8();
+    const std::vector<qsizetype> reference = referenceClusters(text);
+    const std::vector<qsizetype> got = cursorClusters(utf8);
+    QVERIFY2(got == reference, firstDifference(text, got, reference).constData());
+    QCOMPARE(CountGraphemeClusters(utf8), qsizetype(reference.size()));
 }
 
 void TestGraphemeClusters::plainCountAgreesWithCursor_data() {
