@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "generator/MakeGradientCode.h"
+#include "generator/UpdateCode.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -261,6 +262,19 @@ int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevi
                             .arg(uchar(text[bad]), 2, 16, QLatin1Char('0'))
                             .arg(bad));
             return CliBadInput;
+        }
+    }
+
+    // The window answers a few texts with a reply in place of the markup.
+    if (text.size() <= 256) {
+        const TriggerRule* rule = FindTrigger(QString::fromUtf8(text));
+        if (rule && !rule->reply.isEmpty()) {
+            const QByteArray reply = rule->reply.toString().toUtf8();
+            if (!writeAll(out, reply.constData(), reply.size()))
+                return outputFailed(out, err);
+            if (auto* file = qobject_cast<QFileDevice*>(&out); file && !file->flush())
+                return outputFailed(out, err);
+            return CliSuccess;
         }
     }
 

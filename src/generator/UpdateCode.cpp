@@ -32,6 +32,14 @@ const std::array<TriggerRule, 9>& TriggerRules() {
     return kRules;
 }
 
+const TriggerRule* FindTrigger(QStringView text) {
+    for (const TriggerRule& rule : kRules) {
+        if (text == rule.trigger)
+            return &rule;
+    }
+    return nullptr;
+}
+
 void UpdateCode(CodeWindow& window) {
     const int codeKind = window.codeKind();
     if (codeKind < 0)
@@ -52,24 +60,23 @@ void UpdateCode(CodeWindow& window) {
         MakeGradientCode(utf8, window.beginColor(), window.endColor(), codeKind, tagKind);
     window.setCode(QString::fromUtf8(code));
 
-    for (const TriggerRule& rule : kRules) {
-        if (text != rule.trigger)
-            continue;
-        switch (rule.effect) {
-        case TriggerEffect::WriteReply:
-            window.setCode(rule.reply.toString());
-            break;
-        case TriggerEffect::HideCode:
-            window.setCodeVisible(false);
-            break;
-        case TriggerEffect::ShowCode:
-            window.setCodeVisible(true);
-            break;
-        case TriggerEffect::WriteReplyHideInput:
-            window.setCode(rule.reply.toString());
-            window.hideInput();
-            break;
-        }
+    const TriggerRule* rule = FindTrigger(text);
+    if (!rule)
+        return;
+    switch (rule->effect) {
+    case TriggerEffect::WriteReply:
+        window.setCode(rule->reply.toString());
+        break;
+    case TriggerEffect::HideCode:
+        window.setCodeVisible(false);
+        break;
+    case TriggerEffect::ShowCode:
+        window.setCodeVisible(true);
+        break;
+    case TriggerEffect::WriteReplyHideInput:
+        window.setCode(rule->reply.toString());
+        window.hideInput();
+        break;
     }
 }
 

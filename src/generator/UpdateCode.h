@@ -42,6 +42,10 @@ struct TriggerRule {
 // The nine rows, in the order they are tested.
 const std::array<TriggerRule, 9>& TriggerRules();
 
+// The row whose trigger text the text equals exactly, or null. No two rows
+// share a trigger text, so at most one row fires for any text.
+const TriggerRule* FindTrigger(QStringView text);
+
 // Refreshes the code box from the window's current state.
 void UpdateCode(CodeWindow& window);
 

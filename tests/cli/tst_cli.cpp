@@ -1,4 +1,6 @@
 #include "cli/Cli.h"
+#include "generator/MakeGradientCode.h"
+#include "generator/UpdateCode.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -114,6 +116,24 @@ void TestCli::generates_data() {
     QTest::newRow("stdin CR LF is one character")
         << QStringList{"--code", "bbcode"} << QByteArray("a\r\nb")
         << bb("000000", "a") + bb("7f7f7f", "\r\n") + bb("ffffff", "b");
+    QTest::newRow("a trigger text gets the window's reply")
+        << QStringList{"--code", "bbcode", huestrand::TriggerRules()[0].trigger.toString()}
+        << QByteArray() << huestrand::TriggerRules()[0].reply.toString().toUtf8();
+    QTest::newRow("a trigger that only hides the code box gives the markup")
+        << QStringList{"--code", "bbcode", huestrand::TriggerRules()[3].trigger.toString()}
+        << QByteArray()
+        << huestrand::MakeGradientCode(huestrand::TriggerRules()[3].trigger.toString().toUtf8(),
+                                       huestrand::clBlack, huestrand::clWhite, huestrand::BBCode,
+                                       0);
+    {
+        // Many output chunks, and one piece far larger than a chunk.
+        const QByteArray text =
+            "x" + QString(70000, QChar(0x0301)).toUtf8() + "yz" + QByteArray(5000, 'w');
+        QTest::newRow("long output in chunks")
+            << QStringList{"--code", "bbcode"} << text
+            << huestrand::MakeGradientCode(text, huestrand::clBlack, huestrand::clWhite,
+                                           huestrand::BBCode, 0);
+    }
     QTest::newRow("Cyrillic letters stay whole")
         << QStringList{"Привет"} << QByteArray()
         << span("000000", "П") + span("333333", "р") + span("666666", "и") + span("999999", "в") +
@@ -228,9 +248,9 @@ void TestCli::reportsFailedOutput() {
 void TestCli::parsesWebColors_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("color"); // -1: rejected
-    QTest::newRow("#rrggbb red first") << "#ff8000" << int(huestrand::RgbColor(0xff, 0x80, 0x00));
-    QTest::newRow("rrggbb mixed case") << "aBcDeF" << int(huestrand::RgbColor(0xab, 0xcd, 0xef));
-    QTest::newRow("#rgb doubles digits") << "#1aF" << int(huestrand::RgbColor(0x11, 0xaa, 0xff));
+    QTest::newRow("#rrggbb red first") << "#ff8000" << 0x0080FF;
+    QTest::newRow("rrggbb mixed case") << "aBcDeF" << 0xEFCDAB;
+    QTest::newRow("#rgb doubles digits") << "#1aF" << 0xFFAA11;
     QTest::newRow("no digits") << "#" << -1;
     QTest::newRow("inner space") << "#12 456" << -1;
     QTest::newRow("non-ASCII digit") << QString::fromUtf8("#12345٦") << -1;

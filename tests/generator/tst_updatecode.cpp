@@ -65,6 +65,7 @@ private Q_SLOTS:
     void noSelectionTouchesNothing();
     void tagChoiceFollowsCodeKind_data();
     void tagChoiceFollowsCodeKind();
+    void tagChoiceComesBackAfterBBCode();
     void shortInputEmptiesCode_data();
     void shortInputEmptiesCode();
     void writesMarkup();
@@ -111,6 +112,18 @@ void TestUpdateCode::tagChoiceFollowsCodeKind() {
     w.input = QStringLiteral("x"); // even when there is nothing to generate
     UpdateCode(w);
     QCOMPARE(w.tagEnabled, std::optional<bool>(enabled));
+}
+
+void TestUpdateCode::tagChoiceComesBackAfterBBCode() {
+    FakeWindow w;
+    w.input = QStringLiteral("ab");
+    w.code = BBCode;
+    UpdateCode(w);
+    QCOMPARE(w.tagEnabled, std::optional<bool>(false));
+    w.code = HtmlUnquoted;
+    UpdateCode(w);
+    QCOMPARE(w.tagEnabled, std::optional<bool>(true));
+    QCOMPARE(*w.codeText, markupFor(w));
 }
 
 void TestUpdateCode::shortInputEmptiesCode_data() {
