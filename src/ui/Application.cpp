@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QMessageBox>
+#include <QScopeGuard>
 
 #include <exception>
 
@@ -12,11 +13,23 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ShowException(QString::fromLocal8Bit(e.what()));
+        reportException(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ShowException(QStringLiteral("Неизвестная ошибка"));
+        reportException(QStringLiteral("Неизвестная ошибка"));
     }
     return false;
+}
+
+void Application::reportException(const QString& message) {
+    // Events delivered by the box's own loop (paints, other timers) may
+    // throw again; each would open one more box inside the previous one.
+    if (m_reporting) {
+        qWarning("%s", qUtf8Printable(message));
+        return;
+    }
+    m_reporting = true;
+    const auto done = qScopeGuard([this] { m_reporting = false; });
+    ShowException(message);
 }
 
 void Application::ShowException(const QString& message) {

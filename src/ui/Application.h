@@ -22,7 +22,12 @@ public:
     virtual void ShowException(const QString& message);
 
 private:
+    // Reports an exception caught in notify(); while one report is up, a
+    // further one goes to the log instead of a box inside the box's loop.
+    void reportException(const QString& message);
+
     QString m_title;
+    bool m_reporting = false;
 };
 
 } // namespace huestrand

@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
 
         // The first window is the main one; closing it ends the run.
         auto form = std::make_unique<huestrand::TForm1>();
-        auto about = std::make_unique<huestrand::TAbout>();
+        // A child of the main window, so that it stays above it. Declared
+        // after the form, it is destroyed first and leaves its parent then.
+        auto about = std::make_unique<huestrand::TAbout>(form.get());
         form->setAboutWindow(about.get());
 
         form->show();

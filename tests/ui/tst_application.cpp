@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <stdexcept>
 
 using namespace huestrand;
@@ -15,8 +17,17 @@ namespace {
 class RecordingApplication : public Application {
 public:
     using Application::Application;
-    void ShowException(const QString& message) override { reports << message; }
+    void ShowException(const QString& message) override {
+        reports << message;
+        // What the user does while the box is up: its nested event loop.
+        if (whileShowing) {
+            const std::function<void()> run = std::move(whileShowing);
+            whileShowing = nullptr;
+            run();
+        }
+    }
     QStringList reports;
+    std::function<void()> whileShowing;
 };
 
 RecordingApplication* app() {
@@ -26,10 +37,11 @@ RecordingApplication* app() {
 class Thrower : public QObject {
 public:
     int handled = 0;
+    const char* what = "Ошибка в обработчике";
     bool event(QEvent* e) override {
         if (e->type() == QEvent::User) {
             ++handled;
-            throw std::runtime_error("Ошибка в обработчике");
+            throw std::runtime_error(what);
         }
         if (e->type() == QEvent::Type(QEvent::User + 1)) {
             ++handled;
@@ -44,7 +56,10 @@ public:
 class TestApplication : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { app()->reports.clear(); }
+    void init() {
+        app()->reports.clear();
+        app()->whileShowing = nullptr;
+    }
 
     void exceptionFromSentEventIsReported() {
         Thrower t;
@@ -72,6 +87,29 @@ private Q_SLOTS:
         Thrower t;
         QCoreApplication::postEvent(&t, new QEvent(QEvent::User));
         QTRY_COMPARE(t.handled, 1);
+        QCOMPARE(app()->reports.size(), 2);
+    }
+
+    void exceptionsWhileAReportIsUpAreLoggedNotShown() {
+        Thrower first;
+        Thrower nested;
+        nested.what = "nested";
+        app()->whileShowing = [&] {
+            // Events delivered by the report's own loop throw as well.
+            QTest::ignoreMessage(QtWarningMsg, "nested");
+            QTest::ignoreMessage(QtWarningMsg, "nested");
+            QCoreApplication::postEvent(&nested, new QEvent(QEvent::User));
+            QCoreApplication::postEvent(&nested, new QEvent(QEvent::User));
+            QVERIFY(QTest::qWaitFor([&] { return nested.handled == 2; }, 5000));
+        };
+        QEvent e(QEvent::User);
+        QCoreApplication::sendEvent(&first, &e);
+        QCOMPARE(nested.handled, 2);
+        QCOMPARE(app()->reports, QStringList{QStringLiteral("Ошибка в обработчике")});
+
+        // Once that report is closed, the next exception is shown again.
+        QEvent later(QEvent::User);
+        QCoreApplication::sendEvent(&nested, &later);
         QCOMPARE(app()->reports.size(), 2);
     }
 };
