@@ -16,6 +16,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -187,8 +188,10 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::FormShow() {
     if (!SettingsLoaded) {
-        LoadSettings();
+        // Set first: the read-error box runs a nested loop in which the
+        // window can be shown again.
         SettingsLoaded = true;
+        LoadSettings();
     }
 }
 
@@ -242,7 +245,10 @@ void TForm1::Timer1Timer() {
 
 void TForm1::CopyAllCodeClick() {
     ui->Code->selectAll();
-    QGuiApplication::clipboard()->setText(ui->Code->text());
+    // Copying an empty selection leaves the clipboard alone, as in an edit box.
+    const QString code = ui->Code->text();
+    if (!code.isEmpty())
+        QGuiApplication::clipboard()->setText(code);
 }
 
 void TForm1::ButtonAboutClick() {
@@ -253,10 +259,20 @@ void TForm1::ButtonAboutClick() {
 // --- Text box appearance ------------------------------------------------
 
 void TForm1::chooseFont(TextBox* box) {
-    FontDialog1->setCurrentFont(box->font());
+    // The stored face ("Courier New") is often not installed, and the dialog
+    // would select some unrelated face for it; open it on the face drawn.
+    const QFont stored = box->font();
+    const QString drawn = QFontInfo(stored).family();
+    QFont shown = stored;
+    shown.setFamily(drawn);
+    FontDialog1->setCurrentFont(shown);
     if (!m_runFontDialog(*FontDialog1))
         return;
-    box->setFont(FontDialog1->currentFont());
+    QFont chosen = FontDialog1->currentFont();
+    // The face drawn for the stored one: keep the stored name.
+    if (chosen.family().compare(drawn, Qt::CaseInsensitive) == 0)
+        chosen.setFamily(stored.family());
+    box->setFont(chosen);
     SaveSettings();
 }
 
@@ -335,6 +351,8 @@ void TForm1::setLook(TextBox* box, const TextBoxLook& look) {
     // Sizes no font can have are left alone, as a missing value would be.
     if (look.fontSize > 0 && look.fontSize <= kMaxFontSize)
         font.setPointSize(look.fontSize);
+    // A style name from the font dialog ("Bold") would override the flags.
+    font.setStyleName(QString());
     font.setBold(look.bold);
     font.setItalic(look.italic);
     font.setUnderline(false);

@@ -12,7 +12,9 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <deque>
 #include <memory>
@@ -38,6 +41,15 @@ QByteArray code(const QString& text, TColor begin, TColor end, int codeKind = Ht
                 int tagKind = SpanTag) {
     return MakeGradientCode(text.toUtf8(), begin, end, codeKind, tagKind);
 }
+
+// How the font dialog is answered: cancel, OK as it opened, or OK on a font.
+struct FontAnswer {
+    static FontAnswer cancel() { return {false, std::nullopt}; }
+    static FontAnswer okUnchanged() { return {true, std::nullopt}; }
+    static FontAnswer ok(const QFont& font) { return {true, font}; }
+    bool accept;
+    std::optional<QFont> font;
+};
 
 } // namespace
 
@@ -66,6 +78,7 @@ private Q_SLOTS:
     void codeChoicesRegenerateAndGreyTagType();
     void copyPutsExactlyTheCodeOnTheClipboard_data();
     void copyPutsExactlyTheCodeOnTheClipboard();
+    void copyOfEmptyCodeKeepsTheClipboard();
     void triggerHidesAndShowsCodeBox();
     void aboutShownModallySameInstance();
 
@@ -74,13 +87,23 @@ private Q_SLOTS:
     void oneChangeWritesAllTwelveValues();
     void loadApplies_data();
     void loadApplies();
-    void wrongTypeShowsReadErrorAndAppliesNothing();
+    void readErrorAppliesNothing_data();
+    void readErrorAppliesNothing();
+    void showAgainDuringReadErrorLoadsOnce();
     void emptyKeyClearsBothStyles();
     void loadsOnlyOnce();
     void resetOfBoldItalicBoxStoresZeros();
+    void resetOfCodeBoxStoresItsDefaults();
+    void resetClearsStyleNameFromDialog();
+    void speedButtonHints_data();
+    void speedButtonHints();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void fontDialogSetsFontAndSaves();
+    void fontDialogOkKeepsStoredFace_data();
+    void fontDialogOkKeepsStoredFace();
+    void colourButtonsApplyAndSave_data();
+    void colourButtonsApplyAndSave();
     void colourButtonsShareTheDialog();
     void failingWriteShowsWriteError();
 
@@ -108,7 +131,7 @@ private:
     // Answers for the colour dialog: a colour for OK, nullopt for cancel.
     std::deque<std::optional<QColor>> m_colorAnswers;
     QVector<QColor> m_colorOpenedOn;
-    std::deque<std::optional<QFont>> m_fontAnswers;
+    std::deque<FontAnswer> m_fontAnswers;
     QVector<QFont> m_fontOpenedOn;
     QVector<QPair<QString, QString>> m_messages;
 };
@@ -151,11 +174,11 @@ void TestForm1::makeForm(bool show) {
         m_fontOpenedOn.push_back(d.currentFont());
         if (m_fontAnswers.empty())
             qFatal("font dialog opened unexpectedly");
-        const std::optional<QFont> answer = m_fontAnswers.front();
+        const FontAnswer answer = m_fontAnswers.front();
         m_fontAnswers.pop_front();
-        if (answer)
-            d.setCurrentFont(*answer);
-        return answer.has_value();
+        if (answer.font)
+            d.setCurrentFont(*answer.font);
+        return answer.accept;
     });
     m_form->setMessageBoxRunner([this](const QString& caption, const QString& text) {
         m_messages.push_back({caption, text});
@@ -364,11 +387,20 @@ void TestForm1::tabOrder() {
 }
 
 void TestForm1::nothingRegeneratesAtStartup() {
-    makeForm();
+    makeForm(false);
+    // A text and BB-code that any regeneration would turn into code and a
+    // greyed TagType; neither is a user edit.
+    ish()->setPlainText(QStringLiteral("Привет, мир"));
+    QVERIFY(!ish()->modified());
+    codeType()->setItemIndex(BBCode);
+    QVERIFY(tagType()->isEnabled());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     auto* timer = m_form->findChild<QTimer*>(QStringLiteral("Timer1"));
     QSignalSpy ticks(timer, &QTimer::timeout);
     QVERIFY(ticks.wait(2000));
     QCOMPARE(codeBox()->toPlainText(), QString());
+    QVERIFY(tagType()->isEnabled());
     QVERIFY(!QFile::exists(m_storePath));
 }
 
@@ -518,6 +550,15 @@ void TestForm1::copyPutsExactlyTheCodeOnTheClipboard() {
     QCOMPARE(codeBox()->textCursor().selectionEnd(), codeBox()->document()->characterCount() - 1);
 }
 
+void TestForm1::copyOfEmptyCodeKeepsTheClipboard() {
+    makeForm();
+    typeAndWait(QStringLiteral("x")); // one character makes no code
+    QCOMPARE(codeBox()->text(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("the user's own text"));
+    QTest::mouseClick(child<QPushButton>("CopyAllCode"), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own text"));
+}
+
 void TestForm1::triggerHidesAndShowsCodeBox() {
     QString hide;
     QString show;
@@ -540,21 +581,27 @@ void TestForm1::triggerHidesAndShowsCodeBox() {
 
 void TestForm1::aboutShownModallySameInstance() {
     makeForm();
-    TAbout about;
+    // As the program makes it: a child of the main window, destroyed first.
+    TAbout about(m_form.get());
     m_form->setAboutWindow(&about);
     int shown = 0;
+    bool aboveForm = false;
     QTimer closer;
     closer.setInterval(10);
     connect(&closer, &QTimer::timeout, this, [&] {
         if (QApplication::activeModalWidget() != &about)
             return;
         ++shown;
+        // Kept above the main window by the window manager.
+        aboveForm = about.windowHandle() &&
+                    about.windowHandle()->transientParent() == m_form->windowHandle();
         about.reject();
     });
     closer.start();
     auto* button = child<QPushButton>("ButtonAbout");
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(shown, 1);
+    QVERIFY(aboveForm);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(shown, 2);
     QVERIFY(about.isHidden());
@@ -654,10 +701,32 @@ void TestForm1::loadApplies() {
     QCOMPARE(storeBytes(), before); // loading writes nothing
 }
 
-void TestForm1::wrongTypeShowsReadErrorAndAppliesNothing() {
-    writeStore("\"IshFontSize\"=dword:00000014\r\n"
-               "\"IshColor\"=\"red\"\r\n"
-               "\"CodeFontSize\"=dword:00000014\r\n");
+void TestForm1::readErrorAppliesNothing_data() {
+    QTest::addColumn<QByteArray>("values");
+    // Valid values before the bad one, in the order they are read.
+    const QByteArray validIsh = "\"IshColor\"=dword:0000ff00\r\n"
+                                "\"IshFontColor\"=dword:000000ff\r\n"
+                                "\"IshFontSize\"=dword:00000014\r\n"
+                                "\"IshFontName\"=\"Liberation Serif\"\r\n";
+    const QByteArray validCode = "\"CodeColor\"=dword:00ff0000\r\n"
+                                 "\"CodeFontColor\"=dword:0000ff00\r\n"
+                                 "\"CodeFontSize\"=dword:00000014\r\n";
+    QTest::newRow("first-value-string") << QByteArray("\"IshFontSize\"=dword:00000014\r\n"
+                                                      "\"IshColor\"=\"red\"\r\n"
+                                                      "\"CodeFontSize\"=dword:00000014\r\n");
+    QTest::newRow("ish-bold-string") << validIsh + "\"IshFontStyleBold\"=\"x\"\r\n" + validCode;
+    QTest::newRow("code-name-dword") << validIsh + "\"IshFontStyleBold\"=dword:00000001\r\n" +
+                                            validCode + "\"CodeFontName\"=dword:00000001\r\n";
+    QTest::newRow("last-value-string") << validIsh + "\"IshFontStyleItalic\"=dword:00000001\r\n" +
+                                              validCode +
+                                              "\"CodeFontName\"=\"Liberation Serif\"\r\n"
+                                              "\"CodeFontStyleBold\"=dword:00000001\r\n"
+                                              "\"CodeFontStyleItalic\"=\"x\"\r\n";
+}
+
+void TestForm1::readErrorAppliesNothing() {
+    QFETCH(QByteArray, values);
+    writeStore(values);
     const QByteArray before = storeBytes();
     makeForm();
     QCOMPARE(m_messages.size(), 1);
@@ -665,10 +734,32 @@ void TestForm1::wrongTypeShowsReadErrorAndAppliesNothing() {
     QCOMPARE(m_messages[0].second,
              QStringLiteral("Не вы постарались?\nЕсли да, то больше с реестром не играйтесь\n"
                             "Если вы не при чём, то сообщите о глюке автору"));
-    QCOMPARE(ish()->font().pointSize(), 10);
-    QCOMPARE(codeBox()->font().pointSize(), 10);
-    QCOMPARE(ish()->color(), clWindow);
+    QCOMPARE(ish()->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(codeBox()->font().family(), QStringLiteral("Courier New"));
+    for (TextBox* box : {ish(), codeBox()}) {
+        QCOMPARE(box->font().pointSize(), 10);
+        QVERIFY(!box->font().bold());
+        QVERIFY(!box->font().italic());
+        QCOMPARE(box->color(), clWindow);
+        QCOMPARE(box->fontColor(), clWindowText);
+    }
     QCOMPARE(storeBytes(), before);
+}
+
+void TestForm1::showAgainDuringReadErrorLoadsOnce() {
+    writeStore("\"IshColor\"=\"red\"\r\n");
+    makeForm(false);
+    m_form->setMessageBoxRunner([this](const QString& caption, const QString& text) {
+        m_messages.push_back({caption, text});
+        // The window is shown again while the box is up.
+        if (m_messages.size() == 1) {
+            QShowEvent again;
+            QCoreApplication::sendEvent(m_form.get(), &again);
+        }
+    });
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QCOMPARE(m_messages.size(), 1);
 }
 
 void TestForm1::emptyKeyClearsBothStyles() {
@@ -728,6 +819,85 @@ void TestForm1::resetOfBoldItalicBoxStoresZeros() {
     QVERIFY(bytes.contains("\"CodeFontSize\"=dword:0000000b\r\n"));
 }
 
+void TestForm1::resetOfCodeBoxStoresItsDefaults() {
+    writeStore("\"IshFontSize\"=dword:0000000c\r\n"
+               "\"CodeColor\"=dword:00ff0000\r\n"
+               "\"CodeFontColor\"=dword:000000ff\r\n"
+               "\"CodeFontSize\"=dword:00000012\r\n"
+               "\"CodeFontName\"=\"Liberation Serif\"\r\n"
+               "\"CodeFontStyleBold\"=dword:00000001\r\n"
+               "\"CodeFontStyleItalic\"=dword:00000001\r\n");
+    makeForm();
+    QCOMPARE(codeBox()->font().family(), QStringLiteral("Liberation Serif"));
+    QTest::mouseClick(child<QToolButton>("SetDefaultsButton2"), Qt::LeftButton);
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(codeBox()->font().family(), QStringLiteral("Courier New"));
+    QVERIFY(QFontInfo(codeBox()->font()).fixedPitch());
+    QCOMPARE(codeBox()->font().pointSize(), 10);
+    QVERIFY(!codeBox()->font().bold() && !codeBox()->font().italic());
+    QCOMPARE(codeBox()->color(), clWindow);
+    QCOMPARE(codeBox()->fontColor(), clWindowText);
+    QCOMPARE(ish()->font().pointSize(), 12); // the other box is left as it was
+    // Values already in the file keep their place; each line is checked.
+    const char* const expected[] = {
+        "\"IshColor\"=dword:80000005\r\n",          "\"IshFontColor\"=dword:80000008\r\n",
+        "\"IshFontSize\"=dword:0000000c\r\n",       "\"IshFontName\"=\"MS Sans Serif\"\r\n",
+        "\"IshFontStyleBold\"=dword:00000000\r\n",  "\"IshFontStyleItalic\"=dword:00000000\r\n",
+        "\"CodeColor\"=dword:80000005\r\n",         "\"CodeFontColor\"=dword:80000008\r\n",
+        "\"CodeFontSize\"=dword:0000000a\r\n",      "\"CodeFontName\"=\"Courier New\"\r\n",
+        "\"CodeFontStyleBold\"=dword:00000000\r\n", "\"CodeFontStyleItalic\"=dword:00000000\r\n"};
+    const QByteArray bytes = storeBytes();
+    for (const char* line : expected)
+        QVERIFY2(bytes.contains(line), line);
+}
+
+void TestForm1::resetClearsStyleNameFromDialog() {
+    const QString face = QStringLiteral("DejaVu Sans Mono");
+    if (!QFontDatabase::styles(face).contains(QStringLiteral("Bold")))
+        QSKIP("DejaVu Sans Mono Bold is not installed");
+    makeForm();
+    m_fontAnswers.push_back(FontAnswer::ok(QFontDatabase::font(face, QStringLiteral("Bold"), 12)));
+    QTest::mouseClick(child<QToolButton>("FaceAndSizeButton2"), Qt::LeftButton);
+    // The dialog names the style, not only the weight.
+    QCOMPARE(codeBox()->font().styleName(), QStringLiteral("Bold"));
+    QVERIFY(QFontInfo(codeBox()->font()).bold());
+
+    QTest::mouseClick(child<QToolButton>("SetDefaultsButton2"), Qt::LeftButton);
+    QCOMPARE(codeBox()->font().styleName(), QString());
+    QVERIFY(!codeBox()->font().bold());
+    QVERIFY(!QFontInfo(codeBox()->font()).bold());
+    QCOMPARE(QFontInfo(codeBox()->font()).styleName(),
+             QFontInfo(QFont(QStringLiteral("Courier New"), 10)).styleName());
+    const QByteArray bytes = storeBytes();
+    QVERIFY2(bytes.contains("\"CodeFontStyleBold\"=dword:00000000\r\n"), bytes.constData());
+    QVERIFY(bytes.contains("\"CodeFontName\"=\"Courier New\"\r\n"));
+}
+
+void TestForm1::speedButtonHints_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("hint");
+    const struct {
+        const char* button;
+        const char* hint;
+    } rows[] = {
+        {"FaceAndSizeButton", "шрифт и размер"},  {"FontColorButton", "цвет шрифта"},
+        {"BGColorButton", "цвет фона"},           {"SetDefaultsButton", "сброс настроек"},
+        {"FaceAndSizeButton2", "шрифт и размер"}, {"FontColorButton2", "цвет шрифта"},
+        {"BGColorButton2", "цвет фона"},          {"SetDefaultsButton2", "сброс настроек"},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.button) << QString::fromLatin1(row.button) << QString::fromUtf8(row.hint);
+}
+
+void TestForm1::speedButtonHints() {
+    QFETCH(QString, button);
+    QFETCH(QString, hint);
+    makeForm();
+    auto* b = m_form->findChild<QToolButton*>(button);
+    QVERIFY(b);
+    QCOMPARE(b->toolTip(), hint);
+}
+
 void TestForm1::cancelWritesNothing_data() {
     QTest::addColumn<QString>("button");
     for (const char* name : {"FaceAndSizeButton", "FaceAndSizeButton2", "FontColorButton",
@@ -741,7 +911,7 @@ void TestForm1::cancelWritesNothing() {
     const QFont ishFont = ish()->font();
     const QFont codeFont = codeBox()->font();
     m_colorAnswers.push_back(std::nullopt);
-    m_fontAnswers.push_back(std::nullopt);
+    m_fontAnswers.push_back(FontAnswer::cancel());
     QTest::mouseClick(m_form->findChild<QToolButton*>(button), Qt::LeftButton);
     QCOMPARE(m_colorOpenedOn.size() + m_fontOpenedOn.size(), 1);
     QVERIFY(!QFile::exists(m_storePath));
@@ -758,10 +928,13 @@ void TestForm1::fontDialogSetsFontAndSaves() {
     makeForm();
     typeAndWait(QStringLiteral("ab"));
     const QString before = codeBox()->toPlainText();
-    QFont chosen(QStringLiteral("Liberation Mono"));
+    const QString face = QStringLiteral("DejaVu Sans Mono");
+    if (!QFontDatabase::hasFamily(face))
+        QSKIP("DejaVu Sans Mono is not installed");
+    QFont chosen(face);
     chosen.setPointSize(14);
     chosen.setBold(true);
-    m_fontAnswers.push_back(chosen);
+    m_fontAnswers.push_back(FontAnswer::ok(chosen));
     QTest::mouseClick(child<QToolButton>("FaceAndSizeButton2"), Qt::LeftButton);
     QCOMPARE(m_fontOpenedOn.size(), 1);
     QCOMPARE(m_fontOpenedOn[0].pointSize(), 10); // the box's font was handed over
@@ -771,8 +944,87 @@ void TestForm1::fontDialogSetsFontAndSaves() {
     const QByteArray bytes = storeBytes();
     QVERIFY2(bytes.contains("\"CodeFontSize\"=dword:0000000e\r\n"), bytes.constData());
     QVERIFY(bytes.contains("\"CodeFontStyleBold\"=dword:00000001\r\n"));
-    QVERIFY(bytes.contains(QByteArray("\"CodeFontName\"=\"") + codeBox()->font().family().toUtf8() +
-                           "\"\r\n"));
+    QVERIFY(bytes.contains("\"CodeFontName\"=\"DejaVu Sans Mono\"\r\n"));
+    QCOMPARE(codeBox()->font().family(), face);
+}
+
+void TestForm1::fontDialogOkKeepsStoredFace_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("size"); // chosen on the drawn face; 0 for OK unchanged
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("fixedPitch");
+    QTest::newRow("code-unchanged") << "FaceAndSizeButton2"
+                                    << "Code" << 0 << "Courier New" << true;
+    QTest::newRow("ish-unchanged") << "FaceAndSizeButton"
+                                   << "Ish" << 0 << "MS Sans Serif" << false;
+    QTest::newRow("code-larger") << "FaceAndSizeButton2"
+                                 << "Code" << 14 << "Courier New" << true;
+}
+
+void TestForm1::fontDialogOkKeepsStoredFace() {
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(int, size);
+    QFETCH(QString, face);
+    QFETCH(bool, fixedPitch);
+    makeForm();
+    auto* target = m_form->findChild<TextBox*>(box);
+    const QString drawn = QFontInfo(target->font()).family();
+    if (size > 0)
+        m_fontAnswers.push_back(FontAnswer::ok(QFont(drawn, size)));
+    else
+        m_fontAnswers.push_back(FontAnswer::okUnchanged());
+    QTest::mouseClick(m_form->findChild<QToolButton*>(button), Qt::LeftButton);
+    QCOMPARE(m_fontOpenedOn.size(), 1);
+    QCOMPARE(m_fontOpenedOn[0].family(), drawn); // the face on screen is the one selected
+    QCOMPARE(m_fontOpenedOn[0].pointSize(), 10);
+    QCOMPARE(target->font().family(), face);
+    QCOMPARE(QFontInfo(target->font()).fixedPitch(), fixedPitch);
+    QCOMPARE(target->font().pointSize(), size > 0 ? size : 10);
+    const QByteArray bytes = storeBytes();
+    QVERIFY2(bytes.contains("\"IshFontName\"=\"MS Sans Serif\"\r\n"), bytes.constData());
+    QVERIFY(bytes.contains("\"CodeFontName\"=\"Courier New\"\r\n"));
+}
+
+void TestForm1::colourButtonsApplyAndSave_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("FontColorButton") << "FontColorButton"
+                                     << "Ish" << false << QByteArray("IshFontColor");
+    QTest::newRow("FontColorButton2") << "FontColorButton2"
+                                      << "Code" << false << QByteArray("CodeFontColor");
+    QTest::newRow("BGColorButton") << "BGColorButton"
+                                   << "Ish" << true << QByteArray("IshColor");
+    QTest::newRow("BGColorButton2") << "BGColorButton2"
+                                    << "Code" << true << QByteArray("CodeColor");
+}
+
+void TestForm1::colourButtonsApplyAndSave() {
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(bool, background);
+    QFETCH(QByteArray, value);
+    makeForm();
+    auto* target = m_form->findChild<TextBox*>(box);
+    TextBox* other = target == ish() ? codeBox() : ish();
+    m_colorAnswers.push_back(QColor(0x12, 0x34, 0x56));
+    QTest::mouseClick(m_form->findChild<QToolButton*>(button), Qt::LeftButton);
+    QCOMPARE(m_colorOpenedOn.size(), 1);
+    QVERIFY(m_messages.isEmpty());
+    const TColor chosen = RgbColor(0x12, 0x34, 0x56);
+    QCOMPARE(background ? target->color() : target->fontColor(), chosen);
+    QCOMPARE(background ? target->fontColor() : target->color(),
+             background ? clWindowText : clWindow);
+    QCOMPARE(target->palette().color(background ? QPalette::Base : QPalette::Text),
+             QColor(0x12, 0x34, 0x56));
+    QCOMPARE(other->color(), clWindow);
+    QCOMPARE(other->fontColor(), clWindowText);
+    QCOMPARE(m_form->colorDialogColor(), chosen);
+    const QByteArray bytes = storeBytes();
+    QVERIFY2(bytes.contains("\"" + value + "\"=dword:00563412\r\n"), bytes.constData());
 }
 
 void TestForm1::colourButtonsShareTheDialog() {
