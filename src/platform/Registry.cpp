@@ -278,6 +278,10 @@ void TRegistry::Impl::save() {
         keepAside(target);
 
     const QByteArray bytes = SerializeRegExport(doc);
+    // The atomic rename needs only the directory's permission; a file the
+    // user made read-only stays as it is, and the save fails.
+    if (const QFileInfo existing(target); existing.exists() && !existing.isWritable())
+        raise(QStringLiteral("%1 is read-only").arg(target));
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))

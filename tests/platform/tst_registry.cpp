@@ -431,6 +431,20 @@ void TestRegistry::readOnlyDirectoryIsWriteError() {
     QCOMPARE(filesIn(dir), QStringList{QStringLiteral("Huestrand.reg")});
 }
 
+void TestRegistry::readOnlyFileIsWriteError() {
+    if (geteuid() == 0)
+        QSKIP("root may write any file; run as an unprivileged user");
+    const QByteArray original = ours({R"("IshColor"=dword:00000001)"});
+    QVERIFY(writeAll(file, original));
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+    TRegistry reg(file);
+    QVERIFY(reg.OpenKey(kPath, true));
+    reg.WriteInteger(QStringLiteral("IshColor"), 2);
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.CloseKey());
+    QCOMPARE(readAll(file), original);
+    QCOMPARE(QFileInfo(file).permissions() & QFile::WriteOwner, QFile::Permissions());
+}
+
 void TestRegistry::uncreatableDirectoryIsWriteError() {
     // Holds even for root: a regular file stands where a directory must go.
     const QString blocker = QFileInfo(dir).absolutePath();

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void failedSaveLeavesOldFile();
     void heldLockIsWriteError();
     void readOnlyDirectoryIsWriteError();
+    void readOnlyFileIsWriteError();
     void uncreatableDirectoryIsWriteError();
     void typeErrors();
     void writeNeedsAnOpenKey();
