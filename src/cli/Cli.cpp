@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
 #include "generator/UpdateCode.h"
 
@@ -8,7 +9,6 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 
 namespace huestrand {
@@ -116,48 +116,6 @@ std::optional<TColor> ParseWebColor(QStringView text) {
     return RgbColor(value[0] * 16 + value[1], value[2] * 16 + value[3], value[4] * 16 + value[5]);
 }
 
-qsizetype FindInvalidUtf8(QByteArrayView bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        // The allowed range of the second byte rules out overlong forms,
-        // surrogates and values past U+10FFFF.
-        int length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            if (b == 0xE0)
-                low = 0xA0;
-            else if (b == 0xED)
-                high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            if (b == 0xF0)
-                low = 0x90;
-            else if (b == 0xF4)
-                high = 0x8F;
-        } else {
-            return i;
-        }
-        if (n - i < length || p[i + 1] < low || p[i + 1] > high)
-            return i;
-        for (int k = 2; k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return i;
-        }
-        i += length;
-    }
-    return -1;
-}
-
 int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevice& err) {
     for (qsizetype i = 1; i < argv.size(); ++i) {
         if (FindInvalidUtf8(argv[i]) >= 0) {
@@ -167,12 +125,8 @@ int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevi
     }
     QStringList args;
     args.reserve(argv.size());
-    // QString::fromUtf8 would drop a leading byte order mark, which is text here.
-    for (const QByteArray& arg : argv) {
-        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                        QStringDecoder::Flag::ConvertInitialBom);
-        args.append(decode(arg));
-    }
+    for (const QByteArray& arg : argv)
+        args.append(DecodeUtf8(arg));
     if (args.isEmpty())
         args.append(QLatin1String(kProgram));
 

@@ -3,7 +3,6 @@
 #include "generator/ColorValue.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QList>
 #include <QStringView>
 
@@ -22,10 +21,6 @@ enum CliExitStatus : int {
 
 // A web colour, red first: "#rrggbb", "rrggbb" or "#rgb", any case.
 std::optional<TColor> ParseWebColor(QStringView text);
-
-// Offset of the first byte that does not start a well-formed UTF-8 sequence
-// (overlong forms, surrogates and code points past U+10FFFF are not), or -1.
-qsizetype FindInvalidUtf8(QByteArrayView bytes);
 
 // The whole command-line program: argv as the bytes the system passed,
 // standard input, output and error as devices already open.

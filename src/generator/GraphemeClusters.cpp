@@ -169,11 +169,8 @@ void GraphemeCursor::segment(const unsigned char* scanFrom, const CodePoint& pre
         }
 
         // Valid UTF-8 throughout (an invalid byte is a Control and ends any
-        // stretch), so UTF-16 positions map back to byte offsets exactly. A
-        // byte order mark is text here, not a header to drop.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                         QStringDecoder::Flag::ConvertInitialBom);
-        const QString text = decoder(
+        // stretch), so UTF-16 positions map back to byte offsets exactly.
+        const QString text = DecodeUtf8(
             QByteArrayView(reinterpret_cast<const char*>(segmentStart), segmentEnd - segmentStart));
         const qsizetype startByte = m_pos - segmentStart;
         const qsizetype acceptUpTo = (cut ? cut : segmentEnd) - segmentStart;
@@ -270,6 +267,24 @@ qsizetype CountPlainClusters(QByteArrayView utf8) {
     if (size > 0)
         bad |= isPlainLead(p[size - 1]);
     return bad ? -1 : starts;
+}
+
+qsizetype FindInvalidUtf8(QByteArrayView utf8) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = begin + utf8.size();
+    for (const unsigned char* p = begin; p != end;) {
+        const CodePoint c = decode(p, end);
+        if (c.value == kInvalid)
+            return p - begin;
+        p += c.length;
+    }
+    return -1;
+}
+
+QString DecodeUtf8(QByteArrayView utf8) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(utf8);
 }
 
 qsizetype CountGraphemeClusters(QByteArrayView utf8, qsizetype limit) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 
 #include <cstddef>
 #include <vector>
@@ -94,6 +95,14 @@ inline qsizetype PlainClusterLength(const char* p, const char* end) {
         return 2;
     return (b == '\r' && p + 1 != end && p[1] == '\n') ? 2 : 1;
 }
+
+// Offset of the first byte that does not start a well-formed UTF-8 sequence
+// (overlong forms, surrogates and code points past U+10FFFF are not), or -1.
+qsizetype FindInvalidUtf8(QByteArrayView utf8);
+
+// Valid UTF-8 as a QString, a leading byte order mark kept as the text it is
+// (QString::fromUtf8 drops it).
+QString DecodeUtf8(QByteArrayView utf8);
 
 // Number of grapheme clusters in the text.
 qsizetype CountGraphemeClusters(QByteArrayView utf8);

@@ -89,6 +89,23 @@ template <typename F> inline char* putClose(char* out) {
     return out + sizeof(F::close) - 1;
 }
 
+// One piece: open tag, the colour's six digits, the character, close tag.
+template <typename F>
+inline char* putPiece(char* out, const char* hex, const char* cluster, qsizetype length) {
+    out = put(out, F::open);
+    std::memcpy(out, hex, 8); // six digits and padding that the middle overwrites
+    out += 6;
+    out = put(out, F::middle);
+    if (length <= 2) {
+        out[0] = cluster[0];
+        out[1] = cluster[length - 1]; // overwritten next when length is 1
+    } else {
+        std::memcpy(out, cluster, std::size_t(length));
+    }
+    out += length;
+    return putClose<F>(out);
+}
+
 } // namespace
 
 void GradientCodeWriter::computeColor(qsizetype index) {
@@ -116,8 +133,8 @@ GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, TColor beginColo
         return;
     qsizetype n = CountPlainClusters(utf8Text);
     m_plain = n >= 0;
-    if (!m_plain)
-        n = CountGraphemeClusters(utf8Text);
+    if (!m_plain) // the full rules, without trying the plain count again
+        n = CountGraphemeClusters(utf8Text, std::numeric_limits<qsizetype>::max());
     if (n <= 1)
         return;
     m_count = n;
@@ -133,36 +150,37 @@ GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, TColor beginColo
     computeColor(0);
 }
 
+void GradientCodeWriter::readCluster() {
+    if (m_clusterLength >= 0)
+        return;
+    if (m_plain) {
+        m_clusterOffset = m_plainOffset;
+        m_clusterLength = PlainClusterLength(m_text.data() + m_plainOffset, m_text.end());
+        m_plainOffset += m_clusterLength;
+    } else {
+        m_clusterOffset = m_cursor.position();
+        m_clusterLength = m_cursor.next();
+    }
+}
+
 qsizetype GradientCodeWriter::nextPieceSize() {
     if (atEnd())
         return 0;
-    if (m_clusterLength < 0) {
-        if (m_plain) {
-            m_clusterOffset = m_plainOffset;
-            m_clusterLength = PlainClusterLength(m_text.data() + m_plainOffset, m_text.end());
-            m_plainOffset += m_clusterLength;
-        } else {
-            m_clusterOffset = m_cursor.position();
-            m_clusterLength = m_cursor.next();
-        }
-    }
+    readCluster();
     return kOverhead[m_format] + m_clusterLength + kSlack;
 }
 
 template <typename F, bool Plain> char* GradientCodeWriter::writeAs(char* out, char* end) {
     constexpr qsizetype overhead = overheadOf<F>();
     const char* const text = m_text.data();
-    qsizetype index = m_index;
-    qsizetype offset = m_clusterOffset;
-    qsizetype length = m_clusterLength;
-    while (index < m_count) {
+    while (m_index < m_count) {
         if constexpr (Plain) {
             // A run of pieces that share a colour and surely fit goes without
             // per-piece checks; a plain cluster is at most two bytes.
-            if (length < 0) {
-                if (index >= m_nextColorChange)
-                    computeColor(index);
-                const qsizetype batch = std::min({m_count - index, m_nextColorChange - index,
+            if (m_clusterLength < 0) {
+                if (m_index >= m_nextColorChange)
+                    computeColor(m_index);
+                const qsizetype batch = std::min({m_count - m_index, m_nextColorChange - m_index,
                                                   (end - out - kSlack) / (overhead + 2)});
                 if (batch > 0) {
                     const char* p = text + m_plainOffset;
@@ -170,58 +188,25 @@ template <typename F, bool Plain> char* GradientCodeWriter::writeAs(char* out, c
                     char hex[8];
                     std::memcpy(hex, m_hex, 8);
                     for (qsizetype j = 0; j < batch; ++j) {
-                        const auto b = static_cast<unsigned char>(*p);
-                        const qsizetype len =
-                            1 + (b >= 0x80) + (b == '\r' && p + 1 != textEnd && p[1] == '\n');
-                        out = put(out, F::open);
-                        std::memcpy(out, hex, 8);
-                        out += 6;
-                        out = put(out, F::middle);
-                        out[0] = p[0];
-                        out[1] = p[len - 1];
-                        out += len;
+                        const qsizetype len = PlainClusterLength(p, textEnd);
+                        out = putPiece<F>(out, hex, p, len);
                         p += len;
-                        out = putClose<F>(out);
                     }
-                    index += batch;
+                    m_index += batch;
                     m_plainOffset = p - text;
                     continue;
                 }
             }
         }
-        if (length < 0) {
-            if constexpr (Plain) {
-                offset = m_plainOffset;
-                length = PlainClusterLength(text + offset, m_text.end());
-                m_plainOffset += length;
-            } else {
-                offset = m_cursor.position();
-                length = m_cursor.next();
-            }
-        }
-        if (end - out < overhead + length + kSlack)
+        readCluster();
+        if (end - out < overhead + m_clusterLength + kSlack)
             break;
-        if (index >= m_nextColorChange)
-            computeColor(index);
-        out = put(out, F::open);
-        std::memcpy(out, m_hex, 8);
-        out += 6;
-        out = put(out, F::middle);
-        if (length <= 2) {
-            out[0] = text[offset];
-            out[1] = text[offset + length - 1]; // overwritten next when length is 1
-            out += length;
-        } else {
-            std::memcpy(out, text + offset, std::size_t(length));
-            out += length;
-        }
-        out = putClose<F>(out);
-        length = -1;
-        ++index;
+        if (m_index >= m_nextColorChange)
+            computeColor(m_index);
+        out = putPiece<F>(out, m_hex, text + m_clusterOffset, m_clusterLength);
+        m_clusterLength = -1;
+        ++m_index;
     }
-    m_index = index;
-    m_clusterOffset = offset;
-    m_clusterLength = length;
     return out;
 }
 

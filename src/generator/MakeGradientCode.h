@@ -47,6 +47,7 @@ public:
 
 private:
     void computeColor(qsizetype index);
+    void readCluster(); // the next cluster, unless one is already waiting
 
     template <typename Format, bool Plain> char* writeAs(char* out, char* end);
 

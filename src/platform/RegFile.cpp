@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <utility>
+
 namespace huestrand {
 
 namespace {
@@ -208,15 +210,7 @@ bool fitsQuotedForm(const RegValue& v) {
 
 } // namespace
 
-RegValue* RegKey::findValue(const QString& name) {
-    for (RegValue& v : values) {
-        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &v;
-    }
-    return nullptr;
-}
-
-const RegValue* RegKey::findValue(const QString& name) const {
+const RegValue* FindValue(const QList<RegValue>& values, const QString& name) {
     for (const RegValue& v : values) {
         if (v.name.compare(name, Qt::CaseInsensitive) == 0)
             return &v;
@@ -224,12 +218,16 @@ const RegValue* RegKey::findValue(const QString& name) const {
     return nullptr;
 }
 
+RegValue* RegKey::findValue(const QString& name) {
+    return const_cast<RegValue*>(std::as_const(*this).findValue(name));
+}
+
+const RegValue* RegKey::findValue(const QString& name) const {
+    return FindValue(values, name);
+}
+
 RegKey* RegDocument::findKey(const QString& path) {
-    for (RegKey& k : keys) {
-        if (k.path.compare(path, Qt::CaseInsensitive) == 0)
-            return &k;
-    }
-    return nullptr;
+    return const_cast<RegKey*>(std::as_const(*this).findKey(path));
 }
 
 const RegKey* RegDocument::findKey(const QString& path) const {

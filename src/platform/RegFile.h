@@ -28,6 +28,9 @@ struct RegValue {
     friend bool operator!=(const RegValue& a, const RegValue& b) { return !(a == b); }
 };
 
+// The value of that name in the list, names compared case-insensitively, or null.
+const RegValue* FindValue(const QList<RegValue>& values, const QString& name);
+
 struct RegKey {
     QString path; // full path from the hive, e.g. "HKEY_CURRENT_USER\Software"
     QList<RegValue> values;

@@ -135,16 +135,10 @@ public:
         return p;
     }
 
+    // A value written since opening hides the one read at opening.
     const RegValue* find(const QString& name) const {
-        for (const RegValue& v : pending) {
-            if (v.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &v;
-        }
-        for (const RegValue& v : snapshot) {
-            if (v.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &v;
-        }
-        return nullptr;
+        const RegValue* v = FindValue(pending, name);
+        return v ? v : FindValue(snapshot, name);
     }
 
     const RegValue& readable(const QString& name) const {
@@ -251,6 +245,11 @@ void TRegistry::Impl::save() {
     if (!lock.tryLock(lockTimeoutMs))
         raise(QStringLiteral("cannot lock %1").arg(target));
 
+    // The atomic rename needs only the directory's permission; a file the
+    // user made read-only stays as it is, and the save fails.
+    if (const QFileInfo existing(target); existing.exists() && !existing.isWritable())
+        raise(QStringLiteral("%1 is read-only").arg(target));
+
     // Another instance may have saved since we opened: merge into its file.
     StoreFile file = readStore(target);
     if (file.state == FileState::Unreadable)
@@ -278,10 +277,6 @@ void TRegistry::Impl::save() {
         keepAside(target);
 
     const QByteArray bytes = SerializeRegExport(doc);
-    // The atomic rename needs only the directory's permission; a file the
-    // user made read-only stays as it is, and the save fails.
-    if (const QFileInfo existing(target); existing.exists() && !existing.isWritable())
-        raise(QStringLiteral("%1 is read-only").arg(target));
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
