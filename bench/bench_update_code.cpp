@@ -2,7 +2,7 @@
 // code box taking the text and painting it, for inputs of 2 KB, 100 KB, 1 MB.
 #include "generator/MakeGradientCode.h"
 #include "MixedText.h"
-#include "platform/Fonts.h"
+#include "widgets/Fonts.h"
 #include "ui/Unit1.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Whatever the parser accepts must serialise, parse back to the same document,
 // and serialise to the same bytes again.
-#include "platform/RegFile.h"
+#include "store/RegFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "settings/AppearanceSettings.h"
 
-#include "platform/Registry.h"
+#include "store/Registry.h"
 
 #include <exception>
 

@@ -2,13 +2,13 @@
 
 #include "ui_Unit1.h"
 
-#include "platform/Anchors.h"
-#include "platform/ColorShape.h"
-#include "platform/GroupBoxStyle.h"
-#include "platform/RadioGroup.h"
-#include "platform/Registry.h"
-#include "platform/SystemColors.h"
-#include "platform/TextBox.h"
+#include "widgets/Anchors.h"
+#include "widgets/ColorShape.h"
+#include "widgets/GroupBoxStyle.h"
+#include "widgets/RadioGroup.h"
+#include "store/Registry.h"
+#include "widgets/SystemColors.h"
+#include "widgets/TextBox.h"
 #include "settings/AppearanceSettings.h"
 
 #include <QCheckBox>

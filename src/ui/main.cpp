@@ -2,7 +2,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
-#include "platform/Fonts.h"
+#include "widgets/Fonts.h"
 
 #include <QIcon>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "tst_appearance_settings.h"
-#include "../common/TestFiles.h"
+#include "common/TestFiles.h"
 
-#include "platform/RegFile.h"
-#include "platform/Registry.h"
+#include "store/RegFile.h"
+#include "store/Registry.h"
 #include "settings/AppearanceSettings.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Renders the main window as it starts, and once more with a text typed, for
 // comparing with the designed layout.
-#include "platform/Fonts.h"
+#include "widgets/Fonts.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The main window, driven through its real widgets.
 #include "generator/MakeGradientCode.h"
-#include "platform/ColorShape.h"
-#include "platform/Fonts.h"
-#include "platform/RadioGroup.h"
-#include "platform/TextBox.h"
+#include "widgets/ColorShape.h"
+#include "widgets/Fonts.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/TextBox.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 

@@ -1,7 +1,7 @@
 // Runs store operations in a process of its own:
 //   path                     prints the default store path
 //   hammer FILE PREFIX COUNT saves COUNT values PREFIX0.. one save each
-#include "platform/Registry.h"
+#include "store/Registry.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

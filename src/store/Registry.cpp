@@ -1,6 +1,6 @@
-#include "platform/Registry.h"
+#include "store/Registry.h"
 
-#include "platform/RegFile.h"
+#include "store/RegFile.h"
 
 #include <QDateTime>
 #include <QDir>

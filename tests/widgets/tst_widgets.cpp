@@ -1,9 +1,9 @@
 // Our stand-ins for the toolkit controls the main window is made of.
-#include "platform/Anchors.h"
-#include "platform/ColorShape.h"
-#include "platform/RadioGroup.h"
-#include "platform/SystemColors.h"
-#include "platform/TextBox.h"
+#include "widgets/Anchors.h"
+#include "widgets/ColorShape.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SystemColors.h"
+#include "widgets/TextBox.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "platform/RegFile.h"
+#include "store/RegFile.h"
 
 #include <QSet>
 #include <QStringDecoder>

@@ -1,8 +1,8 @@
 #include "tst_registry.h"
-#include "../common/TestFiles.h"
+#include "common/TestFiles.h"
 
-#include "platform/RegFile.h"
-#include "platform/Registry.h"
+#include "store/RegFile.h"
+#include "store/Registry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "tst_regfile.h"
 
-#include "platform/RegFile.h"
+#include "store/RegFile.h"
 
 #include <QtTest>
 
