@@ -46,8 +46,9 @@ QTemporaryFile& tenMegabyteFile() {
 }
 
 qsizetype expectedOutputSize(const QByteArray& text) {
-    return huestrand::GradientCodeWriter(text, huestrand::clBlack, huestrand::clWhite,
-                                         huestrand::HtmlDoubleQuoted, huestrand::SpanTag)
+    return huestrand::GradientCodeWriter(
+               text, huestrand::colors::clBlack, huestrand::colors::clWhite,
+               huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag)
         .totalSize();
 }
 

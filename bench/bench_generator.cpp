@@ -16,9 +16,9 @@ void BM_MakeGradientCode(benchmark::State& state) {
     const QByteArray text = mixedText(state.range(0));
     qsizetype outBytes = 0;
     for (auto _ : state) {
-        QByteArray code =
-            huestrand::MakeGradientCode(text, huestrand::clBlack, huestrand::clWhite,
-                                        huestrand::HtmlDoubleQuoted, huestrand::SpanTag);
+        QByteArray code = huestrand::MakeGradientCode(
+            text, huestrand::colors::clBlack, huestrand::colors::clWhite,
+            huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag);
         outBytes = code.size();
         benchmark::DoNotOptimize(code.data());
     }
@@ -31,8 +31,9 @@ void BM_MakeGradientCode(benchmark::State& state) {
 void BM_MemcpyOfOutput(benchmark::State& state) {
     const QByteArray text = mixedText(state.range(0));
     const qsizetype outBytes =
-        huestrand::MakeGradientCode(text, huestrand::clBlack, huestrand::clWhite,
-                                    huestrand::HtmlDoubleQuoted, huestrand::SpanTag)
+        huestrand::MakeGradientCode(text, huestrand::colors::clBlack, huestrand::colors::clWhite,
+                                    huestrand::CodeKind::HtmlDoubleQuoted,
+                                    huestrand::TagKind::SpanTag)
             .size();
     const std::vector<char> source(std::size_t(outBytes), 'x');
     for (auto _ : state) {

@@ -2,8 +2,8 @@
 // code box taking the text and painting it, for inputs of 2 KB, 100 KB, 1 MB.
 #include "generator/MakeGradientCode.h"
 #include "MixedText.h"
-#include "widgets/Fonts.h"
 #include "ui/Unit1.h"
+#include "widgets/Fonts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,9 +80,9 @@ void BM_UpdateCodeWithCodeBox(benchmark::State& state) {
 void BM_GeneratorOnly(benchmark::State& state) {
     const QByteArray text = mixedText(state.range(0), state.range(1) != 0).toUtf8();
     for (auto _ : state) {
-        QByteArray code =
-            huestrand::MakeGradientCode(text, huestrand::clBlack, huestrand::clWhite,
-                                        huestrand::HtmlDoubleQuoted, huestrand::SpanTag);
+        QByteArray code = huestrand::MakeGradientCode(
+            text, huestrand::colors::clBlack, huestrand::colors::clWhite,
+            huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag);
         benchmark::DoNotOptimize(code.data());
     }
 }
@@ -90,8 +90,9 @@ void BM_GeneratorOnly(benchmark::State& state) {
 // The two text widgets Qt offers, taking the same code with word wrap on.
 template <typename Edit> void BM_CodeBoxKind(benchmark::State& state) {
     const QString code = QString::fromUtf8(huestrand::MakeGradientCode(
-        mixedText(state.range(0), state.range(1) != 0).toUtf8(), huestrand::clBlack,
-        huestrand::clWhite, huestrand::HtmlDoubleQuoted, huestrand::SpanTag));
+        mixedText(state.range(0), state.range(1) != 0).toUtf8(), huestrand::colors::clBlack,
+        huestrand::colors::clWhite, huestrand::CodeKind::HtmlDoubleQuoted,
+        huestrand::TagKind::SpanTag));
     Edit edit;
     edit.setReadOnly(true);
     edit.setFont(QFont(QStringLiteral("Courier New"), 10));

@@ -20,29 +20,30 @@ constexpr char kProgram[] = "huestrand-cli";
 // this buffer however long the code is.
 constexpr qsizetype kChunkSize = 64 * 1024;
 
-struct NamedKind {
+template <typename Kind> struct NamedKind {
     const char* name;
-    int kind;
+    Kind kind;
 };
 
-constexpr NamedKind kCodeKinds[] = {
-    {"html-dq", HtmlDoubleQuoted},
-    {"html-sq", HtmlSingleQuoted},
-    {"html-unquoted", HtmlUnquoted},
-    {"bbcode", BBCode},
+constexpr NamedKind<CodeKind> kCodeKinds[] = {
+    {"html-dq", CodeKind::HtmlDoubleQuoted},
+    {"html-sq", CodeKind::HtmlSingleQuoted},
+    {"html-unquoted", CodeKind::HtmlUnquoted},
+    {"bbcode", CodeKind::BBCode},
 };
 
-constexpr NamedKind kTagKinds[] = {
-    {"font", FontTag},
-    {"span", SpanTag},
+constexpr NamedKind<TagKind> kTagKinds[] = {
+    {"font", TagKind::FontTag},
+    {"span", TagKind::SpanTag},
 };
 
-template <std::size_t N> int kindByName(const NamedKind (&table)[N], const QString& name) {
-    for (const NamedKind& row : table) {
+template <typename Kind, std::size_t N>
+std::optional<Kind> kindByName(const NamedKind<Kind> (&table)[N], const QString& name) {
+    for (const NamedKind<Kind>& row : table) {
         if (name == QLatin1String(row.name))
             return row.kind;
     }
-    return -1;
+    return std::nullopt;
 }
 
 int hexDigit(QChar c) {
@@ -95,7 +96,7 @@ QString helpText(const QCommandLineParser& parser) {
 
 } // namespace
 
-std::optional<TColor> ParseWebColor(QStringView text) {
+std::optional<ColorValue> ParseWebColor(QStringView text) {
     const bool hash = text.startsWith(QLatin1Char('#'));
     const QStringView digits = hash ? text.mid(1) : text;
     int value[6];
@@ -173,24 +174,24 @@ int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevi
     }
 
     const QString codeName = parser.value(codeOption);
-    const int codeKind = kindByName(kCodeKinds, codeName);
-    if (codeKind < 0) {
+    const std::optional<CodeKind> codeKind = kindByName(kCodeKinds, codeName);
+    if (!codeKind) {
         report(err,
                QStringLiteral("unknown code %1 (use html-dq, html-sq, html-unquoted or bbcode)")
                    .arg(quoted(codeName)));
         return CliBadInput;
     }
     const QString tagName = parser.value(tagOption);
-    const int tagKind = kindByName(kTagKinds, tagName);
-    if (tagKind < 0) {
+    const std::optional<TagKind> tagKind = kindByName(kTagKinds, tagName);
+    if (!tagKind) {
         report(err, QStringLiteral("unknown tag %1 (use font or span)").arg(quoted(tagName)));
         return CliBadInput;
     }
-    TColor colors[2] = {};
+    ColorValue colors[2] = {};
     const QCommandLineOption* colorOptions[2] = {&fromOption, &toOption};
     for (int i = 0; i < 2; ++i) {
         const QString value = parser.value(*colorOptions[i]);
-        const std::optional<TColor> color = ParseWebColor(value);
+        const std::optional<ColorValue> color = ParseWebColor(value);
         if (!color) {
             report(err, QStringLiteral("malformed colour %1 for --%2 (use #rrggbb, rrggbb or #rgb)")
                             .arg(quoted(value), colorOptions[i]->names().constFirst()));
@@ -232,7 +233,7 @@ int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevi
         }
     }
 
-    GradientCodeWriter writer(text, colors[0], colors[1], codeKind, tagKind);
+    GradientCodeWriter writer(text, colors[0], colors[1], *codeKind, *tagKind);
     QByteArray buffer(qMin(writer.totalSize(), kChunkSize), Qt::Uninitialized);
     while (!writer.atEnd()) {
         // A single piece longer than the buffer (a huge cluster) gets room of its own.

@@ -20,7 +20,7 @@ enum CliExitStatus : int {
 };
 
 // A web colour, red first: "#rrggbb", "rrggbb" or "#rgb", any case.
-std::optional<TColor> ParseWebColor(QStringView text);
+std::optional<ColorValue> ParseWebColor(QStringView text);
 
 // The whole command-line program: argv as the bytes the system passed,
 // standard input, output and error as devices already open.

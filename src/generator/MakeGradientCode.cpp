@@ -34,16 +34,16 @@ constexpr qsizetype kOverhead[] = {overheadOf<FontDouble>(), overheadOf<SpanDoub
                                    overheadOf<BBColor>()};
 
 // Index into kOverhead, or -1 when the code kind produces nothing.
-int formatIndex(int codeKind, int tagKind) {
-    const int span = tagKind != 0 ? 1 : 0;
+int formatIndex(CodeKind codeKind, TagKind tagKind) {
+    const int span = tagKind != TagKind::FontTag ? 1 : 0;
     switch (codeKind) {
-    case HtmlDoubleQuoted:
+    case CodeKind::HtmlDoubleQuoted:
         return 0 + span;
-    case HtmlSingleQuoted:
+    case CodeKind::HtmlSingleQuoted:
         return 2 + span;
-    case HtmlUnquoted:
+    case CodeKind::HtmlUnquoted:
         return 4 + span;
-    case BBCode:
+    case CodeKind::BBCode:
         return 6;
     default:
         return -1;
@@ -126,8 +126,8 @@ void GradientCodeWriter::computeColor(qsizetype index) {
     m_nextColorChange = nextChange;
 }
 
-GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, TColor beginColor, TColor endColor,
-                                       int codeKind, int tagKind)
+GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, ColorValue beginColor,
+                                       ColorValue endColor, CodeKind codeKind, TagKind tagKind)
     : m_text(utf8Text), m_cursor(utf8Text), m_format(formatIndex(codeKind, tagKind)) {
     if (m_format < 0)
         return;
@@ -231,8 +231,8 @@ char* GradientCodeWriter::write(char* out, char* end) {
     }
 }
 
-QByteArray MakeGradientCode(QByteArrayView utf8Text, TColor beginColor, TColor endColor,
-                            int codeKind, int tagKind) {
+QByteArray MakeGradientCode(QByteArrayView utf8Text, ColorValue beginColor, ColorValue endColor,
+                            CodeKind codeKind, TagKind tagKind) {
     GradientCodeWriter writer(utf8Text, beginColor, endColor, codeKind, tagKind);
     if (writer.totalSize() == 0)
         return QByteArray();

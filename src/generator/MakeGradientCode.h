@@ -8,16 +8,16 @@
 
 namespace huestrand {
 
-// Item indices of CodeType.
-enum CodeKind : int {
+// The kind of markup; the values are the window's item indices of CodeType.
+enum class CodeKind : int {
     HtmlDoubleQuoted = 0,
     HtmlSingleQuoted = 1,
     HtmlUnquoted = 2,
     BBCode = 3,
 };
 
-// Item indices of TagType; any non-zero value means span.
-enum TagKind : int {
+// The HTML tag; the values are the window's item indices of TagType.
+enum class TagKind : int {
     FontTag = 0,
     SpanTag = 1,
 };
@@ -29,8 +29,8 @@ enum TagKind : int {
 // begin colour.
 class GradientCodeWriter {
 public:
-    GradientCodeWriter(QByteArrayView utf8Text, TColor beginColor, TColor endColor, int codeKind,
-                       int tagKind);
+    GradientCodeWriter(QByteArrayView utf8Text, ColorValue beginColor, ColorValue endColor,
+                       CodeKind codeKind, TagKind tagKind);
 
     // Exact size of the whole code in bytes.
     qsizetype totalSize() const { return m_totalSize; }
@@ -71,7 +71,7 @@ private:
 
 // The whole gradient code for the text; empty for fewer than two characters
 // or an unknown code kind.
-QByteArray MakeGradientCode(QByteArrayView utf8Text, TColor beginColor, TColor endColor,
-                            int codeKind, int tagKind);
+QByteArray MakeGradientCode(QByteArrayView utf8Text, ColorValue beginColor, ColorValue endColor,
+                            CodeKind codeKind, TagKind tagKind);
 
 } // namespace huestrand

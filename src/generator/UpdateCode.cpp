@@ -41,13 +41,16 @@ const TriggerRule* FindTrigger(QStringView text) {
 }
 
 void UpdateCode(CodeWindow& window) {
-    const int codeKind = window.codeKind();
-    if (codeKind < 0)
+    // Item indices become kinds here; an index of -1 (no item) changes nothing.
+    const int codeIndex = window.codeKind();
+    if (codeIndex < 0)
         return;
-    const int tagKind = window.tagKind();
-    if (tagKind < 0)
+    const int tagIndex = window.tagKind();
+    if (tagIndex < 0)
         return;
-    window.setTagChoiceEnabled(codeKind != BBCode);
+    const auto codeKind = CodeKind(codeIndex);
+    const TagKind tagKind = tagIndex != 0 ? TagKind::SpanTag : TagKind::FontTag;
+    window.setTagChoiceEnabled(codeKind != CodeKind::BBCode);
 
     const QString text = window.inputText();
     const QByteArray utf8 = text.toUtf8();

@@ -19,8 +19,8 @@ public:
     virtual int tagKind() const = 0;               // TagType item index, -1 when none
     virtual void setTagChoiceEnabled(bool on) = 0; // TagType enabled flag
     virtual QString inputText() const = 0;         // the whole text of Ish
-    virtual TColor beginColor() const = 0;         // ColorBegin fill colour
-    virtual TColor endColor() const = 0;           // ColorEnd fill colour
+    virtual ColorValue beginColor() const = 0;     // ColorBegin fill colour
+    virtual ColorValue endColor() const = 0;       // ColorEnd fill colour
     virtual void setCode(const QString& code) = 0; // replaces the whole text of Code
     virtual void setCodeVisible(bool on) = 0;
     virtual void hideInput() = 0;

@@ -1,6 +1,6 @@
 #include "settings/AppearanceSettings.h"
 
-#include "store/Registry.h"
+#include "store/RegistryStore.h"
 
 #include <exception>
 
@@ -13,34 +13,34 @@ QString name(const QString& box, const char* property) {
     return box + QLatin1StringView(property);
 }
 
-void readLook(TRegistry& reg, const QString& box, PendingTextBoxLook& look) {
-    if (reg.ValueExists(name(box, "Color")))
-        look.color = TColor(reg.ReadInteger(name(box, "Color")));
-    if (reg.ValueExists(name(box, "FontColor")))
-        look.fontColor = TColor(reg.ReadInteger(name(box, "FontColor")));
-    if (reg.ValueExists(name(box, "FontSize")))
-        look.fontSize = reg.ReadInteger(name(box, "FontSize"));
-    if (reg.ValueExists(name(box, "FontName")))
-        look.fontName = reg.ReadString(name(box, "FontName"));
-    if (reg.ValueExists(name(box, "FontStyleBold")))
-        look.bold = reg.ReadBool(name(box, "FontStyleBold"));
-    if (reg.ValueExists(name(box, "FontStyleItalic")))
-        look.italic = reg.ReadBool(name(box, "FontStyleItalic"));
+void readLook(RegistryStore& reg, const QString& box, PendingTextBoxLook& look) {
+    if (reg.valueExists(name(box, "Color")))
+        look.color = ColorValue(reg.readInteger(name(box, "Color")));
+    if (reg.valueExists(name(box, "FontColor")))
+        look.fontColor = ColorValue(reg.readInteger(name(box, "FontColor")));
+    if (reg.valueExists(name(box, "FontSize")))
+        look.fontSize = reg.readInteger(name(box, "FontSize"));
+    if (reg.valueExists(name(box, "FontName")))
+        look.fontName = reg.readString(name(box, "FontName"));
+    if (reg.valueExists(name(box, "FontStyleBold")))
+        look.bold = reg.readBool(name(box, "FontStyleBold"));
+    if (reg.valueExists(name(box, "FontStyleItalic")))
+        look.italic = reg.readBool(name(box, "FontStyleItalic"));
 }
 
-void writeLook(TRegistry& reg, const QString& box, const TextBoxLook& look) {
-    reg.WriteInteger(name(box, "Color"), qint32(look.color));
-    reg.WriteInteger(name(box, "FontColor"), qint32(look.fontColor));
-    reg.WriteInteger(name(box, "FontSize"), look.fontSize);
-    reg.WriteString(name(box, "FontName"), look.fontName);
-    reg.WriteBool(name(box, "FontStyleBold"), look.bold);
-    reg.WriteBool(name(box, "FontStyleItalic"), look.italic);
+void writeLook(RegistryStore& reg, const QString& box, const TextBoxLook& look) {
+    reg.writeInteger(name(box, "Color"), qint32(look.color.bits()));
+    reg.writeInteger(name(box, "FontColor"), qint32(look.fontColor.bits()));
+    reg.writeInteger(name(box, "FontSize"), look.fontSize);
+    reg.writeString(name(box, "FontName"), look.fontName);
+    reg.writeBool(name(box, "FontStyleBold"), look.bold);
+    reg.writeBool(name(box, "FontStyleItalic"), look.italic);
 }
 
 // On an error path the key is closed as well; a second failure adds nothing.
-void closeQuietly(TRegistry& reg) {
+void closeQuietly(RegistryStore& reg) {
     try {
-        reg.CloseKey();
+        reg.closeKey();
     } catch (...) {
     }
 }
@@ -50,18 +50,19 @@ const QString kCode = QStringLiteral("Code");
 
 } // namespace
 
-LoadResult LoadSettings(TRegistry& registry, PendingTextBoxLook& ish, PendingTextBoxLook& code) {
+LoadResult LoadSettings(RegistryStore& registry, PendingTextBoxLook& ish,
+                        PendingTextBoxLook& code) {
     ish = {};
     code = {};
-    if (!registry.KeyExists(kSettingsKeyPath))
+    if (!registry.keyExists(kSettingsKeyPath))
         return LoadResult::NoKey;
     PendingTextBoxLook readIsh;
     PendingTextBoxLook readCode;
     try {
-        registry.OpenKeyReadOnly(kSettingsKeyPath); // a key that cannot open has no values
+        registry.openKeyReadOnly(kSettingsKeyPath); // a key that cannot open has no values
         readLook(registry, kIsh, readIsh);
         readLook(registry, kCode, readCode);
-        registry.CloseKey();
+        registry.closeKey();
     } catch (const std::exception&) {
         closeQuietly(registry);
         return LoadResult::ReadError;
@@ -71,12 +72,12 @@ LoadResult LoadSettings(TRegistry& registry, PendingTextBoxLook& ish, PendingTex
     return LoadResult::Loaded;
 }
 
-bool SaveSettings(TRegistry& registry, const TextBoxLook& ish, const TextBoxLook& code) {
+bool SaveSettings(RegistryStore& registry, const TextBoxLook& ish, const TextBoxLook& code) {
     try {
-        registry.OpenKey(kSettingsKeyPath, true); // if it fails, so does the first write
+        registry.openKey(kSettingsKeyPath, true); // if it fails, so does the first write
         writeLook(registry, kIsh, ish);
         writeLook(registry, kCode, code);
-        registry.CloseKey();
+        registry.closeKey();
     } catch (const std::exception&) {
         closeQuietly(registry);
         return false;

@@ -6,7 +6,7 @@
 
 namespace huestrand {
 
-class TRegistry;
+class RegistryStore;
 
 // Key of the twelve appearance values, relative to the user's root.
 inline const QString kSettingsKeyPath = QStringLiteral("Software\\Velmora\\Huestrand\\");
@@ -19,11 +19,11 @@ enum class LoadResult {
 
 // Reads the stored looks of the input box (ish) and the code box (code).
 // Both are cleared first; on ReadError they stay empty and nothing is applied.
-LoadResult LoadSettings(TRegistry& registry, PendingTextBoxLook& ish, PendingTextBoxLook& code);
+LoadResult LoadSettings(RegistryStore& registry, PendingTextBoxLook& ish, PendingTextBoxLook& code);
 
 // Writes all twelve values, input box first; false when a write failed (show
 // the write-error box). Values written before the failure stay written.
-bool SaveSettings(TRegistry& registry, const TextBoxLook& ish, const TextBoxLook& code);
+bool SaveSettings(RegistryStore& registry, const TextBoxLook& ish, const TextBoxLook& code);
 
 // Applies a loaded look to a box's look in the order the window applies it:
 // colours, font name (an empty one leaves the face alone), size, and the style

@@ -10,8 +10,8 @@ namespace huestrand {
 
 // The look of one text box, as stored between runs.
 struct TextBoxLook {
-    TColor color = clWindow; // background
-    TColor fontColor = clWindowText;
+    ColorValue color = colors::clWindow; // background
+    ColorValue fontColor = colors::clWindowText;
     qint32 fontSize = 10; // points
     QString fontName;
     bool bold = false;
@@ -22,8 +22,8 @@ struct TextBoxLook {
 // leaves that property of the box alone, except the style: it is rebuilt from
 // the two flags, and a flag not stored counts as false.
 struct PendingTextBoxLook {
-    std::optional<TColor> color;
-    std::optional<TColor> fontColor;
+    std::optional<ColorValue> color;
+    std::optional<ColorValue> fontColor;
     std::optional<qint32> fontSize;
     std::optional<QString> fontName;
     std::optional<bool> bold;

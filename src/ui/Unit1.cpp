@@ -2,14 +2,14 @@
 
 #include "ui_Unit1.h"
 
+#include "settings/AppearanceSettings.h"
+#include "store/RegistryStore.h"
 #include "widgets/Anchors.h"
 #include "widgets/ColorShape.h"
 #include "widgets/GroupBoxStyle.h"
 #include "widgets/RadioGroup.h"
-#include "store/Registry.h"
 #include "widgets/SystemColors.h"
 #include "widgets/TextBox.h"
-#include "settings/AppearanceSettings.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -106,8 +106,8 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
         box.exec();
     };
 
-    Registry = registryFile.isEmpty() ? std::make_unique<TRegistry>()
-                                      : std::make_unique<TRegistry>(registryFile);
+    Registry = registryFile.isEmpty() ? std::make_unique<RegistryStore>()
+                                      : std::make_unique<RegistryStore>(registryFile);
     SettingsLoaded = false;
 
     Timer1->start();
@@ -153,11 +153,11 @@ QString TForm1::inputText() const {
     return ui->Ish->text();
 }
 
-TColor TForm1::beginColor() const {
+ColorValue TForm1::beginColor() const {
     return ui->ColorBegin->brushColor();
 }
 
-TColor TForm1::endColor() const {
+ColorValue TForm1::endColor() const {
     return ui->ColorEnd->brushColor();
 }
 
@@ -195,7 +195,7 @@ void TForm1::FormShow() {
     }
 }
 
-bool TForm1::runColorDialog(TColor& chosen) {
+bool TForm1::runColorDialog(ColorValue& chosen) {
     ColorDialog1->setCurrentColor(ResolveColor(m_dialogColor, palette()));
     if (!m_runColorDialog(*ColorDialog1))
         return false;
@@ -205,7 +205,7 @@ bool TForm1::runColorDialog(TColor& chosen) {
 }
 
 void TForm1::ColorBeginMouseUp() {
-    TColor color;
+    ColorValue color;
     if (!runColorDialog(color))
         return;
     ui->ColorBegin->setBrushColor(color);
@@ -213,7 +213,7 @@ void TForm1::ColorBeginMouseUp() {
 }
 
 void TForm1::ColorEndMouseUp() {
-    TColor color;
+    ColorValue color;
     if (!runColorDialog(color))
         return;
     ui->ColorEnd->setBrushColor(color);
@@ -277,7 +277,7 @@ void TForm1::chooseFont(TextBox* box) {
 }
 
 void TForm1::chooseFontColor(TextBox* box) {
-    TColor color;
+    ColorValue color;
     if (!runColorDialog(color))
         return;
     box->setFontColor(color);
@@ -285,7 +285,7 @@ void TForm1::chooseFontColor(TextBox* box) {
 }
 
 void TForm1::chooseBackground(TextBox* box) {
-    TColor color;
+    ColorValue color;
     if (!runColorDialog(color))
         return;
     box->setColor(color);
@@ -294,8 +294,8 @@ void TForm1::chooseBackground(TextBox* box) {
 
 void TForm1::resetLook(TextBox* box, const QString& face) {
     TextBoxLook look;
-    look.color = clWindow;
-    look.fontColor = clWindowText;
+    look.color = colors::clWindow;
+    look.fontColor = colors::clWindowText;
     look.fontName = face;
     look.fontSize = kDefaultFontSize;
     setLook(box, look);

@@ -21,7 +21,7 @@ namespace huestrand {
 
 class Anchors;
 class TextBox;
-class TRegistry;
+class RegistryStore;
 
 // The main window: the input text, the gradient colours and code choices,
 // the generated code, and the look of the two text boxes.
@@ -46,7 +46,7 @@ public:
     void setAboutWindow(QDialog* about);
 
     // The colour ColorDialog1 opens on next.
-    TColor colorDialogColor() const { return m_dialogColor; }
+    ColorValue colorDialogColor() const { return m_dialogColor; }
 
     // Regenerates the code from the current input, colours and choices.
     void UpdateCode();
@@ -60,8 +60,8 @@ public:
     int tagKind() const override;
     void setTagChoiceEnabled(bool on) override;
     QString inputText() const override;
-    TColor beginColor() const override;
-    TColor endColor() const override;
+    ColorValue beginColor() const override;
+    ColorValue endColor() const override;
     void setCode(const QString& code) override;
     void setCodeVisible(bool on) override;
     void hideInput() override;
@@ -93,7 +93,7 @@ private:
 
     // Runs ColorDialog1 on its remembered colour; on OK remembers and returns
     // the chosen one.
-    bool runColorDialog(TColor& chosen);
+    bool runColorDialog(ColorValue& chosen);
     void chooseFont(TextBox* box);
     void chooseFontColor(TextBox* box);
     void chooseBackground(TextBox* box);
@@ -108,10 +108,10 @@ private:
     QColorDialog* ColorDialog1 = nullptr;
     QFontDialog* FontDialog1 = nullptr;
     QTimer* Timer1 = nullptr;
-    std::unique_ptr<TRegistry> Registry;
+    std::unique_ptr<RegistryStore> Registry;
     bool SettingsLoaded = false;
 
-    TColor m_dialogColor = clBlack;
+    ColorValue m_dialogColor = colors::clBlack;
     std::unique_ptr<Anchors> m_anchors;
     QDialog* m_about = nullptr;
     ColorDialogRunner m_runColorDialog;

@@ -13,14 +13,14 @@ ColorShape::ColorShape(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void ColorShape::setBrushColor(TColor color) {
+void ColorShape::setBrushColor(ColorValue color) {
     if (m_brushColor == color)
         return;
     m_brushColor = color;
     update();
 }
 
-void ColorShape::setPenColor(TColor color) {
+void ColorShape::setPenColor(ColorValue color) {
     if (m_penColor == color)
         return;
     m_penColor = color;

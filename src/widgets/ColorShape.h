@@ -11,16 +11,21 @@ namespace huestrand {
 // so system colours follow the theme.
 class ColorShape : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(uint brushColor READ brushColor WRITE setBrushColor)
-    Q_PROPERTY(uint penColor READ penColor WRITE setPenColor)
+    // The layout file sets the colours as their stored bits.
+    Q_PROPERTY(uint brushColorBits READ brushColorBits WRITE setBrushColorBits)
+    Q_PROPERTY(uint penColorBits READ penColorBits WRITE setPenColorBits)
     Q_PROPERTY(int penWidth READ penWidth WRITE setPenWidth)
 public:
     explicit ColorShape(QWidget* parent = nullptr);
 
-    TColor brushColor() const { return m_brushColor; }
-    void setBrushColor(TColor color);
-    TColor penColor() const { return m_penColor; }
-    void setPenColor(TColor color);
+    ColorValue brushColor() const { return m_brushColor; }
+    void setBrushColor(ColorValue color);
+    ColorValue penColor() const { return m_penColor; }
+    void setPenColor(ColorValue color);
+    uint brushColorBits() const { return m_brushColor.bits(); }
+    void setBrushColorBits(uint bits) { setBrushColor(ColorValue(bits)); }
+    uint penColorBits() const { return m_penColor.bits(); }
+    void setPenColorBits(uint bits) { setPenColor(ColorValue(bits)); }
     int penWidth() const { return m_penWidth; }
     void setPenWidth(int width);
 
@@ -36,8 +41,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    TColor m_brushColor = clWhite;
-    TColor m_penColor = clWindowText;
+    ColorValue m_brushColor = colors::clWhite;
+    ColorValue m_penColor = colors::clWindowText;
     int m_penWidth = 1;
 };
 

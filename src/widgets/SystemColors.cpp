@@ -2,10 +2,10 @@
 
 namespace huestrand {
 
-QColor ResolveColor(TColor color, const QPalette& palette) {
+QColor ResolveColor(ColorValue color, const QPalette& palette) {
     if (!IsSystemColor(color))
         return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-    switch (color & 0xFF) {
+    switch (color.bits() & 0xFF) {
     case 5: // window background
         return palette.color(QPalette::Active, QPalette::Base);
     case 8: // window text
@@ -33,7 +33,7 @@ QColor ResolveColor(TColor color, const QPalette& palette) {
     }
 }
 
-TColor ToColorValue(const QColor& color) {
+ColorValue ToColorValue(const QColor& color) {
     const QColor rgb = color.toRgb();
     return RgbColor(rgb.red(), rgb.green(), rgb.blue());
 }

@@ -10,9 +10,9 @@ namespace huestrand {
 // The on-screen colour of a colour value: explicit colours as they are,
 // system colours (top bit set) from the palette. Unknown system colours
 // fall back to the window text colour.
-QColor ResolveColor(TColor color, const QPalette& palette);
+QColor ResolveColor(ColorValue color, const QPalette& palette);
 
 // An explicit colour value for a QColor (alpha dropped).
-TColor ToColorValue(const QColor& color);
+ColorValue ToColorValue(const QColor& color);
 
 } // namespace huestrand

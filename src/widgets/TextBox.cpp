@@ -53,12 +53,12 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
     applyColors();
 }
 
-void TextBox::setColor(TColor color) {
+void TextBox::setColor(ColorValue color) {
     m_color = color;
     applyColors();
 }
 
-void TextBox::setFontColor(TColor color) {
+void TextBox::setFontColor(ColorValue color) {
     m_fontColor = color;
     applyColors();
 }

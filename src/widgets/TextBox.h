@@ -12,15 +12,20 @@ namespace huestrand {
 // The modified flag is the document's: set by every user edit.
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
-    Q_PROPERTY(uint color READ color WRITE setColor)
-    Q_PROPERTY(uint fontColor READ fontColor WRITE setFontColor)
+    // The layout file sets the colours as their stored bits.
+    Q_PROPERTY(uint colorBits READ colorBits WRITE setColorBits)
+    Q_PROPERTY(uint fontColorBits READ fontColorBits WRITE setFontColorBits)
 public:
     explicit TextBox(QWidget* parent = nullptr);
 
-    TColor color() const { return m_color; }
-    void setColor(TColor color);
-    TColor fontColor() const { return m_fontColor; }
-    void setFontColor(TColor color);
+    ColorValue color() const { return m_color; }
+    void setColor(ColorValue color);
+    ColorValue fontColor() const { return m_fontColor; }
+    void setFontColor(ColorValue color);
+    uint colorBits() const { return m_color.bits(); }
+    void setColorBits(uint bits) { setColor(ColorValue(bits)); }
+    uint fontColorBits() const { return m_fontColor.bits(); }
+    void setFontColorBits(uint bits) { setFontColor(ColorValue(bits)); }
 
     bool modified() const;
     void setModified(bool on);
@@ -42,8 +47,8 @@ protected:
 private:
     void applyColors();
 
-    TColor m_color = clWindow;
-    TColor m_fontColor = clWindowText;
+    ColorValue m_color = colors::clWindow;
+    ColorValue m_fontColor = colors::clWindowText;
     bool m_applying = false;
 };
 

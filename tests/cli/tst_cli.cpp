@@ -123,16 +123,17 @@ void TestCli::generates_data() {
         << QStringList{"--code", "bbcode", huestrand::TriggerRules()[3].trigger.toString()}
         << QByteArray()
         << huestrand::MakeGradientCode(huestrand::TriggerRules()[3].trigger.toString().toUtf8(),
-                                       huestrand::clBlack, huestrand::clWhite, huestrand::BBCode,
-                                       0);
+                                       huestrand::colors::clBlack, huestrand::colors::clWhite,
+                                       huestrand::CodeKind::BBCode, huestrand::TagKind::FontTag);
     {
         // Many output chunks, and one piece far larger than a chunk.
         const QByteArray text =
             "x" + QString(70000, QChar(0x0301)).toUtf8() + "yz" + QByteArray(5000, 'w');
         QTest::newRow("long output in chunks")
             << QStringList{"--code", "bbcode"} << text
-            << huestrand::MakeGradientCode(text, huestrand::clBlack, huestrand::clWhite,
-                                           huestrand::BBCode, 0);
+            << huestrand::MakeGradientCode(text, huestrand::colors::clBlack,
+                                           huestrand::colors::clWhite, huestrand::CodeKind::BBCode,
+                                           huestrand::TagKind::FontTag);
     }
     QTest::newRow("Cyrillic letters stay whole")
         << QStringList{"Привет"} << QByteArray()
@@ -160,8 +161,8 @@ void TestCli::rejects_data() {
                                   << QByteArray("\"html\"");
     QTest::newRow("unknown tag") << Args{"--tag", "div", "ab"} << QByteArray()
                                  << QByteArray("\"div\"");
-    QTest::newRow("code names are exact")
-        << Args{"--code", "BBCode", "ab"} << QByteArray() << QByteArray("\"BBCode\"");
+    QTest::newRow("code names are exact") << Args{"--code", "CodeKind::BBCode", "ab"}
+                                          << QByteArray() << QByteArray("\"CodeKind::BBCode\"");
     QTest::newRow("colour too short")
         << Args{"--from", "#12345", "ab"} << QByteArray() << QByteArray("\"#12345\" for --from");
     QTest::newRow("colour not hex")
@@ -259,10 +260,10 @@ void TestCli::parsesWebColors_data() {
 void TestCli::parsesWebColors() {
     QFETCH(QString, text);
     QFETCH(int, color);
-    const std::optional<huestrand::TColor> parsed = huestrand::ParseWebColor(text);
+    const std::optional<huestrand::ColorValue> parsed = huestrand::ParseWebColor(text);
     QCOMPARE(parsed.has_value(), color >= 0);
     if (parsed)
-        QCOMPARE(int(*parsed), color);
+        QCOMPARE(int(parsed->bits()), color);
 }
 
 void TestCli::realProgram_data() {

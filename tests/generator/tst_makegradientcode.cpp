@@ -56,11 +56,11 @@ void TestMakeGradientCode::wholeCode_data() {
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("abc black to white, single quotes, font")
-        << QByteArray("abc") << uint(clBlack) << uint(clWhite) << 1 << 0
+        << QByteArray("abc") << uint(colors::clBlack) << uint(colors::clWhite) << 1 << 0
         << QByteArray("<font color='#000000'>a</font><font color='#7f7f7f'>b</font>"
                       "<font color='#ffffff'>c</font>");
     QTest::newRow("abc white to black rounds toward the begin colour")
-        << QByteArray("abc") << uint(clWhite) << uint(clBlack) << 0 << 1
+        << QByteArray("abc") << uint(colors::clWhite) << uint(colors::clBlack) << 0 << 1
         << QByteArray("<span style=\"color:#ffffff\">a</span><span style=\"color:#808080\">b</span>"
                       "<span style=\"color:#000000\">c</span>");
     QTest::newRow("Hi red to blue, BB-code")
@@ -74,39 +74,42 @@ void TestMakeGradientCode::wholeCode_data() {
         << QByteArray("ab") << 0x0000FFu << 0x00FF00u << 2 << 1
         << QByteArray("<span style=color:#ff0000>a</span><span style=color:#00ff00>b</span>");
     QTest::newRow("single-quoted span")
-        << QByteArray("ab") << uint(clBlack) << uint(clWhite) << 1 << 1
+        << QByteArray("ab") << uint(colors::clBlack) << uint(colors::clWhite) << 1 << 1
         << QByteArray("<span style='color:#000000'>a</span><span style='color:#ffffff'>b</span>");
     QTest::newRow("double-quoted font")
-        << QByteArray("ab") << uint(clBlack) << uint(clWhite) << 0 << 0
+        << QByteArray("ab") << uint(colors::clBlack) << uint(colors::clWhite) << 0 << 0
         << QByteArray("<font color=\"#000000\">a</font><font color=\"#ffffff\">b</font>");
     QTest::newRow("any non-zero tag kind is span")
-        << QByteArray("ab") << uint(clBlack) << uint(clWhite) << 0 << 7
+        << QByteArray("ab") << uint(colors::clBlack) << uint(colors::clWhite) << 0 << 7
         << QByteArray(
                "<span style=\"color:#000000\">a</span><span style=\"color:#ffffff\">b</span>");
     QTest::newRow("bits above 23 are ignored")
         << QByteArray("ab") << 0xFF0000FFu << 0x80FF0000u << 3 << 0
         << QByteArray("[color=#ff0000]a[/color][color=#0000ff]b[/color]");
     QTest::newRow("markup characters go in raw")
-        << QByteArray("<&\"]") << uint(clBlack) << uint(clBlack) << 3 << 0
+        << QByteArray("<&\"]") << uint(colors::clBlack) << uint(colors::clBlack) << 3 << 0
         << QByteArray("[color=#000000]<[/color][color=#000000]&[/color]"
                       "[color=#000000]\"[/color][color=#000000]][/color]");
     QTest::newRow("space and tab are characters")
-        << QByteArray(" \t") << uint(clBlack) << uint(clWhite) << 3 << 0
+        << QByteArray(" \t") << uint(colors::clBlack) << uint(colors::clWhite) << 3 << 0
         << QByteArray("[color=#000000] [/color][color=#ffffff]\t[/color]");
-    QTest::newRow("empty text") << QByteArray() << uint(clBlack) << uint(clWhite) << 0 << 1
-                                << QByteArray();
-    QTest::newRow("one character")
-        << QByteArray("x") << uint(clBlack) << uint(clWhite) << 0 << 1 << QByteArray();
+    QTest::newRow("empty text") << QByteArray() << uint(colors::clBlack) << uint(colors::clWhite)
+                                << 0 << 1 << QByteArray();
+    QTest::newRow("one character") << QByteArray("x") << uint(colors::clBlack)
+                                   << uint(colors::clWhite) << 0 << 1 << QByteArray();
     QTest::newRow("one Cyrillic letter is one character")
-        << QByteArray("Я") << uint(clBlack) << uint(clWhite) << 0 << 1 << QByteArray();
+        << QByteArray("Я") << uint(colors::clBlack) << uint(colors::clWhite) << 0 << 1
+        << QByteArray();
     QTest::newRow("one letter with a combining accent is one character")
-        << QByteArray("e\xCC\x81") << uint(clBlack) << uint(clWhite) << 0 << 1 << QByteArray();
+        << QByteArray("e\xCC\x81") << uint(colors::clBlack) << uint(colors::clWhite) << 0 << 1
+        << QByteArray();
     QTest::newRow("CR LF alone is one character")
-        << QByteArray("\r\n") << uint(clBlack) << uint(clWhite) << 0 << 1 << QByteArray();
-    QTest::newRow("code kind 4 gives nothing")
-        << QByteArray("abc") << uint(clBlack) << uint(clWhite) << 4 << 1 << QByteArray();
-    QTest::newRow("code kind -1 gives nothing")
-        << QByteArray("abc") << uint(clBlack) << uint(clWhite) << -1 << 1 << QByteArray();
+        << QByteArray("\r\n") << uint(colors::clBlack) << uint(colors::clWhite) << 0 << 1
+        << QByteArray();
+    QTest::newRow("code kind 4 gives nothing") << QByteArray("abc") << uint(colors::clBlack)
+                                               << uint(colors::clWhite) << 4 << 1 << QByteArray();
+    QTest::newRow("code kind -1 gives nothing") << QByteArray("abc") << uint(colors::clBlack)
+                                                << uint(colors::clWhite) << -1 << 1 << QByteArray();
 }
 
 void TestMakeGradientCode::wholeCode() {
@@ -116,7 +119,9 @@ void TestMakeGradientCode::wholeCode() {
     QFETCH(int, codeKind);
     QFETCH(int, tagKind);
     QFETCH(QByteArray, expected);
-    QCOMPARE(MakeGradientCode(text, from, to, codeKind, tagKind), expected);
+    QCOMPARE(MakeGradientCode(text, ColorValue(from), ColorValue(to), CodeKind(codeKind),
+                              tagKind != 0 ? TagKind::SpanTag : TagKind::FontTag),
+             expected);
 }
 
 void TestMakeGradientCode::colours_data() {
@@ -126,7 +131,7 @@ void TestMakeGradientCode::colours_data() {
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("Привет steps by a fifth")
-        << QByteArray("Привет") << uint(clBlack) << uint(clWhite)
+        << QByteArray("Привет") << uint(colors::clBlack) << uint(colors::clWhite)
         << QStringList{"000000", "333333", "666666", "999999", "cccccc", "ffffff"};
     QTest::newRow("two characters get exactly the ends")
         << QByteArray("ab") << 0x123456u << 0xABCDEFu << QStringList{"563412", "efcdab"};
@@ -145,7 +150,9 @@ void TestMakeGradientCode::colours() {
     QFETCH(uint, from);
     QFETCH(uint, to);
     QFETCH(QStringList, expected);
-    QCOMPARE(colorsOf(MakeGradientCode(text, from, to, HtmlDoubleQuoted, SpanTag)), expected);
+    QCOMPARE(colorsOf(MakeGradientCode(text, ColorValue(from), ColorValue(to),
+                                       CodeKind::HtmlDoubleQuoted, TagKind::SpanTag)),
+             expected);
 }
 
 void TestMakeGradientCode::characters_data() {
@@ -185,16 +192,20 @@ void TestMakeGradientCode::characters_data() {
 void TestMakeGradientCode::characters() {
     QFETCH(QByteArray, text);
     QFETCH(QList<QByteArray>, expected);
-    const QByteArray code = MakeGradientCode(text, clBlack, clWhite, HtmlDoubleQuoted, SpanTag);
+    const QByteArray code = MakeGradientCode(text, colors::clBlack, colors::clWhite,
+                                             CodeKind::HtmlDoubleQuoted, TagKind::SpanTag);
     QCOMPARE(charactersOf(code), expected);
     QCOMPARE(colorsOf(code).size(), expected.size());
 }
 
 void TestMakeGradientCode::bbCodeIgnoresTagKind() {
     const QByteArray text = "Привет, мир";
-    const QByteArray font = MakeGradientCode(text, 0x0000FF, 0xFF0000, BBCode, FontTag);
+    const QByteArray font = MakeGradientCode(text, ColorValue(0x0000FF), ColorValue(0xFF0000),
+                                             CodeKind::BBCode, TagKind::FontTag);
     QVERIFY(font.startsWith("[color=#ff0000]П[/color]"));
-    QCOMPARE(MakeGradientCode(text, 0x0000FF, 0xFF0000, BBCode, SpanTag), font);
+    QCOMPARE(MakeGradientCode(text, ColorValue(0x0000FF), ColorValue(0xFF0000), CodeKind::BBCode,
+                              TagKind::SpanTag),
+             font);
 }
 
 void TestMakeGradientCode::longTextKeepsExactColours() {
@@ -202,7 +213,8 @@ void TestMakeGradientCode::longTextKeepsExactColours() {
     // product would give wrong colours.
     const qsizetype n = 9'000'001;
     const QByteArray text(n, 'a');
-    GradientCodeWriter writer(text, clBlack, clWhite, BBCode, FontTag);
+    GradientCodeWriter writer(text, colors::clBlack, colors::clWhite, CodeKind::BBCode,
+                              TagKind::FontTag);
     const qsizetype piece = 24;
     QCOMPARE(writer.totalSize(), n * piece);
 
@@ -234,10 +246,12 @@ void TestMakeGradientCode::writerInSmallBuffersMatchesWholeCode_data() {
 
 void TestMakeGradientCode::writerInSmallBuffersMatchesWholeCode() {
     QFETCH(QByteArray, text);
-    const QByteArray whole = MakeGradientCode(text, 0x102030, 0xF0E0D0, HtmlSingleQuoted, SpanTag);
+    const QByteArray whole = MakeGradientCode(text, ColorValue(0x102030), ColorValue(0xF0E0D0),
+                                              CodeKind::HtmlSingleQuoted, TagKind::SpanTag);
     QVERIFY(!whole.isEmpty());
 
-    GradientCodeWriter writer(text, 0x102030, 0xF0E0D0, HtmlSingleQuoted, SpanTag);
+    GradientCodeWriter writer(text, ColorValue(0x102030), ColorValue(0xF0E0D0),
+                              CodeKind::HtmlSingleQuoted, TagKind::SpanTag);
     QCOMPARE(writer.totalSize(), whole.size());
     QByteArray pieces;
     std::vector<char> buffer;

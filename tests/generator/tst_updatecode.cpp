@@ -10,11 +10,11 @@ namespace {
 // The window as UpdateCode sees it, recording what it was told to change.
 class FakeWindow : public CodeWindow {
 public:
-    int code = HtmlDoubleQuoted;
-    int tag = SpanTag;
+    int code = int(CodeKind::HtmlDoubleQuoted);
+    int tag = int(TagKind::SpanTag);
     QString input;
-    TColor begin = clBlack;
-    TColor end = clWhite;
+    ColorValue begin = colors::clBlack;
+    ColorValue end = colors::clWhite;
 
     std::optional<bool> tagEnabled; // empty: never set
     std::optional<QString> codeText;
@@ -29,8 +29,8 @@ public:
         ++changes;
     }
     QString inputText() const override { return input; }
-    TColor beginColor() const override { return begin; }
-    TColor endColor() const override { return end; }
+    ColorValue beginColor() const override { return begin; }
+    ColorValue endColor() const override { return end; }
     void setCode(const QString& text) override {
         codeText = text;
         ++changes;
@@ -46,7 +46,8 @@ public:
 };
 
 QString markupFor(const FakeWindow& w) {
-    return QString::fromUtf8(MakeGradientCode(w.input.toUtf8(), w.begin, w.end, w.code, w.tag));
+    return QString::fromUtf8(MakeGradientCode(w.input.toUtf8(), w.begin, w.end, CodeKind(w.code),
+                                              w.tag != 0 ? TagKind::SpanTag : TagKind::FontTag));
 }
 
 QString reply(int row) {
@@ -117,10 +118,10 @@ void TestUpdateCode::tagChoiceFollowsCodeKind() {
 void TestUpdateCode::tagChoiceComesBackAfterBBCode() {
     FakeWindow w;
     w.input = QStringLiteral("ab");
-    w.code = BBCode;
+    w.code = int(CodeKind::BBCode);
     UpdateCode(w);
     QCOMPARE(w.tagEnabled, std::optional<bool>(false));
-    w.code = HtmlUnquoted;
+    w.code = int(CodeKind::HtmlUnquoted);
     UpdateCode(w);
     QCOMPARE(w.tagEnabled, std::optional<bool>(true));
     QCOMPARE(*w.codeText, markupFor(w));
@@ -148,10 +149,10 @@ void TestUpdateCode::shortInputEmptiesCode() {
 void TestUpdateCode::writesMarkup() {
     FakeWindow w;
     w.input = QStringLiteral("Привет");
-    w.code = HtmlSingleQuoted;
-    w.tag = FontTag;
-    w.begin = 0x0000FF;
-    w.end = 0xFF0000;
+    w.code = int(CodeKind::HtmlSingleQuoted);
+    w.tag = int(TagKind::FontTag);
+    w.begin = ColorValue(0x0000FF);
+    w.end = ColorValue(0xFF0000);
     UpdateCode(w);
     QVERIFY(w.codeText);
     QVERIFY(w.codeText->startsWith(QStringLiteral("<font color='#ff0000'>П</font>")));
@@ -223,7 +224,7 @@ void TestUpdateCode::hiddenCodeStaysHiddenUntilShown() {
     QCOMPARE(*w.codeText, markupFor(w));
     QVERIFY(!w.codeVisible);
     w.input = QStringLiteral("Привет");
-    w.begin = 0x00FF00;
+    w.begin = ColorValue(0x00FF00);
     UpdateCode(w);
     QVERIFY(!w.codeVisible);
 
@@ -239,8 +240,8 @@ void TestUpdateCode::hiddenInputKeepsTheReply() {
     UpdateCode(w);
     QVERIFY(!w.inputVisible);
     // Later calls come from colour and code choices; the text cannot change.
-    w.begin = 0x123456;
-    w.code = BBCode;
+    w.begin = ColorValue(0x123456);
+    w.code = int(CodeKind::BBCode);
     w.codeText.reset();
     UpdateCode(w);
     QCOMPARE(w.codeText, std::optional<QString>(reply(9)));

@@ -1,9 +1,9 @@
 #include "tst_appearance_settings.h"
 #include "common/TestFiles.h"
 
-#include "store/RegFile.h"
-#include "store/Registry.h"
 #include "settings/AppearanceSettings.h"
+#include "store/RegFile.h"
+#include "store/RegistryStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,11 +27,13 @@ QByteArray ours(const QList<QByteArray>& values) {
 }
 
 TextBoxLook defaultIsh() {
-    return TextBoxLook{clWindow, clWindowText, 10, QStringLiteral("MS Sans Serif"), false, false};
+    return TextBoxLook{
+        colors::clWindow, colors::clWindowText, 10, QStringLiteral("MS Sans Serif"), false, false};
 }
 
 TextBoxLook defaultCode() {
-    return TextBoxLook{clWindow, clWindowText, 10, QStringLiteral("Courier New"), false, false};
+    return TextBoxLook{
+        colors::clWindow, colors::clWindowText, 10, QStringLiteral("Courier New"), false, false};
 }
 
 using testfiles::readAll;
@@ -42,13 +44,13 @@ bool isEmpty(const PendingTextBoxLook& p) {
 }
 
 PendingTextBoxLook everything() {
-    return PendingTextBoxLook{clBlack, clWhite, 1, QStringLiteral("x"), true, true};
+    return PendingTextBoxLook{colors::clBlack, colors::clWhite, 1, QStringLiteral("x"), true, true};
 }
 
 // No key stays open after an operation: a write has nowhere to go.
-bool noKeyOpen(TRegistry& reg) {
+bool noKeyOpen(RegistryStore& reg) {
     try {
-        reg.WriteInteger(QStringLiteral("Probe"), 1);
+        reg.writeInteger(QStringLiteral("Probe"), 1);
     } catch (const RegistryError&) {
         return true;
     }
@@ -77,7 +79,7 @@ void TestAppearanceSettings::init() {
 }
 
 void TestAppearanceSettings::firstRunTouchesNothing() {
-    TRegistry reg(file);
+    RegistryStore reg(file);
     PendingTextBoxLook ish = everything();
     PendingTextBoxLook code = everything();
     QCOMPARE(LoadSettings(reg, ish, code), LoadResult::NoKey);
@@ -88,7 +90,7 @@ void TestAppearanceSettings::firstRunTouchesNothing() {
 }
 
 void TestAppearanceSettings::saveWritesAllTwelveInOrder() {
-    TRegistry reg(file);
+    RegistryStore reg(file);
     QVERIFY(SaveSettings(reg, defaultIsh(), defaultCode()));
     QCOMPARE(readAll(file), ours({
                                 R"("IshColor"=dword:80000005)",
@@ -109,19 +111,20 @@ void TestAppearanceSettings::saveWritesAllTwelveInOrder() {
 }
 
 void TestAppearanceSettings::saveThenLoadRestoresBothBoxes() {
-    const TextBoxLook ish{RgbColor(0x12, 0x34, 0x56),           clLime, 14,
-                          QStringLiteral("Шрифт \"с\\лэшем\""), true,   false};
-    const TextBoxLook code{clNavy, clBtnFace, -3, QStringLiteral("DejaVu Sans Mono"), false, true};
+    const TextBoxLook ish{RgbColor(0x12, 0x34, 0x56),           colors::clLime, 14,
+                          QStringLiteral("Шрифт \"с\\лэшем\""), true,           false};
+    const TextBoxLook code{
+        colors::clNavy, colors::clBtnFace, -3, QStringLiteral("DejaVu Sans Mono"), false, true};
     {
-        TRegistry reg(file);
+        RegistryStore reg(file);
         QVERIFY(SaveSettings(reg, ish, code));
     }
-    TRegistry reg(file);
+    RegistryStore reg(file);
     PendingTextBoxLook pendingIsh;
     PendingTextBoxLook pendingCode;
     QCOMPARE(LoadSettings(reg, pendingIsh, pendingCode), LoadResult::Loaded);
-    QCOMPARE(pendingIsh.color, std::optional<TColor>(0x563412));
-    QCOMPARE(pendingCode.fontColor, std::optional<TColor>(clBtnFace));
+    QCOMPARE(pendingIsh.color, std::optional<ColorValue>(0x563412));
+    QCOMPARE(pendingCode.fontColor, std::optional<ColorValue>(colors::clBtnFace));
     QCOMPARE(pendingCode.fontSize, std::optional<qint32>(-3));
 
     TextBoxLook loadedIsh = defaultIsh();
@@ -134,15 +137,15 @@ void TestAppearanceSettings::saveThenLoadRestoresBothBoxes() {
 }
 
 void TestAppearanceSettings::resetStoresZeroStyleFlags() {
-    TRegistry reg(file);
+    RegistryStore reg(file);
     TextBoxLook ish = defaultIsh();
     ish.bold = ish.italic = true;
     QVERIFY(SaveSettings(reg, ish, defaultCode()));
     QVERIFY(SaveSettings(reg, defaultIsh(), defaultCode()));
-    QVERIFY(reg.OpenKeyReadOnly(kPath));
-    QCOMPARE(reg.ReadInteger(QStringLiteral("IshFontStyleBold")), 0);
-    QCOMPARE(reg.ReadInteger(QStringLiteral("IshFontStyleItalic")), 0);
-    reg.CloseKey();
+    QVERIFY(reg.openKeyReadOnly(kPath));
+    QCOMPARE(reg.readInteger(QStringLiteral("IshFontStyleBold")), 0);
+    QCOMPARE(reg.readInteger(QStringLiteral("IshFontStyleItalic")), 0);
+    reg.closeKey();
 }
 
 void TestAppearanceSettings::readErrorAppliesNothing_data() {
@@ -162,7 +165,7 @@ void TestAppearanceSettings::readErrorAppliesNothing_data() {
 void TestAppearanceSettings::readErrorAppliesNothing() {
     QFETCH(QByteArray, bytes);
     QVERIFY(writeAll(file, bytes));
-    TRegistry reg(file);
+    RegistryStore reg(file);
     PendingTextBoxLook ish = everything();
     PendingTextBoxLook code = everything();
     QCOMPARE(LoadSettings(reg, ish, code), LoadResult::ReadError);
@@ -176,7 +179,7 @@ void TestAppearanceSettings::readErrorAppliesNothing() {
 
 void TestAppearanceSettings::onlyCodeFontSize() {
     QVERIFY(writeAll(file, ours({R"("CodeFontSize"=dword:0000000e)"})));
-    TRegistry reg(file);
+    RegistryStore reg(file);
     PendingTextBoxLook ish;
     PendingTextBoxLook code;
     QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
@@ -195,7 +198,7 @@ void TestAppearanceSettings::onlyCodeFontSize() {
 
 void TestAppearanceSettings::anyNonZeroIsBold() {
     QVERIFY(writeAll(file, ours({R"("IshFontStyleBold"=dword:00000005)"})));
-    TRegistry reg(file);
+    RegistryStore reg(file);
     PendingTextBoxLook ish;
     PendingTextBoxLook code;
     QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
@@ -208,7 +211,7 @@ void TestAppearanceSettings::anyNonZeroIsBold() {
 
 void TestAppearanceSettings::emptyKeyClearsFontStyles() {
     QVERIFY(writeAll(file, ours({})));
-    TRegistry reg(file);
+    RegistryStore reg(file);
     PendingTextBoxLook ish = everything();
     PendingTextBoxLook code = everything();
     QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
@@ -216,18 +219,19 @@ void TestAppearanceSettings::emptyKeyClearsFontStyles() {
     QVERIFY(isEmpty(code));
 
     // The style is rebuilt from the flags, so both boxes become plain.
-    TextBoxLook ishLook{clLime, clNavy, 12, QStringLiteral("Arial"), true, true};
+    TextBoxLook ishLook{colors::clLime, colors::clNavy, 12, QStringLiteral("Arial"), true, true};
     TextBoxLook codeLook = defaultCode();
     codeLook.italic = true;
     ApplyPendingLook(ish, ishLook);
     ApplyPendingLook(code, codeLook);
-    compareLooks(ishLook, TextBoxLook{clLime, clNavy, 12, QStringLiteral("Arial"), false, false});
+    compareLooks(ishLook, TextBoxLook{colors::clLime, colors::clNavy, 12, QStringLiteral("Arial"),
+                                      false, false});
     compareLooks(codeLook, defaultCode());
 }
 
 void TestAppearanceSettings::emptyFontNameKeepsFace() {
     QVERIFY(writeAll(file, ours({R"("IshFontName"="")"})));
-    TRegistry reg(file);
+    RegistryStore reg(file);
     PendingTextBoxLook ish;
     PendingTextBoxLook code;
     QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
@@ -241,7 +245,7 @@ void TestAppearanceSettings::failingSaveIsReported() {
     // A regular file stands where the store's directory must go.
     const QString blocker = QFileInfo(dir).absolutePath();
     QVERIFY(writeAll(blocker, "x"));
-    TRegistry reg(blocker + QStringLiteral("/Huestrand.reg"));
+    RegistryStore reg(blocker + QStringLiteral("/Huestrand.reg"));
     QVERIFY(!SaveSettings(reg, defaultIsh(), defaultCode()));
     QVERIFY(noKeyOpen(reg));
     QCOMPARE(readAll(blocker), QByteArray("x"));
@@ -250,13 +254,13 @@ void TestAppearanceSettings::failingSaveIsReported() {
 void TestAppearanceSettings::saveOverDamagedFileKeepsItAside() {
     const QByteArray damaged = "Windows Registry Editor Version 5.00\r\n\"IshColor\"=dword:1\r\n";
     QVERIFY(writeAll(file, damaged));
-    TRegistry reg(file);
+    RegistryStore reg(file);
     PendingTextBoxLook ish;
     PendingTextBoxLook code;
     QCOMPARE(LoadSettings(reg, ish, code), LoadResult::ReadError);
 
     TextBoxLook changed = defaultIsh();
-    changed.color = clYellow;
+    changed.color = colors::clYellow;
     QVERIFY(SaveSettings(reg, changed, defaultCode()));
     const QStringList kept =
         QDir(dir).entryList({QStringLiteral("Huestrand.reg.broken-*")}, QDir::Files);
@@ -264,7 +268,7 @@ void TestAppearanceSettings::saveOverDamagedFileKeepsItAside() {
     QCOMPARE(readAll(dir + u'/' + kept[0]), damaged);
 
     QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
-    QCOMPARE(ish.color, std::optional<TColor>(clYellow));
+    QCOMPARE(ish.color, std::optional<ColorValue>(colors::clYellow));
     QCOMPARE(code.fontName, std::optional<QString>(QStringLiteral("Courier New")));
 }
 

@@ -1,7 +1,7 @@
 // Runs store operations in a process of its own:
 //   path                     prints the default store path
 //   hammer FILE PREFIX COUNT saves COUNT values PREFIX0.. one save each
-#include "store/Registry.h"
+#include "store/RegistryStore.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -13,18 +13,18 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     QTextStream out(stdout);
     if (args.size() == 2 && args[1] == QLatin1String("path")) {
-        out << huestrand::TRegistry::DefaultFilePath() << Qt::endl;
+        out << huestrand::RegistryStore::defaultFilePath() << Qt::endl;
         return 0;
     }
     if (args.size() == 5 && args[1] == QLatin1String("hammer")) {
-        huestrand::TRegistry reg(args[2]);
+        huestrand::RegistryStore reg(args[2]);
         const int count = args[4].toInt();
         try {
             for (int i = 0; i < count; ++i) {
-                reg.OpenKey(QStringLiteral("Software\\Velmora\\Huestrand\\"), true);
-                reg.WriteInteger(args[3] + QString::number(i), i);
-                reg.WriteString(QStringLiteral("Last"), args[3]);
-                reg.CloseKey();
+                reg.openKey(QStringLiteral("Software\\Velmora\\Huestrand\\"), true);
+                reg.writeInteger(args[3] + QString::number(i), i);
+                reg.writeString(QStringLiteral("Last"), args[3]);
+                reg.closeKey();
             }
         } catch (const huestrand::RegistryError& e) {
             std::fprintf(stderr, "%s\n", e.what());

@@ -2,7 +2,7 @@
 #include "common/TestFiles.h"
 
 #include "store/RegFile.h"
-#include "store/Registry.h"
+#include "store/RegistryStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,27 +135,27 @@ void TestRegistry::goodFilesLoad() {
     QVERIFY(writeAll(file, bytes));
     const QStringList before = filesIn(dir);
 
-    TRegistry reg(file);
-    QVERIFY(reg.KeyExists(kPath));
-    QVERIFY(reg.OpenKeyReadOnly(kPath));
-    QVERIFY(reg.ValueExists(name));
+    RegistryStore reg(file);
+    QVERIFY(reg.keyExists(kPath));
+    QVERIFY(reg.openKeyReadOnly(kPath));
+    QVERIFY(reg.valueExists(name));
     if (expected.typeId() == QMetaType::Int) {
-        QCOMPARE(reg.ReadInteger(name), expected.value<qint32>());
-        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.ReadString(name));
+        QCOMPARE(reg.readInteger(name), expected.value<qint32>());
+        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.readString(name));
     } else if (expected.typeId() == QMetaType::QString) {
-        QCOMPARE(reg.ReadString(name), expected.toString());
-        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.ReadInteger(name));
+        QCOMPARE(reg.readString(name), expected.toString());
+        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.readInteger(name));
     } else {
-        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.ReadInteger(name));
-        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.ReadString(name));
+        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.readInteger(name));
+        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.readString(name));
         const RegDocument doc = parsed(file);
         const RegKey* key =
             doc.findKey(QStringLiteral("HKEY_CURRENT_USER\\Software\\Velmora\\Huestrand"));
         QVERIFY(key);
         QCOMPARE(key->findValue(name)->data, expected.toByteArray());
     }
-    QVERIFY(!reg.ValueExists(QStringLiteral("Missing")));
-    reg.CloseKey();
+    QVERIFY(!reg.valueExists(QStringLiteral("Missing")));
+    reg.closeKey();
 
     // Reading never writes.
     QCOMPARE(readAll(file), bytes);
@@ -225,21 +225,21 @@ void TestRegistry::badFilesFailAndAreKeptAside() {
     QVERIFY(writeAll(file, bytes));
 
     {
-        TRegistry reg(file);
-        QVERIFY(reg.KeyExists(kPath));
-        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.OpenKeyReadOnly(kPath));
-        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.OpenKey(kPath, false));
-        QVERIFY(!reg.ValueExists(QStringLiteral("N")));
-        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.ReadInteger(QStringLiteral("N")));
+        RegistryStore reg(file);
+        QVERIFY(reg.keyExists(kPath));
+        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.openKeyReadOnly(kPath));
+        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.openKey(kPath, false));
+        QVERIFY(!reg.valueExists(QStringLiteral("N")));
+        QVERIFY_THROWS_EXCEPTION(RegistryError, reg.readInteger(QStringLiteral("N")));
     }
     QCOMPARE(readAll(file), bytes);
     QCOMPARE(filesIn(dir), QStringList{QStringLiteral("Huestrand.reg")});
 
     // A save starts afresh but keeps the damaged file beside the new one.
-    TRegistry reg(file);
-    QVERIFY(reg.OpenKey(kPath, true));
-    reg.WriteInteger(QStringLiteral("IshColor"), 42);
-    reg.CloseKey();
+    RegistryStore reg(file);
+    QVERIFY(reg.openKey(kPath, true));
+    reg.writeInteger(QStringLiteral("IshColor"), 42);
+    reg.closeKey();
     const QStringList files = filesIn(dir);
     QCOMPARE(files.size(), 2);
     QCOMPARE(files[0], QStringLiteral("Huestrand.reg"));
@@ -254,10 +254,10 @@ void TestRegistry::badFilesFailAndAreKeptAside() {
 void TestRegistry::secondBrokenFileGetsItsOwnName() {
     for (int i = 0; i < 2; ++i) {
         QVERIFY(writeAll(file, "broken " + QByteArray::number(i)));
-        TRegistry reg(file);
-        reg.OpenKey(kPath, true);
-        reg.WriteInteger(QStringLiteral("N"), i);
-        reg.CloseKey();
+        RegistryStore reg(file);
+        reg.openKey(kPath, true);
+        reg.writeInteger(QStringLiteral("N"), i);
+        reg.closeKey();
     }
     const QStringList files = filesIn(dir);
     QCOMPARE(files.size(), 3);
@@ -267,17 +267,17 @@ void TestRegistry::secondBrokenFileGetsItsOwnName() {
 }
 
 void TestRegistry::firstSaveCreatesPrivateFile() {
-    TRegistry reg(file);
-    QVERIFY(!reg.KeyExists(kPath));
-    QVERIFY(!reg.OpenKeyReadOnly(kPath));
+    RegistryStore reg(file);
+    QVERIFY(!reg.keyExists(kPath));
+    QVERIFY(!reg.openKeyReadOnly(kPath));
     QVERIFY(!QFileInfo::exists(dir)); // looking creates nothing
 
-    QVERIFY(reg.OpenKey(kPath, true));
-    reg.WriteInteger(QStringLiteral("IshColor"), qint32(0x80000005));
-    reg.WriteString(QStringLiteral("IshFontName"), QStringLiteral(R"(C:\a "b")"));
-    reg.WriteBool(QStringLiteral("IshFontStyleBold"), true);
-    QVERIFY(!QFileInfo::exists(file)); // lazy: nothing before CloseKey
-    reg.CloseKey();
+    QVERIFY(reg.openKey(kPath, true));
+    reg.writeInteger(QStringLiteral("IshColor"), qint32(0x80000005));
+    reg.writeString(QStringLiteral("IshFontName"), QStringLiteral(R"(C:\a "b")"));
+    reg.writeBool(QStringLiteral("IshFontStyleBold"), true);
+    QVERIFY(!QFileInfo::exists(file)); // lazy: nothing before closeKey
+    reg.closeKey();
 
     QCOMPARE(readAll(file), ours({R"("IshColor"=dword:80000005)", R"("IshFontName"="C:\\a \"b\"")",
                                   R"("IshFontStyleBold"=dword:00000001)", ""}));
@@ -310,11 +310,11 @@ void TestRegistry::unknownValuesSurviveSave() {
     const RegDocument before = parsed(file);
     QCOMPARE(before.keys.size(), 3);
 
-    TRegistry reg(file);
-    QVERIFY(reg.OpenKey(kPath, true));
-    reg.WriteInteger(QStringLiteral("IshColor"), 0x00FF00);
-    reg.WriteInteger(QStringLiteral("New"), 7);
-    reg.CloseKey();
+    RegistryStore reg(file);
+    QVERIFY(reg.openKey(kPath, true));
+    reg.writeInteger(QStringLiteral("IshColor"), 0x00FF00);
+    reg.writeInteger(QStringLiteral("New"), 7);
+    reg.closeKey();
 
     RegDocument expected = before;
     RegKey& key = expected.keys[1];
@@ -329,22 +329,22 @@ void TestRegistry::unknownValuesSurviveSave() {
 }
 
 void TestRegistry::saveMergesAnotherWriter() {
-    TRegistry first(file);
-    TRegistry second(file);
-    QVERIFY(first.OpenKey(kPath, true));
-    first.WriteInteger(QStringLiteral("First"), 1);
-    first.WriteInteger(QStringLiteral("Both"), 1);
-    QVERIFY(second.OpenKey(kPath, true));
-    second.WriteInteger(QStringLiteral("Second"), 2);
-    second.WriteInteger(QStringLiteral("Both"), 2);
-    second.CloseKey();
-    first.CloseKey(); // opened before the other save, yet keeps its value
+    RegistryStore first(file);
+    RegistryStore second(file);
+    QVERIFY(first.openKey(kPath, true));
+    first.writeInteger(QStringLiteral("First"), 1);
+    first.writeInteger(QStringLiteral("Both"), 1);
+    QVERIFY(second.openKey(kPath, true));
+    second.writeInteger(QStringLiteral("Second"), 2);
+    second.writeInteger(QStringLiteral("Both"), 2);
+    second.closeKey();
+    first.closeKey(); // opened before the other save, yet keeps its value
 
-    TRegistry reader(file);
-    QVERIFY(reader.OpenKeyReadOnly(kPath));
-    QCOMPARE(reader.ReadInteger(QStringLiteral("First")), 1);
-    QCOMPARE(reader.ReadInteger(QStringLiteral("Second")), 2);
-    QCOMPARE(reader.ReadInteger(QStringLiteral("Both")), 1); // last writer wins
+    RegistryStore reader(file);
+    QVERIFY(reader.openKeyReadOnly(kPath));
+    QCOMPARE(reader.readInteger(QStringLiteral("First")), 1);
+    QCOMPARE(reader.readInteger(QStringLiteral("Second")), 2);
+    QCOMPARE(reader.readInteger(QStringLiteral("Both")), 1); // last writer wins
 }
 
 void TestRegistry::symlinkStaysSymlink() {
@@ -354,10 +354,10 @@ void TestRegistry::symlinkStaysSymlink() {
     QVERIFY(QDir().mkpath(dir));
     QVERIFY(QFile::link(real, file));
 
-    TRegistry reg(file);
-    QVERIFY(reg.OpenKey(kPath, true));
-    reg.WriteInteger(QStringLiteral("B"), 2);
-    reg.CloseKey();
+    RegistryStore reg(file);
+    QVERIFY(reg.openKey(kPath, true));
+    reg.writeInteger(QStringLiteral("B"), 2);
+    reg.closeKey();
 
     QVERIFY(QFileInfo(file).isSymLink());
     QCOMPARE(QFileInfo(file).symLinkTarget(), real);
@@ -370,9 +370,9 @@ void TestRegistry::symlinkStaysSymlink() {
 void TestRegistry::failedSaveLeavesOldFile() {
     const QByteArray original = ours({R"("IshColor"=dword:00000001)"});
     QVERIFY(writeAll(file, original));
-    TRegistry reg(file);
-    QVERIFY(reg.OpenKey(kPath, true));
-    reg.WriteString(QStringLiteral("Big"), QString(100000, u'x'));
+    RegistryStore reg(file);
+    QVERIFY(reg.openKey(kPath, true));
+    reg.writeString(QStringLiteral("Big"), QString(100000, u'x'));
 
     // The disk fills up in the middle of the save.
     struct rlimit old {};
@@ -383,7 +383,7 @@ void TestRegistry::failedSaveLeavesOldFile() {
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool raised = false;
     try {
-        reg.CloseKey();
+        reg.closeKey();
     } catch (const RegistryError&) {
         raised = true;
     }
@@ -393,7 +393,7 @@ void TestRegistry::failedSaveLeavesOldFile() {
     QVERIFY(raised);
     QCOMPARE(readAll(file), original);
     QCOMPARE(filesIn(dir), QStringList{QStringLiteral("Huestrand.reg")});
-    QVERIFY(!reg.ValueExists(QStringLiteral("Big"))); // the key is closed all the same
+    QVERIFY(!reg.valueExists(QStringLiteral("Big"))); // the key is closed all the same
 }
 
 void TestRegistry::heldLockIsWriteError() {
@@ -402,17 +402,17 @@ void TestRegistry::heldLockIsWriteError() {
     QLockFile other(file + QStringLiteral(".lock"));
     QVERIFY(other.tryLock(0));
 
-    TRegistry reg(file);
+    RegistryStore reg(file);
     reg.setLockTimeout(200);
-    QVERIFY(reg.OpenKey(kPath, true));
-    reg.WriteInteger(QStringLiteral("IshColor"), 2);
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.CloseKey());
+    QVERIFY(reg.openKey(kPath, true));
+    reg.writeInteger(QStringLiteral("IshColor"), 2);
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.closeKey());
     QCOMPARE(readAll(file), original);
 
     other.unlock();
-    QVERIFY(reg.OpenKey(kPath, true));
-    reg.WriteInteger(QStringLiteral("IshColor"), 2);
-    reg.CloseKey();
+    QVERIFY(reg.openKey(kPath, true));
+    reg.writeInteger(QStringLiteral("IshColor"), 2);
+    reg.closeKey();
     QCOMPARE(readAll(file), ours({R"("IshColor"=dword:00000002)", ""}));
 }
 
@@ -422,10 +422,10 @@ void TestRegistry::readOnlyDirectoryIsWriteError() {
     const QByteArray original = ours({R"("IshColor"=dword:00000001)"});
     QVERIFY(writeAll(file, original));
     QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
-    TRegistry reg(file);
-    QVERIFY(reg.OpenKey(kPath, true));
-    reg.WriteInteger(QStringLiteral("IshColor"), 2);
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.CloseKey());
+    RegistryStore reg(file);
+    QVERIFY(reg.openKey(kPath, true));
+    reg.writeInteger(QStringLiteral("IshColor"), 2);
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.closeKey());
     QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QCOMPARE(readAll(file), original);
     QCOMPARE(filesIn(dir), QStringList{QStringLiteral("Huestrand.reg")});
@@ -437,10 +437,10 @@ void TestRegistry::readOnlyFileIsWriteError() {
     const QByteArray original = ours({R"("IshColor"=dword:00000001)"});
     QVERIFY(writeAll(file, original));
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
-    TRegistry reg(file);
-    QVERIFY(reg.OpenKey(kPath, true));
-    reg.WriteInteger(QStringLiteral("IshColor"), 2);
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.CloseKey());
+    RegistryStore reg(file);
+    QVERIFY(reg.openKey(kPath, true));
+    reg.writeInteger(QStringLiteral("IshColor"), 2);
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.closeKey());
     QCOMPARE(readAll(file), original);
     QCOMPARE(QFileInfo(file).permissions() & QFile::WriteOwner, QFile::Permissions());
 }
@@ -449,59 +449,59 @@ void TestRegistry::uncreatableDirectoryIsWriteError() {
     // Holds even for root: a regular file stands where a directory must go.
     const QString blocker = QFileInfo(dir).absolutePath();
     QVERIFY(writeAll(blocker + QStringLiteral("/notadir"), "x"));
-    TRegistry reg(blocker + QStringLiteral("/notadir/Velmora/Huestrand.reg"));
-    QVERIFY(reg.OpenKey(kPath, true));
-    reg.WriteInteger(QStringLiteral("IshColor"), 1);
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.CloseKey());
+    RegistryStore reg(blocker + QStringLiteral("/notadir/Velmora/Huestrand.reg"));
+    QVERIFY(reg.openKey(kPath, true));
+    reg.writeInteger(QStringLiteral("IshColor"), 1);
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.closeKey());
     QCOMPARE(readAll(blocker + QStringLiteral("/notadir")), QByteArray("x"));
 }
 
 void TestRegistry::typeErrors() {
     QVERIFY(writeAll(
         file, ours({R"("S"="text")", R"("D"=dword:00000005)", R"("B"=hex:01)", R"("E"=hex(2):)"})));
-    TRegistry reg(file);
-    QVERIFY(reg.OpenKeyReadOnly(kPath));
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.ReadInteger(QStringLiteral("S")));
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.ReadBool(QStringLiteral("S")));
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.ReadString(QStringLiteral("D")));
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.ReadInteger(QStringLiteral("B")));
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.ReadInteger(QStringLiteral("Missing")));
-    QCOMPARE(reg.ReadString(QStringLiteral("E")), QString()); // size 0 reads as empty
-    QVERIFY(reg.ReadBool(QStringLiteral("D")));
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.WriteInteger(QStringLiteral("D"), 1));
-    reg.CloseKey();
-    QVERIFY(!reg.ValueExists(QStringLiteral("D")));
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.ReadInteger(QStringLiteral("D")));
+    RegistryStore reg(file);
+    QVERIFY(reg.openKeyReadOnly(kPath));
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.readInteger(QStringLiteral("S")));
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.readBool(QStringLiteral("S")));
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.readString(QStringLiteral("D")));
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.readInteger(QStringLiteral("B")));
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.readInteger(QStringLiteral("Missing")));
+    QCOMPARE(reg.readString(QStringLiteral("E")), QString()); // size 0 reads as empty
+    QVERIFY(reg.readBool(QStringLiteral("D")));
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.writeInteger(QStringLiteral("D"), 1));
+    reg.closeKey();
+    QVERIFY(!reg.valueExists(QStringLiteral("D")));
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.readInteger(QStringLiteral("D")));
 }
 
 void TestRegistry::writeNeedsAnOpenKey() {
-    TRegistry reg(file);
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.WriteInteger(QStringLiteral("N"), 1));
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.WriteBool(QStringLiteral("N"), true));
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.WriteString(QStringLiteral("N"), {}));
-    QVERIFY(reg.OpenKey(kPath, true));
-    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.WriteInteger(QStringLiteral("two\nlines"), 1));
-    reg.CloseKey();
-    reg.CloseKey(); // closing twice is harmless
-    // OpenKey created the key, as the registry does, though nothing was written.
+    RegistryStore reg(file);
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.writeInteger(QStringLiteral("N"), 1));
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.writeBool(QStringLiteral("N"), true));
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.writeString(QStringLiteral("N"), {}));
+    QVERIFY(reg.openKey(kPath, true));
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.writeInteger(QStringLiteral("two\nlines"), 1));
+    reg.closeKey();
+    reg.closeKey(); // closing twice is harmless
+    // openKey created the key, as the registry does, though nothing was written.
     QCOMPARE(readAll(file), ours({""}));
 }
 
 void TestRegistry::writesAreReadableBeforeClose() {
     QVERIFY(writeAll(file, ours({R"("N"="old")"})));
-    TRegistry reg(file);
-    QVERIFY(reg.OpenKey(kPath, false));
-    reg.WriteInteger(QStringLiteral("n"), 3); // replaces "N" whatever its type
-    QCOMPARE(reg.ReadInteger(QStringLiteral("N")), 3);
-    reg.CloseKey();
+    RegistryStore reg(file);
+    QVERIFY(reg.openKey(kPath, false));
+    reg.writeInteger(QStringLiteral("n"), 3); // replaces "N" whatever its type
+    QCOMPARE(reg.readInteger(QStringLiteral("N")), 3);
+    reg.closeKey();
     QCOMPARE(readAll(file), ours({R"("N"=dword:00000003)", ""}));
 }
 
 void TestRegistry::destructorDropsUnsavedWrites() {
     {
-        TRegistry reg(file);
-        QVERIFY(reg.OpenKey(kPath, true));
-        reg.WriteInteger(QStringLiteral("N"), 1);
+        RegistryStore reg(file);
+        QVERIFY(reg.openKey(kPath, true));
+        reg.writeInteger(QStringLiteral("N"), 1);
     }
     QVERIFY(!QFileInfo::exists(file));
 }
@@ -510,22 +510,22 @@ void TestRegistry::missingAndParentKeys() {
     QVERIFY(
         writeAll(file, joined({kHeader, "", R"([HKEY_CURRENT_USER\Software\Velmora\Huestrand\Sub])",
                                R"("N"=dword:1)"})));
-    TRegistry reg(file);
-    QVERIFY(reg.KeyExists(kPath)); // a parent of a stored key
-    QVERIFY(reg.KeyExists(QStringLiteral("software")));
-    QVERIFY(!reg.KeyExists(QStringLiteral("Software\\Velmora\\Other")));
-    QVERIFY(!reg.KeyExists(QStringLiteral("Software\\\\Velmora")));
-    QVERIFY(!reg.OpenKeyReadOnly(QStringLiteral("Software\\Velmora\\Other")));
-    QVERIFY(!reg.OpenKey(QStringLiteral("Software\\Velmora\\Other"), false));
+    RegistryStore reg(file);
+    QVERIFY(reg.keyExists(kPath)); // a parent of a stored key
+    QVERIFY(reg.keyExists(QStringLiteral("software")));
+    QVERIFY(!reg.keyExists(QStringLiteral("Software\\Velmora\\Other")));
+    QVERIFY(!reg.keyExists(QStringLiteral("Software\\\\Velmora")));
+    QVERIFY(!reg.openKeyReadOnly(QStringLiteral("Software\\Velmora\\Other")));
+    QVERIFY(!reg.openKey(QStringLiteral("Software\\Velmora\\Other"), false));
 
     // Relative to the open key, as the wrapper resolves paths.
-    QVERIFY(reg.OpenKeyReadOnly(kPath));
-    QVERIFY(!reg.ValueExists(QStringLiteral("N")));
-    QVERIFY(reg.OpenKeyReadOnly(QStringLiteral("Sub")));
-    QCOMPARE(reg.ReadInteger(QStringLiteral("N")), 1);
-    QVERIFY(reg.OpenKeyReadOnly(QStringLiteral("\\") + kPath)); // absolute again
-    QVERIFY(!reg.ValueExists(QStringLiteral("N")));
-    reg.CloseKey();
+    QVERIFY(reg.openKeyReadOnly(kPath));
+    QVERIFY(!reg.valueExists(QStringLiteral("N")));
+    QVERIFY(reg.openKeyReadOnly(QStringLiteral("Sub")));
+    QCOMPARE(reg.readInteger(QStringLiteral("N")), 1);
+    QVERIFY(reg.openKeyReadOnly(QStringLiteral("\\") + kPath)); // absolute again
+    QVERIFY(!reg.valueExists(QStringLiteral("N")));
+    reg.closeKey();
 }
 
 void TestRegistry::twoProcessesSaveConcurrently() {

@@ -1,7 +1,7 @@
 // Renders the main window as it starts, and once more with a text typed, for
 // comparing with the designed layout.
-#include "widgets/Fonts.h"
 #include "ui/Unit1.h"
+#include "widgets/Fonts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "widgets/Fonts.h"
 #include "ui/Unit2.h"
+#include "widgets/Fonts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The main window, driven through its real widgets.
 #include "generator/MakeGradientCode.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 #include "widgets/ColorShape.h"
 #include "widgets/Fonts.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/TextBox.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,8 +37,9 @@ namespace {
 const QByteArray kHeader = "Windows Registry Editor Version 5.00\r\n\r\n"
                            "[HKEY_CURRENT_USER\\Software\\Velmora\\Huestrand]\r\n";
 
-QByteArray code(const QString& text, TColor begin, TColor end, int codeKind = HtmlDoubleQuoted,
-                int tagKind = SpanTag) {
+QByteArray code(const QString& text, ColorValue begin, ColorValue end,
+                CodeKind codeKind = CodeKind::HtmlDoubleQuoted,
+                TagKind tagKind = TagKind::SpanTag) {
     return MakeGradientCode(text.toUtf8(), begin, end, codeKind, tagKind);
 }
 
@@ -237,8 +238,8 @@ void TestForm1::startsAsLaidOut() {
     for (TextBox* box : {ish(), codeBox()}) {
         QCOMPARE(box->font().pointSize(), 10);
         QVERIFY(!box->font().bold() && !box->font().italic());
-        QCOMPARE(box->color(), clWindow);
-        QCOMPARE(box->fontColor(), clWindowText);
+        QCOMPARE(box->color(), colors::clWindow);
+        QCOMPARE(box->fontColor(), colors::clWindowText);
         QCOMPARE(box->palette().color(QPalette::Base),
                  QApplication::palette(box).color(QPalette::Base));
         QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -247,8 +248,8 @@ void TestForm1::startsAsLaidOut() {
     QVERIFY(codeBox()->isReadOnly());
     QVERIFY(!ish()->isReadOnly());
 
-    QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), clBlack);
-    QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), clWhite);
+    QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), colors::clBlack);
+    QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), colors::clWhite);
     QCOMPARE(child<ColorShape>("ColorBegin")->penWidth(), 3);
     QCOMPARE(child<ColorShape>("ColorBegin")->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(child<ColorShape>("ColorEnd")->toolTip(), QStringLiteral("Цвет надписи в конце"));
@@ -279,7 +280,7 @@ void TestForm1::startsAsLaidOut() {
     for (QCheckBox* box : fontDialog->findChildren<QCheckBox*>())
         QVERIFY2(box->isHidden() || !box->parentWidget()->isVisibleTo(fontDialog),
                  "the font dialog shows its effects part");
-    QCOMPARE(m_form->colorDialogColor(), clBlack);
+    QCOMPARE(m_form->colorDialogColor(), colors::clBlack);
 }
 
 void TestForm1::geometryAtDesignedSize_data() {
@@ -392,7 +393,7 @@ void TestForm1::nothingRegeneratesAtStartup() {
     // greyed TagType; neither is a user edit.
     ish()->setPlainText(QStringLiteral("Привет, мир"));
     QVERIFY(!ish()->modified());
-    codeType()->setItemIndex(BBCode);
+    codeType()->setItemIndex(int(CodeKind::BBCode));
     QVERIFY(tagType()->isEnabled());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -409,7 +410,8 @@ void TestForm1::typingFillsCodeWithinASecond() {
     type(QStringLiteral("Привет"));
     QVERIFY(ish()->modified());
     QTRY_COMPARE_WITH_TIMEOUT(codeBox()->toPlainText().toUtf8(),
-                              code(QStringLiteral("Привет"), clBlack, clWhite), 1500);
+                              code(QStringLiteral("Привет"), colors::clBlack, colors::clWhite),
+                              1500);
     QVERIFY(!ish()->modified());
 }
 
@@ -418,7 +420,8 @@ void TestForm1::oneCharacterLeavesCodeEmpty() {
     typeAndWait(QStringLiteral("x"));
     QCOMPARE(codeBox()->toPlainText(), QString());
     typeAndWait(QStringLiteral("y"));
-    QCOMPARE(codeBox()->toPlainText().toUtf8(), code(QStringLiteral("xy"), clBlack, clWhite));
+    QCOMPARE(codeBox()->toPlainText().toUtf8(),
+             code(QStringLiteral("xy"), colors::clBlack, colors::clWhite));
 }
 
 void TestForm1::swatchOpensDialogOnAnyButton_data() {
@@ -444,8 +447,8 @@ void TestForm1::swatchOpensDialogOnAnyButton() {
     // Regenerated at once, without waiting for the timer.
     const bool begin = swatch == QLatin1String("ColorBegin");
     QCOMPARE(codeBox()->toPlainText().toUtf8(),
-             code(QStringLiteral("ab"), begin ? RgbColor(255, 0, 0) : clBlack,
-                  begin ? clWhite : RgbColor(255, 0, 0)));
+             code(QStringLiteral("ab"), begin ? RgbColor(255, 0, 0) : colors::clBlack,
+                  begin ? colors::clWhite : RgbColor(255, 0, 0)));
 }
 
 void TestForm1::cancelledSwatchDialogChangesNothing() {
@@ -455,8 +458,8 @@ void TestForm1::cancelledSwatchDialogChangesNothing() {
     m_colorAnswers.push_back(std::nullopt);
     QTest::mouseClick(child<ColorShape>("ColorBegin"), Qt::LeftButton);
     QCOMPARE(m_colorOpenedOn.size(), 1);
-    QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), clBlack);
-    QCOMPARE(m_form->colorDialogColor(), clBlack);
+    QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), colors::clBlack);
+    QCOMPARE(m_form->colorDialogColor(), colors::clBlack);
     QCOMPARE(codeBox()->toPlainText(), before);
 }
 
@@ -507,21 +510,22 @@ void TestForm1::getColourThenCancelChangesOnlyDialogColour() {
 void TestForm1::codeChoicesRegenerateAndGreyTagType() {
     makeForm();
     typeAndWait(QStringLiteral("ab"));
-    clickItem(codeType(), BBCode);
+    clickItem(codeType(), int(CodeKind::BBCode));
     QCOMPARE(codeType()->itemIndex(), 3);
     QVERIFY(!tagType()->isEnabled());
     QCOMPARE(codeBox()->toPlainText().toUtf8(),
-             code(QStringLiteral("ab"), clBlack, clWhite, BBCode));
+             code(QStringLiteral("ab"), colors::clBlack, colors::clWhite, CodeKind::BBCode));
 
-    clickItem(codeType(), HtmlSingleQuoted);
+    clickItem(codeType(), int(CodeKind::HtmlSingleQuoted));
     QVERIFY(tagType()->isEnabled());
-    QCOMPARE(codeBox()->toPlainText().toUtf8(),
-             code(QStringLiteral("ab"), clBlack, clWhite, HtmlSingleQuoted));
+    QCOMPARE(codeBox()->toPlainText().toUtf8(), code(QStringLiteral("ab"), colors::clBlack,
+                                                     colors::clWhite, CodeKind::HtmlSingleQuoted));
 
-    clickItem(tagType(), FontTag);
+    clickItem(tagType(), int(TagKind::FontTag));
     QCOMPARE(tagType()->itemIndex(), 0);
     QCOMPARE(codeBox()->toPlainText().toUtf8(),
-             code(QStringLiteral("ab"), clBlack, clWhite, HtmlSingleQuoted, FontTag));
+             code(QStringLiteral("ab"), colors::clBlack, colors::clWhite,
+                  CodeKind::HtmlSingleQuoted, TagKind::FontTag));
 }
 
 void TestForm1::copyPutsExactlyTheCodeOnTheClipboard_data() {
@@ -538,7 +542,7 @@ void TestForm1::copyPutsExactlyTheCodeOnTheClipboard() {
     ish()->setPlainText(text);
     ish()->setModified(true); // as a paste would
     QTRY_VERIFY_WITH_TIMEOUT(!ish()->modified(), 2500);
-    const QString expected = QString::fromUtf8(code(text, clBlack, clWhite));
+    const QString expected = QString::fromUtf8(code(text, colors::clBlack, colors::clWhite));
     QCOMPARE(codeBox()->text(), expected);
     QTest::mouseClick(child<QPushButton>("CopyAllCode"), Qt::LeftButton);
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
@@ -696,8 +700,8 @@ void TestForm1::loadApplies() {
     QCOMPARE(actual, expected);
     // The other box is untouched.
     QCOMPARE(other->font().pointSize(), 10);
-    QCOMPARE(other->color(), clWindow);
-    QCOMPARE(other->fontColor(), clWindowText);
+    QCOMPARE(other->color(), colors::clWindow);
+    QCOMPARE(other->fontColor(), colors::clWindowText);
     QCOMPARE(storeBytes(), before); // loading writes nothing
 }
 
@@ -740,8 +744,8 @@ void TestForm1::readErrorAppliesNothing() {
         QCOMPARE(box->font().pointSize(), 10);
         QVERIFY(!box->font().bold());
         QVERIFY(!box->font().italic());
-        QCOMPARE(box->color(), clWindow);
-        QCOMPARE(box->fontColor(), clWindowText);
+        QCOMPARE(box->color(), colors::clWindow);
+        QCOMPARE(box->fontColor(), colors::clWindowText);
     }
     QCOMPARE(storeBytes(), before);
 }
@@ -780,7 +784,7 @@ void TestForm1::emptyKeyClearsBothStyles() {
         QVERIFY(!box->font().italic());
         QVERIFY(!box->font().underline());
         QCOMPARE(box->font().pointSize(), 10);
-        QCOMPARE(box->color(), clWindow);
+        QCOMPARE(box->color(), colors::clWindow);
     }
     QCOMPARE(ish()->font().family(), QStringLiteral("MS Sans Serif"));
 }
@@ -809,7 +813,7 @@ void TestForm1::resetOfBoldItalicBoxStoresZeros() {
     QVERIFY(!ish()->font().bold() && !ish()->font().italic());
     QCOMPARE(ish()->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(ish()->font().pointSize(), 10);
-    QCOMPARE(ish()->color(), clWindow);
+    QCOMPARE(ish()->color(), colors::clWindow);
     const QByteArray bytes = storeBytes();
     QVERIFY2(bytes.contains("\"IshColor\"=dword:80000005\r\n"), bytes.constData());
     QVERIFY(bytes.contains("\"IshFontName\"=\"MS Sans Serif\"\r\n"));
@@ -835,8 +839,8 @@ void TestForm1::resetOfCodeBoxStoresItsDefaults() {
     QVERIFY(QFontInfo(codeBox()->font()).fixedPitch());
     QCOMPARE(codeBox()->font().pointSize(), 10);
     QVERIFY(!codeBox()->font().bold() && !codeBox()->font().italic());
-    QCOMPARE(codeBox()->color(), clWindow);
-    QCOMPARE(codeBox()->fontColor(), clWindowText);
+    QCOMPARE(codeBox()->color(), colors::clWindow);
+    QCOMPARE(codeBox()->fontColor(), colors::clWindowText);
     QCOMPARE(ish()->font().pointSize(), 12); // the other box is left as it was
     // Values already in the file keep their place; each line is checked.
     const char* const expected[] = {
@@ -918,10 +922,10 @@ void TestForm1::cancelWritesNothing() {
     QCOMPARE(ish()->font(), ishFont);
     QCOMPARE(codeBox()->font(), codeFont);
     for (TextBox* box : {ish(), codeBox()}) {
-        QCOMPARE(box->color(), clWindow);
-        QCOMPARE(box->fontColor(), clWindowText);
+        QCOMPARE(box->color(), colors::clWindow);
+        QCOMPARE(box->fontColor(), colors::clWindowText);
     }
-    QCOMPARE(m_form->colorDialogColor(), clBlack);
+    QCOMPARE(m_form->colorDialogColor(), colors::clBlack);
 }
 
 void TestForm1::fontDialogSetsFontAndSaves() {
@@ -1014,14 +1018,14 @@ void TestForm1::colourButtonsApplyAndSave() {
     QTest::mouseClick(m_form->findChild<QToolButton*>(button), Qt::LeftButton);
     QCOMPARE(m_colorOpenedOn.size(), 1);
     QVERIFY(m_messages.isEmpty());
-    const TColor chosen = RgbColor(0x12, 0x34, 0x56);
+    const ColorValue chosen = RgbColor(0x12, 0x34, 0x56);
     QCOMPARE(background ? target->color() : target->fontColor(), chosen);
     QCOMPARE(background ? target->fontColor() : target->color(),
-             background ? clWindowText : clWindow);
+             background ? colors::clWindowText : colors::clWindow);
     QCOMPARE(target->palette().color(background ? QPalette::Base : QPalette::Text),
              QColor(0x12, 0x34, 0x56));
-    QCOMPARE(other->color(), clWindow);
-    QCOMPARE(other->fontColor(), clWindowText);
+    QCOMPARE(other->color(), colors::clWindow);
+    QCOMPARE(other->fontColor(), colors::clWindowText);
     QCOMPARE(m_form->colorDialogColor(), chosen);
     const QByteArray bytes = storeBytes();
     QVERIFY2(bytes.contains("\"" + value + "\"=dword:00563412\r\n"), bytes.constData());

@@ -72,7 +72,7 @@ void TestWidgets::shapePaintsFillAndPen_data() {
     QTest::addColumn<uint>("fill");
     QTest::newRow("explicit-red") << uint(RgbColor(255, 0, 0));
     QTest::newRow("explicit-bgr-order") << uint(0x00FF8000);
-    QTest::newRow("system-window") << uint(clWindow);
+    QTest::newRow("system-window") << uint(colors::clWindow);
 }
 
 void TestWidgets::shapePaintsFillAndPen() {
@@ -80,12 +80,12 @@ void TestWidgets::shapePaintsFillAndPen() {
     ColorShape shape;
     shape.resize(33, 33);
     shape.setPenWidth(3);
-    shape.setBrushColor(fill);
+    shape.setBrushColor(ColorValue(fill));
     const QImage image = shape.grab().toImage();
-    QCOMPARE(image.pixelColor(16, 16), ResolveColor(fill, shape.palette()));
+    QCOMPARE(image.pixelColor(16, 16), ResolveColor(ColorValue(fill), shape.palette()));
     // The pen runs along the middle of each side.
-    QCOMPARE(image.pixelColor(16, 1), ResolveColor(clWindowText, shape.palette()));
-    QCOMPARE(image.pixelColor(1, 16), ResolveColor(clWindowText, shape.palette()));
+    QCOMPARE(image.pixelColor(16, 1), ResolveColor(colors::clWindowText, shape.palette()));
+    QCOMPARE(image.pixelColor(1, 16), ResolveColor(colors::clWindowText, shape.palette()));
 }
 
 void TestWidgets::radioGroupIndex_data() {
@@ -190,7 +190,7 @@ void TestWidgets::textBoxSystemColoursFollowPalette() {
     const QImage image = system.grab().toImage();
     QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(20, 20, 20));
     QCOMPARE(system.palette().color(QPalette::Text), QColor(230, 230, 230));
-    QCOMPARE(system.color(), clWindow); // the value itself stays a system colour
+    QCOMPARE(system.color(), colors::clWindow); // the value itself stays a system colour
     QCOMPARE(fixed.palette().color(QPalette::Base), QColor(1, 2, 3));
     QApplication::setPalette(saved);
 }

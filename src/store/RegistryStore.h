@@ -18,19 +18,19 @@ public:
 // (HKEY_CURRENT_USER) and compare case-insensitively.
 //
 // Writes are kept in the open key and reach the file when the key is closed
-// (lazy writing): CloseKey re-reads the file under a lock, merges the values
-// written, and saves it atomically. A failed save raises from CloseKey.
-class TRegistry {
+// (lazy writing): closeKey re-reads the file under a lock, merges the values
+// written, and saves it atomically. A failed save raises from closeKey.
+class RegistryStore {
 public:
     // The store at filePath; by default the user's configuration file.
-    explicit TRegistry(QString filePath = DefaultFilePath());
-    ~TRegistry(); // closes any open key, dropping unsaved writes without raising
+    explicit RegistryStore(QString filePath = defaultFilePath());
+    ~RegistryStore(); // closes any open key, dropping unsaved writes without raising
 
-    TRegistry(const TRegistry&) = delete;
-    TRegistry& operator=(const TRegistry&) = delete;
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
 
     // $XDG_CONFIG_HOME/Velmora/Huestrand.reg (or under ~/.config).
-    static QString DefaultFilePath();
+    static QString defaultFilePath();
     QString filePath() const;
 
     // How long a save waits for another process's lock before it fails.
@@ -39,25 +39,25 @@ public:
 
     // True when the key can be opened. A file that exists but cannot be read
     // as a registry export counts as an existing key.
-    bool KeyExists(const QString& path);
+    bool keyExists(const QString& path);
     // Opens for reading; false when the key does not exist. Raises when the
     // file exists but is damaged.
-    bool OpenKeyReadOnly(const QString& path);
-    // Opens for full access, creating the key (in memory until CloseKey) when
+    bool openKeyReadOnly(const QString& path);
+    // Opens for full access, creating the key (in memory until closeKey) when
     // create is true; false when it cannot.
-    bool OpenKey(const QString& path, bool create);
+    bool openKey(const QString& path, bool create);
 
-    bool ValueExists(const QString& name) const;
-    qint32 ReadInteger(const QString& name) const; // REG_DWORD only, else raises
-    bool ReadBool(const QString& name) const;      // ReadInteger(name) != 0
-    QString ReadString(const QString& name) const; // REG_SZ or REG_EXPAND_SZ, else raises
+    bool valueExists(const QString& name) const;
+    qint32 readInteger(const QString& name) const; // REG_DWORD only, else raises
+    bool readBool(const QString& name) const;      // readInteger(name) != 0
+    QString readString(const QString& name) const; // REG_SZ or REG_EXPAND_SZ, else raises
 
-    void WriteInteger(const QString& name, qint32 value); // raises when no key is open
-    void WriteBool(const QString& name, bool value);
-    void WriteString(const QString& name, const QString& value);
+    void writeInteger(const QString& name, qint32 value); // raises when no key is open
+    void writeBool(const QString& name, bool value);
+    void writeString(const QString& name, const QString& value);
 
     // Closes the open key, if any; saves pending writes and raises when that fails.
-    void CloseKey();
+    void closeKey();
 
 private:
     class Impl;

@@ -1,4 +1,4 @@
-#include "store/Registry.h"
+#include "store/RegistryStore.h"
 
 #include "store/RegFile.h"
 
@@ -107,7 +107,7 @@ void keepAside(const QString& target) {
 
 } // namespace
 
-class TRegistry::Impl {
+class RegistryStore::Impl {
 public:
     QString filePath;
     int lockTimeoutMs = kDefaultLockTimeoutMs;
@@ -195,7 +195,7 @@ public:
     }
 };
 
-bool TRegistry::Impl::openKey(const QString& path, bool forWriting, bool create) {
+bool RegistryStore::Impl::openKey(const QString& path, bool forWriting, bool create) {
     const std::optional<QString> rel = resolve(path);
     close();
     if (!rel)
@@ -237,7 +237,7 @@ bool TRegistry::Impl::openKey(const QString& path, bool forWriting, bool create)
     return true;
 }
 
-void TRegistry::Impl::save() {
+void RegistryStore::Impl::save() {
     ensureDirectory(QFileInfo(filePath).absolutePath());
     const QString target = resolveLinks(filePath);
 
@@ -288,15 +288,15 @@ void TRegistry::Impl::save() {
         raise(QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
 }
 
-TRegistry::TRegistry(QString filePath) : d(new Impl) {
+RegistryStore::RegistryStore(QString filePath) : d(new Impl) {
     d->filePath = std::move(filePath);
 }
 
-TRegistry::~TRegistry() {
+RegistryStore::~RegistryStore() {
     delete d;
 }
 
-QString TRegistry::DefaultFilePath() {
+QString RegistryStore::defaultFilePath() {
     // Qt already falls back to ~/.config when XDG_CONFIG_HOME is unset or
     // empty; a relative value is not a valid base directory either.
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -305,15 +305,15 @@ QString TRegistry::DefaultFilePath() {
     return base + QStringLiteral("/Velmora/Huestrand.reg");
 }
 
-QString TRegistry::filePath() const {
+QString RegistryStore::filePath() const {
     return d->filePath;
 }
 
-void TRegistry::setLockTimeout(int milliseconds) {
+void RegistryStore::setLockTimeout(int milliseconds) {
     d->lockTimeoutMs = milliseconds;
 }
 
-bool TRegistry::KeyExists(const QString& path) {
+bool RegistryStore::keyExists(const QString& path) {
     const std::optional<QString> rel = d->resolve(path);
     if (!rel)
         return false;
@@ -330,49 +330,49 @@ bool TRegistry::KeyExists(const QString& path) {
     return rel->isEmpty() || file.doc.hasKeyOrSubkey(sectionPath(*rel));
 }
 
-bool TRegistry::OpenKeyReadOnly(const QString& path) {
+bool RegistryStore::openKeyReadOnly(const QString& path) {
     return d->openKey(path, false, false);
 }
 
-bool TRegistry::OpenKey(const QString& path, bool create) {
+bool RegistryStore::openKey(const QString& path, bool create) {
     return d->openKey(path, true, create);
 }
 
-bool TRegistry::ValueExists(const QString& name) const {
+bool RegistryStore::valueExists(const QString& name) const {
     return d->open && d->find(name) != nullptr;
 }
 
-qint32 TRegistry::ReadInteger(const QString& name) const {
+qint32 RegistryStore::readInteger(const QString& name) const {
     const std::optional<quint32> v = DwordOf(d->readable(name));
     if (!v)
         raise(QStringLiteral("value '%1' is not a DWORD").arg(name));
     return qint32(*v);
 }
 
-bool TRegistry::ReadBool(const QString& name) const {
-    return ReadInteger(name) != 0;
+bool RegistryStore::readBool(const QString& name) const {
+    return readInteger(name) != 0;
 }
 
-QString TRegistry::ReadString(const QString& name) const {
+QString RegistryStore::readString(const QString& name) const {
     const std::optional<QString> v = StringOf(d->readable(name));
     if (!v)
         raise(QStringLiteral("value '%1' is not a string").arg(name));
     return *v;
 }
 
-void TRegistry::WriteInteger(const QString& name, qint32 value) {
+void RegistryStore::writeInteger(const QString& name, qint32 value) {
     d->write(MakeDwordValue(name, quint32(value)));
 }
 
-void TRegistry::WriteBool(const QString& name, bool value) {
-    WriteInteger(name, value ? 1 : 0);
+void RegistryStore::writeBool(const QString& name, bool value) {
+    writeInteger(name, value ? 1 : 0);
 }
 
-void TRegistry::WriteString(const QString& name, const QString& value) {
+void RegistryStore::writeString(const QString& name, const QString& value) {
     d->write(MakeStringValue(name, value));
 }
 
-void TRegistry::CloseKey() {
+void RegistryStore::closeKey() {
     d->close();
 }
 
