@@ -53,3 +53,11 @@ inline QByteArray chineseText(qsizetype bytes) {
                                          "我们的",   "\n", "每一个字符", "、",   "生成器"};
     return benchtext::repeatPieces(bytes, pieces, 3);
 }
+
+// One letter with 40000 combining accents, again and again: clusters far
+// longer than any buffer a segmenter might keep.
+inline QByteArray accentedText(qsizetype bytes) {
+    static const QByteArray letter = "e" + QByteArray("\xCC\x81").repeated(40000) + " ";
+    static const char* const pieces[] = {letter.constData()};
+    return benchtext::repeatPieces(bytes, pieces, 1);
+}

@@ -28,21 +28,31 @@ namespace {
 
 constexpr qsizetype kTenMegabytes = 10 * 1000 * 1000;
 
-const QByteArray& tenMegabyteText() {
-    static const QByteArray text = mixedText(kTenMegabytes);
+// The kinds of text: mixed Latin and Cyrillic, then the three that every
+// cluster of goes through the full rules.
+enum TextKind { Mixed, Emoji, Chinese, Accents, kTextKinds };
+constexpr const char* kTextKindNames[] = {"mixed", "emoji", "Chinese", "40000 accents a letter"};
+
+const QByteArray& tenMegabyteText(int kind = Mixed) {
+    static QByteArray texts[kTextKinds];
+    QByteArray& text = texts[kind];
+    if (text.isEmpty()) {
+        QByteArray (*const makers[])(qsizetype) = {mixedText, emojiText, chineseText, accentedText};
+        text = makers[kind](kTenMegabytes);
+    }
     return text;
 }
 
-QTemporaryFile& tenMegabyteFile() {
-    static QTemporaryFile* file = [] {
-        auto* f = new QTemporaryFile;
-        if (f->open()) {
-            f->write(tenMegabyteText());
-            f->flush();
+QTemporaryFile& tenMegabyteFile(int kind = Mixed) {
+    static QTemporaryFile* files[kTextKinds] = {};
+    if (!files[kind]) {
+        files[kind] = new QTemporaryFile;
+        if (files[kind]->open()) {
+            files[kind]->write(tenMegabyteText(kind));
+            files[kind]->flush();
         }
-        return f;
-    }();
-    return *file;
+    }
+    return *files[kind];
 }
 
 qsizetype expectedOutputSize(const QByteArray& text) {
@@ -169,11 +179,9 @@ long baselineRssKb() {
     return kb;
 }
 
-// Arg 0: stdin from a regular file; arg 1: stdin through a pipe.
-void BM_CliPeakMemory10MB(benchmark::State& state) {
-    const bool throughPipe = state.range(0) == 1;
-    const QByteArray& text = tenMegabyteText();
-    const QByteArray path = tenMegabyteFile().fileName().toLocal8Bit();
+void measurePeakMemory(benchmark::State& state, bool throughPipe, int kind) {
+    const QByteArray& text = tenMegabyteText(kind);
+    const QByteArray path = tenMegabyteFile(kind).fileName().toLocal8Bit();
     const qsizetype expected = expectedOutputSize(text);
     long peakKb = 0;
     for (auto _ : state) {
@@ -186,7 +194,9 @@ void BM_CliPeakMemory10MB(benchmark::State& state) {
         peakKb = std::max(peakKb, run.maxRssKb);
     }
     const long baseKb = baselineRssKb();
-    state.SetLabel(throughPipe ? "stdin: pipe" : "stdin: file");
+    state.SetLabel(QByteArray(throughPipe ? "stdin: pipe, " : "stdin: file, ")
+                       .append(kTextKindNames[kind])
+                       .toStdString());
     state.SetBytesProcessed(state.iterations() * text.size());
     state.counters["input_kb"] = double(text.size()) / 1024;
     state.counters["output_kb"] = double(expected) / 1024;
@@ -196,6 +206,17 @@ void BM_CliPeakMemory10MB(benchmark::State& state) {
     state.counters["rss_above_baseline_kb"] = double(peakKb - baseKb);
     state.counters["output_rate"] = benchmark::Counter(
         double(expected) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Arg 0: stdin from a regular file; arg 1: stdin through a pipe.
+void BM_CliPeakMemory10MB(benchmark::State& state) {
+    measurePeakMemory(state, state.range(0) == 1, Mixed);
+}
+
+// Memory must not grow with clusters that need the full rules: arg is the
+// kind of text, stdin from a file.
+void BM_CliPeakMemory10MBText(benchmark::State& state) {
+    measurePeakMemory(state, false, int(state.range(0)));
 }
 
 // Swallows everything, so only the program's own work is timed.
@@ -231,6 +252,10 @@ void BM_RunCliInProcess(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_CliPeakMemory10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliPeakMemory10MBText)
+    ->DenseRange(Emoji, Accents)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_RunCliInProcess)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
