@@ -37,6 +37,11 @@ struct Gradient {
 
     // Begin and end colour, no positions: the gradient of old.
     static Gradient TwoColor(ColorValue begin, ColorValue end);
+
+    friend bool operator==(const Gradient& a, const Gradient& b) {
+        return a.stops == b.stops && a.space == b.space && a.hue == b.hue;
+    }
+    friend bool operator!=(const Gradient& a, const Gradient& b) { return !(a == b); }
 };
 
 // "COLOUR [POS%], COLOUR [POS%], ..." with web colours. On failure returns
