@@ -63,6 +63,7 @@ bool HasHue(ColorSpace space);
 // Every stop's position in 0..1 after the fix-up CSS gradients do: a missing
 // first or last position is 0 or 1, a position below an earlier one is raised
 // to it, and runs of missing ones are spread evenly between their neighbours.
+// A given position counts to a millionth of a percent.
 QList<double> FixedPositions(const Gradient& gradient);
 
 // Samples piece i of n at t = i / (n - 1). A piece exactly on a stop's
@@ -85,7 +86,9 @@ class GradientSampler {
 public:
     GradientSampler(const Gradient& gradient, qsizetype n);
     GradientSampler(const GradientSampler&);
+    GradientSampler(GradientSampler&&) noexcept;
     GradientSampler& operator=(const GradientSampler&);
+    GradientSampler& operator=(GradientSampler&&) noexcept;
     ~GradientSampler();
 
     qsizetype count() const { return m_count; }

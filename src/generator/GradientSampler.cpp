@@ -202,7 +202,9 @@ struct GradientSampler::Segment {
 };
 
 GradientSampler::GradientSampler(const GradientSampler&) = default;
+GradientSampler::GradientSampler(GradientSampler&&) noexcept = default;
 GradientSampler& GradientSampler::operator=(const GradientSampler&) = default;
+GradientSampler& GradientSampler::operator=(GradientSampler&&) noexcept = default;
 GradientSampler::~GradientSampler() = default;
 
 GradientSampler::GradientSampler(const Gradient& gradient, qsizetype n)
