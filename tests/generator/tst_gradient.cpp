@@ -90,6 +90,7 @@ private Q_SLOTS:
     void runsAgreeWithPieceByPiece_data();
     void runsAgreeWithPieceByPiece();
     void writtenColourIsTheExactOneRounded();
+    void longSegmentsFollowTheExactGradient();
 };
 
 void TestGradient::twoStopSrgbIsTodaysRule_data() {
@@ -608,6 +609,31 @@ void TestGradient::writtenColourIsTheExactOneRounded() {
     QVERIFY2(std::abs(middle.r - 127.5) < 1e-4 && std::abs(middle.b - 127.5) < 1e-4,
              qPrintable(describe(middle)));
     QCOMPARE(srgb.colorAt(1), RgbColor(128, 0, 127));
+}
+
+// Past 4097 pieces a segment is sampled at fixed steps; a piece of a long
+// text must still get the colour a short text gets at the same place.
+void TestGradient::longSegmentsFollowTheExactGradient() {
+    for (int space = int(ColorSpace::SrgbLinear); space <= int(ColorSpace::Hsv); ++space) {
+        const Gradient g = stopsOf("#ff2000, #20ff00 30%, #2040ff, #e000c0", ColorSpace(space),
+                                   HueDirection::Longer);
+        const qsizetype shortN = 1001, stride = 397;
+        const GradientSampler shortText(g, shortN);
+        const GradientSampler longText(g, (shortN - 1) * stride + 1);
+        for (qsizetype j = 0; j < shortN; ++j) {
+            const ColorValue a = shortText.colorAt(j), b = longText.colorAt(j * stride);
+            const bool close = std::abs(RedOf(a) - RedOf(b)) <= 1 &&
+                               std::abs(GreenOf(a) - GreenOf(b)) <= 1 &&
+                               std::abs(BlueOf(a) - BlueOf(b)) <= 1;
+            QVERIFY2(close, qPrintable(QStringLiteral("%1 at %2: %3 short, %4 long")
+                                           .arg(ColorSpaceName(ColorSpace(space)))
+                                           .arg(j)
+                                           .arg(FormatWebColor(a), FormatWebColor(b))));
+            // A tenth of a just-noticeable difference.
+            const double error = DeltaEOK(shortText.exactAt(j), longText.exactAt(j * stride));
+            QVERIFY2(error < 0.002, qPrintable(QString::number(error)));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestGradient)
