@@ -4,6 +4,7 @@
 
 #include "settings/AppearanceSettings.h"
 #include "store/RegistryStore.h"
+#include "ui/StoreMessages.h"
 #include "widgets/Anchors.h"
 #include "widgets/ColorShape.h"
 #include "widgets/GroupBoxStyle.h"
@@ -372,17 +373,17 @@ void TForm1::showError(const QString& caption, const QString& text) {
 }
 
 void TForm1::LoadSettings() {
-    PendingTextBoxLook ish;
-    PendingTextBoxLook code;
-    switch (huestrand::LoadSettings(*Registry, ish, code)) {
+    PendingTextBoxLook inputLook;
+    PendingTextBoxLook codeLook;
+    switch (huestrand::LoadSettings(*Registry, inputLook, codeLook)) {
     case LoadResult::NoKey:
         return;
     case LoadResult::ReadError:
         showError(ReadErrorCaption(), ReadErrorText());
         return;
     case LoadResult::Loaded:
-        applyLook(ui->Ish, ish);
-        applyLook(ui->Code, code);
+        applyLook(ui->Ish, inputLook);
+        applyLook(ui->Code, codeLook);
         return;
     }
 }
