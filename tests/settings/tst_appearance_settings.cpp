@@ -106,7 +106,7 @@ void TestAppearanceSettings::saveWritesAllTwelveInOrder() {
 
 void TestAppearanceSettings::saveThenLoadRestoresBothBoxes() {
     const TextBoxLook input{RgbColor(0x12, 0x34, 0x56),           colors::clLime, 14,
-                          QStringLiteral("Шрифт \"с\\лэшем\""), true,           false};
+                            QStringLiteral("Шрифт \"с\\лэшем\""), true,           false};
     const TextBoxLook code{
         colors::clNavy, colors::clBtnFace, -3, QStringLiteral("DejaVu Sans Mono"), false, true};
     {
@@ -219,7 +219,7 @@ void TestAppearanceSettings::emptyKeyClearsFontStyles() {
     ApplyPendingLook(input, inputLook);
     ApplyPendingLook(code, codeLook);
     compareLooks(inputLook, TextBoxLook{colors::clLime, colors::clNavy, 12, QStringLiteral("Arial"),
-                                      false, false});
+                                        false, false});
     compareLooks(codeLook, defaultCode());
 }
 
