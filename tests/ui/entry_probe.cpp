@@ -34,10 +34,10 @@ void answerAbout() {
     if (!dialog)
         return;
     const bool above = dialog->parentWidget() == mainWindow();
-    seenAbout = QStringLiteral("%1 \"%2\" %3")
-                    .arg(dialog->objectName(), dialog->windowTitle(),
-                         above ? QStringLiteral("above the main window")
-                               : QStringLiteral("on its own"));
+    seenAbout =
+        QStringLiteral("%1 \"%2\" %3")
+            .arg(dialog->objectName(), dialog->windowTitle(),
+                 above ? QStringLiteral("above the main window") : QStringLiteral("on its own"));
     dialog->reject();
 }
 
