@@ -45,14 +45,13 @@ private Q_SLOTS:
     void tabOrder();
     void captions_data();
     void captions();
-    void speedButtonHints_data();
-    void speedButtonHints();
+    void hints_data();
+    void hints();
     void aboutShownModallySameInstance();
 };
 
 void TestForm1Window::startsAsLaidOut() {
     makeForm();
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("KT Huestrand"));
     QCOMPARE(m_form->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(m_form->font().pointSize(), 8);
     QCOMPARE(ish()->toPlainText(), QString());
@@ -77,13 +76,9 @@ void TestForm1Window::startsAsLaidOut() {
     QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), colors::clWhite);
     QCOMPARE(child<ColorShape>("ColorBegin")->penWidth(), 3);
     QCOMPARE(child<ColorShape>("ColorBegin")->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(child<ColorShape>("ColorEnd")->toolTip(), QStringLiteral("Цвет надписи в конце"));
 
     QCOMPARE(codeType()->count(), 4);
     QCOMPARE(codeType()->itemIndex(), 0);
-    QCOMPARE(codeType()->button(0)->text(),
-             QStringLiteral("HTML (с кавычками \") - для веб-сайтов, блогов"));
-    QCOMPARE(codeType()->button(3)->text(), QStringLiteral("BB-код - для форумов, гостевых книг"));
     QCOMPARE(tagType()->itemIndex(), 1);
     QCOMPARE(tagType()->columns(), 2);
     QVERIFY(tagType()->isEnabled());
@@ -94,7 +89,6 @@ void TestForm1Window::startsAsLaidOut() {
     QCOMPARE(timer->interval(), 1000);
 
     auto* speed = child<QToolButton>("SetDefaultsButton2");
-    QCOMPARE(speed->toolTip(), QStringLiteral("сброс настроек"));
     QVERIFY(speed->autoRaise());
     QCOMPARE(speed->iconSize(), QSize(8, 8));
     QCOMPARE(speed->focusPolicy(), Qt::NoFocus);
@@ -268,29 +262,30 @@ void TestForm1Window::captions() {
     QCOMPARE(shown, caption);
 }
 
-void TestForm1Window::speedButtonHints_data() {
-    QTest::addColumn<QString>("button");
+void TestForm1Window::hints_data() {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("hint");
     const struct {
-        const char* button;
+        const char* name;
         const char* hint;
     } rows[] = {
+        {"ColorBegin", "Цвет надписи в начале"},  {"ColorEnd", "Цвет надписи в конце"},
         {"FaceAndSizeButton", "шрифт и размер"},  {"FontColorButton", "цвет шрифта"},
         {"BGColorButton", "цвет фона"},           {"SetDefaultsButton", "сброс настроек"},
         {"FaceAndSizeButton2", "шрифт и размер"}, {"FontColorButton2", "цвет шрифта"},
         {"BGColorButton2", "цвет фона"},          {"SetDefaultsButton2", "сброс настроек"},
     };
     for (const auto& row : rows)
-        QTest::newRow(row.button) << QString::fromLatin1(row.button) << QString::fromUtf8(row.hint);
+        QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromUtf8(row.hint);
 }
 
-void TestForm1Window::speedButtonHints() {
-    QFETCH(QString, button);
+void TestForm1Window::hints() {
+    QFETCH(QString, name);
     QFETCH(QString, hint);
     makeForm();
-    auto* b = m_form->findChild<QToolButton*>(button);
-    QVERIFY(b);
-    QCOMPARE(b->toolTip(), hint);
+    QWidget* w = m_form->findChild<QWidget*>(name);
+    QVERIFY(w);
+    QCOMPARE(w->toolTip(), hint);
 }
 
 void TestForm1Window::aboutShownModallySameInstance() {
