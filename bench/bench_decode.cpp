@@ -3,6 +3,7 @@
 // markup reader; and the stops fitted to what was read.
 #include "generator/DecodeCode.h"
 #include "generator/MakeGradientCode.h"
+#include "generator/WebColor.h"
 
 #include "MixedText.h"
 
@@ -63,10 +64,30 @@ void BM_StopsForDecoded(benchmark::State& state) {
     state.counters["clusters"] = double(result.clusters);
 }
 
+// Colours no srgb stops give (a three-stop oklch gradient in runs of seven),
+// as many clusters as the span code has: the search for the nearest stops.
+void BM_StopsForDecodedNearest(benchmark::State& state) {
+    const qsizetype n = huestrand::DecodeGradientCode(spanCode())->clusters;
+    huestrand::Gradient g = *huestrand::ParseStops(u"#ff0000, #00ff00, #0000ff");
+    g.space = huestrand::ColorSpace::Oklch;
+    const huestrand::GradientSampler sampler(g, n);
+    QByteArray code;
+    for (qsizetype i = 0; i < n; ++i)
+        code += "[color=" + huestrand::FormatWebColor(sampler.colorAt(i - i % 7)).toLatin1() +
+                "]a[/color]";
+    const huestrand::DecodeResult result = *huestrand::DecodeGradientCode(code);
+    for (auto _ : state) {
+        huestrand::Gradient stops = huestrand::StopsForDecoded(result);
+        benchmark::DoNotOptimize(stops.stops.data());
+    }
+    state.counters["clusters"] = double(result.clusters);
+}
+
 } // namespace
 
 BENCHMARK(BM_DecodeGeneratorSpanCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePastedSpanCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopsForDecoded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopsForDecodedNearest)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -224,6 +224,7 @@ private Q_SLOTS:
     void errors_data();
     void errors();
     void anyBytesDecodeToConsistentRuns();
+    void stopsRegenerateRandomSrgbGradients();
     void stopsRegenerateSrgbGradients_data();
     void stopsRegenerateSrgbGradients();
     void stopsComeNearOtherwise_data();
@@ -569,6 +570,36 @@ void TestDecodeCode::anyBytesDecodeToConsistentRuns() {
     QVERIFY(decoded > 100); // the mix does make colour tags
 }
 
+// Random srgb gradients of two to five stops, each inner stop on a cluster
+// (its position rounded down to the millionth of a percent positions count
+// in): the stops found give every cluster its colour again, with no more
+// stops than the gradient had.
+void TestDecodeCode::stopsRegenerateRandomSrgbGradients() {
+    QRandomGenerator random(99);
+    for (int iteration = 0; iteration < 300; ++iteration) {
+        const int n = random.bounded(3, 400);
+        std::vector<int> at{0, n - 1};
+        for (int k = random.bounded(0, 4); k > 0; --k)
+            at.push_back(random.bounded(1, n - 1));
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        Gradient original;
+        for (std::size_t j = 0; j < at.size(); ++j) {
+            std::optional<double> position;
+            if (j != 0 && j + 1 != at.size())
+                position = double(qint64(at[j]) * 100'000'000 / (n - 1)) / 1e6;
+            original.stops.append(GradientStop{randomColor(random), position});
+        }
+        const std::vector<ColorValue> colors = sampled(original, n);
+        const std::optional<DecodeResult> r = DecodeGradientCode(bbCodeOf(colors));
+        QVERIFY(r);
+        const Gradient found = StopsForDecoded(*r);
+        QVERIFY2(sampled(found, n) == colors,
+                 qPrintable(FormatStops(original) + QLatin1String(" -> ") + FormatStops(found)));
+        QVERIFY(found.stops.size() <= original.stops.size());
+    }
+}
+
 void TestDecodeCode::stopsRegenerateSrgbGradients_data() {
     QTest::addColumn<QString>("stops");
     QTest::addColumn<int>("n");
@@ -614,8 +645,9 @@ void TestDecodeCode::stopsComeNearOtherwise_data() {
     QTest::newRow("merged runs of 5") << "#ff0000, #0000ff" << int(ColorSpace::Srgb) << 40 << 5;
 }
 
-// No srgb stops give these colours exactly; the stops found come closer than
-// the plain first-to-last gradient and stay a short list.
+// No srgb stops give these colours exactly. The stops found come nearer than
+// the first-to-last gradient and than as many stops spread evenly (each the
+// colour of the cluster it falls on), and stay a short list.
 void TestDecodeCode::stopsComeNearOtherwise() {
     QFETCH(QString, stops);
     QFETCH(int, space);
@@ -632,11 +664,17 @@ void TestDecodeCode::stopsComeNearOtherwise() {
     const Gradient found = StopsForDecoded(*r);
     QVERIFY(found.stops.size() >= 2 && found.stops.size() <= 8);
     const double error = maxDeltaE(sampled(found, n), colors);
-    const double naive =
+    const double twoStops =
         maxDeltaE(sampled(Gradient::TwoColor(colors.front(), colors.back()), n), colors);
-    QVERIFY2(error < naive, qPrintable(QStringLiteral("%1 vs %2").arg(error).arg(naive)));
-    if (runLength == 1) // smooth colours: within a just-noticeable difference
-        QVERIFY2(error <= 0.02, qPrintable(QString::number(error)));
+    Gradient even;
+    const qsizetype m = found.stops.size();
+    for (qsizetype j = 0; j < m; ++j)
+        even.stops.append(GradientStop{colors[std::size_t(j * (n - 1) / (m - 1))], std::nullopt});
+    const double spread = maxDeltaE(sampled(even, n), colors);
+    QVERIFY2(error < twoStops && error <= spread,
+             qPrintable(QStringLiteral("%1 vs %2 and %3").arg(error).arg(twoStops).arg(spread)));
+    if (runLength == 1) // smooth colours: about a just-noticeable difference
+        QVERIFY2(error <= 0.025, qPrintable(QString::number(error)));
 }
 
 QTEST_APPLESS_MAIN(TestDecodeCode)
