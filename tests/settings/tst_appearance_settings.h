@@ -26,6 +26,7 @@ private Q_SLOTS:
     void emptyKeyClearsFontStyles();
     void emptyFontNameKeepsFace();
     void failingSaveIsReported();
+    void fullDiskSaveIsReported();
     void saveOverDamagedFileKeepsItAside();
     void messageTexts();
 };
