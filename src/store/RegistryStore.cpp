@@ -263,7 +263,7 @@ void removeLeftovers(const QString& target, const QString& lockPath) {
         }
     }
 
-    static const QByteArray kHeaderStart = SerializeRegExport(RegDocument{}).left(38);
+    static const QByteArray kHeaderStart = SerializeRegExport(RegDocument{});
     const QRegularExpression temporary(
         QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(info.fileName())));
     for (const QString& name : names) {
