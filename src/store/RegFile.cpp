@@ -294,123 +294,190 @@ std::optional<QString> StringOf(const RegValue& value) {
     return textOfUtf16(value.data);
 }
 
-bool ParseRegExport(const QByteArray& bytes, RegDocument& doc, RegParseError* error) {
-    RegDocument result;
-    int lineNo = 0;
-    auto fail = [&](const QString& message) {
-        if (error)
-            *error = RegParseError{lineNo, message};
+namespace {
+
+// The lines after the header, one at a time; the first failure stops it and
+// keeps its line number and message.
+class ExportParser {
+public:
+    explicit ExportParser(const QList<QStringView>& fileLines) : lines(fileLines) {}
+
+    bool parse(RegDocument& result);
+    RegParseError error;
+
+private:
+    bool fail(const QString& message) {
+        error = RegParseError{lineNo, message};
         return false;
-    };
-
-    QString text;
-    if (!decodeText(bytes, text))
-        return fail(QStringLiteral("not UTF-8 or UTF-16LE text, or a NUL character"));
-    const QList<QStringView> lines = splitLines(text);
-    if (lines.isEmpty() || trimRight(lines[0]) != kHeader) {
-        lineNo = 1;
-        return fail(QStringLiteral("missing header"));
     }
+    bool parseKeyLine(QStringView line, RegDocument& result);
+    bool parseValueLine(QStringView line);
+    bool parseData(QStringView rest, RegValue& value);
+    bool parseString(QStringView rest, RegValue& value);
+    bool parseHex(QStringView rest, RegValue& value);
+    bool joinContinuations(QStringView first, QString& joined);
 
+    const QList<QStringView>& lines;
+    qsizetype i = 0; // index of the line being read
+    int lineNo = 0;  // its 1-based number
     RegKey* current = nullptr;
     // Case-folded names seen so far, so that a long file is not quadratic.
     QSet<QString> keyPaths;
     QSet<QString> valueNames;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
+};
+
+bool ExportParser::parse(RegDocument& result) {
+    for (i = 1; i < lines.size(); ++i) {
         lineNo = int(i + 1);
         const QStringView line = trimRight(trimLeft(lines[i]));
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
-
         if (line.startsWith(u'[')) {
-            if (!line.endsWith(u']'))
-                return fail(QStringLiteral("key line without ']'"));
-            const QStringView path = line.mid(1, line.size() - 2);
-            if (!isValidFullKeyPath(path))
-                return fail(QStringLiteral("bad key path"));
-            const QString folded = path.toString().toCaseFolded();
-            if (keyPaths.contains(folded))
-                return fail(QStringLiteral("key given twice"));
-            keyPaths.insert(folded);
-            valueNames.clear();
-            result.keys.append(RegKey{path.toString(), {}});
-            current = &result.keys.last();
+            if (!parseKeyLine(line, result))
+                return false;
             continue;
         }
-
         if (!line.startsWith(u'"') && !line.startsWith(u'@'))
             return fail(QStringLiteral("unexpected line"));
         if (!current)
             return fail(QStringLiteral("value before any key"));
-
-        RegValue value;
-        qsizetype pos = 0;
-        QString message;
-        if (line[0] == u'@') {
-            pos = 1;
-        } else if (!parseQuoted(line, pos, value.name, message)) {
-            return fail(message);
-        }
-        QStringView rest = trimLeft(line.mid(pos));
-        if (!rest.startsWith(u'='))
-            return fail(QStringLiteral("missing '=' after the value name"));
-        rest = trimLeft(rest.mid(1));
-
-        if (rest.startsWith(u'"')) {
-            QString s;
-            pos = 0;
-            if (!parseQuoted(rest, pos, s, message))
-                return fail(message);
-            if (pos != rest.size())
-                return fail(QStringLiteral("text after a quoted string"));
-            value.type = kRegSz;
-            value.data = utf16Data(s);
-        } else if (rest.startsWith(u"dword:")) {
-            const std::optional<quint32> v = parseHexNumber(rest.mid(6), 8);
-            if (!v)
-                return fail(QStringLiteral("bad dword"));
-            value = MakeDwordValue(value.name, *v);
-        } else if (rest.startsWith(u"hex")) {
-            rest = rest.mid(3);
-            value.type = kRegBinary;
-            if (rest.startsWith(u'(')) {
-                const qsizetype close = rest.indexOf(u')');
-                const std::optional<quint32> type =
-                    close < 0 ? std::nullopt : parseHexNumber(rest.mid(1, close - 1), 8);
-                if (!type)
-                    return fail(QStringLiteral("bad hex type"));
-                value.type = *type;
-                rest = rest.mid(close + 1);
-            }
-            if (!rest.startsWith(u':'))
-                return fail(QStringLiteral("bad hex value"));
-            QString joined = rest.mid(1).toString();
-            while (joined.endsWith(u'\\')) {
-                joined.chop(1);
-                if (++i >= lines.size())
-                    return fail(QStringLiteral("continuation at the end of the file"));
-                lineNo = int(i + 1);
-                joined += trimRight(trimLeft(lines[i]));
-            }
-            if (!trimLeft(joined).isEmpty()) {
-                for (QStringView part : QStringView(joined).split(u',')) {
-                    const std::optional<quint32> b = parseHexNumber(trimRight(trimLeft(part)), 2);
-                    if (!b)
-                        return fail(QStringLiteral("bad hex byte"));
-                    value.data.append(char(*b));
-                }
-            }
-        } else {
-            return fail(QStringLiteral("unknown value form"));
-        }
-
-        const QString folded = value.name.toCaseFolded();
-        if (valueNames.contains(folded))
-            return fail(QStringLiteral("value name given twice"));
-        valueNames.insert(folded);
-        current->values.append(value);
+        if (!parseValueLine(line))
+            return false;
     }
+    return true;
+}
 
+bool ExportParser::parseKeyLine(QStringView line, RegDocument& result) {
+    if (!line.endsWith(u']'))
+        return fail(QStringLiteral("key line without ']'"));
+    const QStringView path = line.mid(1, line.size() - 2);
+    if (!isValidFullKeyPath(path))
+        return fail(QStringLiteral("bad key path"));
+    const QString folded = path.toString().toCaseFolded();
+    if (keyPaths.contains(folded))
+        return fail(QStringLiteral("key given twice"));
+    keyPaths.insert(folded);
+    valueNames.clear();
+    result.keys.append(RegKey{path.toString(), {}});
+    current = &result.keys.last();
+    return true;
+}
+
+// "Name"=data or @=data.
+bool ExportParser::parseValueLine(QStringView line) {
+    RegValue value;
+    qsizetype pos = 0;
+    QString message;
+    if (line[0] == u'@') {
+        pos = 1;
+    } else if (!parseQuoted(line, pos, value.name, message)) {
+        return fail(message);
+    }
+    QStringView rest = trimLeft(line.mid(pos));
+    if (!rest.startsWith(u'='))
+        return fail(QStringLiteral("missing '=' after the value name"));
+    if (!parseData(trimLeft(rest.mid(1)), value))
+        return false;
+
+    const QString folded = value.name.toCaseFolded();
+    if (valueNames.contains(folded))
+        return fail(QStringLiteral("value name given twice"));
+    valueNames.insert(folded);
+    current->values.append(value);
+    return true;
+}
+
+bool ExportParser::parseData(QStringView rest, RegValue& value) {
+    if (rest.startsWith(u'"'))
+        return parseString(rest, value);
+    if (rest.startsWith(u"dword:")) {
+        const std::optional<quint32> v = parseHexNumber(rest.mid(6), 8);
+        if (!v)
+            return fail(QStringLiteral("bad dword"));
+        value = MakeDwordValue(value.name, *v);
+        return true;
+    }
+    if (rest.startsWith(u"hex"))
+        return parseHex(rest.mid(3), value);
+    return fail(QStringLiteral("unknown value form"));
+}
+
+bool ExportParser::parseString(QStringView rest, RegValue& value) {
+    QString s;
+    qsizetype pos = 0;
+    QString message;
+    if (!parseQuoted(rest, pos, s, message))
+        return fail(message);
+    if (pos != rest.size())
+        return fail(QStringLiteral("text after a quoted string"));
+    value.type = kRegSz;
+    value.data = utf16Data(s);
+    return true;
+}
+
+// After "hex": an optional "(type)", ':', then comma-separated bytes.
+bool ExportParser::parseHex(QStringView rest, RegValue& value) {
+    value.type = kRegBinary;
+    if (rest.startsWith(u'(')) {
+        const qsizetype close = rest.indexOf(u')');
+        const std::optional<quint32> type =
+            close < 0 ? std::nullopt : parseHexNumber(rest.mid(1, close - 1), 8);
+        if (!type)
+            return fail(QStringLiteral("bad hex type"));
+        value.type = *type;
+        rest = rest.mid(close + 1);
+    }
+    if (!rest.startsWith(u':'))
+        return fail(QStringLiteral("bad hex value"));
+    QString joined;
+    if (!joinContinuations(rest.mid(1), joined))
+        return false;
+    if (trimLeft(joined).isEmpty())
+        return true;
+    for (QStringView part : QStringView(joined).split(u',')) {
+        const std::optional<quint32> b = parseHexNumber(trimRight(trimLeft(part)), 2);
+        if (!b)
+            return fail(QStringLiteral("bad hex byte"));
+        value.data.append(char(*b));
+    }
+    return true;
+}
+
+// Hex data continues on the next line after a final '\'.
+bool ExportParser::joinContinuations(QStringView first, QString& joined) {
+    joined = first.toString();
+    while (joined.endsWith(u'\\')) {
+        joined.chop(1);
+        if (++i >= lines.size())
+            return fail(QStringLiteral("continuation at the end of the file"));
+        lineNo = int(i + 1);
+        joined += trimRight(trimLeft(lines[i]));
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseRegExport(const QByteArray& bytes, RegDocument& doc, RegParseError* error) {
+    const auto fail = [&](int line, const QString& message) {
+        if (error)
+            *error = RegParseError{line, message};
+        return false;
+    };
+    QString text;
+    if (!decodeText(bytes, text))
+        return fail(0, QStringLiteral("not UTF-8 or UTF-16LE text, or a NUL character"));
+    const QList<QStringView> lines = splitLines(text);
+    if (lines.isEmpty() || trimRight(lines[0]) != kHeader)
+        return fail(1, QStringLiteral("missing header"));
+
+    RegDocument result;
+    ExportParser parser(lines);
+    if (!parser.parse(result)) {
+        if (error)
+            *error = parser.error;
+        return false;
+    }
     doc = std::move(result);
     return true;
 }

@@ -20,6 +20,12 @@ public:
 // Writes are kept in the open key and reach the file when the key is closed
 // (lazy writing): closeKey re-reads the file under a lock, merges the values
 // written, and saves it atomically. A failed save raises from closeKey.
+//
+// A save that fails (a full disk, a failed sync) leaves the old file as it
+// was; one that changes nothing leaves it alone. Only a regular file is read
+// or replaced, and a link in a folder someone else can write is never written
+// through. What a killed save leaves behind (an empty lock, its temporary
+// file) does not block the next one.
 class RegistryStore {
 public:
     // The store at filePath; by default the user's configuration file.

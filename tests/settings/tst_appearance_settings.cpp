@@ -1,4 +1,5 @@
 #include "tst_appearance_settings.h"
+#include "common/FileSizeLimit.h"
 #include "common/StoreFixture.h"
 #include "common/TestFiles.h"
 
@@ -243,6 +244,23 @@ void TestAppearanceSettings::failingSaveIsReported() {
     QVERIFY(!SaveSettings(reg, defaultInput(), defaultCode()));
     QVERIFY(noKeyOpen(reg));
     QCOMPARE(readAll(blocker), QByteArray("x"));
+}
+
+void TestAppearanceSettings::fullDiskSaveIsReported() {
+    // Small enough for QSaveFile to buffer it whole until commit.
+    const QByteArray original = ours({R"("IshColor"=dword:000000ff)"});
+    QVERIFY(writeAll(file, original));
+    RegistryStore reg(file);
+    bool saved = true;
+    {
+        FileSizeLimit disk(200); // room for the lock, not for the twelve values
+        QVERIFY(disk.isActive());
+        saved = SaveSettings(reg, defaultIsh(), defaultCode());
+    }
+    QVERIFY(!saved);
+    QVERIFY(noKeyOpen(reg));
+    QCOMPARE(readAll(file), original);
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"Huestrand.reg"});
 }
 
 void TestAppearanceSettings::saveOverDamagedFileKeepsItAside() {

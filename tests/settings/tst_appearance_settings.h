@@ -26,5 +26,6 @@ private Q_SLOTS:
     void emptyKeyClearsFontStyles();
     void emptyFontNameKeepsFace();
     void failingSaveIsReported();
+    void fullDiskSaveIsReported();
     void saveOverDamagedFileKeepsItAside();
 };
