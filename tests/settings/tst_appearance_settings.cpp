@@ -255,7 +255,7 @@ void TestAppearanceSettings::fullDiskSaveIsReported() {
     {
         FileSizeLimit disk(200); // room for the lock, not for the twelve values
         QVERIFY(disk.isActive());
-        saved = SaveSettings(reg, defaultIsh(), defaultCode());
+        saved = SaveSettings(reg, defaultInput(), defaultCode());
     }
     QVERIFY(!saved);
     QVERIFY(noKeyOpen(reg));

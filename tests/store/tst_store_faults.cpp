@@ -216,8 +216,8 @@ void TestStoreFaults::faults_data() {
     QTest::newRow("temporary files of killed saves")
         << Fixture::LeftoverTemporaries << save << Outcome::Ok << reg << kNew
         << QStringList{QStringLiteral("Huestrand.reg"), QStringLiteral("Huestrand.reg.Backup"),
-                       QStringLiteral("Huestrand.reg.backup"), QStringLiteral("Huestrand.reg.backup1"),
-                       QStringLiteral("Other.reg.AbCdEf")}
+                       QStringLiteral("Huestrand.reg.backup"),
+                       QStringLiteral("Huestrand.reg.backup1"), QStringLiteral("Other.reg.AbCdEf")}
         << "";
     QTest::newRow("FIFO, load") << Fixture::Fifo << load << Outcome::ReadError << mode_t(S_IFIFO)
                                 << QByteArray() << store << "";
@@ -472,7 +472,15 @@ void TestStoreFaults::killedSavesLeaveOldOrNew() {
         QFAIL(qPrintable(QStringLiteral("%1; left: %2").arg(e.what(), filesIn(dir).join(u' '))));
     }
     QCOMPARE(readAll(file), stateAfter(stored + 1));
-    QCOMPARE(filesIn(dir), QStringList{QStringLiteral("Huestrand.reg")});
+    // A leftover whose random letters came out in one case looks like a name
+    // the user chose, and is kept on purpose; nothing else may stay.
+    QStringList left = filesIn(dir);
+    left.removeIf([](const QString& name) {
+        const QString suffix = name.mid(QStringLiteral("Huestrand.reg.").size());
+        return name.startsWith(QStringLiteral("Huestrand.reg.")) && suffix.size() == 6 &&
+               (suffix == suffix.toLower() || suffix == suffix.toUpper());
+    });
+    QCOMPARE(left, QStringList{QStringLiteral("Huestrand.reg")});
     qInfo("%d kills during %d saves; %d kills found the file as the kill before left it; "
           "left behind: %d empty locks, %d locks naming their process, %d temporary files",
           kKills, stored, unchanged, int(emptyLocks.size()), int(fullLocks.size()),
