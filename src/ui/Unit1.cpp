@@ -2,7 +2,14 @@
 
 #include "ui_Unit1.h"
 
+#include "GradientPanel.h"
+#include "ReadBackDialog.h"
+
+#include "generator/GraphemeClusters.h"
+#include "generator/MakeGradientCode.h"
+#include "generator/PreviewHtml.h"
 #include "settings/AppearanceSettings.h"
+#include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
 #include "widgets/Anchors.h"
 #include "widgets/ColorShape.h"
@@ -19,7 +26,9 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace huestrand {
@@ -30,6 +39,10 @@ const QString kCodeFace = QStringLiteral("Courier New");
 constexpr int kDefaultFontSize = 10;
 // The font dialog offers no more than this; larger stored sizes are damage.
 constexpr int kMaxFontSize = 512;
+
+// The preview shows no more code than this; past it, the beginning. Rich
+// text lays out a few hundred kilobytes of tags per frame at best.
+constexpr qsizetype kPreviewMaxBytes = 64 * 1024;
 
 // The font dialog has no option to leave out its effects part (underline,
 // strikeout), so the group holding those check boxes is hidden.
@@ -81,6 +94,34 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
           ui->FaceAndSizeButton2, ui->FontColorButton2, ui->BGColorButton2, ui->SetDefaultsButton2})
         m_anchors->add(b, topRight);
 
+    // The panel's button sits in the free corner under ButtonAbout and moves
+    // with it; none of the designed controls moves for it.
+    m_panelButton = new QPushButton(this);
+    m_panelButton->setObjectName(QStringLiteral("PanelButton"));
+    m_panelButton->setGeometry(205, 72, 123, 25);
+    m_panelButton->setAutoDefault(false);
+    // Out of the designed tab cycle while the panel is closed; its mnemonic
+    // reaches it from the keyboard.
+    m_panelButton->setFocusPolicy(Qt::NoFocus);
+    m_anchors->add(m_panelButton, topRight);
+
+    m_panel = new GradientPanel(this);
+    m_panel->hide();
+    m_panel->setEnds(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
+    m_panel->setPresets(BuiltInPresets(), m_presets);
+    setPanelOpen(false);
+
+    connect(m_panelButton, &QPushButton::clicked, this, &TForm1::PanelButtonClick);
+    connect(m_panel, &GradientPanel::codeOptionsChanged, this, &TForm1::UpdateCode);
+    connect(m_panel, &GradientPanel::stopsEdited, this, &TForm1::UpdateCode);
+    connect(m_panel, &GradientPanel::settingsEdited, this, &TForm1::SavePanelSettings);
+    connect(m_panel, &GradientPanel::darkPreviewToggled, this, &TForm1::refreshPanel);
+    connect(m_panel, &GradientPanel::stopColorRequested, this, &TForm1::StopColorRequest);
+    connect(m_panel, &GradientPanel::readBackRequested, this, &TForm1::ReadBackClick);
+    connect(m_panel, &GradientPanel::presetApplyRequested, this, &TForm1::PresetApplyClick);
+    connect(m_panel, &GradientPanel::presetSaveRequested, this, &TForm1::PresetSaveClick);
+    connect(m_panel, &GradientPanel::presetDeleteRequested, this, &TForm1::PresetDeleteClick);
+
     connect(ui->ColorBegin, &ColorShape::mouseUp, this, &TForm1::ColorBeginMouseUp);
     connect(ui->ColorEnd, &ColorShape::mouseUp, this, &TForm1::ColorEndMouseUp);
     connect(ui->ButtonBegin, &QPushButton::clicked, this, &TForm1::ButtonBeginClick);
@@ -105,6 +146,8 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
         QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
         box.exec();
     };
+    m_runReadBack = [](ReadBackDialog& d) { return d.exec() == QDialog::Accepted; };
+    m_runNameDialog = [](QInputDialog& d) { return d.exec() == QDialog::Accepted; };
 
     Registry = registryFile.isEmpty() ? std::make_unique<RegistryStore>()
                                       : std::make_unique<RegistryStore>(registryFile);
@@ -127,6 +170,14 @@ void TForm1::setMessageBoxRunner(MessageBoxRunner runner) {
     m_showMessage = std::move(runner);
 }
 
+void TForm1::setReadBackRunner(ReadBackRunner runner) {
+    m_runReadBack = std::move(runner);
+}
+
+void TForm1::setNameDialogRunner(NameDialogRunner runner) {
+    m_runNameDialog = std::move(runner);
+}
+
 void TForm1::setAboutWindow(QDialog* about) {
     m_about = about;
 }
@@ -134,6 +185,7 @@ void TForm1::setAboutWindow(QDialog* about) {
 // --- Regeneration -------------------------------------------------------
 
 void TForm1::UpdateCode() {
+    m_panel->setEnds(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
     huestrand::UpdateCode(*this);
 }
 
@@ -163,6 +215,10 @@ ColorValue TForm1::endColor() const {
 
 void TForm1::setCode(const QString& code) {
     ui->Code->setLongText(code);
+    m_lastCode = code;
+    m_lastCodeKind = codeKind();
+    if (m_panelOpen)
+        refreshPanel();
 }
 
 void TForm1::setCodeVisible(bool on) {
@@ -184,6 +240,138 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_anchors)
         m_anchors->apply();
+    placePanel();
+}
+
+// --- Side panel ---------------------------------------------------------
+
+QList<GradientPreset> TForm1::BuiltInPresets() {
+    return {
+        {tr("Радуга"),
+         QStringLiteral("#ff0000, #ffa500, #ffff00, #00c000, #0080ff, #8000ff; oklch")},
+        {tr("Закат"), QStringLiteral("#ffb347, #ff5e62, #7b2ff7; oklab")},
+        {tr("Море"), QStringLiteral("#0b3d91, #00a6c8, #3ddc97; oklab")},
+        {tr("Огонь"), QStringLiteral("#8b0000, #ff4500, #ffd700; oklab")},
+        {tr("Лёд"), QStringLiteral("#1e3c72, #7ec8e3; oklab")},
+        {tr("Чёрно-белый"), QStringLiteral("#000000, #ffffff; srgb")},
+    };
+}
+
+void TForm1::placePanel() {
+    if (!m_panel)
+        return;
+    const int reserved = m_panelOpen ? GradientPanel::kWidth : 0;
+    m_panel->setGeometry(width() - reserved, 0, GradientPanel::kWidth, height());
+}
+
+void TForm1::setPanelOpen(bool open) {
+    const bool changed = open != m_panelOpen;
+    m_panelOpen = open;
+    m_panelButton->setText(open ? tr("« &Градиент") : tr("&Градиент »"));
+    m_panelButton->setToolTip(open ? tr("Скрыть панель градиента")
+                                   : tr("Опорные цвета, просмотр, длина кода и наборы цветов"));
+    m_panelButton->setAccessibleName(tr("Панель градиента"));
+    // In the tab cycle only with the panel, after the designed controls.
+    m_panelButton->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
+    m_anchors->setReservedWidth(open ? GradientPanel::kWidth : 0);
+    if (changed)
+        resize(width() + (open ? GradientPanel::kWidth : -GradientPanel::kWidth), height());
+    m_anchors->apply();
+    placePanel();
+    m_panel->setVisible(open);
+    if (open) {
+        setTabOrder(ui->TagType, m_panelButton);
+        setTabOrder(m_panelButton, m_panel);
+        refreshPanel();
+    }
+}
+
+void TForm1::PanelButtonClick() {
+    setPanelOpen(!m_panelOpen);
+    SavePanelSettings();
+}
+
+void TForm1::refreshPanel() {
+    const QByteArray code = m_lastCode.toUtf8();
+    // Code points, as forums count a post's length.
+    qsizetype characters = 0;
+    for (QChar c : m_lastCode)
+        characters += c.isLowSurrogate() ? 0 : 1;
+    m_panel->showLength(characters, code.size());
+    const auto kind = CodeKind(std::max(0, m_lastCodeKind));
+    const PreviewDocument doc = MakePreviewDocument(code, kind, true, kPreviewMaxBytes);
+    m_panel->showPreview(doc.html, doc.plainText, doc.shownBytes, doc.totalBytes);
+}
+
+void TForm1::StopColorRequest(int row) {
+    const int last = int(m_panel->middleStops().size()) + 1;
+    if (row == 0) {
+        ColorBeginMouseUp();
+    } else if (row == last) {
+        ColorEndMouseUp();
+    } else if (row > 0) {
+        ColorValue color;
+        if (runColorDialog(color))
+            m_panel->setStopColor(row, color);
+    }
+}
+
+void TForm1::ReadBackClick() {
+    ReadBackDialog dialog(this);
+    dialog.setCode(QGuiApplication::clipboard()->text());
+    if (!m_runReadBack(dialog))
+        return;
+    // TODO
+}
+
+void TForm1::PresetApplyClick() {
+    // TODO
+}
+
+void TForm1::PresetSaveClick() {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("PresetNameDialog"));
+    dialog.setWindowTitle(tr("Сохранить набор цветов"));
+    dialog.setLabelText(tr("Название набора:"));
+    if (!m_runNameDialog(dialog))
+        return;
+    // The separator of a stored preset cannot be part of its name.
+    const QString name = dialog.textValue().simplified().remove(QLatin1Char('='));
+    if (name.isEmpty())
+        return;
+    GradientPreset preset{name, QString()};
+    // TODO gradient
+    const int previous = int(m_presets.size());
+    bool replaced = false;
+    for (GradientPreset& p : m_presets) {
+        if (p.name == name) {
+            p = preset;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        m_presets.push_back(preset);
+    m_panel->setPresets(BuiltInPresets(), m_presets);
+    if (!SavePresets(*Registry, m_presets, previous))
+        showError(WriteErrorCaption(), WriteErrorText());
+}
+
+void TForm1::PresetDeleteClick() {
+    const int index = m_panel->currentOwnPreset();
+    if (index < 0)
+        return;
+    const int previous = int(m_presets.size());
+    m_presets.removeAt(index);
+    m_panel->setPresets(BuiltInPresets(), m_presets);
+    if (!SavePresets(*Registry, m_presets, previous))
+        showError(WriteErrorCaption(), WriteErrorText());
+}
+
+void TForm1::SavePanelSettings() {
+    PanelSettings settings = m_panel->settings();
+    settings.open = m_panelOpen;
+    if (!huestrand::SavePanelSettings(*Registry, settings))
+        showError(WriteErrorCaption(), WriteErrorText());
 }
 
 void TForm1::FormShow() {
@@ -374,16 +562,31 @@ void TForm1::showError(const QString& caption, const QString& text) {
 void TForm1::LoadSettings() {
     PendingTextBoxLook ish;
     PendingTextBoxLook code;
-    switch (huestrand::LoadSettings(*Registry, ish, code)) {
-    case LoadResult::NoKey:
-        return;
-    case LoadResult::ReadError:
+    const LoadResult looks = huestrand::LoadSettings(*Registry, ish, code);
+    if (looks == LoadResult::ReadError) {
         showError(ReadErrorCaption(), ReadErrorText());
         return;
-    case LoadResult::Loaded:
+    }
+    PendingPanelSettings pendingPanel;
+    QList<GradientPreset> presets;
+    const LoadResult panel = LoadPanelSettings(*Registry, pendingPanel, presets);
+    // Damage anywhere applies nothing, the twelve looks included.
+    if (panel == LoadResult::ReadError) {
+        showError(ReadErrorCaption(), ReadErrorText());
+        return;
+    }
+    if (looks == LoadResult::Loaded) {
         applyLook(ui->Ish, ish);
         applyLook(ui->Code, code);
-        return;
+    }
+    if (panel == LoadResult::Loaded) {
+        PanelSettings settings = m_panel->settings();
+        settings.open = m_panelOpen;
+        ApplyPendingPanel(pendingPanel, settings);
+        m_panel->setSettings(settings);
+        m_presets = presets;
+        m_panel->setPresets(BuiltInPresets(), m_presets);
+        setPanelOpen(settings.open);
     }
 }
 
