@@ -2,6 +2,8 @@
 
 #include "store/RegistryStore.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 
 namespace huestrand {
@@ -99,21 +101,22 @@ void ApplyPendingLook(const PendingTextBoxLook& pending, TextBoxLook& look) {
 }
 
 QString ReadErrorCaption() {
-    return QStringLiteral("Ошибка при чтении реестра");
+    return QCoreApplication::translate("Settings", "Ошибка при чтении реестра");
 }
 
 QString ReadErrorText() {
-    return QStringLiteral("Не вы постарались?\n"
-                          "Если да, то больше с реестром не играйтесь\n"
-                          "Если вы не при чём, то сообщите о глюке автору");
+    return QCoreApplication::translate("Settings",
+                                       "Не вы постарались?\n"
+                                       "Если да, то больше с реестром не играйтесь\n"
+                                       "Если вы не при чём, то сообщите о глюке автору");
 }
 
 QString WriteErrorCaption() {
-    return QStringLiteral("Ошибка при записи в реестр");
+    return QCoreApplication::translate("Settings", "Ошибка при записи в реестр");
 }
 
 QString WriteErrorText() {
-    return QStringLiteral("Глюк???");
+    return QCoreApplication::translate("Settings", "Глюк???");
 }
 
 } // namespace huestrand

@@ -89,7 +89,8 @@ GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent) {
     m_stopList->setRootIsDecorated(false);
     m_stopList->setFixedHeight(76);
     m_stopList->header()->setStretchLastSection(true);
-    m_stopList->setColumnWidth(0, 110);
+    m_stopList->setColumnWidth(0, 96);
+    m_stopList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_stopList->setToolTip(tr("Первый и последний цвет - начальный и конечный"));
     stopsLayout->addWidget(m_stopList, 0, 0, 4, 1);
     m_stopAdd = named(new QPushButton(tr("Добавить"), stopsBox), "StopAdd", tr("Добавить цвет"));
@@ -294,6 +295,7 @@ GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent) {
     m_template->setEnabled(false);
     updateHueEnabled();
     rebuildStopList();
+    setCurrentStopRow(0);
     applyPreviewBackground();
     showLength(0, 0);
     showColorError(-1);

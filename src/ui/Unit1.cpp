@@ -59,12 +59,20 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
     : QWidget(parent), ui(std::make_unique<Ui::Form1>()) {
     ui->setupUi(this);
     move(234, 121);
+    // The item captions are set by the layout untranslated, before the
+    // selection; translated here without touching it.
+    ui->CodeType->setItems({tr("HTML (с кавычками \") - для веб-сайтов, блогов"),
+                            tr("HTML (с кавычками ') - для веб-сайтов, блогов"),
+                            tr("HTML (без кавычек) - для веб-сайтов, блогов"),
+                            tr("BB-код - для форумов, гостевых книг")});
+    ui->TagType->setItems({tr("font (старый)"), tr("span (рекоменд.)")});
 
     // The window's own group boxes (not those inside the dialogs, made later).
     auto* groupStyle = new GroupBoxStyle;
     groupStyle->setParent(this);
     for (QGroupBox* box : findChildren<QGroupBox*>())
         box->setStyle(groupStyle);
+    m_groupStyle = groupStyle;
 
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
@@ -107,6 +115,8 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
 
     m_panel = new GradientPanel(this);
     m_panel->hide();
+    for (QGroupBox* box : m_panel->findChildren<QGroupBox*>())
+        box->setStyle(m_groupStyle);
     m_panel->setEnds(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
     m_panel->setPresets(BuiltInPresets(), m_presets);
     setPanelOpen(false);

@@ -14,6 +14,7 @@ class QDialog;
 class QFontDialog;
 class QInputDialog;
 class QPushButton;
+class QStyle;
 class QTimer;
 
 namespace Ui {
@@ -147,6 +148,7 @@ private:
     ReadBackRunner m_runReadBack;
     NameDialogRunner m_runNameDialog;
 
+    QStyle* m_groupStyle = nullptr;
     QPushButton* m_panelButton = nullptr;
     GradientPanel* m_panel = nullptr;
     bool m_panelOpen = false;

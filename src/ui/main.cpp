@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "Translations.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
             icon.addFile(QStringLiteral(":/icons/huestrand-%1.png").arg(size), QSize(size, size));
         app->setWindowIcon(icon);
         huestrand::InstallFontSubstitutions();
+        huestrand::InstallTranslations(*app, QLocale::system());
 
         // The first window is the main one; closing it ends the run.
         auto form = std::make_unique<huestrand::TForm1>();
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", e.what());
     } catch (...) {
         if (app)
-            app->ShowException(QStringLiteral("Неизвестная ошибка"));
+            app->ShowException(QCoreApplication::translate("Application", "Неизвестная ошибка"));
     }
     return 0;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLocale>
+
+class QCoreApplication;
+
+namespace huestrand {
+
+// The interface is written in Russian. For an English locale the program's
+// English catalogue and Qt's own English texts are installed; for any other
+// locale (the C locale included) Qt's own Russian texts, so its dialogs and
+// menus speak the interface's language. Returns the language chosen.
+QLocale::Language InstallTranslations(QCoreApplication& app, const QLocale& locale);
+
+} // namespace huestrand
