@@ -108,12 +108,12 @@
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../src/settings/AppearanceSettings.cpp" line="104" />
+        <location filename="../src/ui/StoreMessages.cpp" line="8" />
         <source>Ошибка при чтении реестра</source>
         <translation>Error reading the settings</translation>
     </message>
     <message>
-        <location filename="../src/settings/AppearanceSettings.cpp" line="108" />
+        <location filename="../src/ui/StoreMessages.cpp" line="12" />
         <source>Не вы постарались?
 Если да, то больше с реестром не играйтесь
 Если вы не при чём, то сообщите о глюке автору</source>
@@ -122,12 +122,12 @@ If so, stop playing with the settings
 If not, tell the author about the glitch</translation>
     </message>
     <message>
-        <location filename="../src/settings/AppearanceSettings.cpp" line="114" />
+        <location filename="../src/ui/StoreMessages.cpp" line="19" />
         <source>Ошибка при записи в реестр</source>
         <translation>Error writing the settings</translation>
     </message>
     <message>
-        <location filename="../src/settings/AppearanceSettings.cpp" line="118" />
+        <location filename="../src/ui/StoreMessages.cpp" line="23" />
         <source>Глюк???</source>
         <translation>Glitch???</translation>
     </message>
@@ -595,47 +595,47 @@ If not, tell the author about the glitch</translation>
         <translation>Take the text and colours from existing code: from the clipboard or pasted</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="387" />
+        <location filename="../src/ui/GradientPanel.cpp" line="388" />
         <source>начало</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="390" />
+        <location filename="../src/ui/GradientPanel.cpp" line="391" />
         <source>конец</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="477" />
+        <location filename="../src/ui/GradientPanel.cpp" line="478" />
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="485" />
+        <location filename="../src/ui/GradientPanel.cpp" line="486" />
         <source>%1 знаков, %2 байт</source>
         <translation>%1 characters, %2 bytes</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="492" />
+        <location filename="../src/ui/GradientPanel.cpp" line="493" />
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="494" />
+        <location filename="../src/ui/GradientPanel.cpp" line="495" />
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="496" />
+        <location filename="../src/ui/GradientPanel.cpp" line="497" />
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="497" />
+        <location filename="../src/ui/GradientPanel.cpp" line="498" />
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="505" />
+        <location filename="../src/ui/GradientPanel.cpp" line="506" />
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
     </message>
@@ -661,97 +661,97 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TForm1</name>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="64" />
+        <location filename="../src/ui/Unit1.cpp" line="65" />
         <source>HTML (с кавычками ") - для веб-сайтов, блогов</source>
         <translation>HTML (with " quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="65" />
+        <location filename="../src/ui/Unit1.cpp" line="66" />
         <source>HTML (с кавычками ') - для веб-сайтов, блогов</source>
         <translation>HTML (with ' quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="66" />
+        <location filename="../src/ui/Unit1.cpp" line="67" />
         <source>HTML (без кавычек) - для веб-сайтов, блогов</source>
         <translation>HTML (no quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="67" />
+        <location filename="../src/ui/Unit1.cpp" line="68" />
         <source>BB-код - для форумов, гостевых книг</source>
         <translation>BB-code - for forums, guest books</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="68" />
+        <location filename="../src/ui/Unit1.cpp" line="69" />
         <source>font (старый)</source>
         <translation>font (old)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="68" />
+        <location filename="../src/ui/Unit1.cpp" line="69" />
         <source>span (рекоменд.)</source>
         <translation>span (recommended)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="260" />
+        <location filename="../src/ui/Unit1.cpp" line="261" />
         <source>Радуга</source>
         <translation>Rainbow</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="262" />
+        <location filename="../src/ui/Unit1.cpp" line="263" />
         <source>Закат</source>
         <translation>Sunset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="263" />
+        <location filename="../src/ui/Unit1.cpp" line="264" />
         <source>Море</source>
         <translation>Sea</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="264" />
+        <location filename="../src/ui/Unit1.cpp" line="265" />
         <source>Огонь</source>
         <translation>Fire</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="265" />
+        <location filename="../src/ui/Unit1.cpp" line="266" />
         <source>Лёд</source>
         <translation>Ice</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="266" />
+        <location filename="../src/ui/Unit1.cpp" line="267" />
         <source>Чёрно-белый</source>
         <translation>Black and white</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="280" />
+        <location filename="../src/ui/Unit1.cpp" line="281" />
         <source>« &amp;Градиент</source>
         <translation>« &amp;Gradient</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="280" />
+        <location filename="../src/ui/Unit1.cpp" line="281" />
         <source>&amp;Градиент »</source>
         <translation>&amp;Gradient »</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="281" />
+        <location filename="../src/ui/Unit1.cpp" line="282" />
         <source>Скрыть панель градиента</source>
         <translation>Hide the gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="282" />
+        <location filename="../src/ui/Unit1.cpp" line="283" />
         <source>Опорные цвета, просмотр, длина кода и наборы цветов</source>
         <translation>Colour stops, preview, code length and presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="283" />
+        <location filename="../src/ui/Unit1.cpp" line="284" />
         <source>Панель градиента</source>
         <translation>Gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="344" />
+        <location filename="../src/ui/Unit1.cpp" line="345" />
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="345" />
+        <location filename="../src/ui/Unit1.cpp" line="346" />
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
     </message>

@@ -2,7 +2,7 @@
 
 #include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
-#include "generator/UpdateCode.h"
+#include "generator/TriggerRules.h"
 #include "generator/WebColor.h"
 
 #include <QCommandLineOption>

@@ -8,7 +8,7 @@
 
 namespace huestrand {
 
-// The kind of markup; the values are the window's item indices of CodeType.
+// The kind of markup; the values follow the order the window lists the kinds in.
 enum class CodeKind : int {
     HtmlDoubleQuoted = 0,
     HtmlSingleQuoted = 1,
@@ -16,7 +16,7 @@ enum class CodeKind : int {
     BBCode = 3,
 };
 
-// The HTML tag; the values are the window's item indices of TagType.
+// The HTML tag; the values follow the order the window lists the tags in.
 enum class TagKind : int {
     FontTag = 0,
     SpanTag = 1,

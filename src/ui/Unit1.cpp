@@ -11,6 +11,7 @@
 #include "settings/AppearanceSettings.h"
 #include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
+#include "ui/StoreMessages.h"
 #include "widgets/Anchors.h"
 #include "widgets/ColorShape.h"
 #include "widgets/GroupBoxStyle.h"
@@ -570,9 +571,9 @@ void TForm1::showError(const QString& caption, const QString& text) {
 }
 
 void TForm1::LoadSettings() {
-    PendingTextBoxLook ish;
-    PendingTextBoxLook code;
-    const LoadResult looks = huestrand::LoadSettings(*Registry, ish, code);
+    PendingTextBoxLook inputLook;
+    PendingTextBoxLook codeLook;
+    const LoadResult looks = huestrand::LoadSettings(*Registry, inputLook, codeLook);
     if (looks == LoadResult::ReadError) {
         showError(ReadErrorCaption(), ReadErrorText());
         return;
@@ -586,8 +587,8 @@ void TForm1::LoadSettings() {
         return;
     }
     if (looks == LoadResult::Loaded) {
-        applyLook(ui->Ish, ish);
-        applyLook(ui->Code, code);
+        applyLook(ui->Ish, inputLook);
+        applyLook(ui->Code, codeLook);
     }
     if (panel == LoadResult::Loaded) {
         PanelSettings settings = m_panel->settings();

@@ -1,6 +1,6 @@
 #include "cli/Cli.h"
 #include "generator/MakeGradientCode.h"
-#include "generator/UpdateCode.h"
+#include "generator/TriggerRules.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -27,5 +27,4 @@ private Q_SLOTS:
     void emptyFontNameKeepsFace();
     void failingSaveIsReported();
     void saveOverDamagedFileKeepsItAside();
-    void messageTexts();
 };

@@ -1,5 +1,6 @@
 // The main window, driven through its real widgets.
 #include "generator/MakeGradientCode.h"
+#include "generator/TriggerRules.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "widgets/ColorShape.h"
