@@ -44,7 +44,11 @@ void readString(RegistryStore& reg, const QString& name, std::optional<QString>&
 void readPanel(RegistryStore& reg, PendingPanelSettings& p) {
     readBool(reg, kOpen, p.open);
     readString(reg, kColorSpace, p.colorSpace);
+    if (p.colorSpace && !ColorSpaceFromName(*p.colorSpace))
+        throw RegistryError("unknown colour space");
     readString(reg, kHueDirection, p.hueDirection);
+    if (p.hueDirection && !HueDirectionFromName(*p.hueDirection))
+        throw RegistryError("unknown hue direction");
     readBool(reg, kSkipSpaces, p.skipSpaces);
     readBool(reg, kEscapeHtml, p.escapeHtml);
     if (reg.valueExists(kLengthLimit)) {
@@ -76,6 +80,37 @@ void readPresets(RegistryStore& reg, QList<GradientPreset>& presets) {
 
 } // namespace
 
+QString FormatPresetGradient(const Gradient& gradient) {
+    QString text = FormatStops(gradient) + QStringLiteral("; ") + ColorSpaceName(gradient.space);
+    if (HasHue(gradient.space))
+        text += QLatin1Char(' ') + HueDirectionName(gradient.hue);
+    return text;
+}
+
+std::optional<Gradient> ParsePresetGradient(QStringView text) {
+    const qsizetype semicolon = text.lastIndexOf(QLatin1Char(';'));
+    if (semicolon < 0)
+        return std::nullopt;
+    std::optional<Gradient> gradient = ParseStops(text.first(semicolon).trimmed());
+    if (!gradient)
+        return std::nullopt;
+    const QList<QStringView> words =
+        text.sliced(semicolon + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty() || words.size() > 2)
+        return std::nullopt;
+    const std::optional<ColorSpace> space = ColorSpaceFromName(words[0]);
+    if (!space)
+        return std::nullopt;
+    gradient->space = *space;
+    if (words.size() == 2) {
+        const std::optional<HueDirection> hue = HueDirectionFromName(words[1]);
+        if (!hue || !HasHue(*space))
+            return std::nullopt;
+        gradient->hue = *hue;
+    }
+    return gradient;
+}
+
 QString EncodePreset(const GradientPreset& preset) {
     return preset.name + kPresetSeparator + preset.gradient;
 }
@@ -86,7 +121,7 @@ bool DecodePreset(const QString& value, GradientPreset& preset) {
         return false;
     preset.name = value.left(at).trimmed();
     preset.gradient = value.mid(at + kPresetSeparator.size()).trimmed();
-    return !preset.name.isEmpty() && !preset.gradient.isEmpty();
+    return !preset.name.isEmpty() && ParsePresetGradient(preset.gradient).has_value();
 }
 
 LoadResult LoadPanelSettings(RegistryStore& registry, PendingPanelSettings& panel,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/Gradient.h"
 #include "settings/AppearanceSettings.h"
 
 #include <QList>
@@ -67,7 +68,13 @@ bool SavePresets(RegistryStore& registry, const QList<GradientPreset>& presets, 
 // Applies what a load found over the current values.
 void ApplyPendingPanel(const PendingPanelSettings& pending, PanelSettings& panel);
 
-// "name = gradient", the content of one preset value; false when damaged.
+// A preset's gradient: the stops, "; ", the space's name and, for a space
+// with a hue, a space and the hue direction ("#ff0000, #0000ff; oklch shorter").
+QString FormatPresetGradient(const Gradient& gradient);
+std::optional<Gradient> ParsePresetGradient(QStringView text);
+
+// "name = gradient", the content of one preset value; false when damaged
+// (no name, or a gradient ParsePresetGradient refuses).
 QString EncodePreset(const GradientPreset& preset);
 bool DecodePreset(const QString& value, GradientPreset& preset);
 

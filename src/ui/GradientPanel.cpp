@@ -1,5 +1,6 @@
 #include "GradientPanel.h"
 
+#include "generator/Gradient.h"
 #include "widgets/SystemColors.h"
 
 #include <QCheckBox>
@@ -122,34 +123,37 @@ GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent) {
     mixLayout->setSpacing(3);
     m_space = named(new QComboBox(mixBox), "ColorSpace", tr("Пространство цветов"));
     const struct {
-        const char* name;
+        ColorSpace space;
         QString caption;
         QString hint;
     } spaces[] = {
-        {"srgb", tr("sRGB (как раньше)"), tr("Каждый канал по прямой, как в прежних версиях")},
-        {"linear", tr("Линейный RGB"), tr("Смешивание света: середина светлее")},
-        {"oklab", tr("OKLab"), tr("Ровная на глаз яркость, без серой середины")},
-        {"oklch", tr("OKLCh (по кругу)"), tr("Через оттенки радуги, ровная яркость")},
-        {"hsl", tr("HSL (по кругу)"), tr("Через оттенки радуги, как в редакторах")},
+        {ColorSpace::Srgb, tr("sRGB (как раньше)"),
+         tr("Каждый канал по прямой, как в прежних версиях")},
+        {ColorSpace::SrgbLinear, tr("Линейный RGB"), tr("Смешивание света: середина светлее")},
+        {ColorSpace::Oklab, tr("OKLab"), tr("Ровная на глаз яркость, без серой середины")},
+        {ColorSpace::Oklch, tr("OKLCh (по кругу)"), tr("Через оттенки радуги, ровная яркость")},
+        {ColorSpace::Hsl, tr("HSL (по кругу)"), tr("Через оттенки радуги, как в редакторах")},
+        {ColorSpace::Hsv, tr("HSV (по кругу)"), tr("Через оттенки радуги, яркие цвета")},
     };
-    for (const auto& s : spaces) {
-        m_space->addItem(s.caption, QLatin1String(s.name));
-        m_space->setItemData(m_space->count() - 1, s.hint, Qt::ToolTipRole);
+    for (const auto& sp : spaces) {
+        m_space->addItem(sp.caption, ColorSpaceName(sp.space));
+        m_space->setItemData(m_space->count() - 1, sp.hint, Qt::ToolTipRole);
     }
     m_space->setToolTip(tr("Как смешиваются соседние цвета"));
     m_hue = named(new QComboBox(mixBox), "HueDirection", tr("Направление оттенка"));
     const struct {
-        const char* name;
+        HueDirection hue;
         QString caption;
         QString hint;
     } hues[] = {
-        {"shorter", tr("короткий путь"), tr("Меньшей дугой круга оттенков")},
-        {"longer", tr("длинный путь"), tr("Большей дугой, через все остальные оттенки")},
-        {"increasing", tr("по возрастанию"), tr("Оттенок только растёт")},
-        {"decreasing", tr("по убыванию"), tr("Оттенок только убывает")},
+        {HueDirection::Shorter, tr("короткий путь"), tr("Меньшей дугой круга оттенков")},
+        {HueDirection::Longer, tr("длинный путь"),
+         tr("Большей дугой, через все остальные оттенки")},
+        {HueDirection::Increasing, tr("по возрастанию"), tr("Оттенок только растёт")},
+        {HueDirection::Decreasing, tr("по убыванию"), tr("Оттенок только убывает")},
     };
     for (const auto& h : hues) {
-        m_hue->addItem(h.caption, QLatin1String(h.name));
+        m_hue->addItem(h.caption, HueDirectionName(h.hue));
         m_hue->setItemData(m_hue->count() - 1, h.hint, Qt::ToolTipRole);
     }
     m_hue->setToolTip(tr("Каким путём идти по кругу оттенков"));
@@ -456,8 +460,8 @@ void GradientPanel::onRemoveStop() {
 }
 
 void GradientPanel::updateHueEnabled() {
-    const QString space = m_space->currentData().toString();
-    m_hue->setEnabled(space == QLatin1String("oklch") || space == QLatin1String("hsl"));
+    const auto space = ColorSpaceFromName(m_space->currentData().toString());
+    m_hue->setEnabled(space && HasHue(*space));
 }
 
 void GradientPanel::applyPreviewBackground() {
@@ -525,6 +529,10 @@ void GradientPanel::setPresets(const QList<GradientPreset>& builtIn,
 int GradientPanel::currentBuiltInPreset() const {
     const int index = m_presets->currentIndex();
     return index >= 0 && index < m_builtInCount ? index : -1;
+}
+
+QString GradientPanel::currentPresetGradient() const {
+    return m_presets->currentData().toString();
 }
 
 int GradientPanel::currentOwnPreset() const {

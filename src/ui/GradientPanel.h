@@ -64,6 +64,8 @@ public:
     // (then builtInIndex tells which) or none.
     int currentOwnPreset() const;
     int currentBuiltInPreset() const;
+    // The chosen preset's gradient text; empty for none.
+    QString currentPresetGradient() const;
 
     // Words for a largest colour error (OKLab distance).
     static QString colorErrorWords(double error);

@@ -335,8 +335,45 @@ void TForm1::ReadBackClick() {
     // TODO
 }
 
+Gradient TForm1::currentGradient() const {
+    Gradient gradient =
+        Gradient::TwoColor(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
+    QList<GradientStop> middle;
+    for (const PanelStop& stop : m_panel->middleStops())
+        middle.push_back({stop.color, stop.position});
+    gradient.stops = QList<GradientStop>{gradient.stops.first()} + middle +
+                     QList<GradientStop>{gradient.stops.last()};
+    const PanelSettings settings = m_panel->settings();
+    gradient.space = ColorSpaceFromName(settings.colorSpace).value_or(ColorSpace::Srgb);
+    gradient.hue = HueDirectionFromName(settings.hueDirection).value_or(HueDirection::Shorter);
+    return gradient;
+}
+
+void TForm1::applyGradient(const Gradient& gradient) {
+    if (gradient.stops.size() < 2)
+        return;
+    // Stops in between keep their places; those without one get the place
+    // the gradient gives them.
+    const QList<double> positions = FixedPositions(gradient);
+    QList<PanelStop> middle;
+    for (qsizetype i = 1; i + 1 < gradient.stops.size(); ++i)
+        middle.push_back({gradient.stops[i].color, positions[i] * 100});
+    ui->ColorBegin->setBrushColor(gradient.stops.first().color);
+    ui->ColorEnd->setBrushColor(gradient.stops.last().color);
+    m_panel->setMiddleStops(middle);
+    PanelSettings settings = m_panel->settings();
+    settings.colorSpace = ColorSpaceName(gradient.space);
+    settings.hueDirection = HueDirectionName(gradient.hue);
+    m_panel->setSettings(settings);
+}
+
 void TForm1::PresetApplyClick() {
-    // TODO
+    const std::optional<Gradient> gradient = ParsePresetGradient(m_panel->currentPresetGradient());
+    if (!gradient)
+        return;
+    applyGradient(*gradient);
+    UpdateCode();
+    SavePanelSettings();
 }
 
 void TForm1::PresetSaveClick() {
@@ -350,8 +387,7 @@ void TForm1::PresetSaveClick() {
     const QString name = dialog.textValue().simplified().remove(QLatin1Char('='));
     if (name.isEmpty())
         return;
-    GradientPreset preset{name, QString()};
-    // TODO gradient
+    const GradientPreset preset{name, FormatPresetGradient(currentGradient())};
     const int previous = int(m_presets.size());
     bool replaced = false;
     for (GradientPreset& p : m_presets) {

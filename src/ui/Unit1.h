@@ -71,6 +71,12 @@ public:
     void setPanelOpen(bool open);
     GradientPanel* panel() const { return m_panel; }
 
+    // The gradient the swatches, the stop list and the panel's space and hue
+    // make; with the panel untouched, the two colours of old.
+    Gradient currentGradient() const;
+    // Puts a gradient into the swatches, the stop list and the panel.
+    void applyGradient(const Gradient& gradient);
+
     // Gradients of our own to start from.
     static QList<GradientPreset> BuiltInPresets();
 
