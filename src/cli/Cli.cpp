@@ -3,6 +3,7 @@
 #include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
 #include "generator/UpdateCode.h"
+#include "generator/WebColor.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -46,17 +47,6 @@ std::optional<Kind> kindByName(const NamedKind<Kind> (&table)[N], const QString&
     return std::nullopt;
 }
 
-int hexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 // Quoted for a message, so an empty or blank value is still visible.
 QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -95,27 +85,6 @@ QString helpText(const QCommandLineParser& parser) {
 }
 
 } // namespace
-
-std::optional<ColorValue> ParseWebColor(QStringView text) {
-    const bool hash = text.startsWith(QLatin1Char('#'));
-    const QStringView digits = hash ? text.mid(1) : text;
-    int value[6];
-    if (digits.size() == 6) {
-        for (int i = 0; i < 6; ++i)
-            value[i] = hexDigit(digits[i]);
-    } else if (hash && digits.size() == 3) {
-        // #rgb stands for #rrggbb.
-        for (int i = 0; i < 3; ++i)
-            value[2 * i] = value[2 * i + 1] = hexDigit(digits[i]);
-    } else {
-        return std::nullopt;
-    }
-    for (int v : value) {
-        if (v < 0)
-            return std::nullopt;
-    }
-    return RgbColor(value[0] * 16 + value[1], value[2] * 16 + value[3], value[4] * 16 + value[5]);
-}
 
 int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevice& err) {
     for (qsizetype i = 1; i < argv.size(); ++i) {

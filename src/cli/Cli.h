@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/ColorValue.h"
+#include "generator/WebColor.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,9 +19,6 @@ enum CliExitStatus : int {
     CliOutputFailed = 1, // standard output or input could not be written or read
     CliBadInput = 2,     // bad option, value or text
 };
-
-// A web colour, red first: "#rrggbb", "rrggbb" or "#rgb", any case.
-std::optional<ColorValue> ParseWebColor(QStringView text);
 
 // The whole command-line program: argv as the bytes the system passed,
 // standard input, output and error as devices already open.

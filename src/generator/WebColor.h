@@ -1,0 +1,22 @@
+#pragma once
+
+#include "generator/ColorValue.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace huestrand {
+
+// The value of one hex digit, any case; -1 for anything else (non-ASCII
+// digits included).
+int HexDigit(QChar c);
+
+// A web colour, red first: "#rrggbb", "rrggbb" or "#rgb", any case.
+std::optional<ColorValue> ParseWebColor(QStringView text);
+
+// "#rrggbb", lowercase, from the low three bytes.
+QString FormatWebColor(ColorValue color);
+
+} // namespace huestrand
