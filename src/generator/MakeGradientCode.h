@@ -14,6 +14,9 @@ enum class CodeKind : int {
     HtmlSingleQuoted = 1,
     HtmlUnquoted = 2,
     BBCode = 3,
+    Ansi = 4,     // 24-bit terminal colour
+    Ansi256 = 5,  // the terminal's 240 fixed colours
+    Template = 6, // the user's own syntax
 };
 
 // The HTML tag; the values follow the order the window lists the tags in.
@@ -49,8 +52,11 @@ private:
     void computeColor(qsizetype index);
     void readCluster(); // the next cluster, unless one is already waiting
 
-    template <typename Format, bool Plain> char* writeAs(char* out, char* end);
+public:
+    // The fast path for one piece format; public only so write() can table it.
+    template <int Format, bool Plain> char* writeAs(char* out, char* end);
 
+private:
     QByteArrayView m_text;
     GraphemeCursor m_cursor;
     int m_format = -1;
@@ -70,7 +76,8 @@ private:
 };
 
 // The whole gradient code for the text; empty for fewer than two characters
-// or an unknown code kind.
+// or a code kind without a piece format (the terminal kinds and templates are
+// written by CodeWriter).
 QByteArray MakeGradientCode(QByteArrayView utf8Text, ColorValue beginColor, ColorValue endColor,
                             CodeKind codeKind, TagKind tagKind);
 
