@@ -4,11 +4,23 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace huestrand {
 
@@ -27,29 +39,64 @@ enum class FileState { Missing, Ok, Damaged, Unreadable };
 
 struct StoreFile {
     FileState state = FileState::Missing;
+    QByteArray bytes; // as read, when Ok
     RegDocument doc;
     QString error;
 };
 
-StoreFile readStore(const QString& path) {
+QString errnoText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Only a regular file is read: a FIFO would block the read and a device
+// would feed it without end. The size is counted while reading, because
+// size() says nothing for files whose content is generated.
+StoreFile readStore(const QString& path, bool followLinks) {
     StoreFile r;
-    if (!QFileInfo::exists(path))
-        return r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.state = FileState::Unreadable;
-        r.error = f.errorString();
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if ((followLinks ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            r.state = FileState::Unreadable;
+            r.error = errnoText();
+        }
         return r;
     }
-    if (f.size() > kMaxFileSize) {
+    r.state = FileState::Unreadable;
+    if (!S_ISREG(st.st_mode)) {
+        r.error = QStringLiteral("not a regular file");
+        return r;
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                                  (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        r.error = errnoText();
+        return r;
+    }
+    QByteArray bytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok)
+        r.error = QStringLiteral("not a regular file");
+    while (ok && bytes.size() <= kMaxFileSize) {
+        char chunk[65536];
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            r.error = errnoText();
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else {
+            bytes.append(chunk, n);
+        }
+    }
+    ::close(fd);
+    if (!ok)
+        return r;
+    if (bytes.size() > kMaxFileSize) {
         r.state = FileState::Damaged;
         r.error = QStringLiteral("file too large");
-        return r;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.state = FileState::Unreadable;
-        r.error = f.errorString();
         return r;
     }
     RegParseError e;
@@ -59,6 +106,7 @@ StoreFile readStore(const QString& path) {
         return r;
     }
     r.state = FileState::Ok;
+    r.bytes = bytes;
     return r;
 }
 
@@ -83,16 +131,188 @@ void ensureDirectory(const QString& dirPath) {
     }
 }
 
-// The file a save must replace: a symlinked store stays a symlink.
+// Why a link in this folder may have been placed by someone else, or empty
+// when only the user can have put it there. As with ssh's own files: the
+// folder and the link must be the user's, and nobody else may write the
+// folder (a group write is the user's own when the group is their own).
+QString untrustedLinkReason(const QString& link, const struct stat& linkStat) {
+    const QString folder = QFileInfo(link).absolutePath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return QStringLiteral("cannot inspect the folder %1: %2").arg(folder, errnoText());
+    if (linkStat.st_uid != ::geteuid())
+        return QStringLiteral("the link %1 belongs to another user").arg(link);
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("the folder %1 belongs to another user").arg(folder);
+    if (st.st_mode & S_IWOTH)
+        return QStringLiteral("others can write the folder %1").arg(folder);
+    if ((st.st_mode & S_IWGRP) && st.st_gid != ::getegid())
+        return QStringLiteral("another group can write the folder %1").arg(folder);
+    return {};
+}
+
+// The file a save must replace: a symlinked store stays a symlink. A link
+// that someone else may have placed is never written through.
 QString resolveLinks(const QString& path) {
     QString target = QFileInfo(path).absoluteFilePath();
     for (int hops = 0; hops < 32; ++hops) {
-        const QFileInfo fi(target);
-        if (!fi.isSymLink())
+        struct stat st {};
+        if (::lstat(QFile::encodeName(target).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
             return target;
-        target = fi.symLinkTarget();
+        if (const QString why = untrustedLinkReason(target, st); !why.isEmpty()) {
+            qWarning("Not saving the settings through %s: %s", qPrintable(target), qPrintable(why));
+            raise(QStringLiteral("refusing to write through %1: %2").arg(target, why));
+        }
+        target = QFileInfo(target).symLinkTarget();
     }
     raise(QStringLiteral("too many levels of symbolic links at %1").arg(path));
+}
+
+// A save between creating its lock and writing its process id into it holds
+// the lock for a moment only; younger empty locks are left to their owner.
+constexpr qint64 kLockBirthMs = 100;
+
+// Removes a lock that names no process (its owner was killed before writing
+// its id) when no live process holds it. QLockFile would wait for its
+// stale-lock time; locks that do name a process it judges itself.
+bool removeEmptyDeadLock(const QString& lockPath) {
+    const QByteArray native = QFile::encodeName(lockPath);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const qint64 ageMs = QDateTime::currentMSecsSinceEpoch() -
+                         (qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    if (qAbs(ageMs) < kLockBirthMs)
+        return false;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool stale = false;
+    struct stat opened {};
+    // QLockFile holds an flock on its lock for as long as its owner lives.
+    if (::fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        char head[32];
+        const ssize_t n = ::read(fd, head, sizeof head);
+        const QByteArray firstLine = QByteArray(head, n > 0 ? int(n) : 0).split('\n').first();
+        bool isPid = false;
+        stale = n >= 0 && !(firstLine.toLongLong(&isPid) > 0 && isPid);
+        struct stat now {};
+        stale = stale && ::lstat(native.constData(), &now) == 0 && now.st_ino == st.st_ino &&
+                now.st_dev == st.st_dev && ::unlink(native.constData()) == 0;
+    }
+    ::close(fd);
+    return stale;
+}
+
+// The umask is the only way to have QLockFile create its files (the lock and
+// the ".rmlock" it clears a stale one with) for the user alone; it changes for
+// the length of one attempt that does not sleep.
+bool tryLockPrivately(QLockFile& lock) {
+    const mode_t oldMask = ::umask(077);
+    const bool locked = lock.tryLock(0);
+    ::umask(oldMask);
+    return locked;
+}
+
+// Takes the store's lock.
+void lockStore(QLockFile& lock, const QString& lockPath, int timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (tryLockPrivately(lock))
+            return;
+        if (lock.error() != QLockFile::LockFailedError)
+            raise(QStringLiteral("cannot create the lock %1").arg(lockPath));
+        // QLockFile clears a stale lock under a ".rmlock", and a stale
+        // ".rmlock" under another: an empty one anywhere in the chain stops it.
+        bool cleared = false;
+        for (QString path = lockPath; QFileInfo::exists(path); path += QStringLiteral(".rmlock"))
+            cleared = removeEmptyDeadLock(path) || cleared;
+        if (cleared)
+            continue;
+        const qint64 left = timeoutMs - waited.elapsed();
+        if (left <= 0)
+            raise(QStringLiteral("cannot lock %1").arg(lockPath));
+        QThread::msleep(ulong(qMin<qint64>(left, 20)));
+    }
+}
+
+// QSaveFile names its temporary file after the target with six random
+// letters; a save killed between naming and renaming it leaves it behind, as
+// one killed while clearing a stale lock leaves QLockFile's ".rmlock". Called
+// under the lock, so no live save of this store owns either.
+void removeLeftovers(const QString& target, const QString& lockPath) {
+    const QFileInfo info(target);
+    const QDir folder = info.absoluteDir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+
+    // QLockFile clears a stale ".rmlock" with a ".rmlock.rmlock": innermost first.
+    const QRegularExpression rmlock(
+        QStringLiteral("^%1(\\.rmlock)+$")
+            .arg(QRegularExpression::escape(QFileInfo(lockPath).fileName())));
+    QStringList rmlocks = names.filter(rmlock);
+    std::sort(rmlocks.begin(), rmlocks.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& name : std::as_const(rmlocks)) {
+        const QString path = folder.filePath(name);
+        if (!removeEmptyDeadLock(path)) {
+            QLockFile dead(path); // takes it only when its owner is gone
+            if (tryLockPrivately(dead))
+                dead.unlock();
+        }
+    }
+
+    static const QByteArray kHeaderStart = SerializeRegExport(RegDocument{}).left(38);
+    const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(info.fileName())));
+    for (const QString& name : names) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        const QByteArray native = QFile::encodeName(folder.filePath(name));
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        // Only what our own writer starts to write, so no file of the user's.
+        QFile f(QFile::decodeName(native));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray head = f.read(kHeaderStart.size());
+        f.close();
+        if (kHeaderStart.startsWith(head))
+            ::unlink(native.constData());
+    }
+}
+
+// fsync and fdatasync fail with these where the file system cannot sync at
+// all; Qt's own sync ignores them too.
+bool syncUnsupported(int error) {
+    return error == EINVAL || error == ENOTSUP || error == ENOSYS;
+}
+
+bool syncData(int fd) {
+    int r;
+    do
+        r = ::fdatasync(fd);
+    while (r != 0 && errno == EINTR);
+    return r == 0 || syncUnsupported(errno);
+}
+
+// The rename reaches the disk only with its folder.
+bool syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true; // a folder we may rename in but not read: nothing to sync with
+    int r;
+    do
+        r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return r == 0 || syncUnsupported(error);
 }
 
 void keepAside(const QString& target) {
@@ -201,7 +421,7 @@ bool RegistryStore::Impl::openKey(const QString& path, bool forWriting, bool cre
     if (!rel)
         return false;
 
-    StoreFile file = readStore(filePath);
+    StoreFile file = readStore(filePath, true);
     const QString section = sectionPath(*rel);
     switch (file.state) {
     case FileState::Missing:
@@ -240,10 +460,15 @@ bool RegistryStore::Impl::openKey(const QString& path, bool forWriting, bool cre
 void RegistryStore::Impl::save() {
     ensureDirectory(QFileInfo(filePath).absolutePath());
     const QString target = resolveLinks(filePath);
+    // A FIFO or device in the store's place is never replaced.
+    if (struct stat st{};
+        ::lstat(QFile::encodeName(target).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        raise(QStringLiteral("%1 is not a regular file").arg(target));
 
-    QLockFile lock(target + QStringLiteral(".lock"));
-    if (!lock.tryLock(lockTimeoutMs))
-        raise(QStringLiteral("cannot lock %1").arg(target));
+    const QString lockPath = target + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    lockStore(lock, lockPath, lockTimeoutMs);
+    removeLeftovers(target, lockPath);
 
     // The atomic rename needs only the directory's permission; a file the
     // user made read-only stays as it is, and the save fails.
@@ -251,7 +476,7 @@ void RegistryStore::Impl::save() {
         raise(QStringLiteral("%1 is read-only").arg(target));
 
     // Another instance may have saved since we opened: merge into its file.
-    StoreFile file = readStore(target);
+    StoreFile file = readStore(target, false);
     if (file.state == FileState::Unreadable)
         raise(QStringLiteral("cannot read %1: %2").arg(target, file.error));
     RegDocument doc = file.state == FileState::Ok ? file.doc : RegDocument{};
@@ -273,10 +498,13 @@ void RegistryStore::Impl::save() {
         }
     }
 
+    const QByteArray bytes = SerializeRegExport(doc);
+    if (file.state == FileState::Ok && bytes == file.bytes)
+        return; // nothing changes: the file keeps its inode and time
+
     if (file.state == FileState::Damaged)
         keepAside(target);
 
-    const QByteArray bytes = SerializeRegExport(doc);
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
@@ -284,8 +512,22 @@ void RegistryStore::Impl::save() {
     if (file.state == FileState::Missing &&
         !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         raise(QStringLiteral("cannot restrict the permissions of %1").arg(target));
-    if (out.write(bytes) != bytes.size() || !out.commit())
+    // QSaveFile buffers small writes and its commit ignores a failed flush
+    // and sync: a full disk would replace the file with a short one.
+    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        raise(QStringLiteral("cannot write %1: %2").arg(target, why));
+    }
+    if (!syncData(out.handle())) {
+        const QString why = errnoText();
+        out.cancelWriting();
+        raise(QStringLiteral("cannot sync %1: %2").arg(target, why));
+    }
+    if (!out.commit())
         raise(QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+    if (!syncFolder(QFileInfo(target).absolutePath()))
+        raise(QStringLiteral("cannot sync the folder of %1: %2").arg(target, errnoText()));
 }
 
 RegistryStore::RegistryStore(QString filePath) : d(new Impl) {
@@ -317,7 +559,7 @@ bool RegistryStore::keyExists(const QString& path) {
     const std::optional<QString> rel = d->resolve(path);
     if (!rel)
         return false;
-    const StoreFile file = readStore(d->filePath);
+    const StoreFile file = readStore(d->filePath, true);
     switch (file.state) {
     case FileState::Missing:
         return false;

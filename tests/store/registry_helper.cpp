@@ -1,6 +1,9 @@
 // Runs store operations in a process of its own:
 //   path                     prints the default store path
 //   hammer FILE PREFIX COUNT saves COUNT values PREFIX0.. one save each
+//   churn FILE               saves N+1 and ChurnText(N+1) over the stored N,
+//                            without end, until killed
+#include "ChurnText.h"
 #include "store/RegistryStore.h"
 
 #include <QCoreApplication>
@@ -32,6 +35,23 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: path | hammer FILE PREFIX COUNT\n");
+    if (args.size() == 3 && args[1] == QLatin1String("churn")) {
+        huestrand::RegistryStore reg(args[2]);
+        try {
+            for (;;) {
+                reg.openKey(QStringLiteral("Software\\Velmora\\Huestrand\\"), true);
+                const int next = reg.valueExists(QStringLiteral("N"))
+                                     ? reg.readInteger(QStringLiteral("N")) + 1
+                                     : 1;
+                reg.writeInteger(QStringLiteral("N"), next);
+                reg.writeString(QStringLiteral("Text"), ChurnText(next));
+                reg.closeKey();
+            }
+        } catch (const huestrand::RegistryError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "usage: path | hammer FILE PREFIX COUNT | churn FILE\n");
     return 2;
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+
+// Declared apart from the cases, whose raw string literals moc cannot read.
+class TestStoreFaults : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+    int caseNo = 0;
+    QString base; // the case's own folder, beside the store's
+    QString dir;  // the store's folder
+    QString file; // the store
+    int heldLock = -1;
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void faults_data();
+    void faults();
+    void killedSavesLeaveOldOrNew();
+};
