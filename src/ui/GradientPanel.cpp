@@ -177,8 +177,9 @@ GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent) {
         named(new QCheckBox(tr("Свой шаблон:"), mixBox), "UseTemplate", tr("Свой шаблон кода"));
     m_useTemplate->setToolTip(tr("Писать код по своему шаблону вместо выбранного слева"));
     m_template = named(new QLineEdit(mixBox), "CodeTemplate", tr("Шаблон кода"));
-    m_template->setPlaceholderText(QStringLiteral("{#rrggbb}{c}"));
-    m_template->setToolTip(tr("Шаблон одного знака: {c} - знак, {#rrggbb} или {rrggbb} - цвет"));
+    m_template->setPlaceholderText(QStringLiteral("[#{hex}]{text}"));
+    m_template->setToolTip(tr("Шаблон одного цвета: {text} - знаки, {hex} или {HEX} - цвет "
+                              "rrggbb, {r} {g} {b} - его части числами"));
     mixLayout->addWidget(m_useTemplate, 4, 0);
     mixLayout->addWidget(m_template, 4, 1);
     mixLayout->setColumnStretch(1, 1);
@@ -208,6 +209,7 @@ GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent) {
     lengthLayout->addWidget(m_limit, 1, 1);
     lengthLayout->addWidget(m_fit, 1, 2);
     m_error = named(new QLabel(lengthBox), "ColorError", tr("Отклонение цветов"));
+    m_error->setWordWrap(true);
     lengthLayout->addWidget(m_error, 2, 0, 1, 3);
     lengthLayout->setColumnStretch(1, 1);
     column->addWidget(lengthBox);
@@ -508,6 +510,10 @@ void GradientPanel::showColorError(double error) {
         return;
     }
     m_error->setText(tr("Отличие цветов: %1").arg(colorErrorWords(error)));
+}
+
+void GradientPanel::showCodeProblem(const QString& text) {
+    m_error->setText(text);
 }
 
 void GradientPanel::setPresets(const QList<GradientPreset>& builtIn,

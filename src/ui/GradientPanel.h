@@ -58,6 +58,8 @@ public:
     void showLength(qsizetype characters, qsizetype bytes);
     // Negative: no figure (fitting off or nothing fitted).
     void showColorError(double error);
+    // A fault in the options (a bad template, a limit too short), in words.
+    void showCodeProblem(const QString& text);
 
     void setPresets(const QList<GradientPreset>& builtIn, const QList<GradientPreset>& own);
     // Index into the own list of the chosen preset, or -1 for a built-in one

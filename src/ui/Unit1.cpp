@@ -227,9 +227,12 @@ ColorValue TForm1::endColor() const {
 void TForm1::setCode(const QString& code) {
     ui->Code->setLongText(code);
     m_lastCode = code;
-    m_lastCodeKind = codeKind();
-    if (m_panelOpen)
+    m_lastCodeKind = m_panelOpen && m_panel->settings().useTemplate ? int(CodeKind::Template)
+                                                                     : codeKind();
+    if (m_panelOpen) {
+        m_panel->showColorError(-1);
         refreshPanel();
+    }
 }
 
 void TForm1::setCodeVisible(bool on) {
@@ -238,6 +241,48 @@ void TForm1::setCodeVisible(bool on) {
 
 void TForm1::hideInput() {
     ui->Ish->setVisible(false);
+}
+
+std::optional<CodeRequest> TForm1::codeRequest() const {
+    // The panel's choices count while it is open; closed, the window is the
+    // one of old.
+    if (!m_panelOpen)
+        return std::nullopt;
+    const PanelSettings settings = m_panel->settings();
+    CodeRequest request{currentGradient(), CodeOptions{}};
+    const bool fit = settings.fitToLimit && settings.lengthLimit > 0;
+    const bool html = ui->CodeType->itemIndex() != int(CodeKind::BBCode);
+    if (request.gradient.stops.size() == 2 && request.gradient.space == ColorSpace::Srgb &&
+        !settings.skipSpaces && !(settings.escapeHtml && html) && !settings.useTemplate && !fit)
+        return std::nullopt;
+    CodeOptions& options = request.options;
+    if (settings.useTemplate) {
+        options.kind = CodeKind::Template;
+        options.templateText = settings.codeTemplate;
+    }
+    options.skipSpaces = settings.skipSpaces;
+    // BB-code has no entities; the switch waits for an HTML kind.
+    options.escape = settings.escapeHtml && (html || settings.useTemplate);
+    if (fit) {
+        options.maxLength = settings.lengthLimit;
+        options.measure = true;
+    }
+    return request;
+}
+
+void TForm1::codeReported(const CodeReport& report) {
+    switch (report.status) {
+    case CodeWriter::Status::BadOptions:
+        m_panel->showCodeProblem(tr("Ошибка в шаблоне: %1").arg(report.error));
+        return;
+    case CodeWriter::Status::TooLong:
+        m_panel->showCodeProblem(
+            tr("Не уложить: короче %1 знаков не выйдет").arg(report.shortestLength));
+        return;
+    case CodeWriter::Status::Ok:
+        m_panel->showColorError(report.measured ? report.stats.maxError : -1);
+        return;
+    }
 }
 
 // --- Events -------------------------------------------------------------
@@ -300,6 +345,8 @@ void TForm1::setPanelOpen(bool open) {
 void TForm1::PanelButtonClick() {
     setPanelOpen(!m_panelOpen);
     SavePanelSettings();
+    // The panel's choices come and go with it.
+    UpdateCode();
 }
 
 void TForm1::refreshPanel() {
@@ -310,7 +357,9 @@ void TForm1::refreshPanel() {
         characters += c.isLowSurrogate() ? 0 : 1;
     m_panel->showLength(characters, code.size());
     const auto kind = CodeKind(std::max(0, m_lastCodeKind));
-    const PreviewDocument doc = MakePreviewDocument(code, kind, true, kPreviewMaxBytes);
+    const bool markup = kind == CodeKind::HtmlDoubleQuoted || kind == CodeKind::HtmlSingleQuoted ||
+                        kind == CodeKind::HtmlUnquoted || kind == CodeKind::BBCode;
+    const PreviewDocument doc = MakePreviewDocument(code, kind, markup, kPreviewMaxBytes);
     m_panel->showPreview(doc.html, doc.plainText, doc.shownBytes, doc.totalBytes);
 }
 

@@ -90,6 +90,8 @@ public:
     void setCode(const QString& code) override;
     void setCodeVisible(bool on) override;
     void hideInput() override;
+    std::optional<CodeRequest> codeRequest() const override;
+    void codeReported(const CodeReport& report) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
