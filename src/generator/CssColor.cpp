@@ -286,9 +286,10 @@ std::optional<ColorValue> CssNamedColor(QByteArrayView name) {
         key[i] = lower(name[i]);
     key[name.size()] = '\0';
     const NamedColor* end = kNamedColors + kNamedColorCount;
-    const NamedColor* it = std::lower_bound(
-        kNamedColors, end, key,
-        [](const NamedColor& entry, const char* k) { return std::strcmp(entry.name, k) < 0; });
+    const NamedColor* it =
+        std::lower_bound(kNamedColors, end, key, [](const NamedColor& entry, const char* k) {
+            return std::strcmp(entry.name, k) < 0;
+        });
     if (it == end || std::strcmp(it->name, key) != 0)
         return std::nullopt;
     return RgbColor(int(it->rgb >> 16), int((it->rgb >> 8) & 0xFF), int(it->rgb & 0xFF));

@@ -62,10 +62,9 @@ constexpr quint64 kStyle = nameKey("style");
 // Elements that never have content, so they are never closed.
 bool isVoidElement(quint64 key) {
     static constexpr quint64 kVoid[] = {
-        nameKey("br"),    nameKey("hr"),   nameKey("img"),   nameKey("input"),
-        nameKey("meta"),  nameKey("link"), nameKey("wbr"),   nameKey("area"),
-        nameKey("base"),  nameKey("col"),  nameKey("embed"), nameKey("source"),
-        nameKey("track"), nameKey("param")};
+        nameKey("br"),    nameKey("hr"),     nameKey("img"),   nameKey("input"), nameKey("meta"),
+        nameKey("link"),  nameKey("wbr"),    nameKey("area"),  nameKey("base"),  nameKey("col"),
+        nameKey("embed"), nameKey("source"), nameKey("track"), nameKey("param")};
     return std::find(std::begin(kVoid), std::end(kVoid), key) != std::end(kVoid);
 }
 
@@ -108,8 +107,7 @@ std::optional<ColorValue> styleColor(QByteArrayView style) {
     std::optional<ColorValue> color;
     while (!style.isEmpty()) {
         const qsizetype semicolon = style.indexOf(';');
-        const QByteArrayView declaration =
-            semicolon < 0 ? style : style.first(semicolon);
+        const QByteArrayView declaration = semicolon < 0 ? style : style.first(semicolon);
         style = semicolon < 0 ? QByteArrayView() : style.sliced(semicolon + 1);
         const qsizetype colon = declaration.indexOf(':');
         if (colon < 0 || !equalsNoCase(trimmed(declaration.first(colon)), "color"))
@@ -309,8 +307,8 @@ struct BBTag {
 
 bool isKnownBBTag(QByteArrayView name) {
     static constexpr const char* kNames[] = {
-        "b",    "i",     "u",     "s",    "size",   "font",  "url",       "quote", "code",
-        "img",  "sup",   "sub",   "center", "left", "right", "list",      "*",     "spoiler",
+        "b",     "i",      "u",         "s",       "size",   "font",    "url",  "quote", "code",
+        "img",   "sup",    "sub",       "center",  "left",   "right",   "list", "*",     "spoiler",
         "email", "strike", "highlight", "justify", "indent", "noparse", "hr"};
     for (const char* known : kNames) {
         if (equalsNoCase(name, known))
@@ -481,7 +479,10 @@ Parse parseEscape(const char* p, const char* end, AnsiSequence& seq) {
         seq.end = q;
         return Parse::Tag;
     }
-    seq.end = q + 1;
+    // ESC, intermediate bytes, one final byte (a character set choice...).
+    while (q != end && *q >= 0x20 && *q <= 0x2F)
+        ++q;
+    seq.end = q == end ? q : q + 1;
     return Parse::Tag;
 }
 
@@ -515,14 +516,14 @@ struct NamedEntity {
     char32_t cp;
 };
 constexpr NamedEntity kEntities[] = {
-    {"amp", U'&'},       {"lt", U'<'},         {"gt", U'>'},         {"quot", U'"'},
-    {"apos", U'\''},     {"nbsp", U'\u00A0'},  {"copy", U'\u00A9'},  {"reg", U'\u00AE'},
-    {"trade", U'\u2122'}, {"hellip", U'\u2026'}, {"mdash", U'\u2014'}, {"ndash", U'\u2013'},
-    {"laquo", U'\u00AB'}, {"raquo", U'\u00BB'}, {"lsquo", U'\u2018'}, {"rsquo", U'\u2019'},
-    {"ldquo", U'\u201C'}, {"rdquo", U'\u201D'}, {"bull", U'\u2022'},  {"middot", U'\u00B7'},
-    {"deg", U'\u00B0'},  {"times", U'\u00D7'}, {"divide", U'\u00F7'}, {"euro", U'\u20AC'},
-    {"sect", U'\u00A7'}, {"para", U'\u00B6'},  {"shy", U'\u00AD'},   {"thinsp", U'\u2009'},
-    {"ensp", U'\u2002'}, {"emsp", U'\u2003'},  {"zwj", U'\u200D'},   {"zwnj", U'\u200C'},
+    {"amp", U'&'},        {"lt", U'<'},          {"gt", U'>'},          {"quot", U'"'},
+    {"apos", U'\''},      {"nbsp", U'\u00A0'},   {"copy", U'\u00A9'},   {"reg", U'\u00AE'},
+    {"trade", U'\u2122'}, {"hellip", U'\u2026'}, {"mdash", U'\u2014'},  {"ndash", U'\u2013'},
+    {"laquo", U'\u00AB'}, {"raquo", U'\u00BB'},  {"lsquo", U'\u2018'},  {"rsquo", U'\u2019'},
+    {"ldquo", U'\u201C'}, {"rdquo", U'\u201D'},  {"bull", U'\u2022'},   {"middot", U'\u00B7'},
+    {"deg", U'\u00B0'},   {"times", U'\u00D7'},  {"divide", U'\u00F7'}, {"euro", U'\u20AC'},
+    {"sect", U'\u00A7'},  {"para", U'\u00B6'},   {"shy", U'\u00AD'},    {"thinsp", U'\u2009'},
+    {"ensp", U'\u2002'},  {"emsp", U'\u2003'},   {"zwj", U'\u200D'},    {"zwnj", U'\u200C'},
 };
 
 // A character reference at p ('&'): writes its UTF-8 to out and returns the
@@ -589,8 +590,8 @@ Family detectFamily(QByteArrayView code, QString* error) {
                 return Family::BBCode;
             if (parsed == Parse::Unterminated) {
                 if (error)
-                    *error = QStringLiteral("unterminated [color] tag at byte %1")
-                                 .arg(p - code.data());
+                    *error =
+                        QStringLiteral("unterminated [color] tag at byte %1").arg(p - code.data());
                 return Family::None;
             }
             p = parsed == Parse::Tag ? tag.end : p + 1;
@@ -661,7 +662,8 @@ private:
 
     bool fail(QString* error, const char* what, const char* at) {
         if (error)
-            *error = QStringLiteral("%1 at byte %2").arg(QLatin1String(what)).arg(at - m_code.data());
+            *error =
+                QStringLiteral("%1 at byte %2").arg(QLatin1String(what)).arg(at - m_code.data());
         return false;
     }
 
@@ -727,8 +729,8 @@ void Decoder::closeHtml(quint64 name) {
     if (it == m_elements.rend())
         return; // a stray closing tag
     const auto from = it.base() - 1;
-    const bool colorChanges = std::any_of(from, m_elements.end(),
-                                          [](const Element& e) { return e.ownColor; });
+    const bool colorChanges =
+        std::any_of(from, m_elements.end(), [](const Element& e) { return e.ownColor; });
     m_elements.erase(from, m_elements.end());
     if (colorChanges) {
         if (m_elements.empty())
@@ -808,11 +810,11 @@ bool Decoder::decodeHtml(QString* error) {
             only = Form(f);
         }
     }
-    m_result.kind = forms != 1           ? DecodedKind::Html
-                    : only == kFormDq    ? DecodedKind::HtmlDoubleQuoted
-                    : only == kFormSq    ? DecodedKind::HtmlSingleQuoted
+    m_result.kind = forms != 1              ? DecodedKind::Html
+                    : only == kFormDq       ? DecodedKind::HtmlDoubleQuoted
+                    : only == kFormSq       ? DecodedKind::HtmlSingleQuoted
                     : only == kFormUnquoted ? DecodedKind::HtmlUnquoted
-                                         : DecodedKind::Html;
+                                            : DecodedKind::Html;
     return true;
 }
 
@@ -906,6 +908,134 @@ template <typename F> void forEachColoredCluster(const DecodeResult& result, F&&
     }
 }
 
+// The generator's own pieces: open tag, six digits, middle, text, close.
+struct PieceFormat {
+    const char* open;
+    const char* middle;
+    const char* close;
+    DecodedKind kind;
+    bool html;
+};
+constexpr PieceFormat kPieceFormats[] = {
+    {"<font color=\"#", "\">", "</font>", DecodedKind::HtmlDoubleQuoted, true},
+    {"<span style=\"color:#", "\">", "</span>", DecodedKind::HtmlDoubleQuoted, true},
+    {"<font color='#", "'>", "</font>", DecodedKind::HtmlSingleQuoted, true},
+    {"<span style='color:#", "'>", "</span>", DecodedKind::HtmlSingleQuoted, true},
+    {"<font color=#", ">", "</font>", DecodedKind::HtmlUnquoted, true},
+    {"<span style=color:#", ">", "</span>", DecodedKind::HtmlUnquoted, true},
+    {"[color=#", "]", "[/color]", DecodedKind::BBCode, false},
+};
+
+bool startsWith(const char* p, const char* end, const char* text, qsizetype n) {
+    return end - p >= n && std::memcmp(p, text, std::size_t(n)) == 0;
+}
+
+// Length of the white space at p that the generator leaves untagged (Unicode
+// White_Space in UTF-8), or 0.
+qsizetype whiteSpaceAt(const char* p, const char* end) {
+    const auto b = [&](qsizetype i) { return static_cast<unsigned char>(p[i]); };
+    if (b(0) == ' ' || (b(0) >= 0x09 && b(0) <= 0x0D))
+        return 1;
+    if (end - p >= 2 && b(0) == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0))
+        return 2;
+    if (end - p < 3)
+        return 0;
+    const unsigned v = (unsigned(b(0)) << 16) | (unsigned(b(1)) << 8) | b(2);
+    const bool space = v == 0xE19A80 || (v >= 0xE28080 && v <= 0xE2808A) || v == 0xE280A8 ||
+                       v == 0xE280A9 || v == 0xE280AF || v == 0xE2819F || v == 0xE38080;
+    return space ? 3 : 0;
+}
+
+// Code the generator wrote, read strictly: nothing but its pieces of one
+// format, with untagged white space between them. There a run's text is
+// everything up to its closing tag, markup characters included, which keeps
+// merged runs of text like "<b>" or "[b]" exact. HTML text is unescaped only
+// when all of it reads as escaped: no raw markup character, and every '&'
+// one of the five references the writer escapes with.
+std::optional<DecodeResult> decodeGeneratorForm(QByteArrayView code) {
+    const char* p = code.data();
+    const char* const end = p + code.size();
+    while (p != end && whiteSpaceAt(p, end))
+        p += whiteSpaceAt(p, end);
+    const PieceFormat* format = nullptr;
+    for (const PieceFormat& f : kPieceFormats) {
+        if (startsWith(p, end, f.open, qsizetype(std::strlen(f.open))))
+            format = &f;
+    }
+    if (!format)
+        return std::nullopt;
+    const qsizetype openLength = qsizetype(std::strlen(format->open));
+    const qsizetype middleLength = qsizetype(std::strlen(format->middle));
+    const QByteArrayView close(format->close);
+
+    DecodeResult result;
+    result.kind = format->kind;
+    result.text.reserve(code.size() / 4);
+    bool escaped = format->html;
+    p = code.data();
+    while (p != end) {
+        if (const qsizetype space = whiteSpaceAt(p, end)) {
+            result.text.append(p, space);
+            p += space;
+            continue;
+        }
+        if (!startsWith(p, end, format->open, openLength) || end - p < openLength + 6)
+            return std::nullopt;
+        const std::optional<ColorValue> color = hex6(p + openLength);
+        p += openLength + 6;
+        if (!color || !startsWith(p, end, format->middle, middleLength))
+            return std::nullopt;
+        p += middleLength;
+        const qsizetype closeAt = QByteArrayView(p, end - p).indexOf(close);
+        if (closeAt <= 0)
+            return std::nullopt;
+        const QByteArrayView text(p, closeAt);
+        if (escaped) {
+            for (qsizetype i = 0; escaped && i < text.size(); ++i) {
+                const char c = text[i];
+                if (c == '<' || c == '>' || c == '"' || c == '\'')
+                    escaped = false;
+                else if (c == '&') {
+                    const QByteArrayView rest = text.sliced(i);
+                    escaped = rest.startsWith("&amp;") || rest.startsWith("&lt;") ||
+                              rest.startsWith("&gt;") || rest.startsWith("&quot;") ||
+                              rest.startsWith("&#39;");
+                }
+            }
+        }
+        result.runs.push_back(DecodedRun{result.text.size(), text.size(), *color});
+        result.text.append(text.data(), text.size());
+        p += closeAt + close.size();
+    }
+    if (!escaped || result.text.indexOf('&') < 0)
+        return result;
+    // Unescape in place, moving the runs with their text.
+    QByteArray text(result.text.size(), Qt::Uninitialized);
+    char* out = text.data();
+    const char* in = result.text.constData();
+    for (DecodedRun& r : result.runs) {
+        const char* from = result.text.constData() + r.textBegin;
+        for (; in != from; ++in) // white space between runs
+            *out++ = *in;
+        r.textBegin = out - text.data();
+        for (const char* to = from + r.textLength; in != to;) {
+            qsizetype written = 0;
+            if (*in == '&') {
+                in += decodeEntity(in, to, out, written);
+                out += written;
+            } else {
+                *out++ = *in++;
+            }
+        }
+        r.textLength = out - text.data() - r.textBegin;
+    }
+    for (const char* textEnd = result.text.constData() + result.text.size(); in != textEnd; ++in)
+        *out++ = *in;
+    text.truncate(out - text.data());
+    result.text = text;
+    return result;
+}
+
 } // namespace
 
 QString DecodedKindName(DecodedKind kind) {
@@ -929,6 +1059,13 @@ QString DecodedKindName(DecodedKind kind) {
 }
 
 std::optional<DecodeResult> DecodeGradientCode(QByteArrayView code, QString* error) {
+    std::optional<DecodeResult> strict = decodeGeneratorForm(code);
+    if (strict) {
+        qsizetype clusters = 0;
+        forEachColoredCluster(*strict, [&clusters](ColorValue) { ++clusters; });
+        strict->clusters = clusters;
+        return strict;
+    }
     const Family family = detectFamily(code, error);
     if (family == Family::None)
         return std::nullopt;

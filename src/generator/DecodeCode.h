@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/ColorValue.h"
+#include "generator/Gradient.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -51,5 +52,10 @@ std::optional<DecodeResult> DecodeGradientCode(QByteArrayView code, QString* err
 // The colour of each grapheme cluster that carries one, in order: the colour
 // of the run its first byte lies in.
 std::vector<ColorValue> DecodedClusterColors(const DecodeResult& result);
+
+// srgb stops that give every coloured cluster of the result its colour again,
+// when stops whose positions fall on clusters do; else the few stops (at most
+// eight) that come nearest, by colour error in OKLab.
+Gradient StopsForDecoded(const DecodeResult& result);
 
 } // namespace huestrand
