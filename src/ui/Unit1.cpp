@@ -5,6 +5,7 @@
 #include "GradientPanel.h"
 #include "ReadBackDialog.h"
 
+#include "generator/DecodeCode.h"
 #include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
 #include "generator/PreviewHtml.h"
@@ -381,7 +382,20 @@ void TForm1::ReadBackClick() {
     dialog.setCode(QGuiApplication::clipboard()->text());
     if (!m_runReadBack(dialog))
         return;
-    // TODO
+    QString error;
+    const std::optional<DecodeResult> decoded = DecodeGradientCode(dialog.code().toUtf8(), &error);
+    if (!decoded) {
+        showError(tr("Прочитать код"), tr("Здесь нет кода надписи: %1").arg(error));
+        return;
+    }
+    // The post's text, ready to be changed while its colours stay.
+    QString text = QString::fromUtf8(decoded->text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ui->Ish->setPlainText(text);
+    ui->Ish->setModified(false);
+    applyGradient(StopsForDecoded(*decoded));
+    UpdateCode();
+    SavePanelSettings();
 }
 
 Gradient TForm1::currentGradient() const {
