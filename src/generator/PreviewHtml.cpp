@@ -17,6 +17,27 @@ qsizetype cutBeforeTag(QByteArrayView code, qsizetype maxBytes, char open) {
     return 0;
 }
 
+// A browser reads "<" as text unless a tag name, "/", "!" or "?" follows;
+// Qt's rich text would drop it, so it is written as an entity.
+QByteArray escapeStrayLessThan(QByteArrayView html) {
+    QByteArray out;
+    out.reserve(html.size());
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const char c = html[i];
+        if (c == '<') {
+            const char next = i + 1 < html.size() ? html[i + 1] : '\0';
+            const bool tag = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') ||
+                             next == '/' || next == '!' || next == '?';
+            if (!tag) {
+                out += "&lt;";
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 void appendEscaped(QString& out, QByteArrayView text) {
     out +=
         QString::fromUtf8(text).toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
@@ -86,10 +107,10 @@ PreviewDocument MakePreviewDocument(QByteArrayView code, CodeKind kind, bool mar
         doc.html = BBCodeToHtml(code.first(doc.shownBytes));
     } else {
         doc.shownBytes = cutBeforeTag(code, maxBytes, '<');
-        QByteArray html = code.first(doc.shownBytes).toByteArray();
+        QByteArray html = escapeStrayLessThan(code.first(doc.shownBytes));
         // The text's own line breaks, which a browser would fold into spaces
         // too, are shown as breaks so the preview keeps the lines of the post.
-        html.replace("\r\n", "<br>");
+        html.replace("\r\n", "<br>").replace("\n", "<br>");
         doc.html = QString::fromUtf8(html);
     }
     return doc;

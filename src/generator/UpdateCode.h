@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColorValue.h"
 #include "CodeWriter.h"
+#include "ColorValue.h"
 #include "Gradient.h"
 
 #include <QString>
@@ -20,9 +20,9 @@ struct CodeRequest {
 // How the last regeneration went, for the window to show.
 struct CodeReport {
     CodeWriter::Status status = CodeWriter::Status::Ok;
-    QString error;               // for BadOptions
+    QString error;                // for BadOptions
     qsizetype shortestLength = 0; // for TooLong
-    CodeStats stats;             // complete when measured
+    CodeStats stats;              // complete when measured
     bool measured = false;
 };
 

@@ -196,6 +196,8 @@ GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent) {
     m_limit = named(new QComboBox(lengthBox), "LengthLimit", tr("Предел длины"));
     m_limit->setEditable(true);
     m_limit->setInsertPolicy(QComboBox::NoInsert);
+    // "20" must stay 20, not complete to 2000.
+    m_limit->setCompleter(nullptr);
     m_limit->addItem(tr("нет"), 0);
     for (int limit : kCommonLimits)
         m_limit->addItem(QString::number(limit), limit);

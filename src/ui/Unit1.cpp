@@ -228,8 +228,8 @@ ColorValue TForm1::endColor() const {
 void TForm1::setCode(const QString& code) {
     ui->Code->setLongText(code);
     m_lastCode = code;
-    m_lastCodeKind = m_panelOpen && m_panel->settings().useTemplate ? int(CodeKind::Template)
-                                                                     : codeKind();
+    m_lastCodeKind =
+        m_panelOpen && m_panel->settings().useTemplate ? int(CodeKind::Template) : codeKind();
     if (m_panelOpen) {
         m_panel->showColorError(-1);
         refreshPanel();
@@ -394,6 +394,24 @@ void TForm1::ReadBackClick() {
     ui->Ish->setPlainText(text);
     ui->Ish->setModified(false);
     applyGradient(StopsForDecoded(*decoded));
+    // The kind of code read, where the window has it, so the post comes out
+    // as it went in.
+    switch (decoded->kind) {
+    case DecodedKind::HtmlDoubleQuoted:
+    case DecodedKind::HtmlSingleQuoted:
+    case DecodedKind::HtmlUnquoted:
+        ui->CodeType->setItemIndex(int(decoded->kind) - int(DecodedKind::HtmlDoubleQuoted));
+        ui->TagType->setItemIndex(
+            dialog.code().contains(QLatin1String("<font"), Qt::CaseInsensitive)
+                ? int(TagKind::FontTag)
+                : int(TagKind::SpanTag));
+        break;
+    case DecodedKind::BBCode:
+        ui->CodeType->setItemIndex(int(CodeKind::BBCode));
+        break;
+    default:
+        break;
+    }
     UpdateCode();
     SavePanelSettings();
 }
@@ -447,7 +465,7 @@ void TForm1::PresetSaveClick() {
     if (!m_runNameDialog(dialog))
         return;
     // The separator of a stored preset cannot be part of its name.
-    const QString name = dialog.textValue().simplified().remove(QLatin1Char('='));
+    const QString name = QString(dialog.textValue()).remove(QLatin1Char('=')).simplified();
     if (name.isEmpty())
         return;
     const GradientPreset preset{name, FormatPresetGradient(currentGradient())};

@@ -20,11 +20,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,14 +44,36 @@ namespace {
 
 const QByteArray kHeader = "Windows Registry Editor Version 5.00\r\n\r\n"
                            "[HKEY_CURRENT_USER\\Software\\Velmora\\Huestrand]\r\n";
-const QByteArray kPresetsHeader = "\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Huestrand\\Presets]\r\n";
+const QByteArray kPresetsHeader =
+    "\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Huestrand\\Presets]\r\n";
 
-// The colour of the piece of code that holds the given character.
+// The colour of the HTML piece that holds the given character.
 QString colorOfPiece(const QString& code, const QString& character) {
-    const qsizetype at = code.indexOf(QStringLiteral(">") + character + QStringLiteral("<"));
-    if (at < 7)
-        return {};
-    return code.mid(at - 7, 7).remove(QLatin1Char('"'));
+    static const QRegularExpression piece(QStringLiteral("(#[0-9a-f]{6})[\"']?>([^<]*)<"));
+    for (const QRegularExpressionMatch& m : piece.globalMatch(code)) {
+        if (m.captured(2) == character)
+            return m.captured(1);
+    }
+    return {};
+}
+
+// Ticks a check box as a click on its caption would.
+void toggle(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+// Types any text, Cyrillic and line breaks too, as key presses (keyClicks
+// takes Latin-1 only).
+void typeInto(QWidget* widget, const QString& text) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(widget, Qt::Key_Return);
+        for (QChar c : lines[i]) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(widget, &press);
+        }
+    }
 }
 
 qsizetype codePoints(const QString& s) {
@@ -151,8 +175,9 @@ void TestPanel::makeForm() {
     m_form->setReadBackRunner([this](ReadBackDialog& d) {
         if (!m_pasted)
             return false;
+        // Pasted, as a user would.
         d.pasteBox()->clear();
-        QTest::keyClicks(d.pasteBox(), *m_pasted);
+        d.pasteBox()->insertPlainText(*m_pasted);
         return true;
     });
     m_form->setNameDialogRunner([this](QInputDialog& d) {
@@ -174,7 +199,7 @@ void TestPanel::openPanel() {
 void TestPanel::type(const QString& text) {
     ish()->clear();
     ish()->setModified(false);
-    QTest::keyClicks(ish(), text);
+    typeInto(ish(), text);
     QVERIFY(ish()->modified());
     QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
     QVERIFY(!ish()->modified());
@@ -284,14 +309,16 @@ void TestPanel::openPanelIsInTheTabCycle() {
     QCOMPARE(seen.last(), ish());
     // Every control of the panel that takes focus is passed, in reading order,
     // and has a name for assistive technology.
-    const char* order[] = {"Preview",    "PreviewDark",  "StopList",     "StopAdd",
-                           "StopColor",  "StopRemove",   "ColorSpace",  "SkipSpaces",
-                           "EscapeHtml", "UseTemplate",  "LengthLimit", "FitToLimit",
-                           "PresetList", "PresetApply",  "PresetSave",  "ReadBack"};
+    const char* order[] = {"Preview",    "PreviewDark", "StopList",    "StopAdd",
+                           "StopColor",  "StopRemove",  "ColorSpace",  "SkipSpaces",
+                           "EscapeHtml", "UseTemplate", "LengthLimit", "FitToLimit",
+                           "PresetList", "PresetApply", "PresetSave",  "ReadBack"};
     int last = -1;
     for (const char* name : order) {
         QWidget* w = child<QWidget>(name);
         QVERIFY2(!w->accessibleName().isEmpty(), name);
+        if (!w->isEnabled())
+            continue; // greyed (nothing to remove yet): Tab passes it by
         int at = -1;
         for (int i = 0; i < seen.size(); ++i) {
             if (seen[i] == w || (seen[i] && w->isAncestorOf(seen[i])))
@@ -347,7 +374,7 @@ void TestPanel::darkPreview() {
     makeForm();
     openPanel();
     const QColor light = panel()->preview()->palette().color(QPalette::Base);
-    QTest::mouseClick(child<QCheckBox>("PreviewDark"), Qt::LeftButton);
+    toggle(child<QCheckBox>("PreviewDark"));
     const QColor dark = panel()->preview()->palette().color(QPalette::Base);
     QVERIFY(light.lightness() > 200);
     QVERIFY(dark.lightness() < 60);
@@ -430,9 +457,9 @@ void TestPanel::colourSpaceAndHue() {
     type(QStringLiteral("abc"));
     auto* hue = child<QComboBox>("HueDirection");
     QVERIFY(!hue->isEnabled());
-    // sRGB halfway between red and blue is #7f007f; the hue wheel goes
-    // through magenta, OKLab through a lighter purple.
-    QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("b")), QStringLiteral("#7f007f"));
+    // sRGB halfway between red and blue is #80007f (each channel rounded
+    // toward the begin); the hue wheel goes through magenta.
+    QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("b")), QStringLiteral("#80007f"));
     pickCombo("ColorSpace", QStringLiteral("hsl"));
     QVERIFY(hue->isEnabled());
     QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("b")), QStringLiteral("#ff00ff"));
@@ -451,7 +478,7 @@ void TestPanel::colourSpaceAndHue() {
     m_form.reset();
     makeForm();
     QCOMPARE(child<QComboBox>("ColorSpace")->currentData().toString(), QStringLiteral("oklab"));
-    QCOMPARE(hue->currentData().toString(), QStringLiteral("longer"));
+    QCOMPARE(child<QComboBox>("HueDirection")->currentData().toString(), QStringLiteral("longer"));
 }
 
 void TestPanel::options() {
@@ -459,13 +486,13 @@ void TestPanel::options() {
     openPanel();
     type(QStringLiteral("a <b> c"));
     QVERIFY(codeBox()->text().contains(QStringLiteral(">&lt;<")) == false);
-    QTest::mouseClick(child<QCheckBox>("EscapeHtml"), Qt::LeftButton);
+    toggle(child<QCheckBox>("EscapeHtml"));
     QVERIFY2(codeBox()->text().contains(QStringLiteral(">&lt;<")), qPrintable(codeBox()->text()));
     // The preview shows the characters the reader will see.
     QCOMPARE(panel()->preview()->toPlainText(), QStringLiteral("a <b> c"));
     QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("EscapeHtml")), QStringLiteral("1"));
     const qsizetype tags = codeBox()->text().count(QStringLiteral("<span"));
-    QTest::mouseClick(child<QCheckBox>("SkipSpaces"), Qt::LeftButton);
+    toggle(child<QCheckBox>("SkipSpaces"));
     QCOMPARE(codeBox()->text().count(QStringLiteral("<span")), tags - 2);
     QVERIFY(codeBox()->text().contains(QStringLiteral("</span> <span")));
     QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("SkipSpaces")), QStringLiteral("1"));
@@ -485,12 +512,13 @@ void TestPanel::lengthAndFitting() {
     // The limit alone changes nothing; fitting does.
     QCOMPARE(codeBox()->text(), full);
     QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("LengthLimit")), QStringLiteral("500"));
-    QTest::mouseClick(child<QCheckBox>("FitToLimit"), Qt::LeftButton);
+    toggle(child<QCheckBox>("FitToLimit"));
     const QString fitted = codeBox()->text();
     QVERIFY(codePoints(fitted) <= 500);
     QCOMPARE(fitted.count(QLatin1Char('x')), 100);
-    QCOMPARE(child<QLabel>("CodeLength")->text(),
-             QStringLiteral("%1 знаков, %2 байт").arg(codePoints(fitted)).arg(fitted.toUtf8().size()));
+    QCOMPARE(
+        child<QLabel>("CodeLength")->text(),
+        QStringLiteral("%1 знаков, %2 байт").arg(codePoints(fitted)).arg(fitted.toUtf8().size()));
     const QString words = child<QLabel>("ColorError")->text();
     QVERIFY2(words.startsWith(QStringLiteral("Отличие цветов: ")), qPrintable(words));
     QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("FitToLimit")), QStringLiteral("1"));
@@ -513,7 +541,7 @@ void TestPanel::ownTemplate() {
     type(QStringLiteral("ab"));
     auto* text = child<QLineEdit>("CodeTemplate");
     QVERIFY(!text->isEnabled());
-    QTest::mouseClick(child<QCheckBox>("UseTemplate"), Qt::LeftButton);
+    toggle(child<QCheckBox>("UseTemplate"));
     QVERIFY(text->isEnabled());
     QTest::keyClicks(text, QStringLiteral("<{r},{g},{b}>{text}"));
     QCOMPARE(codeBox()->text(), QStringLiteral("<0,0,0>a<255,255,255>b"));
@@ -532,7 +560,7 @@ void TestPanel::badTemplateSaysSo() {
     makeForm();
     openPanel();
     type(QStringLiteral("ab"));
-    QTest::mouseClick(child<QCheckBox>("UseTemplate"), Qt::LeftButton);
+    toggle(child<QCheckBox>("UseTemplate"));
     QTest::keyClicks(child<QLineEdit>("CodeTemplate"), QStringLiteral("[{hex}]"));
     QCOMPARE(codeBox()->text(), QString());
     QVERIFY2(child<QLabel>("ColorError")->text().startsWith(QStringLiteral("Ошибка в шаблоне")),
@@ -685,11 +713,22 @@ void TestPanel::readBack() {
     m_pasted = QString::fromUtf8(made.code);
     QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
     QCOMPARE(m_messages.size(), 0);
-    // The text of the post is back in the input box, CR LF for its break.
-    QCOMPARE(ish()->text(), QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
-    // Its colours are in the swatches and the stop list.
-    QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), RgbColor(255, 0, 0));
-    QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), RgbColor(0, 0, 255));
+    // The text of the post is back in the input box.
+    QCOMPARE(ish()->text(), text);
+    // Its colours are in the swatches and the stop list: exactly, unless
+    // fitting or the terminal's palette moved them.
+    const ColorValue begin = child<ColorShape>("ColorBegin")->brushColor();
+    const ColorValue end = child<ColorShape>("ColorEnd")->brushColor();
+    if (maxLength == 0 && kind != int(CodeKind::Ansi256)) {
+        QCOMPARE(begin, RgbColor(255, 0, 0));
+        QCOMPARE(end, RgbColor(0, 0, 255));
+    } else {
+        QVERIFY(RedOf(begin) > 150 && BlueOf(begin) < 100);
+        QVERIFY(BlueOf(end) > 150 && RedOf(end) < 100);
+    }
+    // The kind read is the kind chosen, for those the window has.
+    if (kind <= int(CodeKind::BBCode))
+        QCOMPARE(child<RadioGroup>("CodeType")->itemIndex(), kind);
     // The green stop is found near the middle, whatever the kind.
     bool green = false;
     for (const PanelStop& stop : panel()->middleStops())
@@ -717,7 +756,8 @@ void TestPanel::readBackFromTheClipboard() {
     QCOMPARE(ish()->text(), QStringLiteral("abc"));
     QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), RgbColor(10, 20, 30));
     QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), RgbColor(200, 100, 50));
-    QCOMPARE(codeBox()->text().toUtf8(), code.replace("[color", "[color"));
+    // The code made again from the stops read is the code read.
+    QCOMPARE(codeBox()->text().toUtf8(), code);
 
     // Text that is no gradient code: a message, nothing changes.
     m_form->setReadBackRunner([](ReadBackDialog& d) {
