@@ -8,25 +8,27 @@ namespace huestrand {
 
 namespace {
 
-void install(QCoreApplication& app, const QString& file, const QString& folder) {
+void install(QCoreApplication& app, const QString& file, const QString& folder,
+             QList<QTranslator*>& installed) {
     auto* translator = new QTranslator(&app);
-    if (translator->load(file, folder))
-        QCoreApplication::installTranslator(translator);
+    if (translator->load(file, folder) && QCoreApplication::installTranslator(translator))
+        installed.push_back(translator);
     else
         delete translator;
 }
 
 } // namespace
 
-QLocale::Language InstallTranslations(QCoreApplication& app, const QLocale& locale) {
+QList<QTranslator*> InstallTranslations(QCoreApplication& app, const QLocale& locale) {
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    QList<QTranslator*> installed;
     if (locale.language() == QLocale::English) {
-        install(app, QStringLiteral("huestrand_en"), QStringLiteral(":/i18n"));
-        install(app, QStringLiteral("qt_en"), qtFolder);
-        return QLocale::English;
+        install(app, QStringLiteral("huestrand_en"), QStringLiteral(":/i18n"), installed);
+        install(app, QStringLiteral("qt_en"), qtFolder, installed);
+    } else {
+        install(app, QStringLiteral("qt_ru"), qtFolder, installed);
     }
-    install(app, QStringLiteral("qt_ru"), qtFolder);
-    return QLocale::Russian;
+    return installed;
 }
 
 } // namespace huestrand

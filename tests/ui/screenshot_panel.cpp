@@ -47,6 +47,13 @@ int main(int argc, char** argv) {
     auto* ish = form.findChild<QPlainTextEdit*>(QStringLiteral("Ish"));
     ish->setPlainText(QStringLiteral("Привет, мир! Градиентный текст для форума."));
     form.findChild<QPushButton*>(QStringLiteral("PanelButton"))->click();
+    // A stop in between, OKLab, and the code fitted into a forum's limit.
+    form.panel()->setMiddleStops({{huestrand::RgbColor(220, 30, 60), 50}});
+    huestrand::PanelSettings settings = form.panel()->settings();
+    settings.colorSpace = QStringLiteral("oklab");
+    settings.lengthLimit = 1000;
+    settings.fitToLimit = true;
+    form.panel()->setSettings(settings);
     form.UpdateCode();
     QCoreApplication::processEvents();
     save(QStringLiteral("open-light"));
