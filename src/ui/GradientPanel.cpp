@@ -1,5 +1,6 @@
 #include "GradientPanel.h"
 
+#include "generator/DecodeCode.h"
 #include "generator/Gradient.h"
 #include "widgets/SystemColors.h"
 
@@ -17,6 +18,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -476,18 +479,51 @@ void GradientPanel::applyPreviewBackground() {
     m_preview->setPalette(pal);
 }
 
-void GradientPanel::showPreview(const QString& html, const QString& plainText, qsizetype shownBytes,
-                                qsizetype totalBytes) {
-    if (!html.isEmpty())
-        m_preview->setHtml(html);
-    else
-        m_preview->setPlainText(plainText);
-    if (shownBytes < totalBytes)
+void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes) {
+    // Built with a cursor: parsing the code as HTML costs several times more.
+    qsizetype shown = std::min(decoded.text.size(), maxBytes);
+    while (shown > 0 && shown < decoded.text.size() && (uchar(decoded.text[shown]) & 0xC0) == 0x80)
+        --shown; // never half a character
+    // Filled apart from the view and handed over whole (the view deletes the
+    // document it had): the view lays it out once.
+    auto* doc = new QTextDocument(m_preview);
+    doc->setDefaultFont(m_preview->font());
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    const QTextCharFormat plain;
+    qsizetype at = 0;
+    auto insert = [&](qsizetype end, const QTextCharFormat& format) {
+        end = std::min(end, shown);
+        if (end <= at)
+            return;
+        QString piece = QString::fromUtf8(decoded.text.constData() + at, end - at);
+        piece.remove(QLatin1Char('\r'));
+        cursor.insertText(piece, format);
+        at = end;
+    };
+    QTextCharFormat colored;
+    for (const DecodedRun& run : decoded.runs) {
+        if (run.textBegin >= shown)
+            break;
+        insert(run.textBegin, plain);
+        colored.setForeground(ResolveColor(run.color, palette()));
+        insert(run.textBegin + run.textLength, colored);
+    }
+    insert(shown, plain);
+    cursor.endEditBlock();
+    m_preview->setDocument(doc);
+    if (shown < decoded.text.size())
         m_previewNote->setText(tr("показано начало: %1 из %2 КБ")
-                                   .arg(shownBytes / 1024)
-                                   .arg((totalBytes + 1023) / 1024));
+                                   .arg(shown / 1024)
+                                   .arg((decoded.text.size() + 1023) / 1024));
     else
         m_previewNote->clear();
+}
+
+void GradientPanel::showPlainPreview(const QString& text) {
+    m_preview->setPlainText(text);
+    m_previewNote->clear();
 }
 
 void GradientPanel::showLength(qsizetype characters, qsizetype bytes) {

@@ -18,6 +18,8 @@ class QTreeWidget;
 
 namespace huestrand {
 
+struct DecodeResult;
+
 // A colour between the begin and the end of the gradient, at a position in
 // percent of the text's length.
 struct PanelStop {
@@ -52,9 +54,11 @@ public:
     // Recolours the middle stop of the given row.
     void setStopColor(int row, ColorValue color);
 
-    // The preview, the length line and the colour error.
-    void showPreview(const QString& html, const QString& plainText, qsizetype shownBytes,
-                     qsizetype totalBytes);
+    // The preview: text coloured run by run, as the code read back gives it,
+    // the first maxBytes of the text only; or plain text for code without
+    // colours (a reply, a template of one's own).
+    void showPreview(const DecodeResult& decoded, qsizetype maxBytes);
+    void showPlainPreview(const QString& text);
     void showLength(qsizetype characters, qsizetype bytes);
     // Negative: no figure (fitting off or nothing fitted).
     void showColorError(double error);

@@ -8,7 +8,6 @@
 #include "generator/DecodeCode.h"
 #include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
-#include "generator/PreviewHtml.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
@@ -42,9 +41,9 @@ constexpr int kDefaultFontSize = 10;
 // The font dialog offers no more than this; larger stored sizes are damage.
 constexpr int kMaxFontSize = 512;
 
-// The preview shows no more code than this; past it, the beginning. Rich
-// text lays out a few hundred kilobytes of tags per frame at best.
-constexpr qsizetype kPreviewMaxBytes = 64 * 1024;
+// The preview shows no more text than this; past it, the beginning, so a
+// huge post still refreshes in a fraction of a second.
+constexpr qsizetype kPreviewMaxBytes = 16 * 1024;
 
 // The font dialog has no option to leave out its effects part (underline,
 // strikeout), so the group holding those check boxes is hidden.
@@ -357,11 +356,17 @@ void TForm1::refreshPanel() {
     for (QChar c : m_lastCode)
         characters += c.isLowSurrogate() ? 0 : 1;
     m_panel->showLength(characters, code.size());
+    // The reader's view of markup is its text in its colours; other code
+    // (a reply, one's own template) is shown as it is.
     const auto kind = CodeKind(std::max(0, m_lastCodeKind));
     const bool markup = kind == CodeKind::HtmlDoubleQuoted || kind == CodeKind::HtmlSingleQuoted ||
                         kind == CodeKind::HtmlUnquoted || kind == CodeKind::BBCode;
-    const PreviewDocument doc = MakePreviewDocument(code, kind, markup, kPreviewMaxBytes);
-    m_panel->showPreview(doc.html, doc.plainText, doc.shownBytes, doc.totalBytes);
+    const std::optional<DecodeResult> decoded =
+        markup ? DecodeGradientCode(code) : std::optional<DecodeResult>();
+    if (decoded)
+        m_panel->showPreview(*decoded, kPreviewMaxBytes);
+    else
+        m_panel->showPlainPreview(m_lastCode.left(kPreviewMaxBytes));
 }
 
 void TForm1::StopColorRequest(int row) {
