@@ -275,10 +275,13 @@ void TestPanel::buttonOpensAndClosesAndIsRemembered() {
     // The twelve looks are not written by a panel change.
     QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("IshColor")), QStringLiteral("<none>"));
 
-    // A new run opens it again, before anything is typed.
+    // A new run opens it again, before anything is typed, and writes nothing
+    // in starting or in ending.
+    const QByteArray before = testfiles::readAll(m_storePath);
     m_form.reset();
     makeForm();
     QVERIFY(m_form->panelOpen());
+    QCOMPARE(testfiles::readAll(m_storePath), before);
     QCOMPARE(m_form->width(), 347 + GradientPanel::kWidth);
     QCOMPARE(ish()->geometry(), ishAt);
 
