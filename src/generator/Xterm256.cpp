@@ -1,0 +1,23 @@
+#include "generator/Xterm256.h"
+
+namespace huestrand {
+
+ColorValue Xterm256Color(int n) {
+    static constexpr std::uint32_t kSystem[16] = {
+        0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000ee, 0xcd00cd, 0x00cdcd, 0xe5e5e5,
+        0x7f7f7f, 0xff0000, 0x00ff00, 0xffff00, 0x5c5cff, 0xff00ff, 0x00ffff, 0xffffff};
+    static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+    n &= 0xFF;
+    if (n < 16) {
+        const std::uint32_t rgb = kSystem[n];
+        return RgbColor(int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+    }
+    if (n < 232) {
+        const int i = n - 16;
+        return RgbColor(kLevels[i / 36], kLevels[(i / 6) % 6], kLevels[i % 6]);
+    }
+    const int grey = 8 + 10 * (n - 232);
+    return RgbColor(grey, grey, grey);
+}
+
+} // namespace huestrand
