@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "generator/CodeWriter.h"
+#include "generator/DecodeCode.h"
 #include "generator/Gradient.h"
 #include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
@@ -471,9 +472,28 @@ int writeGeneral(const Settings& settings, const QByteArray& text, QIODevice& ou
     return CliSuccess;
 }
 
-int decodeCode(const Settings&, QIODevice&, QIODevice&, QIODevice& err) {
-    report(err, QStringLiteral("--decode is not built in yet"));
-    return CliBadInput;
+// Gradient code on standard input back to its plain text.
+int decodeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {
+    QByteArray code;
+    if (const int status = readText(settings, in, err, code); status != CliSuccess)
+        return status;
+    QString error;
+    const std::optional<DecodeResult> result = DecodeGradientCode(code, &error);
+    if (!result) {
+        report(err, QStringLiteral("standard input is not gradient code: %1").arg(error));
+        return CliBadInput;
+    }
+    if (const int status = writeWhole(out, err, result->text); status != CliSuccess)
+        return status;
+    if (settings.stats) {
+        err.write(QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4\n")
+                      .arg(DecodedKindName(result->kind))
+                      .arg(result->runs.size())
+                      .arg(result->clusters)
+                      .arg(FormatStops(StopsForDecoded(*result)))
+                      .toUtf8());
+    }
+    return CliSuccess;
 }
 
 int writeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {

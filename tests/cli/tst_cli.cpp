@@ -100,6 +100,9 @@ private Q_SLOTS:
     void closedStreams_data();
     void closedStreams();
     void readerGoingAwayIsAFailedWrite();
+    void decodes_data();
+    void decodes();
+    void decodeRejectsPlainText();
 };
 
 void TestCli::generates_data() {
@@ -556,6 +559,62 @@ void TestCli::readerGoingAwayIsAFailedWrite() {
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(process.readAllStandardError(),
              QByteArray("huestrand-cli: cannot write to standard output: Broken pipe\n"));
+}
+
+void TestCli::decodes_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("kind");
+    const QString text = QStringLiteral("Привет, <мир> & \"you\"\r\nline 2 \U0001F44D\U0001F3FD");
+    QTest::newRow("default") << QStringList{text} << QByteArray("html-dq");
+    QTest::newRow("escaped, merged, three stops in oklch")
+        << QStringList{"--escape", "--merge", "0.05", "--stops", "#f00, #0f0 20%, #00f",
+                       "--space",  "oklch",   text}
+        << QByteArray("html-dq");
+    QTest::newRow("bbcode, spaces skipped")
+        << QStringList{"--code", "bbcode", "--skip-spaces", text} << QByteArray("bbcode");
+    QTest::newRow("ansi, fitted to a length")
+        << QStringList{"--code", "ansi", "--max-length", "300", text} << QByteArray("ansi");
+    QTest::newRow("ansi256") << QStringList{"--code", "ansi256", text} << QByteArray("ansi256");
+    QTest::newRow("html-sq font") << QStringList{"--code", "html-sq",  "--tag",
+                                                 "font",   "--escape", text}
+                                  << QByteArray("html-sq");
+}
+
+void TestCli::decodes() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, kind);
+    const Run encoded = runCli(args);
+    QCOMPARE(encoded.status, 0);
+    const Run decoded = runCli({"--decode", "--stats"}, encoded.out);
+    QCOMPARE(decoded.status, 0);
+    QCOMPARE(decoded.out, args.constLast().toUtf8());
+    QVERIFY2(decoded.err.startsWith("kind=" + kind + " runs="), decoded.err.constData());
+    QVERIFY2(decoded.err.contains(" stops=#") && decoded.err.count('\n') == 1,
+             decoded.err.constData());
+    // The stops given back regenerate the colours of a per-character code.
+    if (!args.contains("--merge") && !args.contains("--max-length") && kind != "ansi256") {
+        const QString stops =
+            QString::fromUtf8(decoded.err.mid(decoded.err.indexOf("stops=") + 6)).trimmed();
+        QStringList again = args;
+        const qsizetype at = again.indexOf("--stops");
+        if (at >= 0)
+            again.remove(at, 2);
+        const qsizetype space = again.indexOf("--space");
+        if (space >= 0)
+            again.remove(space, 2);
+        again.prepend(stops);
+        again.prepend("--stops");
+        QCOMPARE(runCli(again).out, encoded.out);
+    }
+}
+
+void TestCli::decodeRejectsPlainText() {
+    const Run run = runCli({"--decode"}, "just <b>text</b> and [b]more[/b]\n");
+    QCOMPARE(run.status, int(huestrand::CliBadInput));
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.startsWith("huestrand-cli: standard input is not gradient code"),
+             run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

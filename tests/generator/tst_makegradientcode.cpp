@@ -1,4 +1,6 @@
 #include "generator/CodeWriter.h"
+#include "generator/DecodeCode.h"
+#include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
 
 #include <QRandomGenerator>
@@ -102,6 +104,7 @@ private Q_SLOTS:
     void whiteSpaceClusters();
     void mergedRunsStayWithinDistance();
     void lengthLimitAlwaysHolds();
+    void decodingGivesTheTextBack();
 };
 
 void TestMakeGradientCode::wholeCode_data() {
@@ -531,6 +534,50 @@ void TestMakeGradientCode::lengthLimitAlwaysHolds() {
             codePoints(result.code) <= *options.maxLength,
             qPrintable(
                 QStringLiteral("%1 > %2").arg(codePoints(result.code)).arg(*options.maxLength)));
+    }
+}
+
+void TestMakeGradientCode::decodingGivesTheTextBack() {
+    struct Kind {
+        CodeKind kind;
+        TagKind tag;
+        const char* templateText;
+    };
+    const Kind kinds[] = {
+        {CodeKind::HtmlDoubleQuoted, TagKind::SpanTag, ""},
+        {CodeKind::HtmlDoubleQuoted, TagKind::FontTag, ""},
+        {CodeKind::HtmlSingleQuoted, TagKind::SpanTag, ""},
+        {CodeKind::HtmlUnquoted, TagKind::FontTag, ""},
+        {CodeKind::HtmlUnquoted, TagKind::SpanTag, ""},
+        {CodeKind::BBCode, TagKind::FontTag, ""},
+        {CodeKind::Ansi, TagKind::FontTag, ""},
+        {CodeKind::Ansi256, TagKind::FontTag, ""},
+        {CodeKind::Template, TagKind::FontTag, "<font color=\"#{HEX}\">{text}</font>"},
+        {CodeKind::Template, TagKind::FontTag, "[color=#{hex}]{text}[/color]"},
+    };
+    QRandomGenerator random(3);
+    for (int round = 0; round < 400; ++round) {
+        const Kind& k = kinds[round % int(std::size(kinds))];
+        const bool html = k.kind <= CodeKind::HtmlUnquoted || k.templateText[0] == '<';
+        CodeOptions options;
+        options.kind = k.kind;
+        options.tag = k.tag;
+        options.templateText = QString::fromUtf8(k.templateText);
+        options.skipSpaces = random.bounded(2) == 1;
+        // Markup characters in HTML come back only when they were escaped.
+        options.escape = html;
+        if (random.bounded(3) == 0)
+            options.merge = random.bounded(30) / 100.0;
+        if (random.bounded(3) == 0)
+            options.maxLength = random.bounded(200, 2000);
+        const QByteArray text = randomText(random, random.bounded(2, 50));
+        const CodeResult result = MakeCode(text, randomGradient(random), options);
+        if (result.status == CodeWriter::Status::TooLong || result.code.isEmpty())
+            continue; // nothing to read back
+        QString error;
+        const std::optional<DecodeResult> decoded = DecodeGradientCode(result.code, &error);
+        QVERIFY2(decoded, qPrintable(error + QLatin1Char(' ') + QString::fromUtf8(result.code)));
+        QCOMPARE(decoded->text, text);
     }
 }
 
