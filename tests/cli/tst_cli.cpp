@@ -103,6 +103,7 @@ private Q_SLOTS:
     void decodes_data();
     void decodes();
     void decodeRejectsPlainText();
+    void manPageCoversEveryOption();
 };
 
 void TestCli::generates_data() {
@@ -615,6 +616,34 @@ void TestCli::decodeRejectsPlainText() {
     QVERIFY2(run.err.startsWith("huestrand-cli: standard input is not gradient code"),
              run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TestCli::manPageCoversEveryOption() {
+    QFile page(QStringLiteral(HUESTRAND_MAN_PAGE));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    // roff writes a dash as \-.
+    const QByteArray man = page.readAll().replace("\\-", "-");
+    const QByteArray help = runCli({"--help"}).out;
+    static const QRegularExpression option(QStringLiteral("^\\s+(?:-\\w, )?--([a-z-]+)"),
+                                           QRegularExpression::MultilineOption);
+    int options = 0;
+    for (const QRegularExpressionMatch& m : option.globalMatch(QString::fromUtf8(help))) {
+        const QByteArray name = "--" + m.captured(1).toUtf8();
+        if (name == "--help-all")
+            continue;
+        ++options;
+        // Described under a heading line of its own.
+        const QRegularExpression heading(
+            QStringLiteral("^\\.TP\\n\\.B[IR]? .*%1\\b")
+                .arg(QRegularExpression::escape(QString::fromUtf8(name))),
+            QRegularExpression::MultilineOption);
+        QVERIFY2(heading.match(QString::fromUtf8(man)).hasMatch(), name.constData());
+        // Every option of its own shows an example.
+        if (name != "--help" && name != "--version")
+            QVERIFY2(man.contains("huestrand-cli " + name) || man.contains(" " + name + " "),
+                     name.constData());
+    }
+    QCOMPARE(options, 16);
 }
 
 QTEST_GUILESS_MAIN(TestCli)
