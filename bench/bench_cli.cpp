@@ -1,5 +1,6 @@
 // huestrand-cli: peak memory of the real program on a 10 MB input, and the
-// throughput of the program and of its in-process core.
+// time of the program's core in-process for each kind of work, beside the
+// time of building the same code in memory and writing it at once.
 #include "cli/Cli.h"
 #include "generator/MakeGradientCode.h"
 
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -169,16 +171,24 @@ long baselineRssKb() {
     return kb;
 }
 
-// Arg 0: stdin from a regular file; arg 1: stdin through a pipe.
+constexpr char kThreeStops[] = "#ff0000, #00ff00 40%, #0000ff";
+
+// Arg 0: stdin from a regular file (0) or through a pipe (1); arg 1: the
+// default gradient (0) or three stops in oklch (1).
 void BM_CliPeakMemory10MB(benchmark::State& state) {
     const bool throughPipe = state.range(0) == 1;
+    const bool oklch = state.range(1) == 1;
+    const std::initializer_list<const char*> oklchArgs = {"--stops", kThreeStops, "--space",
+                                                          "oklch"};
+    const std::initializer_list<const char*> noArgs = {};
     const QByteArray& text = tenMegabyteText();
     const QByteArray path = tenMegabyteFile().fileName().toLocal8Bit();
     const qsizetype expected = expectedOutputSize(text);
     long peakKb = 0;
     for (auto _ : state) {
         const ChildRun run =
-            throughPipe ? runProgram(nullptr, &text) : runProgram(path.constData(), nullptr);
+            throughPipe ? runProgram(nullptr, &text, oklch ? oklchArgs : noArgs)
+                        : runProgram(path.constData(), nullptr, oklch ? oklchArgs : noArgs);
         if (!run.ok || run.outputBytes != expected) {
             state.SkipWithError("huestrand-cli failed or wrote the wrong amount");
             return;
@@ -186,7 +196,8 @@ void BM_CliPeakMemory10MB(benchmark::State& state) {
         peakKb = std::max(peakKb, run.maxRssKb);
     }
     const long baseKb = baselineRssKb();
-    state.SetLabel(throughPipe ? "stdin: pipe" : "stdin: file");
+    state.SetLabel(std::string(throughPipe ? "stdin: pipe" : "stdin: file") +
+                   (oklch ? ", three stops in oklch" : ", default"));
     state.SetBytesProcessed(state.iterations() * text.size());
     state.counters["input_kb"] = double(text.size()) / 1024;
     state.counters["output_kb"] = double(expected) / 1024;
@@ -208,36 +219,87 @@ protected:
     qint64 writeData(const char*, qint64 size) override { return size; }
 };
 
-void BM_RunCliInProcess(benchmark::State& state) {
-    QByteArray text = mixedText(state.range(0));
-    const qsizetype expected = expectedOutputSize(text);
+// One run of the program's core on an input held in memory.
+bool runInProcess(const QList<QByteArray>& argv, QByteArray& input, NullDevice& out) {
+    QBuffer in(&input);
+    in.open(QIODevice::ReadOnly);
     QByteArray errors;
+    QBuffer err(&errors);
+    err.open(QIODevice::WriteOnly);
+    return huestrand::RunCli(argv, in, out, err) == 0;
+}
+
+struct CliCase {
+    const char* name;
+    qsizetype inputBytes;
+    QList<QByteArray> args;
+    bool decode = false; // the input is the default code of that much text
+};
+
+void BM_RunCliInProcess(benchmark::State& state, const CliCase& c) {
+    QByteArray input = mixedText(c.inputBytes);
+    if (c.decode)
+        input = huestrand::MakeGradientCode(
+            input, huestrand::colors::clBlack, huestrand::colors::clWhite,
+            huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag);
+    const QList<QByteArray> argv = QList<QByteArray>{"huestrand-cli"} + c.args;
+    qint64 written = 0;
     for (auto _ : state) {
-        QBuffer in(&text);
-        in.open(QIODevice::ReadOnly);
-        QBuffer err(&errors);
-        err.open(QIODevice::WriteOnly);
         NullDevice out;
-        if (huestrand::RunCli({"huestrand-cli"}, in, out, err) != 0) {
+        if (!runInProcess(argv, input, out)) {
             state.SkipWithError("RunCli failed");
             return;
         }
+        written = out.pos();
+    }
+    state.SetBytesProcessed(state.iterations() * input.size());
+    state.counters["input_mb"] = double(input.size()) / 1e6;
+    state.counters["output_mb"] = double(written) / 1e6;
+}
+
+// The reference for the default path: the whole code built in memory, then
+// written in one go.
+void BM_BuildInMemoryThenWrite(benchmark::State& state) {
+    const QByteArray text = mixedText(state.range(0));
+    for (auto _ : state) {
+        const QByteArray code = huestrand::MakeGradientCode(
+            text, huestrand::colors::clBlack, huestrand::colors::clWhite,
+            huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag);
+        NullDevice out;
+        out.write(code);
+        benchmark::DoNotOptimize(out.pos());
     }
     state.SetBytesProcessed(state.iterations() * text.size());
-    state.counters["output_rate"] = benchmark::Counter(
-        double(expected) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace
 
-BENCHMARK(BM_CliPeakMemory10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RunCliInProcess)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliPeakMemory10MB)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_BuildInMemoryThenWrite)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], kLaunchFlag) == 0)
         return launchMain(argv + 2);
     // A program that stops reading must not kill the feeding thread.
     std::signal(SIGPIPE, SIG_IGN);
+    static const CliCase cases[] = {
+        {"default/10MB", kTenMegabytes, {}},
+        {"three_stops_oklch/10MB", kTenMegabytes, {"--stops", kThreeStops, "--space", "oklch"}},
+        {"merge_0.02/1MB", 1000 * 1000, {"--merge", "0.02", "--stops", kThreeStops}},
+        {"max_length_200k/1MB", 1000 * 1000, {"--max-length", "200000", "--stops", kThreeStops}},
+        {"decode/28MB", 1000 * 1000, {"--decode"}, true},
+    };
+    for (const CliCase& c : cases) {
+        benchmark::RegisterBenchmark((std::string("BM_RunCliInProcess/") + c.name).c_str(),
+                                     BM_RunCliInProcess, c)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -397,7 +397,8 @@ int readText(const Settings& settings, QIODevice& in, QIODevice& err, QByteArray
         return CliOutputFailed;
     }
     text = std::move(*data);
-    const qsizetype bad = FindInvalidUtf8(text);
+    // Qt's validator is the fast one; ours only finds the offset to name.
+    const qsizetype bad = QByteArrayView(text).isValidUtf8() ? -1 : FindInvalidUtf8(text);
     if (bad >= 0) {
         report(err, QStringLiteral("standard input is not valid UTF-8 (byte 0x%1 at offset %2)")
                         .arg(uchar(text[bad]), 2, 16, QLatin1Char('0'))

@@ -1,10 +1,12 @@
 #include "cli/Cli.h"
+#include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
 #include "generator/UpdateCode.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void decodes();
     void decodeRejectsPlainText();
     void manPageCoversEveryOption();
+    void fastUtf8CheckAgreesWithOurs();
 };
 
 void TestCli::generates_data() {
@@ -644,6 +647,39 @@ void TestCli::manPageCoversEveryOption() {
                      name.constData());
     }
     QCOMPARE(options, 16);
+}
+
+void TestCli::fastUtf8CheckAgreesWithOurs() {
+    // Standard input is checked by Qt's validator and only then searched for
+    // the offset; both must draw the line in the same place.
+    QRandomGenerator random(1);
+    static const char* const pieces[] = {"a",
+                                         "\x7f",
+                                         "\xc2\x80",
+                                         "\xdf\xbf",
+                                         "\xe0\xa0\x80",
+                                         "\xed\x9f\xbf",
+                                         "\xed\xa0\x80",
+                                         "\xef\xbf\xbf",
+                                         "\xf0\x90\x80\x80",
+                                         "\xf4\x8f\xbf\xbf",
+                                         "\xf4\x90\x80\x80",
+                                         "\xc0\xaf",
+                                         "\xc1\xbf",
+                                         "\xe0\x9f\xbf",
+                                         "\xf0\x8f\xbf\xbf",
+                                         "\xf5",
+                                         "\xff",
+                                         "\x80",
+                                         "\xc2",
+                                         "\xe2\x82",
+                                         "\xef\xbb\xbf"};
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray bytes;
+        for (int i = random.bounded(1, 6); i > 0; --i)
+            bytes += pieces[random.bounded(int(std::size(pieces)))];
+        QCOMPARE(QByteArrayView(bytes).isValidUtf8(), huestrand::FindInvalidUtf8(bytes) < 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)
