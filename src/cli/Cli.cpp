@@ -408,22 +408,16 @@ int readText(const Settings& settings, QIODevice& in, QIODevice& err, QByteArray
     return CliSuccess;
 }
 
-// The default, heavily used case: today's two-colour per-character code.
+// The default, heavily used case: one plain piece a character, written by
+// the templated writer straight into the output buffer.
 bool takesFastPath(const Settings& settings) {
     const CodeOptions& o = settings.options;
-    const Gradient& g = settings.gradient;
-    const bool plainKind = PieceFormatIndex(o.kind, o.tag) >= 0;
-    const bool plainStops = g.stops.size() == 2 &&
-                            (!g.stops[0].position || *g.stops[0].position == 0) &&
-                            (!g.stops[1].position || *g.stops[1].position == 100);
-    return plainKind && plainStops && g.space == ColorSpace::Srgb && !o.skipSpaces && !o.escape &&
-           !o.merge && !o.maxLength && !settings.stats;
+    return PieceFormatIndex(o.kind, o.tag) >= 0 && !o.skipSpaces && !o.escape && !o.merge &&
+           !o.maxLength && !settings.stats;
 }
 
 int writeFast(const Settings& settings, const QByteArray& text, QIODevice& out, QIODevice& err) {
-    GradientCodeWriter writer(text, settings.gradient.stops[0].color,
-                              settings.gradient.stops[1].color, settings.options.kind,
-                              settings.options.tag);
+    GradientCodeWriter writer(text, settings.gradient, settings.options.kind, settings.options.tag);
     QByteArray buffer(qMin(writer.totalSize(), kChunkSize), Qt::Uninitialized);
     while (!writer.atEnd()) {
         // A single piece longer than the buffer (a huge cluster) gets room of its own.

@@ -326,20 +326,35 @@ void TestMakeGradientCode::writerInSmallBuffersMatchesWholeCode() {
 }
 
 void TestMakeGradientCode::generalWriterMatchesFastPath() {
-    // Two colours in srgb through the general writer are today's code, byte
-    // for byte, in every piece format; one text is longer than a chunk.
+    // The general writer (made to take it by asking for figures) against the
+    // templated one: two sRGB colours give today's code byte for byte, any
+    // other gradient the same code from both, in every piece format; one
+    // text is longer than a chunk.
     QRandomGenerator random(7);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 80; ++round) {
         const QByteArray text = randomText(random, round == 0 ? 40000 : random.bounded(1, 30));
         const ColorValue from(random.generate() & 0xFFFFFF), to(random.generate() & 0xFFFFFF);
+        const Gradient other = randomGradient(random);
         for (int kind = 0; kind <= 3; ++kind) {
             for (TagKind tag : {TagKind::FontTag, TagKind::SpanTag}) {
                 CodeOptions options;
                 options.kind = CodeKind(kind);
                 options.tag = tag;
+                options.measure = true;
                 const CodeResult result = MakeCode(text, Gradient::TwoColor(from, to), options);
                 QCOMPARE(result.status, CodeWriter::Status::Ok);
                 QCOMPARE(result.code, MakeGradientCode(text, from, to, CodeKind(kind), tag));
+
+                QByteArray fast;
+                GradientCodeWriter writer(text, other, CodeKind(kind), tag);
+                std::vector<char> buffer(std::size_t(1) << 16);
+                while (!writer.atEnd()) {
+                    buffer.resize(std::max(buffer.size(), std::size_t(writer.nextPieceSize())));
+                    char* end = writer.write(buffer.data(), buffer.data() + buffer.size());
+                    fast.append(buffer.data(), end - buffer.data());
+                }
+                QCOMPARE(fast.size(), writer.totalSize());
+                QCOMPARE(MakeCode(text, other, options).code, fast);
             }
         }
     }
