@@ -6,7 +6,7 @@
 #include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
 #include "generator/PieceFormat.h"
-#include "generator/UpdateCode.h"
+#include "generator/TriggerRules.h"
 #include "generator/WebColor.h"
 
 #include <QCommandLineOption>

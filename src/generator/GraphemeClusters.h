@@ -26,9 +26,9 @@ public:
                 if (next == m_end || isAsciiControl(*next) || simpleLength(next, m_end))
                     return advance(next);
             } else if (isAsciiControl(m_pos[0])) {
-                const int len =
+                const int breakLen =
                     (m_pos[0] == '\r' && m_pos + 1 != m_end && m_pos[1] == '\n') ? 2 : 1;
-                return advance(m_pos + len);
+                return advance(m_pos + breakLen);
             }
         }
         return nextSlow();

@@ -11,7 +11,7 @@
 
 namespace huestrand {
 
-// The kind of markup; the values are the window's item indices of CodeType.
+// The kind of markup; the values follow the order the window lists the kinds in.
 enum class CodeKind : int {
     HtmlDoubleQuoted = 0,
     HtmlSingleQuoted = 1,
@@ -22,7 +22,7 @@ enum class CodeKind : int {
     Template = 6, // the user's own syntax
 };
 
-// The HTML tag; the values are the window's item indices of TagType.
+// The HTML tag; the values follow the order the window lists the tags in.
 enum class TagKind : int {
     FontTag = 0,
     SpanTag = 1,

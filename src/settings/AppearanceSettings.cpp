@@ -45,38 +45,40 @@ void closeQuietly(RegistryStore& reg) {
     }
 }
 
-const QString kIsh = QStringLiteral("Ish");
-const QString kCode = QStringLiteral("Code");
+// The stored value names begin with these: "IshColor", "CodeFontSize".
+const QString kInputBoxPrefix = QStringLiteral("Ish");
+const QString kCodeBoxPrefix = QStringLiteral("Code");
 
 } // namespace
 
-LoadResult LoadSettings(RegistryStore& registry, PendingTextBoxLook& ish,
-                        PendingTextBoxLook& code) {
-    ish = {};
-    code = {};
+LoadResult LoadSettings(RegistryStore& registry, PendingTextBoxLook& inputBox,
+                        PendingTextBoxLook& codeBox) {
+    inputBox = {};
+    codeBox = {};
     if (!registry.keyExists(kSettingsKeyPath))
         return LoadResult::NoKey;
-    PendingTextBoxLook readIsh;
+    PendingTextBoxLook readInput;
     PendingTextBoxLook readCode;
     try {
         registry.openKeyReadOnly(kSettingsKeyPath); // a key that cannot open has no values
-        readLook(registry, kIsh, readIsh);
-        readLook(registry, kCode, readCode);
+        readLook(registry, kInputBoxPrefix, readInput);
+        readLook(registry, kCodeBoxPrefix, readCode);
         registry.closeKey();
     } catch (const std::exception&) {
         closeQuietly(registry);
         return LoadResult::ReadError;
     }
-    ish = readIsh;
-    code = readCode;
+    inputBox = readInput;
+    codeBox = readCode;
     return LoadResult::Loaded;
 }
 
-bool SaveSettings(RegistryStore& registry, const TextBoxLook& ish, const TextBoxLook& code) {
+bool SaveSettings(RegistryStore& registry, const TextBoxLook& inputBox,
+                  const TextBoxLook& codeBox) {
     try {
         registry.openKey(kSettingsKeyPath, true); // if it fails, so does the first write
-        writeLook(registry, kIsh, ish);
-        writeLook(registry, kCode, code);
+        writeLook(registry, kInputBoxPrefix, inputBox);
+        writeLook(registry, kCodeBoxPrefix, codeBox);
         registry.closeKey();
     } catch (const std::exception&) {
         closeQuietly(registry);
@@ -96,24 +98,6 @@ void ApplyPendingLook(const PendingTextBoxLook& pending, TextBoxLook& look) {
         look.fontSize = *pending.fontSize;
     look.bold = pending.bold.value_or(false);
     look.italic = pending.italic.value_or(false);
-}
-
-QString ReadErrorCaption() {
-    return QStringLiteral("Ошибка при чтении реестра");
-}
-
-QString ReadErrorText() {
-    return QStringLiteral("Не вы постарались?\n"
-                          "Если да, то больше с реестром не играйтесь\n"
-                          "Если вы не при чём, то сообщите о глюке автору");
-}
-
-QString WriteErrorCaption() {
-    return QStringLiteral("Ошибка при записи в реестр");
-}
-
-QString WriteErrorText() {
-    return QStringLiteral("Глюк???");
 }
 
 } // namespace huestrand

@@ -4,6 +4,7 @@
 
 #include "settings/AppearanceSettings.h"
 #include "store/RegistryStore.h"
+#include "ui/StoreMessages.h"
 #include "widgets/Anchors.h"
 #include "widgets/ColorShape.h"
 #include "widgets/GroupBoxStyle.h"
@@ -32,12 +33,22 @@ constexpr int kDefaultFontSize = 10;
 constexpr int kMaxFontSize = 512;
 
 // The font dialog has no option to leave out its effects part (underline,
-// strikeout), so the group holding those check boxes is hidden.
+// strikeout), so the group holding those check boxes is hidden. The sample
+// group beside it got its height from the rows the effects filled and would
+// shrink to its title: it keeps that room instead.
 void hideFontEffects(QFontDialog* dialog) {
+    int effectsHeight = 0;
+    QGroupBox* sample = nullptr;
     for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
-        if (!group->findChildren<QCheckBox*>().isEmpty())
+        if (group->findChildren<QCheckBox*>().isEmpty()) {
+            sample = group;
+        } else {
+            effectsHeight = group->sizeHint().height();
             group->hide();
+        }
     }
+    if (sample && effectsHeight > 0)
+        sample->setMinimumHeight(sample->sizeHint().height() + effectsHeight);
 }
 
 } // namespace
@@ -372,17 +383,17 @@ void TForm1::showError(const QString& caption, const QString& text) {
 }
 
 void TForm1::LoadSettings() {
-    PendingTextBoxLook ish;
-    PendingTextBoxLook code;
-    switch (huestrand::LoadSettings(*Registry, ish, code)) {
+    PendingTextBoxLook inputLook;
+    PendingTextBoxLook codeLook;
+    switch (huestrand::LoadSettings(*Registry, inputLook, codeLook)) {
     case LoadResult::NoKey:
         return;
     case LoadResult::ReadError:
         showError(ReadErrorCaption(), ReadErrorText());
         return;
     case LoadResult::Loaded:
-        applyLook(ui->Ish, ish);
-        applyLook(ui->Code, code);
+        applyLook(ui->Ish, inputLook);
+        applyLook(ui->Code, codeLook);
         return;
     }
 }

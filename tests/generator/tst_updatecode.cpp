@@ -1,4 +1,5 @@
 #include "generator/MakeGradientCode.h"
+#include "generator/TriggerRules.h"
 #include "generator/UpdateCode.h"
 
 #include <QTest>

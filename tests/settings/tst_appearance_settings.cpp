@@ -1,4 +1,5 @@
 #include "tst_appearance_settings.h"
+#include "common/StoreFixture.h"
 #include "common/TestFiles.h"
 
 #include "settings/AppearanceSettings.h"
@@ -15,18 +16,10 @@ using namespace huestrand;
 
 namespace {
 
-const QString kPath = QStringLiteral("Software\\Velmora\\Huestrand\\");
-const QByteArray kHeader = "Windows Registry Editor Version 5.00";
-const QByteArray kSection = R"([HKEY_CURRENT_USER\Software\Velmora\Huestrand])";
+using teststore::kPath;
+using teststore::ours;
 
-QByteArray ours(const QList<QByteArray>& values) {
-    QByteArray out = kHeader + "\r\n\r\n" + kSection + "\r\n";
-    for (const QByteArray& v : values)
-        out += v + "\r\n";
-    return out;
-}
-
-TextBoxLook defaultIsh() {
+TextBoxLook defaultInput() {
     return TextBoxLook{
         colors::clWindow, colors::clWindowText, 10, QStringLiteral("MS Sans Serif"), false, false};
 }
@@ -70,20 +63,21 @@ void compareLooks(const TextBoxLook& actual, const TextBoxLook& expected) {
 
 void TestAppearanceSettings::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(tmp.isValid());
+    QVERIFY(store.isValid());
 }
 
 void TestAppearanceSettings::init() {
-    dir = tmp.filePath(QString::number(++caseNo)) + QStringLiteral("/Velmora");
-    file = dir + QStringLiteral("/Huestrand.reg");
+    store.nextCase();
+    dir = store.dir();
+    file = store.file();
 }
 
 void TestAppearanceSettings::firstRunTouchesNothing() {
     RegistryStore reg(file);
-    PendingTextBoxLook ish = everything();
+    PendingTextBoxLook input = everything();
     PendingTextBoxLook code = everything();
-    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::NoKey);
-    QVERIFY(isEmpty(ish));
+    QCOMPARE(LoadSettings(reg, input, code), LoadResult::NoKey);
+    QVERIFY(isEmpty(input));
     QVERIFY(isEmpty(code));
     QVERIFY(!QFileInfo::exists(QFileInfo(dir).absolutePath()));
     QVERIFY(noKeyOpen(reg));
@@ -91,7 +85,7 @@ void TestAppearanceSettings::firstRunTouchesNothing() {
 
 void TestAppearanceSettings::saveWritesAllTwelveInOrder() {
     RegistryStore reg(file);
-    QVERIFY(SaveSettings(reg, defaultIsh(), defaultCode()));
+    QVERIFY(SaveSettings(reg, defaultInput(), defaultCode()));
     QCOMPARE(readAll(file), ours({
                                 R"("IshColor"=dword:80000005)",
                                 R"("IshFontColor"=dword:80000008)",
@@ -111,37 +105,37 @@ void TestAppearanceSettings::saveWritesAllTwelveInOrder() {
 }
 
 void TestAppearanceSettings::saveThenLoadRestoresBothBoxes() {
-    const TextBoxLook ish{RgbColor(0x12, 0x34, 0x56),           colors::clLime, 14,
-                          QStringLiteral("Шрифт \"с\\лэшем\""), true,           false};
+    const TextBoxLook input{RgbColor(0x12, 0x34, 0x56),           colors::clLime, 14,
+                            QStringLiteral("Шрифт \"с\\лэшем\""), true,           false};
     const TextBoxLook code{
         colors::clNavy, colors::clBtnFace, -3, QStringLiteral("DejaVu Sans Mono"), false, true};
     {
         RegistryStore reg(file);
-        QVERIFY(SaveSettings(reg, ish, code));
+        QVERIFY(SaveSettings(reg, input, code));
     }
     RegistryStore reg(file);
-    PendingTextBoxLook pendingIsh;
+    PendingTextBoxLook pendingInput;
     PendingTextBoxLook pendingCode;
-    QCOMPARE(LoadSettings(reg, pendingIsh, pendingCode), LoadResult::Loaded);
-    QCOMPARE(pendingIsh.color, std::optional<ColorValue>(0x563412));
+    QCOMPARE(LoadSettings(reg, pendingInput, pendingCode), LoadResult::Loaded);
+    QCOMPARE(pendingInput.color, std::optional<ColorValue>(0x563412));
     QCOMPARE(pendingCode.fontColor, std::optional<ColorValue>(colors::clBtnFace));
     QCOMPARE(pendingCode.fontSize, std::optional<qint32>(-3));
 
-    TextBoxLook loadedIsh = defaultIsh();
+    TextBoxLook loadedInput = defaultInput();
     TextBoxLook loadedCode = defaultCode();
-    ApplyPendingLook(pendingIsh, loadedIsh);
+    ApplyPendingLook(pendingInput, loadedInput);
     ApplyPendingLook(pendingCode, loadedCode);
-    compareLooks(loadedIsh, ish);
+    compareLooks(loadedInput, input);
     compareLooks(loadedCode, code);
     QVERIFY(noKeyOpen(reg));
 }
 
 void TestAppearanceSettings::resetStoresZeroStyleFlags() {
     RegistryStore reg(file);
-    TextBoxLook ish = defaultIsh();
-    ish.bold = ish.italic = true;
-    QVERIFY(SaveSettings(reg, ish, defaultCode()));
-    QVERIFY(SaveSettings(reg, defaultIsh(), defaultCode()));
+    TextBoxLook input = defaultInput();
+    input.bold = input.italic = true;
+    QVERIFY(SaveSettings(reg, input, defaultCode()));
+    QVERIFY(SaveSettings(reg, defaultInput(), defaultCode()));
     QVERIFY(reg.openKeyReadOnly(kPath));
     QCOMPARE(reg.readInteger(QStringLiteral("IshFontStyleBold")), 0);
     QCOMPARE(reg.readInteger(QStringLiteral("IshFontStyleItalic")), 0);
@@ -166,10 +160,10 @@ void TestAppearanceSettings::readErrorAppliesNothing() {
     QFETCH(QByteArray, bytes);
     QVERIFY(writeAll(file, bytes));
     RegistryStore reg(file);
-    PendingTextBoxLook ish = everything();
+    PendingTextBoxLook input = everything();
     PendingTextBoxLook code = everything();
-    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::ReadError);
-    QVERIFY(isEmpty(ish)); // not even what was read before the error
+    QCOMPARE(LoadSettings(reg, input, code), LoadResult::ReadError);
+    QVERIFY(isEmpty(input)); // not even what was read before the error
     QVERIFY(isEmpty(code));
     QVERIFY(noKeyOpen(reg));
     QCOMPARE(readAll(file), bytes);
@@ -180,16 +174,16 @@ void TestAppearanceSettings::readErrorAppliesNothing() {
 void TestAppearanceSettings::onlyCodeFontSize() {
     QVERIFY(writeAll(file, ours({R"("CodeFontSize"=dword:0000000e)"})));
     RegistryStore reg(file);
-    PendingTextBoxLook ish;
+    PendingTextBoxLook input;
     PendingTextBoxLook code;
-    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
-    QVERIFY(isEmpty(ish));
+    QCOMPARE(LoadSettings(reg, input, code), LoadResult::Loaded);
+    QVERIFY(isEmpty(input));
     QCOMPARE(code.fontSize, std::optional<qint32>(14));
     code.fontSize.reset();
     QVERIFY(isEmpty(code));
 
     TextBoxLook look = defaultCode();
-    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
+    QCOMPARE(LoadSettings(reg, input, code), LoadResult::Loaded);
     ApplyPendingLook(code, look);
     TextBoxLook expected = defaultCode();
     expected.fontSize = 14;
@@ -199,12 +193,12 @@ void TestAppearanceSettings::onlyCodeFontSize() {
 void TestAppearanceSettings::anyNonZeroIsBold() {
     QVERIFY(writeAll(file, ours({R"("IshFontStyleBold"=dword:00000005)"})));
     RegistryStore reg(file);
-    PendingTextBoxLook ish;
+    PendingTextBoxLook input;
     PendingTextBoxLook code;
-    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
-    QCOMPARE(ish.bold, std::optional<bool>(true));
-    TextBoxLook look = defaultIsh();
-    ApplyPendingLook(ish, look);
+    QCOMPARE(LoadSettings(reg, input, code), LoadResult::Loaded);
+    QCOMPARE(input.bold, std::optional<bool>(true));
+    TextBoxLook look = defaultInput();
+    ApplyPendingLook(input, look);
     QVERIFY(look.bold);
     QVERIFY(!look.italic);
 }
@@ -212,33 +206,33 @@ void TestAppearanceSettings::anyNonZeroIsBold() {
 void TestAppearanceSettings::emptyKeyClearsFontStyles() {
     QVERIFY(writeAll(file, ours({})));
     RegistryStore reg(file);
-    PendingTextBoxLook ish = everything();
+    PendingTextBoxLook input = everything();
     PendingTextBoxLook code = everything();
-    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
-    QVERIFY(isEmpty(ish));
+    QCOMPARE(LoadSettings(reg, input, code), LoadResult::Loaded);
+    QVERIFY(isEmpty(input));
     QVERIFY(isEmpty(code));
 
     // The style is rebuilt from the flags, so both boxes become plain.
-    TextBoxLook ishLook{colors::clLime, colors::clNavy, 12, QStringLiteral("Arial"), true, true};
+    TextBoxLook inputLook{colors::clLime, colors::clNavy, 12, QStringLiteral("Arial"), true, true};
     TextBoxLook codeLook = defaultCode();
     codeLook.italic = true;
-    ApplyPendingLook(ish, ishLook);
+    ApplyPendingLook(input, inputLook);
     ApplyPendingLook(code, codeLook);
-    compareLooks(ishLook, TextBoxLook{colors::clLime, colors::clNavy, 12, QStringLiteral("Arial"),
-                                      false, false});
+    compareLooks(inputLook, TextBoxLook{colors::clLime, colors::clNavy, 12, QStringLiteral("Arial"),
+                                        false, false});
     compareLooks(codeLook, defaultCode());
 }
 
 void TestAppearanceSettings::emptyFontNameKeepsFace() {
     QVERIFY(writeAll(file, ours({R"("IshFontName"="")"})));
     RegistryStore reg(file);
-    PendingTextBoxLook ish;
+    PendingTextBoxLook input;
     PendingTextBoxLook code;
-    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
-    QCOMPARE(ish.fontName, std::optional<QString>(QString()));
-    TextBoxLook look = defaultIsh();
-    ApplyPendingLook(ish, look);
-    compareLooks(look, defaultIsh());
+    QCOMPARE(LoadSettings(reg, input, code), LoadResult::Loaded);
+    QCOMPARE(input.fontName, std::optional<QString>(QString()));
+    TextBoxLook look = defaultInput();
+    ApplyPendingLook(input, look);
+    compareLooks(look, defaultInput());
 }
 
 void TestAppearanceSettings::failingSaveIsReported() {
@@ -246,7 +240,7 @@ void TestAppearanceSettings::failingSaveIsReported() {
     const QString blocker = QFileInfo(dir).absolutePath();
     QVERIFY(writeAll(blocker, "x"));
     RegistryStore reg(blocker + QStringLiteral("/Huestrand.reg"));
-    QVERIFY(!SaveSettings(reg, defaultIsh(), defaultCode()));
+    QVERIFY(!SaveSettings(reg, defaultInput(), defaultCode()));
     QVERIFY(noKeyOpen(reg));
     QCOMPARE(readAll(blocker), QByteArray("x"));
 }
@@ -255,11 +249,11 @@ void TestAppearanceSettings::saveOverDamagedFileKeepsItAside() {
     const QByteArray damaged = "Windows Registry Editor Version 5.00\r\n\"IshColor\"=dword:1\r\n";
     QVERIFY(writeAll(file, damaged));
     RegistryStore reg(file);
-    PendingTextBoxLook ish;
+    PendingTextBoxLook input;
     PendingTextBoxLook code;
-    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::ReadError);
+    QCOMPARE(LoadSettings(reg, input, code), LoadResult::ReadError);
 
-    TextBoxLook changed = defaultIsh();
+    TextBoxLook changed = defaultInput();
     changed.color = colors::clYellow;
     QVERIFY(SaveSettings(reg, changed, defaultCode()));
     const QStringList kept =
@@ -267,18 +261,9 @@ void TestAppearanceSettings::saveOverDamagedFileKeepsItAside() {
     QCOMPARE(kept.size(), 1);
     QCOMPARE(readAll(dir + u'/' + kept[0]), damaged);
 
-    QCOMPARE(LoadSettings(reg, ish, code), LoadResult::Loaded);
-    QCOMPARE(ish.color, std::optional<ColorValue>(colors::clYellow));
+    QCOMPARE(LoadSettings(reg, input, code), LoadResult::Loaded);
+    QCOMPARE(input.color, std::optional<ColorValue>(colors::clYellow));
     QCOMPARE(code.fontName, std::optional<QString>(QStringLiteral("Courier New")));
-}
-
-void TestAppearanceSettings::messageTexts() {
-    QCOMPARE(ReadErrorCaption(), QString::fromUtf8("Ошибка при чтении реестра"));
-    QCOMPARE(ReadErrorText(), QString::fromUtf8("Не вы постарались?\n"
-                                                "Если да, то больше с реестром не играйтесь\n"
-                                                "Если вы не при чём, то сообщите о глюке автору"));
-    QCOMPARE(WriteErrorCaption(), QString::fromUtf8("Ошибка при записи в реестр"));
-    QCOMPARE(WriteErrorText(), QString::fromUtf8("Глюк???"));
 }
 
 QTEST_GUILESS_MAIN(TestAppearanceSettings)

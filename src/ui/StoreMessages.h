@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace huestrand {
+
+// The main window's two message boxes about the settings store.
+QString ReadErrorCaption();
+QString ReadErrorText();
+QString WriteErrorCaption();
+QString WriteErrorText();
+
+} // namespace huestrand
