@@ -30,21 +30,31 @@ namespace {
 
 constexpr qsizetype kTenMegabytes = 10 * 1000 * 1000;
 
-const QByteArray& tenMegabyteText() {
-    static const QByteArray text = mixedText(kTenMegabytes);
+// The kinds of text: mixed Latin and Cyrillic, then the three that every
+// cluster of goes through the full rules.
+enum TextKind { Mixed, Emoji, Chinese, Accents, kTextKinds };
+constexpr const char* kTextKindNames[] = {"mixed", "emoji", "Chinese", "40000 accents a letter"};
+
+const QByteArray& tenMegabyteText(int kind = Mixed) {
+    static QByteArray texts[kTextKinds];
+    QByteArray& text = texts[kind];
+    if (text.isEmpty()) {
+        QByteArray (*const makers[])(qsizetype) = {mixedText, emojiText, chineseText, accentedText};
+        text = makers[kind](kTenMegabytes);
+    }
     return text;
 }
 
-QTemporaryFile& tenMegabyteFile() {
-    static QTemporaryFile* file = [] {
-        auto* f = new QTemporaryFile;
-        if (f->open()) {
-            f->write(tenMegabyteText());
-            f->flush();
+QTemporaryFile& tenMegabyteFile(int kind = Mixed) {
+    static QTemporaryFile* files[kTextKinds] = {};
+    if (!files[kind]) {
+        files[kind] = new QTemporaryFile;
+        if (files[kind]->open()) {
+            files[kind]->write(tenMegabyteText(kind));
+            files[kind]->flush();
         }
-        return f;
-    }();
-    return *file;
+    }
+    return *files[kind];
 }
 
 qsizetype expectedOutputSize(const QByteArray& text) {
@@ -173,22 +183,15 @@ long baselineRssKb() {
 
 constexpr char kThreeStops[] = "#ff0000, #00ff00 40%, #0000ff";
 
-// Arg 0: stdin from a regular file (0) or through a pipe (1); arg 1: the
-// default gradient (0) or three stops in oklch (1).
-void BM_CliPeakMemory10MB(benchmark::State& state) {
-    const bool throughPipe = state.range(0) == 1;
-    const bool oklch = state.range(1) == 1;
-    const std::initializer_list<const char*> oklchArgs = {"--stops", kThreeStops, "--space",
-                                                          "oklch"};
-    const std::initializer_list<const char*> noArgs = {};
-    const QByteArray& text = tenMegabyteText();
-    const QByteArray path = tenMegabyteFile().fileName().toLocal8Bit();
+void measurePeakMemory(benchmark::State& state, bool throughPipe, int kind,
+                       std::initializer_list<const char*> args = {}) {
+    const QByteArray& text = tenMegabyteText(kind);
+    const QByteArray path = tenMegabyteFile(kind).fileName().toLocal8Bit();
     const qsizetype expected = expectedOutputSize(text);
     long peakKb = 0;
     for (auto _ : state) {
-        const ChildRun run =
-            throughPipe ? runProgram(nullptr, &text, oklch ? oklchArgs : noArgs)
-                        : runProgram(path.constData(), nullptr, oklch ? oklchArgs : noArgs);
+        const ChildRun run = throughPipe ? runProgram(nullptr, &text, args)
+                                         : runProgram(path.constData(), nullptr, args);
         if (!run.ok || run.outputBytes != expected) {
             state.SkipWithError("huestrand-cli failed or wrote the wrong amount");
             return;
@@ -196,8 +199,10 @@ void BM_CliPeakMemory10MB(benchmark::State& state) {
         peakKb = std::max(peakKb, run.maxRssKb);
     }
     const long baseKb = baselineRssKb();
-    state.SetLabel(std::string(throughPipe ? "stdin: pipe" : "stdin: file") +
-                   (oklch ? ", three stops in oklch" : ", default"));
+    state.SetLabel(QByteArray(throughPipe ? "stdin: pipe, " : "stdin: file, ")
+                       .append(kTextKindNames[kind])
+                       .append(args.size() > 0 ? ", three stops in oklch" : "")
+                       .toStdString());
     state.SetBytesProcessed(state.iterations() * text.size());
     state.counters["input_kb"] = double(text.size()) / 1024;
     state.counters["output_kb"] = double(expected) / 1024;
@@ -209,6 +214,23 @@ void BM_CliPeakMemory10MB(benchmark::State& state) {
         double(expected) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Arg 0: stdin from a regular file; arg 1: stdin through a pipe.
+void BM_CliPeakMemory10MB(benchmark::State& state) {
+    measurePeakMemory(state, state.range(0) == 1, Mixed);
+}
+
+// The same with three stops in oklch: the colours come from the sampler.
+void BM_CliPeakMemory10MBOklch(benchmark::State& state) {
+    measurePeakMemory(state, state.range(0) == 1, Mixed,
+                      {"--stops", kThreeStops, "--space", "oklch"});
+}
+
+// Memory must not grow with clusters that need the full rules: arg is the
+// kind of text, stdin from a file.
+void BM_CliPeakMemory10MBText(benchmark::State& state) {
+    measurePeakMemory(state, false, int(state.range(0)));
+}
+
 // Swallows everything, so only the program's own work is timed.
 class NullDevice : public QIODevice {
 public:
@@ -218,6 +240,26 @@ protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char*, qint64 size) override { return size; }
 };
+
+void BM_RunCliInProcess(benchmark::State& state) {
+    QByteArray text = mixedText(state.range(0));
+    const qsizetype expected = expectedOutputSize(text);
+    QByteArray errors;
+    for (auto _ : state) {
+        QBuffer in(&text);
+        in.open(QIODevice::ReadOnly);
+        QBuffer err(&errors);
+        err.open(QIODevice::WriteOnly);
+        NullDevice out;
+        if (huestrand::RunCli({"huestrand-cli"}, in, out, err) != 0) {
+            state.SkipWithError("RunCli failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+    state.counters["output_rate"] = benchmark::Counter(
+        double(expected) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
 
 // One run of the program's core on an input held in memory.
 bool runInProcess(const QList<QByteArray>& argv, QByteArray& input, NullDevice& out) {
@@ -236,7 +278,7 @@ struct CliCase {
     bool decode = false; // the input is the default code of that much text
 };
 
-void BM_RunCliInProcess(benchmark::State& state, const CliCase& c) {
+void BM_RunCliCase(benchmark::State& state, const CliCase& c) {
     QByteArray input = mixedText(c.inputBytes);
     if (c.decode)
         input = huestrand::MakeGradientCode(
@@ -274,14 +316,14 @@ void BM_BuildInMemoryThenWrite(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CliPeakMemory10MB)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+BENCHMARK(BM_CliPeakMemory10MBOklch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildInMemoryThenWrite)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliPeakMemory10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliPeakMemory10MBText)
+    ->DenseRange(Emoji, Accents)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_BuildInMemoryThenWrite)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunCliInProcess)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], kLaunchFlag) == 0)
@@ -296,8 +338,8 @@ int main(int argc, char** argv) {
         {"decode/28MB", 1000 * 1000, {"--decode"}, true},
     };
     for (const CliCase& c : cases) {
-        benchmark::RegisterBenchmark((std::string("BM_RunCliInProcess/") + c.name).c_str(),
-                                     BM_RunCliInProcess, c)
+        benchmark::RegisterBenchmark((std::string("BM_RunCliCase/") + c.name).c_str(),
+                                     BM_RunCliCase, c)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);

@@ -6,6 +6,7 @@ set -euo pipefail
 HUESTRAND_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    libicu-dev unicode-data
     libbenchmark-dev
     fonts-liberation fonts-dejavu-core fontconfig
     xdg-utils

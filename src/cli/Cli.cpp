@@ -7,6 +7,7 @@
 #include "generator/MakeGradientCode.h"
 #include "generator/PieceFormat.h"
 #include "generator/TriggerRules.h"
+#include "generator/Utf8.h"
 #include "generator/WebColor.h"
 
 #include <QCommandLineOption>

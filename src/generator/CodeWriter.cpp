@@ -269,7 +269,7 @@ struct CodeWriter::State {
     bool measure = false; // work out per-cluster colour errors while writing
 
     // The writing pass.
-    GraphemeCursor cursor{QByteArrayView()};
+    std::optional<GraphemeCursor> cursor;
     qsizetype step = 0;
     std::size_t run = 0;
     qsizetype runEnd = 0;    // the step after the current run; step < runEnd: a run is open
@@ -284,7 +284,7 @@ struct CodeWriter::State {
     std::unique_ptr<GradientCodeWriter> pieces;
 
     void restart() {
-        cursor = GraphemeCursor(text);
+        cursor.emplace(text);
         step = 0;
         run = 0;
         runEnd = 0;
@@ -412,8 +412,8 @@ struct CodeWriter::State {
     void fill() {
         chunk.resize(0);
         while (!done && chunk.size() < kChunkBytes) {
-            const qsizetype at = cursor.position();
-            const qsizetype n = cursor.next();
+            const qsizetype at = cursor->position();
+            const qsizetype n = cursor->next();
             if (n == 0) {
                 if (terminal && colorShown)
                     chunk.append(kAnsiReset, kAnsiResetSize);

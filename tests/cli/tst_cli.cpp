@@ -1,7 +1,7 @@
 #include "cli/Cli.h"
-#include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
 #include "generator/TriggerRules.h"
+#include "generator/Utf8.h"
 
 #include <QBuffer>
 #include <QFile>
