@@ -1,5 +1,6 @@
 // huestrand-cli: peak memory of the real program on a 10 MB input, and the
-// throughput of the program and of its in-process core.
+// time of the program's core in-process for each kind of work, beside the
+// time of building the same code in memory and writing it at once.
 #include "cli/Cli.h"
 #include "generator/MakeGradientCode.h"
 
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -28,21 +30,31 @@ namespace {
 
 constexpr qsizetype kTenMegabytes = 10 * 1000 * 1000;
 
-const QByteArray& tenMegabyteText() {
-    static const QByteArray text = mixedText(kTenMegabytes);
+// The kinds of text: mixed Latin and Cyrillic, then the three that every
+// cluster of goes through the full rules.
+enum TextKind { Mixed, Emoji, Chinese, Accents, kTextKinds };
+constexpr const char* kTextKindNames[] = {"mixed", "emoji", "Chinese", "40000 accents a letter"};
+
+const QByteArray& tenMegabyteText(int kind = Mixed) {
+    static QByteArray texts[kTextKinds];
+    QByteArray& text = texts[kind];
+    if (text.isEmpty()) {
+        QByteArray (*const makers[])(qsizetype) = {mixedText, emojiText, chineseText, accentedText};
+        text = makers[kind](kTenMegabytes);
+    }
     return text;
 }
 
-QTemporaryFile& tenMegabyteFile() {
-    static QTemporaryFile* file = [] {
-        auto* f = new QTemporaryFile;
-        if (f->open()) {
-            f->write(tenMegabyteText());
-            f->flush();
+QTemporaryFile& tenMegabyteFile(int kind = Mixed) {
+    static QTemporaryFile* files[kTextKinds] = {};
+    if (!files[kind]) {
+        files[kind] = new QTemporaryFile;
+        if (files[kind]->open()) {
+            files[kind]->write(tenMegabyteText(kind));
+            files[kind]->flush();
         }
-        return f;
-    }();
-    return *file;
+    }
+    return *files[kind];
 }
 
 qsizetype expectedOutputSize(const QByteArray& text) {
@@ -169,16 +181,17 @@ long baselineRssKb() {
     return kb;
 }
 
-// Arg 0: stdin from a regular file; arg 1: stdin through a pipe.
-void BM_CliPeakMemory10MB(benchmark::State& state) {
-    const bool throughPipe = state.range(0) == 1;
-    const QByteArray& text = tenMegabyteText();
-    const QByteArray path = tenMegabyteFile().fileName().toLocal8Bit();
+constexpr char kThreeStops[] = "#ff0000, #00ff00 40%, #0000ff";
+
+void measurePeakMemory(benchmark::State& state, bool throughPipe, int kind,
+                       std::initializer_list<const char*> args = {}) {
+    const QByteArray& text = tenMegabyteText(kind);
+    const QByteArray path = tenMegabyteFile(kind).fileName().toLocal8Bit();
     const qsizetype expected = expectedOutputSize(text);
     long peakKb = 0;
     for (auto _ : state) {
-        const ChildRun run =
-            throughPipe ? runProgram(nullptr, &text) : runProgram(path.constData(), nullptr);
+        const ChildRun run = throughPipe ? runProgram(nullptr, &text, args)
+                                         : runProgram(path.constData(), nullptr, args);
         if (!run.ok || run.outputBytes != expected) {
             state.SkipWithError("huestrand-cli failed or wrote the wrong amount");
             return;
@@ -186,7 +199,10 @@ void BM_CliPeakMemory10MB(benchmark::State& state) {
         peakKb = std::max(peakKb, run.maxRssKb);
     }
     const long baseKb = baselineRssKb();
-    state.SetLabel(throughPipe ? "stdin: pipe" : "stdin: file");
+    state.SetLabel(QByteArray(throughPipe ? "stdin: pipe, " : "stdin: file, ")
+                       .append(kTextKindNames[kind])
+                       .append(args.size() > 0 ? ", three stops in oklch" : "")
+                       .toStdString());
     state.SetBytesProcessed(state.iterations() * text.size());
     state.counters["input_kb"] = double(text.size()) / 1024;
     state.counters["output_kb"] = double(expected) / 1024;
@@ -196,6 +212,23 @@ void BM_CliPeakMemory10MB(benchmark::State& state) {
     state.counters["rss_above_baseline_kb"] = double(peakKb - baseKb);
     state.counters["output_rate"] = benchmark::Counter(
         double(expected) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Arg 0: stdin from a regular file; arg 1: stdin through a pipe.
+void BM_CliPeakMemory10MB(benchmark::State& state) {
+    measurePeakMemory(state, state.range(0) == 1, Mixed);
+}
+
+// The same with three stops in oklch: the colours come from the sampler.
+void BM_CliPeakMemory10MBOklch(benchmark::State& state) {
+    measurePeakMemory(state, state.range(0) == 1, Mixed,
+                      {"--stops", kThreeStops, "--space", "oklch"});
+}
+
+// Memory must not grow with clusters that need the full rules: arg is the
+// kind of text, stdin from a file.
+void BM_CliPeakMemory10MBText(benchmark::State& state) {
+    measurePeakMemory(state, false, int(state.range(0)));
 }
 
 // Swallows everything, so only the program's own work is timed.
@@ -228,9 +261,68 @@ void BM_RunCliInProcess(benchmark::State& state) {
         double(expected) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// One run of the program's core on an input held in memory.
+bool runInProcess(const QList<QByteArray>& argv, QByteArray& input, NullDevice& out) {
+    QBuffer in(&input);
+    in.open(QIODevice::ReadOnly);
+    QByteArray errors;
+    QBuffer err(&errors);
+    err.open(QIODevice::WriteOnly);
+    return huestrand::RunCli(argv, in, out, err) == 0;
+}
+
+struct CliCase {
+    const char* name;
+    qsizetype inputBytes;
+    QList<QByteArray> args;
+    bool decode = false; // the input is the default code of that much text
+};
+
+void BM_RunCliCase(benchmark::State& state, const CliCase& c) {
+    QByteArray input = mixedText(c.inputBytes);
+    if (c.decode)
+        input = huestrand::MakeGradientCode(
+            input, huestrand::colors::clBlack, huestrand::colors::clWhite,
+            huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag);
+    const QList<QByteArray> argv = QList<QByteArray>{"huestrand-cli"} + c.args;
+    qint64 written = 0;
+    for (auto _ : state) {
+        NullDevice out;
+        if (!runInProcess(argv, input, out)) {
+            state.SkipWithError("RunCli failed");
+            return;
+        }
+        written = out.pos();
+    }
+    state.SetBytesProcessed(state.iterations() * input.size());
+    state.counters["input_mb"] = double(input.size()) / 1e6;
+    state.counters["output_mb"] = double(written) / 1e6;
+}
+
+// The reference for the default path: the whole code built in memory, then
+// written in one go.
+void BM_BuildInMemoryThenWrite(benchmark::State& state) {
+    const QByteArray text = mixedText(state.range(0));
+    for (auto _ : state) {
+        const QByteArray code = huestrand::MakeGradientCode(
+            text, huestrand::colors::clBlack, huestrand::colors::clWhite,
+            huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag);
+        NullDevice out;
+        out.write(code);
+        benchmark::DoNotOptimize(out.pos());
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_CliPeakMemory10MBOklch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildInMemoryThenWrite)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliPeakMemory10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliPeakMemory10MBText)
+    ->DenseRange(Emoji, Accents)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_RunCliInProcess)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -238,6 +330,18 @@ int main(int argc, char** argv) {
         return launchMain(argv + 2);
     // A program that stops reading must not kill the feeding thread.
     std::signal(SIGPIPE, SIG_IGN);
+    static const CliCase cases[] = {
+        {"default/10MB", kTenMegabytes, {}},
+        {"three_stops_oklch/10MB", kTenMegabytes, {"--stops", kThreeStops, "--space", "oklch"}},
+        {"merge_0.02/1MB", 1000 * 1000, {"--merge", "0.02", "--stops", kThreeStops}},
+        {"max_length_200k/1MB", 1000 * 1000, {"--max-length", "200000", "--stops", kThreeStops}},
+        {"decode/28MB", 1000 * 1000, {"--decode"}, true},
+    };
+    for (const CliCase& c : cases) {
+        benchmark::RegisterBenchmark((std::string("BM_RunCliCase/") + c.name).c_str(),
+                                     BM_RunCliCase, c)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,11 +1,13 @@
 #include "Cli.h"
 
 #include "generator/CodeWriter.h"
+#include "generator/DecodeCode.h"
 #include "generator/Gradient.h"
 #include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
 #include "generator/PieceFormat.h"
 #include "generator/TriggerRules.h"
+#include "generator/Utf8.h"
 #include "generator/WebColor.h"
 
 #include <QCommandLineOption>
@@ -396,7 +398,8 @@ int readText(const Settings& settings, QIODevice& in, QIODevice& err, QByteArray
         return CliOutputFailed;
     }
     text = std::move(*data);
-    const qsizetype bad = FindInvalidUtf8(text);
+    // Qt's validator is the fast one; ours only finds the offset to name.
+    const qsizetype bad = QByteArrayView(text).isValidUtf8() ? -1 : FindInvalidUtf8(text);
     if (bad >= 0) {
         report(err, QStringLiteral("standard input is not valid UTF-8 (byte 0x%1 at offset %2)")
                         .arg(uchar(text[bad]), 2, 16, QLatin1Char('0'))
@@ -406,22 +409,16 @@ int readText(const Settings& settings, QIODevice& in, QIODevice& err, QByteArray
     return CliSuccess;
 }
 
-// The default, heavily used case: today's two-colour per-character code.
+// The default, heavily used case: one plain piece a character, written by
+// the templated writer straight into the output buffer.
 bool takesFastPath(const Settings& settings) {
     const CodeOptions& o = settings.options;
-    const Gradient& g = settings.gradient;
-    const bool plainKind = PieceFormatIndex(o.kind, o.tag) >= 0;
-    const bool plainStops = g.stops.size() == 2 &&
-                            (!g.stops[0].position || *g.stops[0].position == 0) &&
-                            (!g.stops[1].position || *g.stops[1].position == 100);
-    return plainKind && plainStops && g.space == ColorSpace::Srgb && !o.skipSpaces && !o.escape &&
-           !o.merge && !o.maxLength && !settings.stats;
+    return PieceFormatIndex(o.kind, o.tag) >= 0 && !o.skipSpaces && !o.escape && !o.merge &&
+           !o.maxLength && !settings.stats;
 }
 
 int writeFast(const Settings& settings, const QByteArray& text, QIODevice& out, QIODevice& err) {
-    GradientCodeWriter writer(text, settings.gradient.stops[0].color,
-                              settings.gradient.stops[1].color, settings.options.kind,
-                              settings.options.tag);
+    GradientCodeWriter writer(text, settings.gradient, settings.options.kind, settings.options.tag);
     QByteArray buffer(qMin(writer.totalSize(), kChunkSize), Qt::Uninitialized);
     while (!writer.atEnd()) {
         // A single piece longer than the buffer (a huge cluster) gets room of its own.
@@ -471,9 +468,28 @@ int writeGeneral(const Settings& settings, const QByteArray& text, QIODevice& ou
     return CliSuccess;
 }
 
-int decodeCode(const Settings&, QIODevice&, QIODevice&, QIODevice& err) {
-    report(err, QStringLiteral("--decode is not built in yet"));
-    return CliBadInput;
+// Gradient code on standard input back to its plain text.
+int decodeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {
+    QByteArray code;
+    if (const int status = readText(settings, in, err, code); status != CliSuccess)
+        return status;
+    QString error;
+    const std::optional<DecodeResult> result = DecodeGradientCode(code, &error);
+    if (!result) {
+        report(err, QStringLiteral("standard input is not gradient code: %1").arg(error));
+        return CliBadInput;
+    }
+    if (const int status = writeWhole(out, err, result->text); status != CliSuccess)
+        return status;
+    if (settings.stats) {
+        err.write(QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4\n")
+                      .arg(DecodedKindName(result->kind))
+                      .arg(result->runs.size())
+                      .arg(result->clusters)
+                      .arg(FormatStops(StopsForDecoded(*result)))
+                      .toUtf8());
+    }
+    return CliSuccess;
 }
 
 int writeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {

@@ -269,7 +269,7 @@ struct CodeWriter::State {
     bool measure = false; // work out per-cluster colour errors while writing
 
     // The writing pass.
-    GraphemeCursor cursor{QByteArrayView()};
+    std::optional<GraphemeCursor> cursor;
     qsizetype step = 0;
     std::size_t run = 0;
     qsizetype runEnd = 0;    // the step after the current run; step < runEnd: a run is open
@@ -280,9 +280,11 @@ struct CodeWriter::State {
     Oklab shownLab;
     QByteArray openBytes, closeBytes; // the current run's tags
     QByteArray chunk;
+    // One plain piece a character: the templated writer does it all.
+    std::unique_ptr<GradientCodeWriter> pieces;
 
     void restart() {
-        cursor = GraphemeCursor(text);
+        cursor.emplace(text);
         step = 0;
         run = 0;
         runEnd = 0;
@@ -410,8 +412,8 @@ struct CodeWriter::State {
     void fill() {
         chunk.resize(0);
         while (!done && chunk.size() < kChunkBytes) {
-            const qsizetype at = cursor.position();
-            const qsizetype n = cursor.next();
+            const qsizetype at = cursor->position();
+            const qsizetype n = cursor->next();
             if (n == 0) {
                 if (terminal && colorShown)
                     chunk.append(kAnsiReset, kAnsiResetSize);
@@ -484,6 +486,13 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->done = true;
         return;
     }
+    if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
+        !options.escape && !options.merge && !options.maxLength && !options.measure) {
+        d->pieces =
+            std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind, options.tag);
+        d->done = d->pieces->atEnd();
+        return;
+    }
     QString unused;
     d->shape = *shapeOf(options, &unused);
     d->terminal = isTerminal(options.kind);
@@ -545,6 +554,15 @@ bool CodeWriter::atEnd() const {
 QByteArrayView CodeWriter::nextChunk() {
     if (d->done)
         return QByteArrayView();
+    if (d->pieces) {
+        GradientCodeWriter& w = *d->pieces;
+        d->chunk.resize(std::max(kChunkBytes, w.nextPieceSize()));
+        char* const begin = d->chunk.data();
+        char* const end = w.write(begin, begin + d->chunk.size());
+        d->chunk.resize(end - begin);
+        d->done = w.atEnd();
+        return QByteArrayView(d->chunk);
+    }
     d->fill();
     return QByteArrayView(d->chunk);
 }

@@ -1,50 +1,56 @@
 #pragma once
 
-#include <QByteArrayView>
-#include <QString>
+#include "generator/Utf8.h"
 
-#include <cstddef>
-#include <vector>
+#include <QByteArrayView>
+
+#include <cstdint>
+
+struct UBreakIterator;
 
 namespace huestrand {
 
-// Walks UTF-8 text one grapheme cluster (one user-perceived character) at a
-// time. Common Latin and Cyrillic text and line breaks are split by a fast
-// path; anything that may combine (accents, emoji, flags, Indic, Hangul...)
-// is handed to QTextBoundaryFinder. A byte that is not valid UTF-8 is a
+// Walks UTF-8 text one grapheme cluster (one user-perceived character, as
+// Unicode's extended grapheme clusters have it) at a time. Plain letters next
+// to plain letters or controls are split inline; everything else is asked of
+// ICU's character break iterator, which reads the bytes where they are and
+// sees the whole text as one context. A byte that is not valid UTF-8 is a
 // cluster of its own, so nothing is ever dropped or merged across it.
 class GraphemeCursor {
 public:
     explicit GraphemeCursor(QByteArrayView utf8);
+    ~GraphemeCursor();
+    GraphemeCursor(const GraphemeCursor&) = delete;
+    GraphemeCursor& operator=(const GraphemeCursor&) = delete;
 
     // Byte length of the next cluster, advancing past it; 0 at the end.
     qsizetype next() {
-        // Most text is plain letters followed by plain letters or a line break.
-        if (m_pos != m_end && m_pendingAt == m_pending.size()) {
+        // Most text is plain letters followed by plain letters or a line
+        // break: a boundary on both sides whatever came before.
+        if (m_pos != m_end) {
             if (const int len = simpleLength(m_pos, m_end)) {
                 const unsigned char* next = m_pos + len;
                 if (next == m_end || isAsciiControl(*next) || simpleLength(next, m_end))
                     return advance(next);
             } else if (isAsciiControl(m_pos[0])) {
-                const int breakLen =
-                    (m_pos[0] == '\r' && m_pos + 1 != m_end && m_pos[1] == '\n') ? 2 : 1;
-                return advance(m_pos + breakLen);
+                const bool crlf = m_pos[0] == '\r' && m_pos + 1 != m_end && m_pos[1] == '\n';
+                return advance(m_pos + (crlf ? 2 : 1));
             }
         }
         return nextSlow();
     }
-
-    struct CodePoint; // one decoded code point, for the full rules
 
     // Byte offset of the next cluster.
     qsizetype position() const { return m_pos - m_begin; }
 
 private:
     static bool isAsciiControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
-    // Byte length of the Simple code point at p, or 0 when it is not one of the
-    // common Simple code points this inline check knows. Covers printable ASCII,
-    // Latin-1 letters and Latin Extended (U+00A0-U+02FF but the soft hyphen),
-    // Greek and Cyrillic (U+0380-U+047F) and U+04C0-U+04FF.
+    // Byte length of the code point at p when it is one of the common ones
+    // that never join a neighbour that is one of them too or an ASCII
+    // control (Grapheme_Cluster_Break=Other, not pictographic nor a regional
+    // indicator), else 0. Covers printable ASCII, U+00A0-U+02FF but the soft
+    // hyphen, Greek and Cyrillic U+0380-U+047F and U+04C0-U+04FF, and the
+    // ideographs U+4000-U+9FFF.
     static int simpleLength(const unsigned char* p, const unsigned char* end) {
         const unsigned char b0 = p[0];
         if (b0 < 0x80)
@@ -55,30 +61,30 @@ private:
             return (p[1] >= 0xA0 && p[1] != 0xAD) ? 2 : 0;
         if ((b0 >= 0xC3 && b0 <= 0xCB) || (b0 >= 0xCE && b0 <= 0xD1) || b0 == 0xD3)
             return 2;
+        if (b0 >= 0xE4 && b0 <= 0xE9)
+            return (end - p >= 3 && (p[2] & 0xC0) == 0x80) ? 3 : 0;
         return 0;
     }
 
     qsizetype advance(const unsigned char* to) {
         const qsizetype len = to - m_pos;
-        m_prevStart = m_pos;
         m_pos = to;
         return len;
     }
     qsizetype nextSlow();
-    void segment(const unsigned char* scanFrom, const CodePoint& prev);
-
-    // Longest stretch handed to the full rules at once, and how many code
-    // points past a window's cut they see.
-    static constexpr qsizetype kWindowBytes = 16 * 1024;
-    static constexpr int kLookahead = 8;
+    void startStretch();
 
     const unsigned char* m_begin;
     const unsigned char* m_pos;
     const unsigned char* m_end;
-    const unsigned char* m_prevStart = nullptr; // start of the cluster before m_pos
-    // Cluster lengths already found in a stretch that needed the full rules.
-    std::vector<qsizetype> m_pending;
-    std::size_t m_pendingAt = 0;
+    // ICU is shown the valid stretch [m_stretchBegin, m_stretchEnd); the end
+    // is null until the full rules are first needed in the stretch.
+    const unsigned char* m_stretchBegin;
+    const unsigned char* m_stretchEnd = nullptr;
+    UBreakIterator* m_breaks = nullptr;
+    // The boundary ICU stands at, from m_stretchBegin; when the inline path
+    // has moved on, ICU is asked for the boundary after m_pos instead.
+    std::int32_t m_breakAt = -1;
 };
 
 // Plain text is valid UTF-8 made only of code points that never combine with
@@ -95,14 +101,6 @@ inline qsizetype PlainClusterLength(const char* p, const char* end) {
         return 2;
     return (b == '\r' && p + 1 != end && p[1] == '\n') ? 2 : 1;
 }
-
-// Offset of the first byte that does not start a well-formed UTF-8 sequence
-// (overlong forms, surrogates and code points past U+10FFFF are not), or -1.
-qsizetype FindInvalidUtf8(QByteArrayView utf8);
-
-// Valid UTF-8 as a QString, a leading byte order mark kept as the text it is
-// (QString::fromUtf8 drops it).
-QString DecodeUtf8(QByteArrayView utf8);
 
 // Number of grapheme clusters in the text.
 qsizetype CountGraphemeClusters(QByteArrayView utf8);

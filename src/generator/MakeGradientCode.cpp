@@ -78,6 +78,14 @@ inline char* putPiece(char* out, const char* hex, const char* cluster, qsizetype
 } // namespace
 
 void GradientCodeWriter::computeColor(qsizetype index) {
+    if (m_sampler) {
+        const ColorValue color = m_sampler->colorAt(index);
+        const int channels[3] = {RedOf(color), GreenOf(color), BlueOf(color)};
+        for (int k = 0; k < 3; ++k)
+            std::memcpy(m_hex + 2 * k, kHex.digits + 2 * channels[k], 2);
+        m_nextColorChange = m_sampler->sameColorUntil(index);
+        return;
+    }
     // Channel k at piece i is begin + trunc((end - begin) * i / (n - 1)), in
     // 64 bits. Over a long text the colour stays the same for many pieces, so
     // it is recomputed only where some channel's quotient next changes.
@@ -95,19 +103,22 @@ void GradientCodeWriter::computeColor(qsizetype index) {
     m_nextColorChange = nextChange;
 }
 
-GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, ColorValue beginColor,
-                                       ColorValue endColor, CodeKind codeKind, TagKind tagKind)
-    : m_text(utf8Text), m_cursor(utf8Text), m_format(PieceFormatIndex(codeKind, tagKind)) {
+qsizetype GradientCodeWriter::countPieces(CodeKind codeKind, TagKind tagKind) {
+    m_format = PieceFormatIndex(codeKind, tagKind);
     if (m_format < 0)
-        return;
-    qsizetype n = CountPlainClusters(utf8Text);
+        return 0;
+    qsizetype n = CountPlainClusters(m_text);
     m_plain = n >= 0;
     if (!m_plain) // the full rules, without trying the plain count again
-        n = CountGraphemeClusters(utf8Text, std::numeric_limits<qsizetype>::max());
+        n = CountGraphemeClusters(m_text, std::numeric_limits<qsizetype>::max());
     if (n <= 1)
-        return;
+        return 0;
     m_count = n;
-    m_totalSize = n * kPieceFormats[m_format].overhead() + utf8Text.size();
+    m_totalSize = n * kPieceFormats[m_format].overhead() + m_text.size();
+    return n;
+}
+
+void GradientCodeWriter::setEnds(ColorValue beginColor, ColorValue endColor) {
     const int begins[3] = {RedOf(beginColor), GreenOf(beginColor), BlueOf(beginColor)};
     const int ends[3] = {RedOf(endColor), GreenOf(endColor), BlueOf(endColor)};
     for (int k = 0; k < 3; ++k) {
@@ -115,8 +126,36 @@ GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, ColorValue begin
         m_sign[k] = ends[k] < begins[k] ? -1 : 1;
         m_magnitude[k] = ends[k] < begins[k] ? begins[k] - ends[k] : ends[k] - begins[k];
     }
-    m_divisor = n - 1;
+    m_divisor = m_count - 1;
+}
+
+GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, ColorValue beginColor,
+                                       ColorValue endColor, CodeKind codeKind, TagKind tagKind)
+    : m_text(utf8Text), m_cursor(utf8Text) {
+    if (countPieces(codeKind, tagKind) == 0)
+        return;
+    setEnds(beginColor, endColor);
     computeColor(0);
+}
+
+GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
+                                       CodeKind codeKind, TagKind tagKind)
+    : m_text(utf8Text), m_cursor(utf8Text) {
+    if (countPieces(codeKind, tagKind) == 0)
+        return;
+    if (IsPlainTwoColor(gradient))
+        setEnds(gradient.stops[0].color, gradient.stops[1].color);
+    else
+        m_sampler = std::make_unique<GradientSampler>(gradient, m_count);
+    computeColor(0);
+}
+
+GradientCodeWriter::~GradientCodeWriter() = default;
+
+bool IsPlainTwoColor(const Gradient& g) {
+    return g.space == ColorSpace::Srgb && g.stops.size() == 2 &&
+           (!g.stops[0].position || *g.stops[0].position == 0) &&
+           (!g.stops[1].position || *g.stops[1].position == 100);
 }
 
 void GradientCodeWriter::readCluster() {

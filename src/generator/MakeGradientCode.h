@@ -1,10 +1,13 @@
 #pragma once
 
 #include "ColorValue.h"
+#include "generator/Gradient.h"
 #include "GraphemeClusters.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+
+#include <memory>
 
 namespace huestrand {
 
@@ -34,6 +37,13 @@ class GradientCodeWriter {
 public:
     GradientCodeWriter(QByteArrayView utf8Text, ColorValue beginColor, ColorValue endColor,
                        CodeKind codeKind, TagKind tagKind);
+    // Any gradient, one piece a character; two sRGB stops at the ends take
+    // the integer rule above.
+    GradientCodeWriter(QByteArrayView utf8Text, const Gradient& gradient, CodeKind codeKind,
+                       TagKind tagKind);
+    ~GradientCodeWriter();
+    GradientCodeWriter(const GradientCodeWriter&) = delete;
+    GradientCodeWriter& operator=(const GradientCodeWriter&) = delete;
 
     // Exact size of the whole code in bytes.
     qsizetype totalSize() const { return m_totalSize; }
@@ -49,6 +59,8 @@ public:
     char* write(char* out, char* end);
 
 private:
+    qsizetype countPieces(CodeKind codeKind, TagKind tagKind);
+    void setEnds(ColorValue beginColor, ColorValue endColor);
     void computeColor(qsizetype index);
     void readCluster(); // the next cluster, unless one is already waiting
 
@@ -73,7 +85,11 @@ private:
     qint64 m_divisor = 1;
     qint64 m_nextColorChange = 0;
     char m_hex[8] = {}; // "rrggbb" of the current colour, padded for one store
+    std::unique_ptr<GradientSampler> m_sampler; // set for all but the integer rule
 };
+
+// Whether the gradient is two sRGB stops at the very ends: today's rule.
+bool IsPlainTwoColor(const Gradient& gradient);
 
 // The whole gradient code for the text; empty for fewer than two characters
 // or a code kind without a piece format (the terminal kinds and templates are

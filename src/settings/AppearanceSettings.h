@@ -24,8 +24,7 @@ LoadResult LoadSettings(RegistryStore& registry, PendingTextBoxLook& inputBox,
 
 // Writes all twelve values, input box first; false when a write failed (the
 // caller reports it). Values written before the failure stay written.
-bool SaveSettings(RegistryStore& registry, const TextBoxLook& inputBox,
-                  const TextBoxLook& codeBox);
+bool SaveSettings(RegistryStore& registry, const TextBoxLook& inputBox, const TextBoxLook& codeBox);
 
 // Applies a loaded look to a box's look in the order the window applies it:
 // colours, font name (an empty one leaves the face alone), size, and the style

@@ -46,12 +46,22 @@ constexpr int kMaxFontSize = 512;
 constexpr qsizetype kPreviewMaxBytes = 16 * 1024;
 
 // The font dialog has no option to leave out its effects part (underline,
-// strikeout), so the group holding those check boxes is hidden.
+// strikeout), so the group holding those check boxes is hidden. The sample
+// group beside it got its height from the rows the effects filled and would
+// shrink to its title: it keeps that room instead.
 void hideFontEffects(QFontDialog* dialog) {
+    int effectsHeight = 0;
+    QGroupBox* sample = nullptr;
     for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
-        if (!group->findChildren<QCheckBox*>().isEmpty())
+        if (group->findChildren<QCheckBox*>().isEmpty()) {
+            sample = group;
+        } else {
+            effectsHeight = group->sizeHint().height();
             group->hide();
+        }
     }
+    if (sample && effectsHeight > 0)
+        sample->setMinimumHeight(sample->sizeHint().height() + effectsHeight);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tst_appearance_settings.h"
+#include "common/StoreFixture.h"
 #include "common/TestFiles.h"
 
 #include "settings/AppearanceSettings.h"
@@ -15,16 +16,8 @@ using namespace huestrand;
 
 namespace {
 
-const QString kPath = QStringLiteral("Software\\Velmora\\Huestrand\\");
-const QByteArray kHeader = "Windows Registry Editor Version 5.00";
-const QByteArray kSection = R"([HKEY_CURRENT_USER\Software\Velmora\Huestrand])";
-
-QByteArray ours(const QList<QByteArray>& values) {
-    QByteArray out = kHeader + "\r\n\r\n" + kSection + "\r\n";
-    for (const QByteArray& v : values)
-        out += v + "\r\n";
-    return out;
-}
+using teststore::kPath;
+using teststore::ours;
 
 TextBoxLook defaultInput() {
     return TextBoxLook{
@@ -70,12 +63,13 @@ void compareLooks(const TextBoxLook& actual, const TextBoxLook& expected) {
 
 void TestAppearanceSettings::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(tmp.isValid());
+    QVERIFY(store.isValid());
 }
 
 void TestAppearanceSettings::init() {
-    dir = tmp.filePath(QString::number(++caseNo)) + QStringLiteral("/Velmora");
-    file = dir + QStringLiteral("/Huestrand.reg");
+    store.nextCase();
+    dir = store.dir();
+    file = store.file();
 }
 
 void TestAppearanceSettings::firstRunTouchesNothing() {
@@ -112,7 +106,7 @@ void TestAppearanceSettings::saveWritesAllTwelveInOrder() {
 
 void TestAppearanceSettings::saveThenLoadRestoresBothBoxes() {
     const TextBoxLook input{RgbColor(0x12, 0x34, 0x56),           colors::clLime, 14,
-                          QStringLiteral("Шрифт \"с\\лэшем\""), true,           false};
+                            QStringLiteral("Шрифт \"с\\лэшем\""), true,           false};
     const TextBoxLook code{
         colors::clNavy, colors::clBtnFace, -3, QStringLiteral("DejaVu Sans Mono"), false, true};
     {
@@ -225,7 +219,7 @@ void TestAppearanceSettings::emptyKeyClearsFontStyles() {
     ApplyPendingLook(input, inputLook);
     ApplyPendingLook(code, codeLook);
     compareLooks(inputLook, TextBoxLook{colors::clLime, colors::clNavy, 12, QStringLiteral("Arial"),
-                                      false, false});
+                                        false, false});
     compareLooks(codeLook, defaultCode());
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "common/StoreFixture.h"
+
 #include <QObject>
-#include <QTemporaryDir>
 
 // Declared apart from the cases, whose raw string literals moc cannot read.
 class TestAppearanceSettings : public QObject {
     Q_OBJECT
 
-    QTemporaryDir tmp;
-    int caseNo = 0;
+    teststore::StoreFixture store;
     QString dir;
     QString file;
 

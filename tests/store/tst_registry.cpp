@@ -1,4 +1,5 @@
 #include "tst_registry.h"
+#include "common/StoreFixture.h"
 #include "common/TestFiles.h"
 
 #include "store/RegFile.h"
@@ -23,21 +24,11 @@ using namespace huestrand;
 
 namespace {
 
-const QString kPath = QStringLiteral("Software\\Velmora\\Huestrand\\");
-const QByteArray kHeader = "Windows Registry Editor Version 5.00";
-const QByteArray kSection = R"([HKEY_CURRENT_USER\Software\Velmora\Huestrand])";
-
-QByteArray joined(const QList<QByteArray>& lines, const QByteArray& eol = "\r\n") {
-    QByteArray out;
-    for (const QByteArray& l : lines)
-        out += l + eol;
-    return out;
-}
-
-// A file with our key holding the given value lines.
-QByteArray ours(const QList<QByteArray>& values, const QByteArray& eol = "\r\n") {
-    return joined(QList<QByteArray>{kHeader, "", kSection} + values, eol);
-}
+using teststore::joined;
+using teststore::kHeader;
+using teststore::kPath;
+using teststore::kSection;
+using teststore::ours;
 
 QByteArray utf16WithBom(const QByteArray& utf8) {
     const QString s = QString::fromUtf8(utf8);
@@ -72,9 +63,10 @@ void TestRegistry::initTestCase() {
 }
 
 void TestRegistry::init() {
-    QVERIFY(tmp.isValid());
-    dir = tmp.filePath(QString::number(++caseNo)) + QStringLiteral("/Velmora");
-    file = dir + QStringLiteral("/Huestrand.reg");
+    QVERIFY(store.isValid());
+    store.nextCase();
+    dir = store.dir();
+    file = store.file();
 }
 
 void TestRegistry::goodFilesLoad_data() {
@@ -348,7 +340,7 @@ void TestRegistry::saveMergesAnotherWriter() {
 }
 
 void TestRegistry::symlinkStaysSymlink() {
-    const QString real = tmp.filePath(QStringLiteral("real-%1.reg").arg(getpid()));
+    const QString real = store.scratchPath(QStringLiteral("real-%1.reg").arg(getpid()));
     QVERIFY(writeAll(real, ours({R"("A"=dword:1)"})));
     QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     QVERIFY(QDir().mkpath(dir));
@@ -575,7 +567,7 @@ void TestRegistry::defaultFilePath_data() {
 void TestRegistry::defaultFilePath() {
     QFETCH(QString, xdg);
     QFETCH(QString, expectedBase);
-    const QString home = tmp.filePath(QStringLiteral("home"));
+    const QString home = store.scratchPath(QStringLiteral("home"));
     QVERIFY(QDir().mkpath(home));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -162,8 +163,15 @@ private Q_SLOTS:
         QCOMPARE(label->pos(), geometry.topLeft());
         QCOMPARE(label->height(), geometry.height());
         QVERIFY(label->width() >= geometry.width());
-        QVERIFY2(label->width() >= label->sizeHint().width(), "caption clipped");
-        QVERIFY2(label->height() >= label->sizeHint().height(), "caption clipped");
+        // The caption measured in the label's own face, apart from how the
+        // window sized the label.
+        const QFontMetrics metrics(label->font());
+        const QRect room = label->contentsRect();
+        QVERIFY2(room.width() >= metrics.horizontalAdvance(label->text()),
+                 qPrintable(QStringLiteral("caption clipped: %1 px for %2 px")
+                                .arg(room.width())
+                                .arg(metrics.horizontalAdvance(label->text()))));
+        QVERIFY2(room.height() >= metrics.height(), "caption clipped at the bottom");
         QCOMPARE(label->text(), text);
         QCOMPARE(label->palette().color(QPalette::WindowText), color);
         QVERIFY(!label->autoFillBackground());

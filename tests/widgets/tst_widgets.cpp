@@ -28,7 +28,7 @@ private Q_SLOTS:
     void radioGroupIndex();
     void radioGroupClickOnlyFromUser();
     void radioGroupColumns();
-    void radioGroupDisabledGreysItems();
+    void radioGroupDisabledIgnoresClicks();
 
     void textBoxModifiedByUserEdits();
     void textBoxSystemColoursFollowPalette();
@@ -151,13 +151,26 @@ void TestWidgets::radioGroupColumns() {
     QCOMPARE(group.button(1)->geometry().left(), group.button(0)->geometry().left());
 }
 
-void TestWidgets::radioGroupDisabledGreysItems() {
+void TestWidgets::radioGroupDisabledIgnoresClicks() {
     RadioGroup group;
+    group.resize(200, 100);
     group.setItems({"a", "b"});
+    group.setItemIndex(1);
+    group.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&group));
+    QSignalSpy spy(&group, &RadioGroup::itemClicked);
     group.setEnabled(false);
-    QVERIFY(!group.button(0)->isEnabled());
+    QRadioButton* a = group.button(0);
+    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(6, a->height() / 2));
+    QCOMPARE(group.itemIndex(), 1);
+    QCOMPARE(spy.size(), 0);
+    // Greyed: the item looks different once enabled again.
+    const QImage disabled = a->grab().toImage();
     group.setEnabled(true);
-    QVERIFY(group.button(1)->isEnabled());
+    QVERIFY(disabled != a->grab().toImage());
+    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(6, a->height() / 2));
+    QCOMPARE(group.itemIndex(), 0);
+    QCOMPARE(spy.size(), 1);
 }
 
 void TestWidgets::textBoxModifiedByUserEdits() {
@@ -256,20 +269,26 @@ void TestWidgets::textBoxCopiesAcrossDisplayBreaks() {
 
 void TestWidgets::anchors_data() {
     QTest::addColumn<int>("sides");
-    QTest::addColumn<QRect>("expected");
-    // A child at 10,20 70x30 in a 100x100 parent grown to 150x130.
-    QTest::newRow("left-top") << (Anchors::Left | Anchors::Top) << QRect(10, 20, 70, 30);
-    QTest::newRow("top-right") << (Anchors::Top | Anchors::Right) << QRect(60, 20, 70, 30);
-    QTest::newRow("left-top-right")
-        << (Anchors::Left | Anchors::Top | Anchors::Right) << QRect(10, 20, 120, 30);
+    QTest::addColumn<QRect>("grown");
+    QTest::addColumn<QRect>("shrunk");
+    // A child at 10,20 70x30 in a 100x100 parent grown to 150x130, then
+    // shrunk to 10x10: a stretched side stops at zero, a moved one goes on.
+    QTest::newRow("left-top") << (Anchors::Left | Anchors::Top) << QRect(10, 20, 70, 30)
+                              << QRect(10, 20, 70, 30);
+    QTest::newRow("top-right") << (Anchors::Top | Anchors::Right) << QRect(60, 20, 70, 30)
+                               << QRect(-80, 20, 70, 30);
+    QTest::newRow("left-top-right") << (Anchors::Left | Anchors::Top | Anchors::Right)
+                                    << QRect(10, 20, 120, 30) << QRect(10, 20, 0, 30);
     QTest::newRow("all") << (Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom)
-                         << QRect(10, 20, 120, 60);
-    QTest::newRow("left-bottom") << (Anchors::Left | Anchors::Bottom) << QRect(10, 50, 70, 30);
+                         << QRect(10, 20, 120, 60) << QRect(10, 20, 0, 0);
+    QTest::newRow("left-bottom") << (Anchors::Left | Anchors::Bottom) << QRect(10, 50, 70, 30)
+                                 << QRect(10, -70, 70, 30);
 }
 
 void TestWidgets::anchors() {
     QFETCH(int, sides);
-    QFETCH(QRect, expected);
+    QFETCH(QRect, grown);
+    QFETCH(QRect, shrunk);
     QWidget parent;
     parent.resize(100, 100);
     QWidget child(&parent);
@@ -278,11 +297,14 @@ void TestWidgets::anchors() {
     anchors.add(&child, sides);
     parent.resize(150, 130);
     anchors.apply();
-    QCOMPARE(child.geometry(), expected);
-    // Shrinking far below the designed size never makes a negative size.
+    QCOMPARE(child.geometry(), grown);
     parent.resize(10, 10);
     anchors.apply();
-    QVERIFY(child.width() >= 0 && child.height() >= 0);
+    QCOMPARE(child.geometry(), shrunk);
+    // Back at the designed size, the designed geometry.
+    parent.resize(100, 100);
+    anchors.apply();
+    QCOMPARE(child.geometry(), QRect(10, 20, 70, 30));
 }
 
 QTEST_MAIN(TestWidgets)

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace huestrand {
+
+// The whole program: the application object, the main window with its about
+// window, the event loop. Returns the process's exit status.
+int RunHuestrand(int& argc, char** argv);
+
+} // namespace huestrand
