@@ -1,5 +1,6 @@
 // The main window's side panel, driven through its real widgets.
 #include "common/TestFiles.h"
+#include "Form1Fixture.h"
 #include "generator/CodeWriter.h"
 #include "generator/Gradient.h"
 #include "generator/MakeGradientCode.h"
@@ -62,34 +63,16 @@ void toggle(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-// Types any text, Cyrillic and line breaks too, as key presses (keyClicks
-// takes Latin-1 only).
-void typeInto(QWidget* widget, const QString& text) {
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            QTest::keyClick(widget, Qt::Key_Return);
-        for (QChar c : lines[i]) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(widget, &press);
-        }
-    }
-}
-
 qsizetype codePoints(const QString& s) {
     return s.toUcs4().size();
 }
 
 } // namespace
 
-class TestPanel : public QObject {
+class TestPanel : public Form1Fixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void closedPanelLeavesTheWindowAsItWas();
     void buttonOpensAndClosesAndIsRemembered();
     void openPanelIsInTheTabCycle();
@@ -113,65 +96,23 @@ private Q_SLOTS:
     void readBackFromTheClipboard();
 
 private:
-    void makeForm();
-    template <typename T> T* child(const char* name) const {
-        T* w = m_form->findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no child %s", name);
-        return w;
-    }
-    TextBox* ish() const { return child<TextBox>("Ish"); }
-    TextBox* codeBox() const { return child<TextBox>("Code"); }
+    // The window with the panel's own dialogs answered too.
+    void makePanelForm();
     GradientPanel* panel() const { return m_form->panel(); }
     void openPanel();
-    void type(const QString& text);
+    // Types into the input box, then lets one timer tick take the edit.
+    void typeAndTick(const QString& text);
     void pickCombo(const char* name, const QString& data);
     QString stored(const QString& key, const QString& name) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_storePath;
-    std::unique_ptr<TForm1> m_form;
-    std::deque<std::optional<QColor>> m_colorAnswers;
-    QVector<QPair<QString, QString>> m_messages;
     std::optional<QString> m_pasted;    // the read-back answer; none cancels
     std::optional<QString> m_nameGiven; // the preset name answer
 };
 
-void TestPanel::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale::c());
-    InstallFontSubstitutions();
-}
-
-void TestPanel::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_storePath = m_dir->filePath(QStringLiteral("Velmora/Huestrand.reg"));
-    m_colorAnswers.clear();
-    m_messages.clear();
+void TestPanel::makePanelForm() {
     m_pasted.reset();
     m_nameGiven.reset();
-}
-
-void TestPanel::cleanup() {
-    m_form.reset();
-    QVERIFY2(m_colorAnswers.empty(), "a colour dialog answer was left unused");
-}
-
-void TestPanel::makeForm() {
-    m_form = std::make_unique<TForm1>(nullptr, m_storePath);
-    m_form->setColorDialogRunner([this](QColorDialog& d) {
-        if (m_colorAnswers.empty())
-            qFatal("colour dialog opened unexpectedly");
-        const std::optional<QColor> answer = m_colorAnswers.front();
-        m_colorAnswers.pop_front();
-        if (answer)
-            d.setCurrentColor(*answer);
-        return answer.has_value();
-    });
-    m_form->setMessageBoxRunner([this](const QString& caption, const QString& text) {
-        m_messages.push_back({caption, text});
-    });
+    makeForm();
     m_form->setReadBackRunner([this](ReadBackDialog& d) {
         if (!m_pasted)
             return false;
@@ -186,8 +127,6 @@ void TestPanel::makeForm() {
         d.setTextValue(*m_nameGiven);
         return true;
     });
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
 void TestPanel::openPanel() {
@@ -196,10 +135,10 @@ void TestPanel::openPanel() {
     QVERIFY(m_form->panelOpen());
 }
 
-void TestPanel::type(const QString& text) {
+void TestPanel::typeAndTick(const QString& text) {
     ish()->clear();
     ish()->setModified(false);
-    typeInto(ish(), text);
+    type(text);
     QVERIFY(ish()->modified());
     QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
     QVERIFY(!ish()->modified());
@@ -219,7 +158,7 @@ void TestPanel::pickCombo(const char* name, const QString& data) {
 }
 
 QString TestPanel::stored(const QString& key, const QString& name) const {
-    RegistryStore store(m_storePath);
+    RegistryStore store(storePath());
     if (!store.openKeyReadOnly(key))
         return QStringLiteral("<no key>");
     if (!store.valueExists(name))
@@ -237,7 +176,7 @@ QString TestPanel::stored(const QString& key, const QString& name) const {
 // --- Closed and open ----------------------------------------------------
 
 void TestPanel::closedPanelLeavesTheWindowAsItWas() {
-    makeForm();
+    makePanelForm();
     QVERIFY(!m_form->panelOpen());
     QVERIFY(!panel()->isVisible());
     QCOMPARE(m_form->size(), QSize(347, 530));
@@ -250,16 +189,16 @@ void TestPanel::closedPanelLeavesTheWindowAsItWas() {
         QVERIFY2(!button->geometry().intersects(child<QWidget>(name)->geometry()), name);
     // Stored choices of the panel do not reach the code while it is closed.
     panel()->setMiddleStops({{RgbColor(255, 0, 0), 50}});
-    type(QStringLiteral("Привет"));
+    typeAndTick(QStringLiteral("Привет"));
     QCOMPARE(codeBox()->text().toUtf8(),
              MakeGradientCode(QByteArrayLiteral("Привет"), colors::clBlack, colors::clWhite,
                               CodeKind::HtmlDoubleQuoted, TagKind::SpanTag));
     // Nothing was written: no change of the user's.
-    QVERIFY(!QFile::exists(m_storePath));
+    QVERIFY(!QFile::exists(storePath()));
 }
 
 void TestPanel::buttonOpensAndClosesAndIsRemembered() {
-    makeForm();
+    makePanelForm();
     const QRect ishAt = ish()->geometry();
     const QRect aboutAt = child<QWidget>("ButtonAbout")->geometry();
     QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
@@ -277,11 +216,11 @@ void TestPanel::buttonOpensAndClosesAndIsRemembered() {
 
     // A new run opens it again, before anything is typed, and writes nothing
     // in starting or in ending.
-    const QByteArray before = testfiles::readAll(m_storePath);
+    const QByteArray before = testfiles::readAll(storePath());
     m_form.reset();
-    makeForm();
+    makePanelForm();
     QVERIFY(m_form->panelOpen());
-    QCOMPARE(testfiles::readAll(m_storePath), before);
+    QCOMPARE(testfiles::readAll(storePath()), before);
     QCOMPARE(m_form->width(), 347 + GradientPanel::kWidth);
     QCOMPARE(ish()->geometry(), ishAt);
 
@@ -293,7 +232,7 @@ void TestPanel::buttonOpensAndClosesAndIsRemembered() {
 }
 
 void TestPanel::openPanelIsInTheTabCycle() {
-    makeForm();
+    makePanelForm();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     // The mnemonic opens it from the keyboard.
@@ -343,10 +282,10 @@ void TestPanel::previewFollowsTheCode_data() {
 
 void TestPanel::previewFollowsTheCode() {
     QFETCH(int, kind);
-    makeForm();
+    makePanelForm();
     openPanel();
     QTest::mouseClick(child<RadioGroup>("CodeType")->button(kind), Qt::LeftButton);
-    type(QStringLiteral("a<b\nдва"));
+    typeAndTick(QStringLiteral("a<b\nдва"));
     // The reader sees the text, not the tags, with its line break.
     QCOMPARE(panel()->preview()->toPlainText(), QStringLiteral("a<b\nдва"));
     // And in colour: the first character black, the last white.
@@ -359,7 +298,7 @@ void TestPanel::previewFollowsTheCode() {
 }
 
 void TestPanel::previewShowsTheBeginningOfHugeCode() {
-    makeForm();
+    makePanelForm();
     openPanel();
     ish()->setPlainText(QString(20000, QLatin1Char('x')));
     ish()->setModified(true);
@@ -374,7 +313,7 @@ void TestPanel::previewShowsTheBeginningOfHugeCode() {
 }
 
 void TestPanel::darkPreview() {
-    makeForm();
+    makePanelForm();
     openPanel();
     const QColor light = panel()->preview()->palette().color(QPalette::Base);
     toggle(child<QCheckBox>("PreviewDark"));
@@ -383,7 +322,7 @@ void TestPanel::darkPreview() {
     QVERIFY(dark.lightness() < 60);
     QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("DarkPreview")), QStringLiteral("1"));
     m_form.reset();
-    makeForm();
+    makePanelForm();
     QVERIFY(child<QCheckBox>("PreviewDark")->isChecked());
     QCOMPARE(panel()->preview()->palette().color(QPalette::Base), dark);
 }
@@ -391,9 +330,9 @@ void TestPanel::darkPreview() {
 // --- Stops --------------------------------------------------------------
 
 void TestPanel::stopsAddMoveRecolourRemove() {
-    makeForm();
+    makePanelForm();
     openPanel();
-    type(QStringLiteral("abcde"));
+    typeAndTick(QStringLiteral("abcde"));
     const QString twoColour = codeBox()->text();
     auto* list = child<QTreeWidget>("StopList");
     QCOMPARE(list->topLevelItemCount(), 2);
@@ -432,9 +371,9 @@ void TestPanel::stopsAddMoveRecolourRemove() {
 }
 
 void TestPanel::endRowsRecolourTheSwatches() {
-    makeForm();
+    makePanelForm();
     openPanel();
-    type(QStringLiteral("ab"));
+    typeAndTick(QStringLiteral("ab"));
     auto* list = child<QTreeWidget>("StopList");
     list->setCurrentItem(list->topLevelItem(1));
     m_colorAnswers.push_back(QColor(0, 0, 255));
@@ -451,13 +390,13 @@ void TestPanel::endRowsRecolourTheSwatches() {
 // --- Space, hue, options, template --------------------------------------
 
 void TestPanel::colourSpaceAndHue() {
-    makeForm();
+    makePanelForm();
     openPanel();
     m_colorAnswers.push_back(QColor(255, 0, 0));
     QTest::mouseClick(child<ColorShape>("ColorBegin"), Qt::LeftButton);
     m_colorAnswers.push_back(QColor(0, 0, 255));
     QTest::mouseClick(child<ColorShape>("ColorEnd"), Qt::LeftButton);
-    type(QStringLiteral("abc"));
+    typeAndTick(QStringLiteral("abc"));
     auto* hue = child<QComboBox>("HueDirection");
     QVERIFY(!hue->isEnabled());
     // sRGB halfway between red and blue is #80007f (each channel rounded
@@ -479,15 +418,15 @@ void TestPanel::colourSpaceAndHue() {
              MakeCode(QByteArrayLiteral("abc"), expected, CodeOptions{}).code);
     // Each option comes back on the next run.
     m_form.reset();
-    makeForm();
+    makePanelForm();
     QCOMPARE(child<QComboBox>("ColorSpace")->currentData().toString(), QStringLiteral("oklab"));
     QCOMPARE(child<QComboBox>("HueDirection")->currentData().toString(), QStringLiteral("longer"));
 }
 
 void TestPanel::options() {
-    makeForm();
+    makePanelForm();
     openPanel();
-    type(QStringLiteral("a <b> c"));
+    typeAndTick(QStringLiteral("a <b> c"));
     QVERIFY(codeBox()->text().contains(QStringLiteral(">&lt;<")) == false);
     toggle(child<QCheckBox>("EscapeHtml"));
     QVERIFY2(codeBox()->text().contains(QStringLiteral(">&lt;<")), qPrintable(codeBox()->text()));
@@ -506,9 +445,9 @@ void TestPanel::options() {
 }
 
 void TestPanel::lengthAndFitting() {
-    makeForm();
+    makePanelForm();
     openPanel();
-    type(QString(100, QLatin1Char('x')));
+    typeAndTick(QString(100, QLatin1Char('x')));
     const QString full = codeBox()->text();
     QVERIFY(codePoints(full) > 1000);
     pickCombo("LengthLimit", QStringLiteral("500"));
@@ -539,9 +478,9 @@ void TestPanel::lengthAndFitting() {
 }
 
 void TestPanel::ownTemplate() {
-    makeForm();
+    makePanelForm();
     openPanel();
-    type(QStringLiteral("ab"));
+    typeAndTick(QStringLiteral("ab"));
     auto* text = child<QLineEdit>("CodeTemplate");
     QVERIFY(!text->isEnabled());
     toggle(child<QCheckBox>("UseTemplate"));
@@ -553,16 +492,16 @@ void TestPanel::ownTemplate() {
     QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("CodeTemplate")),
              QStringLiteral("<{r},{g},{b}>{text}"));
     m_form.reset();
-    makeForm();
+    makePanelForm();
     QCOMPARE(child<QLineEdit>("CodeTemplate")->text(), QStringLiteral("<{r},{g},{b}>{text}"));
-    type(QStringLiteral("ab"));
+    typeAndTick(QStringLiteral("ab"));
     QCOMPARE(codeBox()->text(), QStringLiteral("<0,0,0>a<255,255,255>b"));
 }
 
 void TestPanel::badTemplateSaysSo() {
-    makeForm();
+    makePanelForm();
     openPanel();
-    type(QStringLiteral("ab"));
+    typeAndTick(QStringLiteral("ab"));
     toggle(child<QCheckBox>("UseTemplate"));
     QTest::keyClicks(child<QLineEdit>("CodeTemplate"), QStringLiteral("[{hex}]"));
     QCOMPARE(codeBox()->text(), QString());
@@ -573,7 +512,7 @@ void TestPanel::badTemplateSaysSo() {
 // --- Presets ------------------------------------------------------------
 
 void TestPanel::presetRoundTrip() {
-    makeForm();
+    makePanelForm();
     openPanel();
     m_colorAnswers.push_back(QColor(255, 0, 0));
     QTest::mouseClick(child<ColorShape>("ColorBegin"), Qt::LeftButton);
@@ -592,7 +531,7 @@ void TestPanel::presetRoundTrip() {
 
     // Next run: both are there; applying the first brings its stops back.
     m_form.reset();
-    makeForm();
+    makePanelForm();
     auto* presets = child<QComboBox>("PresetList");
     const int mine = presets->findText(QStringLiteral("Мой закат"));
     QVERIFY(mine > 0);
@@ -612,13 +551,13 @@ void TestPanel::presetRoundTrip() {
              QStringLiteral("Второй"));
     QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")), QString());
     m_form.reset();
-    makeForm();
+    makePanelForm();
     QCOMPARE(child<QComboBox>("PresetList")->findText(QStringLiteral("Мой закат")), -1);
     QVERIFY(child<QComboBox>("PresetList")->findText(QStringLiteral("Второй")) > 0);
 }
 
 void TestPanel::builtInPresetsApply() {
-    makeForm();
+    makePanelForm();
     openPanel();
     const QList<GradientPreset> builtIn = TForm1::BuiltInPresets();
     QVERIFY(builtIn.size() >= 4);
@@ -660,8 +599,8 @@ void TestPanel::damagedPanelValues() {
     QFETCH(QByteArray, file);
     // A good panel value beside the damaged one is not applied either.
     file += "\"DarkPreview\"=dword:00000001\r\n";
-    QVERIFY(testfiles::writeAll(m_storePath, file));
-    makeForm();
+    QVERIFY(testfiles::writeAll(storePath(), file));
+    makePanelForm();
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages[0].first, QStringLiteral("Ошибка при чтении реестра"));
     // Nothing applied: not the look, not the panel.
@@ -669,7 +608,7 @@ void TestPanel::damagedPanelValues() {
     QVERIFY(!child<QCheckBox>("PreviewDark")->isChecked());
     QCOMPARE(child<QComboBox>("PresetList")->count(), TForm1::BuiltInPresets().size());
     // And the file is left as it was.
-    QCOMPARE(testfiles::readAll(m_storePath), file);
+    QCOMPARE(testfiles::readAll(storePath()), file);
 }
 
 // --- Reading code back --------------------------------------------------
@@ -711,7 +650,7 @@ void TestPanel::readBack() {
     const CodeResult made = MakeCode(text.toUtf8(), gradient, options);
     QCOMPARE(made.status, CodeWriter::Status::Ok);
 
-    makeForm();
+    makePanelForm();
     openPanel();
     m_pasted = QString::fromUtf8(made.code);
     QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
@@ -742,7 +681,7 @@ void TestPanel::readBack() {
 }
 
 void TestPanel::readBackFromTheClipboard() {
-    makeForm();
+    makePanelForm();
     openPanel();
     const QByteArray code =
         MakeGradientCode(QByteArrayLiteral("abc"), RgbColor(10, 20, 30), RgbColor(200, 100, 50),
