@@ -330,8 +330,9 @@ public:
     }
 
     // The best 8-bit colour for [first, last): the corners of the sRGB cell round the
-    // ball's centre, then steps to a better lattice neighbour while there is one. Stops
-    // as soon as the error is within goal (pass a negative goal for the best).
+    // ball's centre, steps to a better lattice neighbour while there is one, then every
+    // colour that could still do better. Stops as soon as the error is within goal
+    // (pass a negative goal for the best).
     Pick bestColor(qsizetype first, qsizetype last, double goal) const {
         const Ball ball = enclosingBall(first, last);
         Pick best;
@@ -612,6 +613,9 @@ std::vector<ColorRun> MergeRuns(const std::vector<Oklab>& targets, double maxDel
     return fitter.runsOf(split);
 }
 
+// Both hold, beside the caller's targets, a box tree over blocks of 16 targets (about
+// 6 bytes a target), a colour cache of 128 KiB, and the run ends of the best and the
+// current split (24 bytes a run each).
 std::vector<ColorRun> FitRuns(const std::vector<Oklab>& targets, qsizetype maxRuns) {
     const qsizetype n = qsizetype(targets.size());
     if (n == 0)
