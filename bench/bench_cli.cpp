@@ -334,7 +334,7 @@ int main(int argc, char** argv) {
         {"default/10MB", kTenMegabytes, {}},
         {"three_stops_oklch/10MB", kTenMegabytes, {"--stops", kThreeStops, "--space", "oklch"}},
         {"merge_0.02/1MB", 1000 * 1000, {"--merge", "0.02", "--stops", kThreeStops}},
-        {"max_length_200k/1MB", 1000 * 1000, {"--max-length", "200000", "--stops", kThreeStops}},
+        {"max_length_2M/1MB", 1000 * 1000, {"--max-length", "2000000", "--stops", kThreeStops}},
         {"decode/28MB", 1000 * 1000, {"--decode"}, true},
     };
     for (const CliCase& c : cases) {

@@ -443,14 +443,36 @@ struct CodeWriter::State {
     void chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks);
 };
 
+// Neighbouring clusters whose exact colours lie this close (ΔE_OK) are
+// fitted as one: a long text has far more clusters than distinct colours, and
+// an error this small is a thousandth of what the eye sees.
+constexpr double kGroupDistance = 1e-5;
+
 void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks) {
     if (!options.merge && !options.maxLength)
         return;
-    std::vector<Oklab> targets(static_cast<std::size_t>(steps));
-    for (qsizetype i = 0; i < steps; ++i)
-        targets[std::size_t(i)] = sampler->exactAt(i);
-    if (options.merge)
-        runs = MergeRuns(targets, *options.merge);
+    // Splitting a group never lowers a run's largest error, so runs of groups
+    // lose nothing against runs of clusters but the group distance.
+    std::vector<Oklab> targets;
+    std::vector<qsizetype> groupStart;
+    for (qsizetype i = 0; i < steps; ++i) {
+        const Oklab exact = sampler->exactAt(i);
+        if (targets.empty() || DeltaEOK(exact, targets.back()) > kGroupDistance) {
+            targets.push_back(exact);
+            groupStart.push_back(i);
+        }
+    }
+    groupStart.push_back(steps);
+    const auto ungroup = [&](std::vector<ColorRun> grouped) {
+        for (ColorRun& r : grouped) {
+            const qsizetype end = groupStart[std::size_t(r.first + r.count)];
+            r.first = groupStart[std::size_t(r.first)];
+            r.count = end - r.first;
+        }
+        return grouped;
+    };
+    if (options.merge) // the group distance comes off, so every cluster keeps within D
+        runs = ungroup(MergeRuns(targets, std::max(0.0, *options.merge - kGroupDistance)));
     if (!options.maxLength)
         return;
     // Lengths in code points; a number field counts at its widest, and each
@@ -463,7 +485,7 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
     const qsizetype maxRuns = budget > 0 ? budget / perRun : 0;
     if (maxRuns >= 1 && options.merge && qsizetype(runs.size()) <= maxRuns)
         return;
-    runs = FitRuns(targets, std::max<qsizetype>(maxRuns, 1));
+    runs = ungroup(FitRuns(targets, std::max<qsizetype>(maxRuns, 1)));
     if (maxRuns >= 1)
         return;
     // Even one run may fit when its numbers are short: measure it.
