@@ -22,6 +22,7 @@
 #include <QDoubleSpinBox>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -235,10 +236,13 @@ void TestPanel::openPanelIsInTheTabCycle() {
     makePanelForm();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    // The mnemonic opens it from the keyboard.
-    QTest::keyClick(m_form.get(), Qt::Key_G, Qt::AltModifier);
-    if (!m_form->panelOpen()) // the Russian mnemonic on a Latin keyboard
-        QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
+    // Closed, it is out of the designed tab cycle; Alt and its underlined
+    // letter reach it.
+    auto* button = child<QPushButton>("PanelButton");
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(QKeySequence::mnemonic(button->text()),
+             QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(QChar(u'Г').unicode()))));
+    QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(m_form->panelOpen());
     auto* tagSpan = child<RadioGroup>("TagType")->button(1);
     tagSpan->setFocus(Qt::TabFocusReason);
