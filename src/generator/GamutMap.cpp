@@ -8,23 +8,29 @@ namespace {
 constexpr double kJnd = 0.02;
 constexpr double kEpsilon = 0.0001;
 
-Rgb srgbOf(Oklch lch) {
-    return OklabToSrgb(FromOklch(lch));
+// The search runs on linear light: the transfer function is increasing and
+// keeps 0 and 1, so "within 0..1" and clipping give the same answers there,
+// and ΔE_OK of a clipped colour needs no gamma round trip per step.
+bool inUnitCube(Rgb c) {
+    return c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1;
 }
 
-// ΔE_OK between a colour and its clipped form.
-double clipError(Rgb clipped, Oklch current) {
-    return DeltaEOK(SrgbToOklab(clipped), FromOklch(current));
+Rgb clipLinear(Rgb c) {
+    return {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
+}
+
+Rgb encode(Rgb linear) {
+    return {LinearToSrgb(linear.r), LinearToSrgb(linear.g), LinearToSrgb(linear.b)};
 }
 
 } // namespace
 
 bool InSrgbGamut(Rgb c) {
-    return c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1;
+    return inUnitCube(c);
 }
 
 Rgb ClipToSrgb(Rgb c) {
-    return {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
+    return clipLinear(c);
 }
 
 // The steps and their order are the published pseudo-code's, so that the
@@ -34,38 +40,42 @@ Rgb GamutMapToSrgb(Oklch origin) {
         return {1, 1, 1};
     if (origin.L <= 0)
         return {0, 0, 0};
-    const Rgb originRgb = srgbOf(origin);
-    if (InSrgbGamut(originRgb))
-        return originRgb;
+    // Only chroma changes below: the hue's direction is worked out once.
+    const Oklab unit = FromOklch({origin.L, 1, origin.h});
+    const auto labAt = [&](double chroma) {
+        return Oklab{origin.L, unit.a * chroma, unit.b * chroma};
+    };
+    const Rgb originLinear = OklabToLinearRgb(labAt(origin.C));
+    if (inUnitCube(originLinear))
+        return encode(originLinear);
 
-    Oklch current = origin;
-    Rgb clipped = ClipToSrgb(originRgb);
-    double e = clipError(clipped, current);
+    Rgb clipped = clipLinear(originLinear);
+    double e = DeltaEOK(LinearRgbToOklab(clipped), labAt(origin.C));
     if (e < kJnd)
-        return clipped;
+        return encode(clipped);
     double min = 0;
     double max = origin.C;
     bool minInGamut = true;
     while (max - min > kEpsilon) {
         const double chroma = (min + max) / 2;
-        current.C = chroma;
-        const Rgb currentRgb = srgbOf(current);
-        if (minInGamut && InSrgbGamut(currentRgb)) {
+        const Oklab current = labAt(chroma);
+        const Rgb currentLinear = OklabToLinearRgb(current);
+        if (minInGamut && inUnitCube(currentLinear)) {
             min = chroma;
             continue;
         }
-        clipped = ClipToSrgb(currentRgb);
-        e = clipError(clipped, current);
+        clipped = clipLinear(currentLinear);
+        e = DeltaEOK(LinearRgbToOklab(clipped), current);
         if (e < kJnd) {
             if (kJnd - e < kEpsilon)
-                return clipped;
+                return encode(clipped);
             minInGamut = false;
             min = chroma;
         } else {
             max = chroma;
         }
     }
-    return clipped;
+    return encode(clipped);
 }
 
 } // namespace huestrand

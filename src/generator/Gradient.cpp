@@ -97,6 +97,10 @@ Gradient Gradient::TwoColor(ColorValue begin, ColorValue end) {
 
 std::optional<Gradient> ParseStops(QStringView text, QString* error) {
     Gradient gradient;
+    if (trimmed(text).isEmpty()) {
+        setError(error, QStringLiteral("a gradient needs two or more stops, none given"));
+        return std::nullopt;
+    }
     qsizetype number = 0;
     for (QStringView item : text.split(QLatin1Char(','))) {
         ++number;
@@ -128,17 +132,19 @@ std::optional<Gradient> ParseStops(QStringView text, QString* error) {
                                     .arg(quoted(positionText)));
                 return std::nullopt;
             }
-            const std::optional<double> position = parseDecimal(positionText.chopped(1));
+            const QStringView digits = positionText.chopped(1);
+            const bool negative = digits.startsWith(QLatin1Char('-'));
+            const std::optional<double> position = parseDecimal(negative ? digits.mid(1) : digits);
+            if (position && ((negative && *position > 0) || *position > 100)) {
+                setError(error, QStringLiteral("stop %1: position %2 is out of 0-100%")
+                                    .arg(number)
+                                    .arg(quoted(positionText)));
+                return std::nullopt;
+            }
             if (!position) {
                 setError(
                     error,
                     QStringLiteral("stop %1: bad number %2").arg(number).arg(quoted(positionText)));
-                return std::nullopt;
-            }
-            if (*position > 100) {
-                setError(error, QStringLiteral("stop %1: position %2 is out of 0-100%")
-                                    .arg(number)
-                                    .arg(quoted(positionText)));
                 return std::nullopt;
             }
             stop.position = *position;

@@ -37,6 +37,11 @@ struct Gradient {
 
     // Begin and end colour, no positions: the gradient of old.
     static Gradient TwoColor(ColorValue begin, ColorValue end);
+
+    friend bool operator==(const Gradient& a, const Gradient& b) {
+        return a.stops == b.stops && a.space == b.space && a.hue == b.hue;
+    }
+    friend bool operator!=(const Gradient& a, const Gradient& b) { return !(a == b); }
 };
 
 // "COLOUR [POS%], COLOUR [POS%], ..." with web colours. On failure returns
@@ -58,16 +63,32 @@ bool HasHue(ColorSpace space);
 // Every stop's position in 0..1 after the fix-up CSS gradients do: a missing
 // first or last position is 0 or 1, a position below an earlier one is raised
 // to it, and runs of missing ones are spread evenly between their neighbours.
+// A given position counts to a millionth of a percent.
 QList<double> FixedPositions(const Gradient& gradient);
 
-// Samples piece i of n at t = i / (n - 1). Construct once per text; each call
-// is cheap. colorAt keeps a small cache of the last colour run, so one
-// sampler must not be shared between threads.
+// Samples piece i of n at t = i / (n - 1). A piece exactly on a stop's
+// position belongs to the segment after it, so at a hard edge (stops at one
+// place) it takes the later stop; pieces before the first stop or after the
+// last take that stop's colour.
+//
+// srgb is the integer rule: each channel the segment's first colour plus
+// trunc(delta * u), with u an exact fraction of the piece index and the stop
+// positions, so two stops at 0 % and 100 % give the two-colour code of old
+// byte for byte. The other spaces interpolate as CSS Color 4 does, map
+// colours outside sRGB back with its gamut mapping and round each channel
+// to the nearest 8-bit value; a segment longer than 4097 pieces is sampled
+// at 4096 even steps, each piece taking the nearest (a shift of at most
+// 1/8192 of the segment), so long texts cost no more than short ones.
+//
+// Construct once per text; each call is cheap. colorAt keeps a small cache
+// of the last colour run, so one sampler must not be shared between threads.
 class GradientSampler {
 public:
     GradientSampler(const Gradient& gradient, qsizetype n);
     GradientSampler(const GradientSampler&);
+    GradientSampler(GradientSampler&&) noexcept;
     GradientSampler& operator=(const GradientSampler&);
+    GradientSampler& operator=(GradientSampler&&) noexcept;
     ~GradientSampler();
 
     qsizetype count() const { return m_count; }

@@ -12,8 +12,8 @@ std::vector<StopPosition> FixStopPositions(const QList<GradientStop>& stops) {
     std::vector<std::int64_t> units(std::size_t(count), -1);
     for (qsizetype k = 0; k < count; ++k) {
         if (const std::optional<double>& p = stops[k].position) {
-            const double clamped = std::clamp(*p, 0.0, 100.0); // also a NaN to 0
-            units[std::size_t(k)] = std::llround((clamped == clamped ? clamped : 0.0) * 1e6);
+            const double percent = std::isnan(*p) ? 0.0 : std::clamp(*p, 0.0, 100.0);
+            units[std::size_t(k)] = std::llround(percent * 1e6);
         }
     }
     if (count == 0)

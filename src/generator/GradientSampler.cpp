@@ -83,19 +83,16 @@ Coords coordsOf(ColorValue color, ColorSpace space) {
     return c;
 }
 
-// The hue pair fixed up for the direction. A missing hue takes the other
-// stop's, and the pair then stays put whatever the direction: a grey has no
-// hue to go round the wheel from.
+// The hue pair fixed up for the direction, as CSS does: a missing hue (a
+// grey's) first takes the other stop's, so the pair only turns when the
+// direction asks for a whole turn ("longer" between equal hues).
 void fixHues(double& a, bool aMissing, double& b, bool bMissing, HueDirection direction) {
-    if (aMissing || bMissing) {
-        if (aMissing && bMissing)
-            a = b = 0;
-        else if (aMissing)
-            a = b;
-        else
-            b = a;
-        return;
-    }
+    if (aMissing && bMissing)
+        a = b = 0;
+    else if (aMissing)
+        a = b;
+    else if (bMissing)
+        b = a;
     const double d = b - a;
     switch (direction) {
     case HueDirection::Shorter:
@@ -205,7 +202,9 @@ struct GradientSampler::Segment {
 };
 
 GradientSampler::GradientSampler(const GradientSampler&) = default;
+GradientSampler::GradientSampler(GradientSampler&&) noexcept = default;
 GradientSampler& GradientSampler::operator=(const GradientSampler&) = default;
+GradientSampler& GradientSampler::operator=(GradientSampler&&) noexcept = default;
 GradientSampler::~GradientSampler() = default;
 
 GradientSampler::GradientSampler(const Gradient& gradient, qsizetype n)
