@@ -284,6 +284,8 @@ public:
     qsizetype count() const { return m_count; }
 
     double error(ColorValue color, qsizetype first, qsizetype last, double cutoff) const {
+        if (last - first == 1)
+            return std::sqrt(dist2(labOf(color), m_targets[first]));
         const double c2 = cutoff * cutoff;
         return std::sqrt(m_index.farthest2(labOf(color), first, last, c2, nullptr, m_coreIndex));
     }
@@ -292,7 +294,7 @@ public:
     // again and again, so a small direct-mapped cache holds the recent ones.
     Oklab labOf(ColorValue color) const {
         const std::uint32_t bits = color.bits() & 0xFFFFFF;
-        CacheEntry& e = m_cache[(bits * 2654435761u) >> (32 - kCacheBits)];
+        CacheEntry& e = m_cache[(bits * 2654435761u) >> (32 - m_cacheBits)];
         if (e.bits != bits) {
             e.bits = bits;
             e.lab = OklabOf(color);
@@ -307,6 +309,8 @@ public:
         std::vector<Oklab>& core = m_core;
         core.assign({m_targets[first], m_targets[last - 1]});
         m_coreIndex.assign({first, last - 1});
+        if (last - first <= 2)
+            return ballOf(core.front(), core.back());
         std::array<Oklab, 4> sphere;
         Ball ball;
         for (int round = 0; round < 64; ++round) {
@@ -326,8 +330,9 @@ public:
     }
 
     // The best 8-bit colour for [first, last): the corners of the sRGB cell round the
-    // ball's centre, then steps to a better lattice neighbour while there is one. Stops
-    // as soon as the error is within goal (pass a negative goal for the best).
+    // ball's centre, steps to a better lattice neighbour while there is one, then every
+    // colour that could still do better. Stops as soon as the error is within goal
+    // (pass a negative goal for the best).
     Pick bestColor(qsizetype first, qsizetype last, double goal) const {
         const Ball ball = enclosingBall(first, last);
         Pick best;
@@ -435,7 +440,11 @@ public:
         int lo[3], hi[3];
         for (int ch = 0; ch < 3; ++ch) {
             const double norm2 = d[ch][0] * d[ch][0] + d[ch][1] * d[ch][1] + d[ch][2] * d[ch][2];
-            const double reach = std::min(std::sqrt(rho2 * norm2) * 255 * 1.25 + 1, 24.0);
+            // The box round the predicted ellipsoid; without a prediction, room for
+            // the curvature.
+            const double reach = std::min(predict ? std::sqrt((1.7 * rho2 + 1e-8) * norm2) * 255
+                                                  : std::sqrt(rho2 * norm2) * 255 * 1.25 + 1,
+                                          24.0);
             const double mid = std::clamp(centre[ch] * 255, -1.0, 256.0);
             lo[ch] = clampByte(int(std::floor(mid - reach)));
             hi[ch] = clampByte(int(std::ceil(mid + reach)));
@@ -566,7 +575,6 @@ public:
     }
 
 private:
-    static constexpr int kCacheBits = 12;
     struct CacheEntry {
         std::uint32_t bits = 0xFFFFFFFF; // no colour
         Oklab lab;
@@ -578,7 +586,10 @@ private:
     // The last enclosing ball's core set, reused; its targets seed the error searches.
     mutable std::vector<Oklab> m_core;
     mutable std::vector<qsizetype> m_coreIndex;
-    mutable std::vector<CacheEntry> m_cache = std::vector<CacheEntry>(1u << kCacheBits);
+    // Small for a short run, so that one BestRunColor stays cheap.
+    int m_cacheBits = m_count < 64 ? 8 : 12;
+    mutable std::vector<CacheEntry> m_cache =
+        std::vector<CacheEntry>(std::size_t(1) << m_cacheBits);
 };
 
 } // namespace
@@ -602,6 +613,9 @@ std::vector<ColorRun> MergeRuns(const std::vector<Oklab>& targets, double maxDel
     return fitter.runsOf(split);
 }
 
+// Both hold, beside the caller's targets, a box tree over blocks of 16 targets (about
+// 6 bytes a target), a colour cache of 128 KiB, and the run ends of the best and the
+// current split (24 bytes a run each).
 std::vector<ColorRun> FitRuns(const std::vector<Oklab>& targets, qsizetype maxRuns) {
     const qsizetype n = qsizetype(targets.size());
     if (n == 0)

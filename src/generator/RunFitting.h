@@ -21,7 +21,8 @@ struct ColorRun {
 
 // The 8-bit colour that keeps the largest ΔE_OK to the given exact colours smallest,
 // and that error. It starts at the centre of their smallest enclosing ball in OKLab
-// and walks the 8-bit lattice around it while the error falls. No colours: black, 0.
+// and walks the 8-bit lattice around it while the error falls, then tries every colour
+// close enough to the centre to do better still. No colours: black, 0.
 ColorValue BestRunColor(const Oklab* targets, qsizetype count, double* maxError);
 
 // Neighbours share a run while every cluster in it stays within ΔE_OK <= maxDeltaE

@@ -221,8 +221,10 @@ void TestRunFitting::fitWithinTenPercentOfOptimum() {
     std::mt19937 rng(2024);
     double worstRatio = 1;
     int optimal = 0, cases = 0;
-    for (int round = 0; round < 160; ++round) {
-        const int n = std::uniform_int_distribution<int>(12, 40)(rng);
+    for (int round = 0; round < 168; ++round) {
+        // The last few are long enough for the range tree to answer inside runs.
+        const int n = round < 160 ? std::uniform_int_distribution<int>(12, 40)(rng)
+                                  : std::uniform_int_distribution<int>(70, 110)(rng);
         const Targets targets = randomInput(rng, n);
         const auto error = runErrors(targets);
         for (int maxRuns :
