@@ -724,9 +724,13 @@ void Decoder::openHtml(const HtmlTag& tag) {
 }
 
 void Decoder::closeHtml(quint64 name) {
-    auto it = std::find_if(m_elements.rbegin(), m_elements.rend(),
+    // A closing tag matches one of the innermost open elements; looking no
+    // deeper keeps stray closing tags after many unclosed ones cheap.
+    constexpr std::size_t kDepth = 256;
+    const auto last = m_elements.rbegin() + qsizetype(std::min(kDepth, m_elements.size()));
+    auto it = std::find_if(m_elements.rbegin(), last,
                            [name](const Element& e) { return e.name == name; });
-    if (it == m_elements.rend())
+    if (it == last)
         return; // a stray closing tag
     const auto from = it.base() - 1;
     const bool colorChanges =

@@ -40,13 +40,18 @@ struct DecodeResult {
     qsizetype clusters = 0;       // grapheme clusters that carry a colour
 };
 
-// Reads coloured markup back into its plain text and colours. The first
-// colour found decides the family: HTML (tags, entities, <br> as a line
-// break), BB-code ([color=...], other known BB tags dropped) or terminal
-// codes (SGR colours, every other escape sequence dropped); the constructs of
-// the other families are then plain text. Returns nothing, with a message in
-// error when given, for text with no colour at all or a colour tag cut off by
-// the end of the input.
+// Reads coloured markup back into its plain text and colours.
+// Code made only of the generator's own pieces (one tag form, white space
+// between tags) is read strictly: a run's text is everything up to its
+// closing tag, unescaped only when all of it reads as escaped. Anything else
+// is read as pasted markup, where the first colour found decides the family:
+// HTML (tags in any case and quoting, entities, <br> as a line break, other
+// tags dropped, the innermost colour winning), BB-code ([color=...], other
+// known BB tags dropped, unknown brackets kept) or terminal codes (SGR
+// colours, every other escape sequence dropped); the constructs of the other
+// families are then plain text. Returns nothing, with a message in error
+// when given, for text with no colour at all or a colour tag cut off by the
+// end of the input.
 std::optional<DecodeResult> DecodeGradientCode(QByteArrayView code, QString* error = nullptr);
 
 // The colour of each grapheme cluster that carries one, in order: the colour

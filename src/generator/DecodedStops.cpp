@@ -17,6 +17,8 @@ constexpr int kMaxStops = 8;
 constexpr double kJustNoticeable = 0.02;
 // Breakpoints tried on each side of the worst cluster.
 constexpr qsizetype kSearchRadius = 3;
+// Texts up to this many coloured clusters always have their breakpoints settled.
+constexpr qsizetype kSettleAlways = 20'000;
 
 // The position of cluster k of n in percent, rounded down to the millionth
 // the positions are counted in, so that cluster k still opens the segment the
@@ -49,7 +51,8 @@ struct Fit {
     qint64 squaredRgb = 0;
     double squaredDeltaE = 0;
     double maxDeltaE = 0;
-    qsizetype worst = -1; // the cluster farthest off, in RGB
+    qsizetype worst = -1;       // the cluster farthest off, in RGB
+    qsizetype worstDeltaE = -1; // and in OKLab, when measured
 };
 
 // How well the gradient gives clusters [from, to) their colours.
@@ -58,6 +61,8 @@ Fit fitOf(const Gradient& g, const std::vector<ColorValue>& colors, qsizetype fr
     const GradientSampler sampler(g, qsizetype(colors.size()));
     Fit fit;
     int worstDistance = 0;
+    ColorValue lastWant, lastGot;
+    double lastError = 0;
     for (qsizetype i = from; i < to; ++i) {
         const ColorValue want = colors[std::size_t(i)];
         const ColorValue got = sampler.colorAt(i);
@@ -71,7 +76,13 @@ Fit fitOf(const Gradient& g, const std::vector<ColorValue>& colors, qsizetype fr
             fit.worst = i;
         }
         if (deltaE) {
-            const double e = DeltaEOK(OklabOf(want), OklabOf(got));
+            // Neighbours mostly repeat the same pair of colours.
+            if (want != lastWant || got != lastGot) {
+                lastWant = want;
+                lastGot = got;
+                lastError = DeltaEOK(OklabOf(want), OklabOf(got));
+            }
+            const double e = lastError;
             fit.squaredDeltaE += e * e;
             fit.maxDeltaE = std::max(fit.maxDeltaE, e);
         }
@@ -136,6 +147,128 @@ std::vector<ColorValue> leastSquaresColors(const std::vector<ColorValue>& colors
     return stops;
 }
 
+// Clusters wrongly coloured between the breakpoints around breakpoint j.
+Fit fitAround(const std::vector<ColorValue>& colors, const std::vector<qsizetype>& breaks,
+              std::size_t j) {
+    return fitOf(gradientFor(colors, breaks, true), colors, breaks[j - 1], breaks[j + 1] + 1,
+                 false);
+}
+
+// Looking for an exact fit, fewer wrong clusters is better; looking for the
+// nearest, the smaller error.
+enum class Aim { Exact, Nearest };
+
+bool betterFit(const Fit& a, const Fit& b, Aim aim) {
+    if (aim == Aim::Nearest)
+        return a.squaredRgb < b.squaredRgb;
+    return a.mismatches < b.mismatches ||
+           (a.mismatches == b.mismatches && a.squaredRgb < b.squaredRgb);
+}
+
+// A breakpoint placed while others were still missing may sit a few clusters
+// off: each one moves to where its two segments fit best, until none moves.
+void settle(const std::vector<ColorValue>& colors, std::vector<qsizetype>& breaks, Aim aim) {
+    constexpr qsizetype kReach = 8;
+    for (int sweep = 0; sweep < 4; ++sweep) {
+        bool moved = false;
+        for (std::size_t j = 1; j + 1 < breaks.size(); ++j) {
+            const qsizetype at = breaks[j];
+            Fit best = fitAround(colors, breaks, j);
+            qsizetype bestAt = at;
+            for (qsizetype c = std::max(breaks[j - 1] + 1, at - kReach);
+                 c <= std::min(breaks[j + 1] - 1, at + kReach); ++c) {
+                if (c == at)
+                    continue;
+                breaks[j] = c;
+                const Fit f = fitAround(colors, breaks, j);
+                if (betterFit(f, best, aim)) {
+                    best = f;
+                    bestAt = c;
+                }
+            }
+            breaks[j] = bestAt;
+            moved = moved || bestAt != at;
+        }
+        if (!moved)
+            break;
+    }
+}
+
+// Drops breakpoints whose neighbourhood comes out exact without them: one
+// placed early may be made useless by those found after it.
+void prune(const std::vector<ColorValue>& colors, std::vector<qsizetype>& breaks) {
+    for (std::size_t j = 1; j + 1 < breaks.size();) {
+        std::vector<qsizetype> without = breaks;
+        without.erase(without.begin() + qsizetype(j));
+        const Fit f = fitOf(gradientFor(colors, without, true), colors, breaks[j - 1],
+                            breaks[j + 1] + 1, false);
+        if (f.mismatches == 0)
+            breaks = std::move(without);
+        else
+            ++j;
+    }
+}
+
+struct Search {
+    bool exact = false;
+    std::vector<qsizetype> breaks; // the exact fit's, or the nearest's
+    Fit fit;
+};
+
+// Breakpoints are added where the fit is worst, each nudged to the nearby
+// cluster that fits its neighbourhood best, until the colours come back
+// exactly or the list is long enough. The nearest on the way: the fewest
+// stops within a just-noticeable difference, else the smallest total error.
+Search search(const std::vector<ColorValue>& colors, Aim aim) {
+    const qsizetype n = qsizetype(colors.size());
+    std::vector<qsizetype> breaks{0, n - 1};
+    Search nearest;
+    bool haveNearest = false;
+    for (int round = 0; round < 4 * kMaxStops; ++round) {
+        const Fit fit = fitOf(gradientFor(colors, breaks, true), colors, 0, n, true);
+        if (fit.mismatches == 0) {
+            prune(colors, breaks);
+            return Search{true, breaks, fit};
+        }
+        const bool within = fit.maxDeltaE <= kJustNoticeable;
+        const bool nearestWithin = haveNearest && nearest.fit.maxDeltaE <= kJustNoticeable;
+        if (!haveNearest ||
+            (!nearestWithin && (within || fit.squaredDeltaE < nearest.fit.squaredDeltaE))) {
+            nearest = Search{false, breaks, fit};
+            haveNearest = true;
+        }
+        if (int(breaks.size()) >= kMaxStops || fit.worst < 0)
+            break;
+        const qsizetype worst = fit.worst;
+        const auto next = std::upper_bound(breaks.begin(), breaks.end(), worst);
+        const qsizetype lo = *(next - 1), hi = *next;
+        qsizetype best = -1;
+        Fit bestFit;
+        for (qsizetype c = std::max(lo + 1, worst - kSearchRadius);
+             c <= std::min(hi - 1, worst + kSearchRadius); ++c) {
+            std::vector<qsizetype> tried = breaks;
+            tried.insert(tried.begin() + (next - breaks.begin()), c);
+            const Fit f =
+                fitOf(gradientFor(colors, tried, true), colors, lo, hi + 1, aim == Aim::Nearest);
+            if (best < 0 || betterFit(f, bestFit, aim)) {
+                best = c;
+                bestFit = f;
+            }
+        }
+        if (best < 0)
+            break;
+        breaks.insert(breaks.begin() + (next - breaks.begin()), best);
+        // Settling costs a pass over two segments per place tried; on a long
+        // text it is kept for fits already near exact.
+        if (n <= kSettleAlways || (aim == Aim::Exact && fit.mismatches * 20 < n)) {
+            settle(colors, breaks, aim);
+            if (aim == Aim::Exact)
+                prune(colors, breaks);
+        }
+    }
+    return nearest;
+}
+
 } // namespace
 
 Gradient StopsForDecoded(const DecodeResult& result) {
@@ -148,66 +281,34 @@ Gradient StopsForDecoded(const DecodeResult& result) {
     if (n == 1)
         return Gradient::TwoColor(colors.front(), colors.front());
 
-    // Breakpoints are added where the fit is worst, each nudged to the nearby
-    // cluster that fits its neighbourhood best, until the colours come back
-    // exactly or the list is long enough.
-    std::vector<qsizetype> breaks{0, n - 1};
-    Gradient nearest;
-    std::vector<qsizetype> nearestBreaks;
-    Fit nearestFit;
-    bool haveNearest = false;
-    for (;;) {
-        const Gradient g = gradientFor(colors, breaks, true);
-        const Fit fit = fitOf(g, colors, 0, n, true);
-        if (fit.mismatches == 0) {
-            // Positions that are the even spread anyway go unwritten.
-            const Gradient plain = gradientFor(colors, breaks, false);
-            return fitOf(plain, colors, 0, n, false).mismatches == 0 ? plain : g;
-        }
-        // The nearest: the fewest stops within a just-noticeable difference,
-        // else the smallest total error.
-        const bool within = fit.maxDeltaE <= kJustNoticeable;
-        const bool nearestWithin = haveNearest && nearestFit.maxDeltaE <= kJustNoticeable;
-        if (!haveNearest ||
-            (!nearestWithin && (within || fit.squaredDeltaE < nearestFit.squaredDeltaE))) {
-            nearest = g;
-            nearestBreaks = breaks;
-            nearestFit = fit;
-            haveNearest = true;
-        }
-        if (int(breaks.size()) >= kMaxStops || fit.worst < 0)
-            break;
-        const auto next = std::upper_bound(breaks.begin(), breaks.end(), fit.worst);
-        const qsizetype lo = *(next - 1), hi = *next;
-        qsizetype best = -1;
-        Fit bestFit;
-        for (qsizetype c = std::max(lo + 1, fit.worst - kSearchRadius);
-             c <= std::min(hi - 1, fit.worst + kSearchRadius); ++c) {
-            std::vector<qsizetype> tried = breaks;
-            tried.insert(tried.begin() + (next - breaks.begin()), c);
-            const Fit f = fitOf(gradientFor(colors, tried, true), colors, lo, hi + 1, false);
-            if (best < 0 || f.mismatches < bestFit.mismatches ||
-                (f.mismatches == bestFit.mismatches && f.squaredRgb < bestFit.squaredRgb)) {
-                best = c;
-                bestFit = f;
-            }
-        }
-        if (best < 0)
-            break;
-        breaks.insert(breaks.begin() + (next - breaks.begin()), best);
+    const Search exact = search(colors, Aim::Exact);
+    if (exact.exact) {
+        // Positions that are the even spread anyway go unwritten.
+        const Gradient plain = gradientFor(colors, exact.breaks, false);
+        return fitOf(plain, colors, 0, n, false).mismatches == 0
+                   ? plain
+                   : gradientFor(colors, exact.breaks, true);
     }
+    const Search nearest = search(colors, Aim::Nearest);
+    const Search& better =
+        nearest.fit.maxDeltaE <= kJustNoticeable && exact.fit.maxDeltaE <= kJustNoticeable
+            ? (nearest.breaks.size() <= exact.breaks.size() ? nearest : exact)
+            : (nearest.fit.squaredDeltaE <= exact.fit.squaredDeltaE ? nearest : exact);
+    const Gradient g = gradientFor(colors, better.breaks, true);
 
     // The same breakpoints with least-squares colours, when they come nearer.
-    const std::vector<ColorValue> fitted = leastSquaresColors(colors, nearestBreaks);
+    const std::vector<ColorValue> fitted = leastSquaresColors(colors, better.breaks);
     if (!fitted.empty()) {
-        Gradient refined = nearest;
+        Gradient refined = g;
         for (qsizetype j = 0; j < refined.stops.size(); ++j)
             refined.stops[j].color = fitted[std::size_t(j)];
         const Fit f = fitOf(refined, colors, 0, n, true);
-        if (f.squaredDeltaE < nearestFit.squaredDeltaE)
+        const bool keepsWithin =
+            better.fit.maxDeltaE > kJustNoticeable || f.maxDeltaE <= kJustNoticeable;
+        if (f.squaredDeltaE < better.fit.squaredDeltaE && keepsWithin)
             return refined;
     }
-    return nearest;
+    return g;
 }
 
 } // namespace huestrand

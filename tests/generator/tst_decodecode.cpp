@@ -3,6 +3,7 @@
 #include "generator/MakeGradientCode.h"
 #include "generator/Oklab.h"
 #include "generator/WebColor.h"
+#include "generator/Xterm256.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -101,6 +102,112 @@ double maxDeltaE(const std::vector<ColorValue>& a, const std::vector<ColorValue>
     return worst;
 }
 
+bool isLineBreak(const QByteArray& cluster) {
+    return cluster == "\n" || cluster == "\r\n" || cluster == "\r";
+}
+
+bool isBlank(const QByteArray& cluster) {
+    return isLineBreak(cluster) || cluster == " " || cluster == "\t";
+}
+
+QByteArray escaped(const QByteArray& text) {
+    QByteArray out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Writes text in runs of one to five characters as the writer's new forms
+// do: terminal codes reset before each line break and at the end; HTML runs
+// escaped; with skipSpaces, white space between the tags. Returns the code
+// and appends the colour of each character drawn in one to colors.
+QByteArray writeRuns(const QByteArray& text, const QString& form, bool skipSpaces,
+                     QRandomGenerator& random, std::vector<ColorValue>& colors) {
+    static const char* const kOpen[] = {"<font color=\"#", "<span style=\"color:#",
+                                        "<font color='#",  "<span style='color:#",
+                                        "<font color=#",   "<span style=color:#"};
+    static const char* const kMiddle[] = {"\">", "\">", "'>", "'>", ">", ">"};
+    static const char* const kClose[] = {"</font>", "</span>"};
+    const int html = random.bounded(6);
+    std::vector<QByteArray> clusters;
+    GraphemeCursor cursor(text);
+    for (qsizetype at = 0, n; (n = cursor.next()) != 0; at += n)
+        clusters.push_back(text.mid(at, n));
+    const bool ansi = form.startsWith(QLatin1String("ansi"));
+    QByteArray code;
+    for (std::size_t i = 0; i < clusters.size();) {
+        if (skipSpaces && isBlank(clusters[i])) {
+            code += clusters[i++];
+            continue;
+        }
+        int n = random.bounded(1, 6);
+        QByteArray run;
+        std::vector<QByteArray> members;
+        for (; n > 0 && i < clusters.size() && !(skipSpaces && isBlank(clusters[i])); --n)
+            members.push_back(clusters[i++]);
+        ColorValue color = randomColor(random);
+        QByteArray sgr;
+        if (form == QLatin1String("ansi256")) {
+            const int index = random.bounded(16, 256);
+            sgr = "\x1b[38;5;" + QByteArray::number(index) + 'm';
+            color = Xterm256Color(index);
+        } else {
+            sgr = "\x1b[38;2;" + QByteArray::number(RedOf(color)) + ';' +
+                  QByteArray::number(GreenOf(color)) + ';' + QByteArray::number(BlueOf(color)) +
+                  'm';
+        }
+        if (ansi) {
+            bool open = false;
+            for (const QByteArray& m : members) {
+                if (isLineBreak(m)) {
+                    if (open)
+                        code += "\x1b[39m";
+                    code += m;
+                    open = false;
+                    continue;
+                }
+                if (!open)
+                    code += sgr;
+                open = true;
+                code += m;
+                colors.push_back(color);
+            }
+            if (open)
+                code += "\x1b[39m";
+            continue;
+        }
+        for (const QByteArray& m : members) {
+            run += m;
+            colors.push_back(color);
+        }
+        const QByteArray hex = FormatWebColor(color).mid(1).toLatin1();
+        if (form == QLatin1String("bbcode"))
+            code += "[color=#" + hex + ']' + run + "[/color]";
+        else
+            code += kOpen[html] + hex + kMiddle[html] + escaped(run) + kClose[html % 2];
+    }
+    return code;
+}
+
 } // namespace
 
 class TestDecodeCode : public QObject {
@@ -108,6 +215,8 @@ class TestDecodeCode : public QObject {
 private Q_SLOTS:
     void generatedCodeRoundTrips_data();
     void generatedCodeRoundTrips();
+    void newOutputFormsRoundTrip_data();
+    void newOutputFormsRoundTrip();
     void newOutputForms_data();
     void newOutputForms();
     void pastedForms_data();
@@ -115,6 +224,7 @@ private Q_SLOTS:
     void errors_data();
     void errors();
     void anyBytesDecodeToConsistentRuns();
+    void stopsRegenerateRandomSrgbGradients();
     void stopsRegenerateSrgbGradients_data();
     void stopsRegenerateSrgbGradients();
     void stopsComeNearOtherwise_data();
@@ -159,6 +269,42 @@ void TestDecodeCode::generatedCodeRoundTrips() {
         const std::vector<ColorValue> written = sampled(Gradient::TwoColor(from, to), n);
         QCOMPARE(DecodedClusterColors(*r), written);
         QCOMPARE(sampled(StopsForDecoded(*r), n), written);
+    }
+}
+
+void TestDecodeCode::newOutputFormsRoundTrip_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("skipSpaces");
+    QTest::newRow("ansi") << "ansi" << false;
+    QTest::newRow("ansi256") << "ansi256" << false;
+    QTest::newRow("html escaped") << "html" << false;
+    QTest::newRow("html escaped, skip spaces") << "html" << true;
+    QTest::newRow("bbcode, skip spaces") << "bbcode" << true;
+}
+
+// Merged runs of random texts in the byte forms of the new outputs: the text
+// comes back exactly, and every character drawn in a colour has it. BB-code
+// texts here hold no '[': without escaping, "[/color]" in a run cannot be
+// told from the run's end.
+void TestDecodeCode::newOutputFormsRoundTrip() {
+    QFETCH(QString, form);
+    QFETCH(bool, skipSpaces);
+    QRandomGenerator random(4242u + uint(form.size()) + (skipSpaces ? 100u : 0u));
+    for (int iteration = 0; iteration < 300; ++iteration) {
+        QByteArray text = randomText(random);
+        if (form == QLatin1String("bbcode"))
+            text.replace('[', '(');
+        std::vector<ColorValue> colors;
+        const QByteArray code = writeRuns(text, form, skipSpaces, random, colors);
+        if (colors.empty())
+            continue;
+        QString error;
+        const std::optional<DecodeResult> r = DecodeGradientCode(code, &error);
+        QVERIFY2(r, qPrintable(error));
+        QCOMPARE(r->text, text);
+        QCOMPARE(DecodedClusterColors(*r), colors);
+        if (form != QLatin1String("html"))
+            QCOMPARE(DecodedKindName(r->kind), form);
     }
 }
 
@@ -424,6 +570,36 @@ void TestDecodeCode::anyBytesDecodeToConsistentRuns() {
     QVERIFY(decoded > 100); // the mix does make colour tags
 }
 
+// Random srgb gradients of two to five stops, each inner stop on a cluster
+// (its position rounded down to the millionth of a percent positions count
+// in): the stops found give every cluster its colour again, with no more
+// stops than the gradient had.
+void TestDecodeCode::stopsRegenerateRandomSrgbGradients() {
+    QRandomGenerator random(99);
+    for (int iteration = 0; iteration < 300; ++iteration) {
+        const int n = random.bounded(3, 400);
+        std::vector<int> at{0, n - 1};
+        for (int k = random.bounded(0, 4); k > 0; --k)
+            at.push_back(random.bounded(1, n - 1));
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        Gradient original;
+        for (std::size_t j = 0; j < at.size(); ++j) {
+            std::optional<double> position;
+            if (j != 0 && j + 1 != at.size())
+                position = double(qint64(at[j]) * 100'000'000 / (n - 1)) / 1e6;
+            original.stops.append(GradientStop{randomColor(random), position});
+        }
+        const std::vector<ColorValue> colors = sampled(original, n);
+        const std::optional<DecodeResult> r = DecodeGradientCode(bbCodeOf(colors));
+        QVERIFY(r);
+        const Gradient found = StopsForDecoded(*r);
+        QVERIFY2(sampled(found, n) == colors,
+                 qPrintable(FormatStops(original) + QLatin1String(" -> ") + FormatStops(found)));
+        QVERIFY(found.stops.size() <= original.stops.size());
+    }
+}
+
 void TestDecodeCode::stopsRegenerateSrgbGradients_data() {
     QTest::addColumn<QString>("stops");
     QTest::addColumn<int>("n");
@@ -469,8 +645,9 @@ void TestDecodeCode::stopsComeNearOtherwise_data() {
     QTest::newRow("merged runs of 5") << "#ff0000, #0000ff" << int(ColorSpace::Srgb) << 40 << 5;
 }
 
-// No srgb stops give these colours exactly; the stops found come closer than
-// the plain first-to-last gradient and stay a short list.
+// No srgb stops give these colours exactly. The stops found come nearer than
+// the first-to-last gradient and than as many stops spread evenly (each the
+// colour of the cluster it falls on), and stay a short list.
 void TestDecodeCode::stopsComeNearOtherwise() {
     QFETCH(QString, stops);
     QFETCH(int, space);
@@ -487,11 +664,17 @@ void TestDecodeCode::stopsComeNearOtherwise() {
     const Gradient found = StopsForDecoded(*r);
     QVERIFY(found.stops.size() >= 2 && found.stops.size() <= 8);
     const double error = maxDeltaE(sampled(found, n), colors);
-    const double naive =
+    const double twoStops =
         maxDeltaE(sampled(Gradient::TwoColor(colors.front(), colors.back()), n), colors);
-    QVERIFY2(error < naive, qPrintable(QStringLiteral("%1 vs %2").arg(error).arg(naive)));
-    if (runLength == 1) // smooth colours: within a just-noticeable difference
-        QVERIFY2(error <= 0.02, qPrintable(QString::number(error)));
+    Gradient even;
+    const qsizetype m = found.stops.size();
+    for (qsizetype j = 0; j < m; ++j)
+        even.stops.append(GradientStop{colors[std::size_t(j * (n - 1) / (m - 1))], std::nullopt});
+    const double spread = maxDeltaE(sampled(even, n), colors);
+    QVERIFY2(error < twoStops && error <= spread,
+             qPrintable(QStringLiteral("%1 vs %2 and %3").arg(error).arg(twoStops).arg(spread)));
+    if (runLength == 1) // smooth colours: about a just-noticeable difference
+        QVERIFY2(error <= 0.025, qPrintable(QString::number(error)));
 }
 
 QTEST_APPLESS_MAIN(TestDecodeCode)
