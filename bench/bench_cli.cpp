@@ -334,7 +334,9 @@ int main(int argc, char** argv) {
         {"default/10MB", kTenMegabytes, {}},
         {"three_stops_oklch/10MB", kTenMegabytes, {"--stops", kThreeStops, "--space", "oklch"}},
         {"merge_0.02/1MB", 1000 * 1000, {"--merge", "0.02", "--stops", kThreeStops}},
-        {"max_length_2M/1MB", 1000 * 1000, {"--max-length", "2000000", "--stops", kThreeStops}},
+        // The text is 765 000 code points: room for about 150 and 1 000 tags.
+        {"max_length_770k/1MB", 1000 * 1000, {"--max-length", "770000", "--stops", kThreeStops}},
+        {"max_length_800k/1MB", 1000 * 1000, {"--max-length", "800000", "--stops", kThreeStops}},
         {"decode/28MB", 1000 * 1000, {"--decode"}, true},
     };
     for (const CliCase& c : cases) {
