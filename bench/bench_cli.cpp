@@ -1,5 +1,6 @@
 // huestrand-cli: peak memory of the real program on a 10 MB input, and the
-// throughput of the program and of its in-process core.
+// time of the program's core in-process for each kind of work, beside the
+// time of building the same code in memory and writing it at once.
 #include "cli/Cli.h"
 #include "generator/MakeGradientCode.h"
 
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -179,14 +181,17 @@ long baselineRssKb() {
     return kb;
 }
 
-void measurePeakMemory(benchmark::State& state, bool throughPipe, int kind) {
+constexpr char kThreeStops[] = "#ff0000, #00ff00 40%, #0000ff";
+
+void measurePeakMemory(benchmark::State& state, bool throughPipe, int kind,
+                       std::initializer_list<const char*> args = {}) {
     const QByteArray& text = tenMegabyteText(kind);
     const QByteArray path = tenMegabyteFile(kind).fileName().toLocal8Bit();
     const qsizetype expected = expectedOutputSize(text);
     long peakKb = 0;
     for (auto _ : state) {
-        const ChildRun run =
-            throughPipe ? runProgram(nullptr, &text) : runProgram(path.constData(), nullptr);
+        const ChildRun run = throughPipe ? runProgram(nullptr, &text, args)
+                                         : runProgram(path.constData(), nullptr, args);
         if (!run.ok || run.outputBytes != expected) {
             state.SkipWithError("huestrand-cli failed or wrote the wrong amount");
             return;
@@ -196,6 +201,7 @@ void measurePeakMemory(benchmark::State& state, bool throughPipe, int kind) {
     const long baseKb = baselineRssKb();
     state.SetLabel(QByteArray(throughPipe ? "stdin: pipe, " : "stdin: file, ")
                        .append(kTextKindNames[kind])
+                       .append(args.size() > 0 ? ", three stops in oklch" : "")
                        .toStdString());
     state.SetBytesProcessed(state.iterations() * text.size());
     state.counters["input_kb"] = double(text.size()) / 1024;
@@ -211,6 +217,12 @@ void measurePeakMemory(benchmark::State& state, bool throughPipe, int kind) {
 // Arg 0: stdin from a regular file; arg 1: stdin through a pipe.
 void BM_CliPeakMemory10MB(benchmark::State& state) {
     measurePeakMemory(state, state.range(0) == 1, Mixed);
+}
+
+// The same with three stops in oklch: the colours come from the sampler.
+void BM_CliPeakMemory10MBOklch(benchmark::State& state) {
+    measurePeakMemory(state, state.range(0) == 1, Mixed,
+                      {"--stops", kThreeStops, "--space", "oklch"});
 }
 
 // Memory must not grow with clusters that need the full rules: arg is the
@@ -249,8 +261,63 @@ void BM_RunCliInProcess(benchmark::State& state) {
         double(expected) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// One run of the program's core on an input held in memory.
+bool runInProcess(const QList<QByteArray>& argv, QByteArray& input, NullDevice& out) {
+    QBuffer in(&input);
+    in.open(QIODevice::ReadOnly);
+    QByteArray errors;
+    QBuffer err(&errors);
+    err.open(QIODevice::WriteOnly);
+    return huestrand::RunCli(argv, in, out, err) == 0;
+}
+
+struct CliCase {
+    const char* name;
+    qsizetype inputBytes;
+    QList<QByteArray> args;
+    bool decode = false; // the input is the default code of that much text
+};
+
+void BM_RunCliCase(benchmark::State& state, const CliCase& c) {
+    QByteArray input = mixedText(c.inputBytes);
+    if (c.decode)
+        input = huestrand::MakeGradientCode(
+            input, huestrand::colors::clBlack, huestrand::colors::clWhite,
+            huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag);
+    const QList<QByteArray> argv = QList<QByteArray>{"huestrand-cli"} + c.args;
+    qint64 written = 0;
+    for (auto _ : state) {
+        NullDevice out;
+        if (!runInProcess(argv, input, out)) {
+            state.SkipWithError("RunCli failed");
+            return;
+        }
+        written = out.pos();
+    }
+    state.SetBytesProcessed(state.iterations() * input.size());
+    state.counters["input_mb"] = double(input.size()) / 1e6;
+    state.counters["output_mb"] = double(written) / 1e6;
+}
+
+// The reference for the default path: the whole code built in memory, then
+// written in one go.
+void BM_BuildInMemoryThenWrite(benchmark::State& state) {
+    const QByteArray text = mixedText(state.range(0));
+    for (auto _ : state) {
+        const QByteArray code = huestrand::MakeGradientCode(
+            text, huestrand::colors::clBlack, huestrand::colors::clWhite,
+            huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag);
+        NullDevice out;
+        out.write(code);
+        benchmark::DoNotOptimize(out.pos());
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_CliPeakMemory10MBOklch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildInMemoryThenWrite)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliPeakMemory10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliPeakMemory10MBText)
     ->DenseRange(Emoji, Accents)
@@ -263,6 +330,20 @@ int main(int argc, char** argv) {
         return launchMain(argv + 2);
     // A program that stops reading must not kill the feeding thread.
     std::signal(SIGPIPE, SIG_IGN);
+    static const CliCase cases[] = {
+        {"default/10MB", kTenMegabytes, {}},
+        {"three_stops_oklch/10MB", kTenMegabytes, {"--stops", kThreeStops, "--space", "oklch"}},
+        {"merge_0.02/1MB", 1000 * 1000, {"--merge", "0.02", "--stops", kThreeStops}},
+        // The text is 765 000 code points: room for about 150 and 1 000 tags.
+        {"max_length_770k/1MB", 1000 * 1000, {"--max-length", "770000", "--stops", kThreeStops}},
+        {"max_length_800k/1MB", 1000 * 1000, {"--max-length", "800000", "--stops", kThreeStops}},
+        {"decode/28MB", 1000 * 1000, {"--decode"}, true},
+    };
+    for (const CliCase& c : cases) {
+        benchmark::RegisterBenchmark((std::string("BM_RunCliCase/") + c.name).c_str(),
+                                     BM_RunCliCase, c)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,7 +1,10 @@
 // The refresh a user waits for: UpdateCode through the main window, with the
 // code box taking the text and painting it, for inputs of 2 KB, 100 KB, 1 MB.
+#include "generator/CodeWriter.h"
+#include "generator/DecodeCode.h"
 #include "generator/MakeGradientCode.h"
 #include "MixedText.h"
+#include "ui/GradientPanel.h"
 #include "ui/Unit1.h"
 #include "widgets/Fonts.h"
 
@@ -13,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextEdit>
 
 #include <memory>
@@ -126,6 +130,47 @@ void BM_Paste1MiBPeakMemory(benchmark::State& state) {
     state.counters["code_chars"] = double(w.code->document()->characterCount());
 }
 
+// The same tick with the side panel open: the code box, the preview drawn
+// and the length, for a gradient of three stops in OKLab.
+void BM_UpdateCodeWithPreview(benchmark::State& state) {
+    Window w;
+    w.form->setPanelOpen(true);
+    w.form->panel()->setMiddleStops({{huestrand::RgbColor(255, 0, 0), 50}});
+    w.form->panel()->setSettings([] {
+        huestrand::PanelSettings s;
+        s.colorSpace = QStringLiteral("oklab");
+        return s;
+    }());
+    w.ish->setPlainText(mixedText(state.range(0), state.range(1) != 0));
+    QTextBrowser* preview = w.form->panel()->preview();
+    for (auto _ : state) {
+        w.refresh();
+        preview->viewport()->repaint();
+    }
+    state.counters["code_chars"] = double(w.code->document()->characterCount());
+}
+
+// Reading a megabyte of gradient code back into text and stops.
+void BM_ReadBack1MiB(benchmark::State& state) {
+    // A tag or so per character: an eighth of the size in text is plenty.
+    const QByteArray text = mixedText(state.range(0) / 8, true).toUtf8();
+    huestrand::Gradient gradient = huestrand::Gradient::TwoColor(huestrand::RgbColor(255, 0, 0),
+                                                                 huestrand::RgbColor(0, 0, 255));
+    gradient.stops.insert(1, {huestrand::RgbColor(0, 160, 0), 50.0});
+    huestrand::CodeOptions options;
+    options.kind = huestrand::CodeKind(state.range(1));
+    QByteArray code = huestrand::MakeCode(text, gradient, options).code;
+    // As much code as asked for, from as much text as makes it.
+    const QByteArray close = options.kind == huestrand::CodeKind::BBCode ? "[/color]" : "</span>";
+    code.truncate(code.lastIndexOf(close, state.range(0) - close.size()) + close.size());
+    for (auto _ : state) {
+        auto decoded = huestrand::DecodeGradientCode(code);
+        huestrand::Gradient stops = huestrand::StopsForDecoded(*decoded);
+        benchmark::DoNotOptimize(stops.stops.data());
+    }
+    state.counters["code_MiB"] = double(code.size()) / (1 << 20);
+}
+
 // Args: input bytes, 1 for text with line breaks / 0 for one paragraph.
 void sizes(benchmark::internal::Benchmark* b) {
     for (int lines : {1, 0})
@@ -138,6 +183,15 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_UpdateCodeWithCodeBox)->Apply(sizes);
 BENCHMARK(BM_GeneratorOnly)->Apply(sizes);
+BENCHMARK(BM_UpdateCodeWithPreview)
+    ->Args({2 << 10, 1})
+    ->Args({100 << 10, 1})
+    ->Args({100 << 10, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBack1MiB)
+    ->Args({1 << 20, int(huestrand::CodeKind::HtmlDoubleQuoted)})
+    ->Args({1 << 20, int(huestrand::CodeKind::BBCode)})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_CodeBoxKind, QPlainTextEdit)
     ->Args({1 << 20, 1})
     ->Args({1 << 20, 0})

@@ -6,6 +6,7 @@ set -euo pipefail
 HUESTRAND_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libicu-dev unicode-data
     libbenchmark-dev
     fonts-liberation fonts-dejavu-core fontconfig

@@ -1,8 +1,13 @@
 #include "Cli.h"
 
+#include "generator/CodeWriter.h"
+#include "generator/DecodeCode.h"
+#include "generator/Gradient.h"
 #include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
+#include "generator/PieceFormat.h"
 #include "generator/TriggerRules.h"
+#include "generator/Utf8.h"
 #include "generator/WebColor.h"
 
 #include <QCommandLineOption>
@@ -11,6 +16,8 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+
+#include <cmath>
 
 namespace huestrand {
 namespace {
@@ -31,6 +38,8 @@ constexpr NamedKind<CodeKind> kCodeKinds[] = {
     {"html-sq", CodeKind::HtmlSingleQuoted},
     {"html-unquoted", CodeKind::HtmlUnquoted},
     {"bbcode", CodeKind::BBCode},
+    {"ansi", CodeKind::Ansi},
+    {"ansi256", CodeKind::Ansi256},
 };
 
 constexpr NamedKind<TagKind> kTagKinds[] = {
@@ -70,10 +79,55 @@ bool writeAll(QIODevice& out, const char* data, qsizetype size) {
     return true;
 }
 
+bool flushed(QIODevice& out) {
+    auto* file = qobject_cast<QFileDevice*>(&out);
+    return !file || file->flush();
+}
+
 int outputFailed(QIODevice& out, QIODevice& err) {
     report(err, QStringLiteral("cannot write to standard output: %1").arg(out.errorString()));
     return CliOutputFailed;
 }
+
+int writeWhole(QIODevice& out, QIODevice& err, const QByteArray& bytes) {
+    if (!writeAll(out, bytes.constData(), bytes.size()) || !flushed(out))
+        return outputFailed(out, err);
+    return CliSuccess;
+}
+
+// What the command line asks for, every value checked.
+struct Settings {
+    enum class Mode { Code, Help, Version, Decode } mode = Mode::Code;
+    QString help;
+    Gradient gradient = Gradient::TwoColor(colors::clBlack, colors::clWhite);
+    CodeOptions options;
+    bool stats = false;
+    bool fromArguments = false;
+    QString words; // the text when it comes from the arguments
+};
+
+struct Parsed {
+    std::optional<Settings> settings;
+    QString error; // one line naming the fault when settings is empty
+};
+
+Parsed fail(const QString& message) {
+    return Parsed{std::nullopt, message};
+}
+
+const char kExamples[] =
+    "\nExamples:\n"
+    "  huestrand-cli --from '#f00' --to '#00f' Hello\n"
+    "  huestrand-cli --stops '#ff0000, #00ff00 30%, #0000ff' --space oklch Hello\n"
+    "  huestrand-cli --space hsl --hue longer --from '#f00' --to '#00f' Hello\n"
+    "  huestrand-cli --code ansi 'Hello, terminal'\n"
+    "  huestrand-cli --code ansi256 'Hello, terminal'\n"
+    "  huestrand-cli --template '&#{hex}{text}' Hello\n"
+    "  huestrand-cli --skip-spaces 'Hello, world'\n"
+    "  huestrand-cli --escape 'a <b> & c'\n"
+    "  huestrand-cli --merge 0.02 'A long line of text'\n"
+    "  huestrand-cli --max-length 500 --stats < post.txt\n"
+    "  huestrand-cli --decode --stats < code.html\n";
 
 QString helpText(const QCommandLineParser& parser) {
     // Qt names the program by its path; the usage line shows the plain name.
@@ -81,16 +135,73 @@ QString helpText(const QCommandLineParser& parser) {
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
     const QString usage =
         QStringLiteral("Usage: %1 [options] [TEXT...]").arg(QLatin1String(kProgram));
-    return lineEnd < 0 ? usage + QLatin1Char('\n') : usage + text.mid(lineEnd);
+    text = lineEnd < 0 ? usage + QLatin1Char('\n') : usage + text.mid(lineEnd);
+    return text + QLatin1String(kExamples);
 }
 
-} // namespace
+struct Options {
+    QCommandLineOption code{QStringLiteral("code"),
+                            QStringLiteral("Markup to write: html-dq, html-sq, html-unquoted, "
+                                           "bbcode, ansi (24-bit terminal colour) or ansi256."),
+                            QStringLiteral("kind"), QStringLiteral("html-dq")};
+    QCommandLineOption tag{QStringLiteral("tag"),
+                           QStringLiteral("HTML tag: font or span (bbcode has none)."),
+                           QStringLiteral("tag"), QStringLiteral("span")};
+    QCommandLineOption templateText{
+        QStringLiteral("template"),
+        QStringLiteral("Own markup for each run: {text} for its characters, {hex}, {HEX}, {r}, "
+                       "{g}, {b} for its colour, {{ and }} for braces."),
+        QStringLiteral("text")};
+    QCommandLineOption from{QStringLiteral("from"),
+                            QStringLiteral("Begin colour: #rrggbb, rrggbb or #rgb."),
+                            QStringLiteral("colour"), QStringLiteral("#000000")};
+    QCommandLineOption to{QStringLiteral("to"),
+                          QStringLiteral("End colour: #rrggbb, rrggbb or #rgb."),
+                          QStringLiteral("colour"), QStringLiteral("#ffffff")};
+    QCommandLineOption stops{QStringLiteral("stops"),
+                             QStringLiteral("Two or more colours, each with an optional "
+                                            "position: 'COLOUR [POS%], COLOUR [POS%], ...'."),
+                             QStringLiteral("list")};
+    QCommandLineOption space{QStringLiteral("space"),
+                             QStringLiteral("Interpolation space: srgb, srgb-linear, oklab, "
+                                            "oklch, hsl or hsv."),
+                             QStringLiteral("space"), QStringLiteral("srgb")};
+    QCommandLineOption hue{QStringLiteral("hue"),
+                           QStringLiteral("Way round the hue wheel in oklch, hsl and hsv: "
+                                          "shorter, longer, increasing or decreasing."),
+                           QStringLiteral("direction"), QStringLiteral("shorter")};
+    QCommandLineOption skipSpaces{
+        QStringLiteral("skip-spaces"),
+        QStringLiteral("White space goes out without a tag and takes no colour step.")};
+    QCommandLineOption escape{
+        QStringLiteral("escape"),
+        QStringLiteral("Write & < > \" ' as HTML entities (HTML kinds and templates).")};
+    QCommandLineOption merge{QStringLiteral("merge"),
+                             QStringLiteral("Neighbours share one tag while each stays within "
+                                            "this colour distance (ΔE OK; 0.02 is barely seen)."),
+                             QStringLiteral("D")};
+    QCommandLineOption maxLength{
+        QStringLiteral("max-length"),
+        QStringLiteral("The code is at most N characters; colours are shared to fit."),
+        QStringLiteral("N")};
+    QCommandLineOption stats{QStringLiteral("stats"),
+                             QStringLiteral("One line of figures about the code on standard "
+                                            "error.")};
+    QCommandLineOption decode{QStringLiteral("decode"),
+                              QStringLiteral("Read gradient code on standard input and write "
+                                             "its plain text.")};
 
-int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevice& err) {
+    QList<QCommandLineOption> all() const {
+        return {code, tag,        templateText, from,  to,        stops, space,
+                hue,  skipSpaces, escape,       merge, maxLength, stats, decode};
+    }
+};
+
+std::optional<QStringList> decodeArguments(const QList<QByteArray>& argv, QString* error) {
     for (qsizetype i = 1; i < argv.size(); ++i) {
         if (FindInvalidUtf8(argv[i]) >= 0) {
-            report(err, QStringLiteral("argument %1 is not valid UTF-8").arg(i));
-            return CliBadInput;
+            *error = QStringLiteral("argument %1 is not valid UTF-8").arg(i);
+            return std::nullopt;
         }
     }
     QStringList args;
@@ -99,25 +210,116 @@ int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevi
         args.append(DecodeUtf8(arg));
     if (args.isEmpty())
         args.append(QLatin1String(kProgram));
+    return args;
+}
+
+// The colours: --stops, or --from and --to.
+std::optional<QString> parseGradient(const QCommandLineParser& parser, const Options& o,
+                                     Gradient& gradient) {
+    if (parser.isSet(o.stops)) {
+        if (parser.isSet(o.from) || parser.isSet(o.to))
+            return QStringLiteral("--stops cannot go with --from or --to");
+        QString error;
+        std::optional<Gradient> parsed = ParseStops(parser.value(o.stops), &error);
+        if (!parsed)
+            return QStringLiteral("bad --stops: %1").arg(error);
+        gradient.stops = parsed->stops;
+    } else {
+        ColorValue colors[2] = {};
+        const QCommandLineOption* colorOptions[2] = {&o.from, &o.to};
+        for (int i = 0; i < 2; ++i) {
+            const QString value = parser.value(*colorOptions[i]);
+            const std::optional<ColorValue> color = ParseWebColor(value);
+            if (!color)
+                return QStringLiteral("malformed colour %1 for --%2 (use #rrggbb, rrggbb or #rgb)")
+                    .arg(quoted(value), colorOptions[i]->names().constFirst());
+            colors[i] = *color;
+        }
+        gradient.stops = Gradient::TwoColor(colors[0], colors[1]).stops;
+    }
+    const QString spaceName = parser.value(o.space);
+    const std::optional<ColorSpace> space = ColorSpaceFromName(spaceName);
+    if (!space)
+        return QStringLiteral("unknown space %1 (use srgb, srgb-linear, oklab, oklch, hsl or hsv)")
+            .arg(quoted(spaceName));
+    gradient.space = *space;
+    const QString hueName = parser.value(o.hue);
+    const std::optional<HueDirection> hue = HueDirectionFromName(hueName);
+    if (!hue)
+        return QStringLiteral("unknown hue direction %1 (use shorter, longer, increasing or "
+                              "decreasing)")
+            .arg(quoted(hueName));
+    if (parser.isSet(o.hue) && !HasHue(*space))
+        return QStringLiteral("--hue needs a space with a hue (oklch, hsl or hsv), not %1")
+            .arg(quoted(spaceName));
+    gradient.hue = *hue;
+    return std::nullopt;
+}
+
+// The markup and what shapes it.
+std::optional<QString> parseCodeOptions(const QCommandLineParser& parser, const Options& o,
+                                        CodeOptions& options) {
+    const QString codeName = parser.value(o.code);
+    const std::optional<CodeKind> codeKind = kindByName(kCodeKinds, codeName);
+    if (!codeKind)
+        return QStringLiteral("unknown code %1 (use html-dq, html-sq, html-unquoted, bbcode, "
+                              "ansi or ansi256)")
+            .arg(quoted(codeName));
+    options.kind = *codeKind;
+    const QString tagName = parser.value(o.tag);
+    const std::optional<TagKind> tagKind = kindByName(kTagKinds, tagName);
+    if (!tagKind)
+        return QStringLiteral("unknown tag %1 (use font or span)").arg(quoted(tagName));
+    options.tag = *tagKind;
+    if (parser.isSet(o.templateText)) {
+        if (parser.isSet(o.code))
+            return QStringLiteral("--template cannot go with --code");
+        options.kind = CodeKind::Template;
+        options.templateText = parser.value(o.templateText);
+    }
+    options.skipSpaces = parser.isSet(o.skipSpaces);
+    options.escape = parser.isSet(o.escape);
+    if (parser.isSet(o.merge)) {
+        bool ok = false;
+        const QString value = parser.value(o.merge);
+        const double d = value.toDouble(&ok);
+        if (!ok || !std::isfinite(d) || d < 0)
+            return QStringLiteral("bad number %1 for --merge (use a distance from 0 up, such as "
+                                  "0.02)")
+                .arg(quoted(value));
+        options.merge = d;
+    }
+    if (parser.isSet(o.maxLength)) {
+        bool ok = false;
+        const QString value = parser.value(o.maxLength);
+        const qlonglong n = value.toLongLong(&ok);
+        if (!ok || n < 0)
+            return QStringLiteral("bad number %1 for --max-length (use a whole number from 0 up)")
+                .arg(quoted(value));
+        options.maxLength = qsizetype(n);
+    }
+    if (options.escape && (options.kind == CodeKind::BBCode || options.kind == CodeKind::Ansi ||
+                           options.kind == CodeKind::Ansi256))
+        return QStringLiteral("--escape is for the HTML kinds and templates, not %1")
+            .arg(quoted(codeName));
+    const QString problem = CheckCodeOptions(options);
+    if (!problem.isEmpty())
+        return problem;
+    return std::nullopt;
+}
+
+Parsed parseSettings(const QList<QByteArray>& argv) {
+    QString error;
+    const std::optional<QStringList> args = decodeArguments(argv, &error);
+    if (!args)
+        return fail(error);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes the text as gradient-coloured markup, one colour tag per "
                        "character, to standard output."));
-    const QCommandLineOption codeOption(
-        QStringLiteral("code"),
-        QStringLiteral("Markup to write: html-dq, html-sq, html-unquoted or bbcode."),
-        QStringLiteral("kind"), QStringLiteral("html-dq"));
-    const QCommandLineOption tagOption(QStringLiteral("tag"),
-                                       QStringLiteral("HTML tag: font or span (bbcode has none)."),
-                                       QStringLiteral("tag"), QStringLiteral("span"));
-    const QCommandLineOption fromOption(QStringLiteral("from"),
-                                        QStringLiteral("Begin colour: #rrggbb, rrggbb or #rgb."),
-                                        QStringLiteral("colour"), QStringLiteral("#000000"));
-    const QCommandLineOption toOption(QStringLiteral("to"),
-                                      QStringLiteral("End colour: #rrggbb, rrggbb or #rgb."),
-                                      QStringLiteral("colour"), QStringLiteral("#ffffff"));
-    parser.addOptions({codeOption, tagOption, fromOption, toOption});
+    const Options o;
+    parser.addOptions(o.all());
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addPositionalArgument(
@@ -126,83 +328,97 @@ int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevi
                        "standard input exactly as it is (UTF-8). Put -- before a text that "
                        "starts with a dash."),
         QStringLiteral("[TEXT...]"));
+    if (!parser.parse(*args))
+        return fail(parser.errorText() + QStringLiteral(" (see --help)"));
 
-    if (!parser.parse(args)) {
-        report(err, parser.errorText() + QStringLiteral(" (see --help)"));
-        return CliBadInput;
-    }
+    Settings settings;
     // Qt adds --help-all beside --help; there are no Qt options to add here.
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
-        const QByteArray help = helpText(parser).toUtf8();
-        return writeAll(out, help.constData(), help.size()) ? CliSuccess : outputFailed(out, err);
+        settings.mode = Settings::Mode::Help;
+        settings.help = helpText(parser);
+        return Parsed{settings, {}};
     }
     if (parser.isSet(versionOption)) {
-        const QByteArray version = QByteArray(kProgram) + ' ' + HUESTRAND_VERSION + '\n';
-        return writeAll(out, version.constData(), version.size()) ? CliSuccess
-                                                                  : outputFailed(out, err);
+        settings.mode = Settings::Mode::Version;
+        return Parsed{settings, {}};
     }
-
-    const QString codeName = parser.value(codeOption);
-    const std::optional<CodeKind> codeKind = kindByName(kCodeKinds, codeName);
-    if (!codeKind) {
-        report(err,
-               QStringLiteral("unknown code %1 (use html-dq, html-sq, html-unquoted or bbcode)")
-                   .arg(quoted(codeName)));
-        return CliBadInput;
-    }
-    const QString tagName = parser.value(tagOption);
-    const std::optional<TagKind> tagKind = kindByName(kTagKinds, tagName);
-    if (!tagKind) {
-        report(err, QStringLiteral("unknown tag %1 (use font or span)").arg(quoted(tagName)));
-        return CliBadInput;
-    }
-    ColorValue colors[2] = {};
-    const QCommandLineOption* colorOptions[2] = {&fromOption, &toOption};
-    for (int i = 0; i < 2; ++i) {
-        const QString value = parser.value(*colorOptions[i]);
-        const std::optional<ColorValue> color = ParseWebColor(value);
-        if (!color) {
-            report(err, QStringLiteral("malformed colour %1 for --%2 (use #rrggbb, rrggbb or #rgb)")
-                            .arg(quoted(value), colorOptions[i]->names().constFirst()));
-            return CliBadInput;
-        }
-        colors[i] = *color;
-    }
-
-    QByteArray text;
+    settings.stats = parser.isSet(o.stats);
     const QStringList words = parser.positionalArguments();
-    if (!words.isEmpty()) {
-        text = words.join(QLatin1Char(' ')).toUtf8();
-    } else {
-        text = in.readAll();
-        const auto* file = qobject_cast<const QFileDevice*>(&in);
-        if (file && file->error() != QFileDevice::NoError) {
-            report(err, QStringLiteral("cannot read standard input: %1").arg(in.errorString()));
-            return CliOutputFailed;
+    if (parser.isSet(o.decode)) {
+        // Decoding reads standard input and has no choices of its own.
+        for (const QCommandLineOption& option : o.all()) {
+            const QString name = option.names().constFirst();
+            if (name != QLatin1String("decode") && name != QLatin1String("stats") &&
+                parser.isSet(option))
+                return fail(QStringLiteral("--%1 cannot go with --decode").arg(name));
         }
-        const qsizetype bad = FindInvalidUtf8(text);
-        if (bad >= 0) {
-            report(err, QStringLiteral("standard input is not valid UTF-8 (byte 0x%1 at offset %2)")
-                            .arg(uchar(text[bad]), 2, 16, QLatin1Char('0'))
-                            .arg(bad));
-            return CliBadInput;
-        }
+        if (!words.isEmpty())
+            return fail(QStringLiteral("--decode reads standard input and takes no TEXT"));
+        settings.mode = Settings::Mode::Decode;
+        return Parsed{settings, {}};
     }
+    if (std::optional<QString> problem = parseCodeOptions(parser, o, settings.options))
+        return fail(*problem);
+    if (std::optional<QString> problem = parseGradient(parser, o, settings.gradient))
+        return fail(*problem);
+    settings.options.measure = settings.stats;
+    settings.fromArguments = !words.isEmpty();
+    settings.words = words.join(QLatin1Char(' '));
+    return Parsed{settings, {}};
+}
 
-    // The window answers a few texts with a reply in place of the markup.
-    if (text.size() <= 256) {
-        const TriggerRule* rule = FindTrigger(QString::fromUtf8(text));
-        if (rule && !rule->reply.isEmpty()) {
-            const QByteArray reply = rule->reply.toString().toUtf8();
-            if (!writeAll(out, reply.constData(), reply.size()))
-                return outputFailed(out, err);
-            if (auto* file = qobject_cast<QFileDevice*>(&out); file && !file->flush())
-                return outputFailed(out, err);
-            return CliSuccess;
-        }
+// All of a device, or nothing when reading fails.
+std::optional<QByteArray> readAllOf(QIODevice& in) {
+    QByteArray data;
+    const auto* file = qobject_cast<const QFileDevice*>(&in);
+    for (;;) {
+        const qsizetype room = qMax<qsizetype>(kChunkSize, data.size() / 2);
+        const qsizetype at = data.size();
+        data.resize(at + room);
+        const qint64 n = in.read(data.data() + at, room);
+        if (n < 0 || (file && file->error() != QFileDevice::NoError))
+            return std::nullopt;
+        data.resize(at + qsizetype(n));
+        if (n == 0)
+            break;
     }
+    data.squeeze();
+    return data;
+}
 
-    GradientCodeWriter writer(text, colors[0], colors[1], *codeKind, *tagKind);
+// The text, from the arguments or standard input; a status on failure.
+int readText(const Settings& settings, QIODevice& in, QIODevice& err, QByteArray& text) {
+    if (settings.fromArguments) {
+        text = settings.words.toUtf8();
+        return CliSuccess;
+    }
+    std::optional<QByteArray> data = readAllOf(in);
+    if (!data) {
+        report(err, QStringLiteral("cannot read standard input: %1").arg(in.errorString()));
+        return CliOutputFailed;
+    }
+    text = std::move(*data);
+    // Qt's validator is the fast one; ours only finds the offset to name.
+    const qsizetype bad = QByteArrayView(text).isValidUtf8() ? -1 : FindInvalidUtf8(text);
+    if (bad >= 0) {
+        report(err, QStringLiteral("standard input is not valid UTF-8 (byte 0x%1 at offset %2)")
+                        .arg(uchar(text[bad]), 2, 16, QLatin1Char('0'))
+                        .arg(bad));
+        return CliBadInput;
+    }
+    return CliSuccess;
+}
+
+// The default, heavily used case: one plain piece a character, written by
+// the templated writer straight into the output buffer.
+bool takesFastPath(const Settings& settings) {
+    const CodeOptions& o = settings.options;
+    return PieceFormatIndex(o.kind, o.tag) >= 0 && !o.skipSpaces && !o.escape && !o.merge &&
+           !o.maxLength && !settings.stats;
+}
+
+int writeFast(const Settings& settings, const QByteArray& text, QIODevice& out, QIODevice& err) {
+    GradientCodeWriter writer(text, settings.gradient, settings.options.kind, settings.options.tag);
     QByteArray buffer(qMin(writer.totalSize(), kChunkSize), Qt::Uninitialized);
     while (!writer.atEnd()) {
         // A single piece longer than the buffer (a huge cluster) gets room of its own.
@@ -214,9 +430,103 @@ int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevi
         if (!writeAll(out, begin, end - begin))
             return outputFailed(out, err);
     }
-    if (auto* file = qobject_cast<QFileDevice*>(&out); file && !file->flush())
+    return flushed(out) ? CliSuccess : outputFailed(out, err);
+}
+
+int writeGeneral(const Settings& settings, const QByteArray& text, QIODevice& out, QIODevice& err) {
+    CodeWriter writer(text, settings.gradient, settings.options);
+    switch (writer.status()) {
+    case CodeWriter::Status::Ok:
+        break;
+    case CodeWriter::Status::BadOptions:
+        report(err, writer.error());
+        return CliBadInput;
+    case CodeWriter::Status::TooLong:
+        report(err, QStringLiteral("the code does not fit --max-length %1: the shortest possible "
+                                   "is %2 characters")
+                        .arg(*settings.options.maxLength)
+                        .arg(writer.shortestLength()));
+        return CliTooLong;
+    }
+    while (!writer.atEnd()) {
+        const QByteArrayView chunk = writer.nextChunk();
+        if (!writeAll(out, chunk.data(), chunk.size()))
+            return outputFailed(out, err);
+    }
+    if (!flushed(out))
         return outputFailed(out, err);
+    if (settings.stats) {
+        const CodeStats s = writer.stats();
+        err.write(QStringLiteral("code_points=%1 bytes=%2 clusters=%3 runs=%4 max_error=%5\n")
+                      .arg(s.codePoints)
+                      .arg(s.bytes)
+                      .arg(s.clusters)
+                      .arg(s.runs)
+                      .arg(s.maxError, 0, 'f', 4)
+                      .toUtf8());
+    }
     return CliSuccess;
+}
+
+// Gradient code on standard input back to its plain text.
+int decodeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {
+    QByteArray code;
+    if (const int status = readText(settings, in, err, code); status != CliSuccess)
+        return status;
+    QString error;
+    const std::optional<DecodeResult> result = DecodeGradientCode(code, &error);
+    if (!result) {
+        report(err, QStringLiteral("standard input is not gradient code: %1").arg(error));
+        return CliBadInput;
+    }
+    if (const int status = writeWhole(out, err, result->text); status != CliSuccess)
+        return status;
+    if (settings.stats) {
+        err.write(QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4\n")
+                      .arg(DecodedKindName(result->kind))
+                      .arg(result->runs.size())
+                      .arg(result->clusters)
+                      .arg(FormatStops(StopsForDecoded(*result)))
+                      .toUtf8());
+    }
+    return CliSuccess;
+}
+
+int writeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {
+    QByteArray text;
+    if (const int status = readText(settings, in, err, text); status != CliSuccess)
+        return status;
+    // The window answers a few texts with a reply in place of the markup; the
+    // match is on the text exactly as it is, a byte order mark included.
+    if (text.size() <= 256) {
+        const TriggerRule* rule = FindTrigger(DecodeUtf8(text));
+        if (rule && !rule->reply.isEmpty())
+            return writeWhole(out, err, rule->reply.toString().toUtf8());
+    }
+    return takesFastPath(settings) ? writeFast(settings, text, out, err)
+                                   : writeGeneral(settings, text, out, err);
+}
+
+} // namespace
+
+int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevice& err) {
+    const Parsed parsed = parseSettings(argv);
+    if (!parsed.settings) {
+        report(err, parsed.error);
+        return CliBadInput;
+    }
+    const Settings& settings = *parsed.settings;
+    switch (settings.mode) {
+    case Settings::Mode::Help:
+        return writeWhole(out, err, settings.help.toUtf8());
+    case Settings::Mode::Version:
+        return writeWhole(out, err, QByteArray(kProgram) + ' ' + HUESTRAND_VERSION + '\n');
+    case Settings::Mode::Decode:
+        return decodeCode(settings, in, out, err);
+    case Settings::Mode::Code:
+        break;
+    }
+    return writeCode(settings, in, out, err);
 }
 
 } // namespace huestrand

@@ -18,6 +18,7 @@ enum CliExitStatus : int {
     CliSuccess = 0,
     CliOutputFailed = 1, // standard output or input could not be written or read
     CliBadInput = 2,     // bad option, value or text
+    CliTooLong = 3,      // the code cannot be made as short as --max-length asks
 };
 
 // The whole command-line program: argv as the bytes the system passed,

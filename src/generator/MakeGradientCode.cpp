@@ -1,53 +1,20 @@
 #include "MakeGradientCode.h"
 
+#include "generator/PieceFormat.h"
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace huestrand {
 namespace {
 
-// One piece is Open + "rrggbb" + Middle + character + Close.
-#define HUESTRAND_PIECE_FORMAT(Name, OpenText, MiddleText, CloseText)                              \
-    struct Name {                                                                                  \
-        static constexpr char open[] = OpenText;                                                   \
-        static constexpr char middle[] = MiddleText;                                               \
-        static constexpr char close[] = CloseText;                                                 \
-    };
+template <int F> constexpr PieceFormat kFormat = kPieceFormats[F];
 
-HUESTRAND_PIECE_FORMAT(FontDouble, "<font color=\"#", "\">", "</font>")
-HUESTRAND_PIECE_FORMAT(SpanDouble, "<span style=\"color:#", "\">", "</span>")
-HUESTRAND_PIECE_FORMAT(FontSingle, "<font color='#", "'>", "</font>")
-HUESTRAND_PIECE_FORMAT(SpanSingle, "<span style='color:#", "'>", "</span>")
-HUESTRAND_PIECE_FORMAT(FontBare, "<font color=#", ">", "</font>")
-HUESTRAND_PIECE_FORMAT(SpanBare, "<span style=color:#", ">", "</span>")
-HUESTRAND_PIECE_FORMAT(BBColor, "[color=#", "]", "[/color]")
-#undef HUESTRAND_PIECE_FORMAT
-
-template <typename F> constexpr qsizetype overheadOf() {
-    return qsizetype(sizeof(F::open) - 1 + 6 + sizeof(F::middle) - 1 + sizeof(F::close) - 1);
-}
-
-constexpr qsizetype kOverhead[] = {overheadOf<FontDouble>(), overheadOf<SpanDouble>(),
-                                   overheadOf<FontSingle>(), overheadOf<SpanSingle>(),
-                                   overheadOf<FontBare>(),   overheadOf<SpanBare>(),
-                                   overheadOf<BBColor>()};
-
-// Index into kOverhead, or -1 when the code kind produces nothing.
-int formatIndex(CodeKind codeKind, TagKind tagKind) {
-    const int span = tagKind != TagKind::FontTag ? 1 : 0;
-    switch (codeKind) {
-    case CodeKind::HtmlDoubleQuoted:
-        return 0 + span;
-    case CodeKind::HtmlSingleQuoted:
-        return 2 + span;
-    case CodeKind::HtmlUnquoted:
-        return 4 + span;
-    case CodeKind::BBCode:
-        return 6;
-    default:
-        return -1;
-    }
+template <int F> constexpr qsizetype overheadOf() {
+    return kFormat<F>.overhead();
 }
 
 struct HexTable {
@@ -66,36 +33,38 @@ constexpr HexTable kHex;
 // kSlack bytes past the piece; the next piece, or the final size, covers them.
 constexpr qsizetype kSlack = 16;
 
-template <std::size_t N> inline char* put(char* out, const char (&text)[N]) {
-    std::memcpy(out, text, N - 1);
-    return out + N - 1;
+// A fixed part of the format; its size is a constant, so this is a few stores.
+template <int F, std::string_view PieceFormat::*Part> inline char* put(char* out) {
+    constexpr std::string_view text = kFormat<F>.*Part;
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
 // A closing tag padded to eight bytes, so it goes out as one store.
 struct Padded8 {
     char bytes[8];
 };
-template <std::size_t N> constexpr Padded8 padded(const char (&text)[N]) {
-    static_assert(N <= 9, "closing tags fit one 8-byte store");
+constexpr Padded8 padded(std::string_view text) {
     Padded8 p{};
-    for (std::size_t i = 0; i + 1 < N; ++i)
+    for (std::size_t i = 0; i < text.size(); ++i)
         p.bytes[i] = text[i];
     return p;
 }
-template <typename F> inline constexpr Padded8 kPaddedClose = padded(F::close);
+template <int F> inline constexpr Padded8 kPaddedClose = padded(kFormat<F>.close);
 
-template <typename F> inline char* putClose(char* out) {
+template <int F> inline char* putClose(char* out) {
+    static_assert(kFormat<F>.close.size() <= 8, "closing tags fit one 8-byte store");
     std::memcpy(out, kPaddedClose<F>.bytes, 8);
-    return out + sizeof(F::close) - 1;
+    return out + kFormat<F>.close.size();
 }
 
 // One piece: open tag, the colour's six digits, the character, close tag.
-template <typename F>
+template <int F>
 inline char* putPiece(char* out, const char* hex, const char* cluster, qsizetype length) {
-    out = put(out, F::open);
+    out = put<F, &PieceFormat::open>(out);
     std::memcpy(out, hex, 8); // six digits and padding that the middle overwrites
     out += 6;
-    out = put(out, F::middle);
+    out = put<F, &PieceFormat::middle>(out);
     if (length <= 2) {
         out[0] = cluster[0];
         out[1] = cluster[length - 1]; // overwritten next when length is 1
@@ -109,6 +78,14 @@ inline char* putPiece(char* out, const char* hex, const char* cluster, qsizetype
 } // namespace
 
 void GradientCodeWriter::computeColor(qsizetype index) {
+    if (m_sampler) {
+        const ColorValue color = m_sampler->colorAt(index);
+        const int channels[3] = {RedOf(color), GreenOf(color), BlueOf(color)};
+        for (int k = 0; k < 3; ++k)
+            std::memcpy(m_hex + 2 * k, kHex.digits + 2 * channels[k], 2);
+        m_nextColorChange = m_sampler->sameColorUntil(index);
+        return;
+    }
     // Channel k at piece i is begin + trunc((end - begin) * i / (n - 1)), in
     // 64 bits. Over a long text the colour stays the same for many pieces, so
     // it is recomputed only where some channel's quotient next changes.
@@ -126,19 +103,22 @@ void GradientCodeWriter::computeColor(qsizetype index) {
     m_nextColorChange = nextChange;
 }
 
-GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, ColorValue beginColor,
-                                       ColorValue endColor, CodeKind codeKind, TagKind tagKind)
-    : m_text(utf8Text), m_cursor(utf8Text), m_format(formatIndex(codeKind, tagKind)) {
+qsizetype GradientCodeWriter::countPieces(CodeKind codeKind, TagKind tagKind) {
+    m_format = PieceFormatIndex(codeKind, tagKind);
     if (m_format < 0)
-        return;
-    qsizetype n = CountPlainClusters(utf8Text);
+        return 0;
+    qsizetype n = CountPlainClusters(m_text);
     m_plain = n >= 0;
     if (!m_plain) // the full rules, without trying the plain count again
-        n = CountGraphemeClusters(utf8Text, std::numeric_limits<qsizetype>::max());
+        n = CountGraphemeClusters(m_text, std::numeric_limits<qsizetype>::max());
     if (n <= 1)
-        return;
+        return 0;
     m_count = n;
-    m_totalSize = n * kOverhead[m_format] + utf8Text.size();
+    m_totalSize = n * kPieceFormats[m_format].overhead() + m_text.size();
+    return n;
+}
+
+void GradientCodeWriter::setEnds(ColorValue beginColor, ColorValue endColor) {
     const int begins[3] = {RedOf(beginColor), GreenOf(beginColor), BlueOf(beginColor)};
     const int ends[3] = {RedOf(endColor), GreenOf(endColor), BlueOf(endColor)};
     for (int k = 0; k < 3; ++k) {
@@ -146,8 +126,36 @@ GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, ColorValue begin
         m_sign[k] = ends[k] < begins[k] ? -1 : 1;
         m_magnitude[k] = ends[k] < begins[k] ? begins[k] - ends[k] : ends[k] - begins[k];
     }
-    m_divisor = n - 1;
+    m_divisor = m_count - 1;
+}
+
+GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, ColorValue beginColor,
+                                       ColorValue endColor, CodeKind codeKind, TagKind tagKind)
+    : m_text(utf8Text), m_cursor(utf8Text) {
+    if (countPieces(codeKind, tagKind) == 0)
+        return;
+    setEnds(beginColor, endColor);
     computeColor(0);
+}
+
+GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
+                                       CodeKind codeKind, TagKind tagKind)
+    : m_text(utf8Text), m_cursor(utf8Text) {
+    if (countPieces(codeKind, tagKind) == 0)
+        return;
+    if (IsPlainTwoColor(gradient))
+        setEnds(gradient.stops[0].color, gradient.stops[1].color);
+    else
+        m_sampler = std::make_unique<GradientSampler>(gradient, m_count);
+    computeColor(0);
+}
+
+GradientCodeWriter::~GradientCodeWriter() = default;
+
+bool IsPlainTwoColor(const Gradient& g) {
+    return g.space == ColorSpace::Srgb && g.stops.size() == 2 &&
+           (!g.stops[0].position || *g.stops[0].position == 0) &&
+           (!g.stops[1].position || *g.stops[1].position == 100);
 }
 
 void GradientCodeWriter::readCluster() {
@@ -167,10 +175,10 @@ qsizetype GradientCodeWriter::nextPieceSize() {
     if (atEnd())
         return 0;
     readCluster();
-    return kOverhead[m_format] + m_clusterLength + kSlack;
+    return kPieceFormats[m_format].overhead() + m_clusterLength + kSlack;
 }
 
-template <typename F, bool Plain> char* GradientCodeWriter::writeAs(char* out, char* end) {
+template <int F, bool Plain> char* GradientCodeWriter::writeAs(char* out, char* end) {
     constexpr qsizetype overhead = overheadOf<F>();
     const char* const text = m_text.data();
     while (m_index < m_count) {
@@ -210,25 +218,19 @@ template <typename F, bool Plain> char* GradientCodeWriter::writeAs(char* out, c
     return out;
 }
 
+template <std::size_t... F> constexpr auto writerTable(std::index_sequence<F...>) {
+    using Write = char* (GradientCodeWriter::*)(char*, char*);
+    return std::array<std::array<Write, 2>, sizeof...(F)>{
+        {{&GradientCodeWriter::writeAs<int(F), false>,
+          &GradientCodeWriter::writeAs<int(F), true>}...}};
+}
+
 char* GradientCodeWriter::write(char* out, char* end) {
-    switch (m_format) {
-    case 0:
-        return m_plain ? writeAs<FontDouble, true>(out, end) : writeAs<FontDouble, false>(out, end);
-    case 1:
-        return m_plain ? writeAs<SpanDouble, true>(out, end) : writeAs<SpanDouble, false>(out, end);
-    case 2:
-        return m_plain ? writeAs<FontSingle, true>(out, end) : writeAs<FontSingle, false>(out, end);
-    case 3:
-        return m_plain ? writeAs<SpanSingle, true>(out, end) : writeAs<SpanSingle, false>(out, end);
-    case 4:
-        return m_plain ? writeAs<FontBare, true>(out, end) : writeAs<FontBare, false>(out, end);
-    case 5:
-        return m_plain ? writeAs<SpanBare, true>(out, end) : writeAs<SpanBare, false>(out, end);
-    case 6:
-        return m_plain ? writeAs<BBColor, true>(out, end) : writeAs<BBColor, false>(out, end);
-    default:
+    static constexpr auto kWriters =
+        writerTable(std::make_index_sequence<std::size_t(kPieceFormatCount)>());
+    if (m_format < 0)
         return out;
-    }
+    return (this->*kWriters[std::size_t(m_format)][m_plain ? 1 : 0])(out, end);
 }
 
 QByteArray MakeGradientCode(QByteArrayView utf8Text, ColorValue beginColor, ColorValue endColor,

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "ColorValue.h"
+#include "generator/Gradient.h"
 #include "GraphemeClusters.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+
+#include <memory>
 
 namespace huestrand {
 
@@ -14,6 +17,9 @@ enum class CodeKind : int {
     HtmlSingleQuoted = 1,
     HtmlUnquoted = 2,
     BBCode = 3,
+    Ansi = 4,     // 24-bit terminal colour
+    Ansi256 = 5,  // the terminal's 240 fixed colours
+    Template = 6, // the user's own syntax
 };
 
 // The HTML tag; the values follow the order the window lists the tags in.
@@ -31,6 +37,13 @@ class GradientCodeWriter {
 public:
     GradientCodeWriter(QByteArrayView utf8Text, ColorValue beginColor, ColorValue endColor,
                        CodeKind codeKind, TagKind tagKind);
+    // Any gradient, one piece a character; two sRGB stops at the ends take
+    // the integer rule above.
+    GradientCodeWriter(QByteArrayView utf8Text, const Gradient& gradient, CodeKind codeKind,
+                       TagKind tagKind);
+    ~GradientCodeWriter();
+    GradientCodeWriter(const GradientCodeWriter&) = delete;
+    GradientCodeWriter& operator=(const GradientCodeWriter&) = delete;
 
     // Exact size of the whole code in bytes.
     qsizetype totalSize() const { return m_totalSize; }
@@ -46,11 +59,16 @@ public:
     char* write(char* out, char* end);
 
 private:
+    qsizetype countPieces(CodeKind codeKind, TagKind tagKind);
+    void setEnds(ColorValue beginColor, ColorValue endColor);
     void computeColor(qsizetype index);
     void readCluster(); // the next cluster, unless one is already waiting
 
-    template <typename Format, bool Plain> char* writeAs(char* out, char* end);
+public:
+    // The fast path for one piece format; public only so write() can table it.
+    template <int Format, bool Plain> char* writeAs(char* out, char* end);
 
+private:
     QByteArrayView m_text;
     GraphemeCursor m_cursor;
     int m_format = -1;
@@ -67,10 +85,15 @@ private:
     qint64 m_divisor = 1;
     qint64 m_nextColorChange = 0;
     char m_hex[8] = {}; // "rrggbb" of the current colour, padded for one store
+    std::unique_ptr<GradientSampler> m_sampler; // set for all but the integer rule
 };
 
+// Whether the gradient is two sRGB stops at the very ends: today's rule.
+bool IsPlainTwoColor(const Gradient& gradient);
+
 // The whole gradient code for the text; empty for fewer than two characters
-// or an unknown code kind.
+// or a code kind without a piece format (the terminal kinds and templates are
+// written by CodeWriter).
 QByteArray MakeGradientCode(QByteArrayView utf8Text, ColorValue beginColor, ColorValue endColor,
                             CodeKind codeKind, TagKind tagKind);
 

@@ -6,6 +6,42 @@
 
 namespace huestrand {
 
+namespace {
+
+// Writes the code of a request; a limit that not even one run can meet
+// leaves the code unfitted, and the report says so.
+QByteArray writeAll(CodeWriter& writer) {
+    QByteArray code;
+    while (!writer.atEnd())
+        code += writer.nextChunk();
+    return code;
+}
+
+QByteArray writeRequest(QByteArrayView utf8, CodeRequest request, CodeReport& report) {
+    CodeWriter writer(utf8, request.gradient, request.options);
+    report.status = writer.status();
+    switch (report.status) {
+    case CodeWriter::Status::BadOptions:
+        report.error = writer.error();
+        return {};
+    case CodeWriter::Status::TooLong: {
+        report.shortestLength = writer.shortestLength();
+        request.options.maxLength.reset();
+        request.options.merge.reset();
+        CodeWriter unfitted(utf8, request.gradient, request.options);
+        return writeAll(unfitted);
+    }
+    case CodeWriter::Status::Ok:
+        break;
+    }
+    QByteArray code = writeAll(writer);
+    report.stats = writer.stats();
+    report.measured = request.options.measure;
+    return code;
+}
+
+} // namespace
+
 void UpdateCode(CodeWindow& window) {
     // Item indices become kinds here; an index of -1 (no item) changes nothing.
     const int codeIndex = window.codeKind();
@@ -25,9 +61,20 @@ void UpdateCode(CodeWindow& window) {
         return;
     }
 
-    const QByteArray code =
-        MakeGradientCode(utf8, window.beginColor(), window.endColor(), codeKind, tagKind);
-    window.setCode(QString::fromUtf8(code));
+    std::optional<CodeRequest> request = window.codeRequest();
+    if (request) {
+        if (request->options.kind != CodeKind::Template)
+            request->options.kind = codeKind;
+        request->options.tag = tagKind;
+        CodeReport report;
+        const QByteArray code = writeRequest(utf8, *request, report);
+        window.setCode(QString::fromUtf8(code));
+        window.codeReported(report);
+    } else {
+        const QByteArray code =
+            MakeGradientCode(utf8, window.beginColor(), window.endColor(), codeKind, tagKind);
+        window.setCode(QString::fromUtf8(code));
+    }
 
     const TriggerRule* rule = FindTrigger(text);
     if (!rule)

@@ -15,7 +15,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& e) {
         reportException(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        reportException(QStringLiteral("Неизвестная ошибка"));
+        reportException(tr("Неизвестная ошибка"));
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "ui/RunHuestrand.h"
 
 #include "ui/Application.h"
+#include "ui/Translations.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -29,6 +30,7 @@ int RunHuestrand(int& argc, char** argv) {
             icon.addFile(QStringLiteral(":/icons/huestrand-%1.png").arg(size), QSize(size, size));
         app->setWindowIcon(icon);
         InstallFontSubstitutions();
+        InstallTranslations(*app, QLocale::system());
 
         // The first window is the main one; closing it ends the run.
         auto form = std::make_unique<TForm1>();
@@ -46,7 +48,7 @@ int RunHuestrand(int& argc, char** argv) {
             std::fprintf(stderr, "%s\n", e.what());
     } catch (...) {
         if (app)
-            app->ShowException(QStringLiteral("Неизвестная ошибка"));
+            app->ShowException(QCoreApplication::translate("Application", "Неизвестная ошибка"));
     }
     return 0;
 }

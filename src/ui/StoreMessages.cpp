@@ -1,23 +1,26 @@
 #include "ui/StoreMessages.h"
 
+#include <QCoreApplication>
+
 namespace huestrand {
 
 QString ReadErrorCaption() {
-    return QStringLiteral("Ошибка при чтении реестра");
+    return QCoreApplication::translate("Settings", "Ошибка при чтении реестра");
 }
 
 QString ReadErrorText() {
-    return QStringLiteral("Не вы постарались?\n"
-                          "Если да, то больше с реестром не играйтесь\n"
-                          "Если вы не при чём, то сообщите о глюке автору");
+    return QCoreApplication::translate("Settings",
+                                       "Не вы постарались?\n"
+                                       "Если да, то больше с реестром не играйтесь\n"
+                                       "Если вы не при чём, то сообщите о глюке автору");
 }
 
 QString WriteErrorCaption() {
-    return QStringLiteral("Ошибка при записи в реестр");
+    return QCoreApplication::translate("Settings", "Ошибка при записи в реестр");
 }
 
 QString WriteErrorText() {
-    return QStringLiteral("Глюк???");
+    return QCoreApplication::translate("Settings", "Глюк???");
 }
 
 } // namespace huestrand

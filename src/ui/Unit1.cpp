@@ -2,7 +2,14 @@
 
 #include "ui_Unit1.h"
 
+#include "GradientPanel.h"
+#include "ReadBackDialog.h"
+
+#include "generator/DecodeCode.h"
+#include "generator/GraphemeClusters.h"
+#include "generator/MakeGradientCode.h"
 #include "settings/AppearanceSettings.h"
+#include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
 #include "ui/StoreMessages.h"
 #include "widgets/Anchors.h"
@@ -20,7 +27,9 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace huestrand {
@@ -31,6 +40,10 @@ const QString kCodeFace = QStringLiteral("Courier New");
 constexpr int kDefaultFontSize = 10;
 // The font dialog offers no more than this; larger stored sizes are damage.
 constexpr int kMaxFontSize = 512;
+
+// The preview shows no more text than this; past it, the beginning, so a
+// huge post still refreshes in a fraction of a second.
+constexpr qsizetype kPreviewMaxBytes = 16 * 1024;
 
 // The font dialog has no option to leave out its effects part (underline,
 // strikeout), so the group holding those check boxes is hidden. The sample
@@ -57,12 +70,20 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
     : QWidget(parent), ui(std::make_unique<Ui::Form1>()) {
     ui->setupUi(this);
     move(234, 121);
+    // The item captions are set by the layout untranslated, before the
+    // selection; translated here without touching it.
+    ui->CodeType->setItems({tr("HTML (с кавычками \") - для веб-сайтов, блогов"),
+                            tr("HTML (с кавычками ') - для веб-сайтов, блогов"),
+                            tr("HTML (без кавычек) - для веб-сайтов, блогов"),
+                            tr("BB-код - для форумов, гостевых книг")});
+    ui->TagType->setItems({tr("font (старый)"), tr("span (рекоменд.)")});
 
     // The window's own group boxes (not those inside the dialogs, made later).
     auto* groupStyle = new GroupBoxStyle;
     groupStyle->setParent(this);
     for (QGroupBox* box : findChildren<QGroupBox*>())
         box->setStyle(groupStyle);
+    m_groupStyle = groupStyle;
 
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
@@ -92,6 +113,36 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
           ui->FaceAndSizeButton2, ui->FontColorButton2, ui->BGColorButton2, ui->SetDefaultsButton2})
         m_anchors->add(b, topRight);
 
+    // The panel's button sits in the free corner under ButtonAbout and moves
+    // with it; none of the designed controls moves for it.
+    m_panelButton = new QPushButton(this);
+    m_panelButton->setObjectName(QStringLiteral("PanelButton"));
+    m_panelButton->setGeometry(205, 72, 123, 25);
+    m_panelButton->setAutoDefault(false);
+    // Out of the designed tab cycle while the panel is closed; its mnemonic
+    // reaches it from the keyboard.
+    m_panelButton->setFocusPolicy(Qt::NoFocus);
+    m_anchors->add(m_panelButton, topRight);
+
+    m_panel = new GradientPanel(this);
+    m_panel->hide();
+    for (QGroupBox* box : m_panel->findChildren<QGroupBox*>())
+        box->setStyle(m_groupStyle);
+    m_panel->setEnds(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
+    m_panel->setPresets(BuiltInPresets(), m_presets);
+    setPanelOpen(false);
+
+    connect(m_panelButton, &QPushButton::clicked, this, &TForm1::PanelButtonClick);
+    connect(m_panel, &GradientPanel::codeOptionsChanged, this, &TForm1::UpdateCode);
+    connect(m_panel, &GradientPanel::stopsEdited, this, &TForm1::UpdateCode);
+    connect(m_panel, &GradientPanel::settingsEdited, this, &TForm1::SavePanelSettings);
+    connect(m_panel, &GradientPanel::darkPreviewToggled, this, &TForm1::refreshPanel);
+    connect(m_panel, &GradientPanel::stopColorRequested, this, &TForm1::StopColorRequest);
+    connect(m_panel, &GradientPanel::readBackRequested, this, &TForm1::ReadBackClick);
+    connect(m_panel, &GradientPanel::presetApplyRequested, this, &TForm1::PresetApplyClick);
+    connect(m_panel, &GradientPanel::presetSaveRequested, this, &TForm1::PresetSaveClick);
+    connect(m_panel, &GradientPanel::presetDeleteRequested, this, &TForm1::PresetDeleteClick);
+
     connect(ui->ColorBegin, &ColorShape::mouseUp, this, &TForm1::ColorBeginMouseUp);
     connect(ui->ColorEnd, &ColorShape::mouseUp, this, &TForm1::ColorEndMouseUp);
     connect(ui->ButtonBegin, &QPushButton::clicked, this, &TForm1::ButtonBeginClick);
@@ -116,6 +167,8 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
         QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
         box.exec();
     };
+    m_runReadBack = [](ReadBackDialog& d) { return d.exec() == QDialog::Accepted; };
+    m_runNameDialog = [](QInputDialog& d) { return d.exec() == QDialog::Accepted; };
 
     Registry = registryFile.isEmpty() ? std::make_unique<RegistryStore>()
                                       : std::make_unique<RegistryStore>(registryFile);
@@ -138,6 +191,14 @@ void TForm1::setMessageBoxRunner(MessageBoxRunner runner) {
     m_showMessage = std::move(runner);
 }
 
+void TForm1::setReadBackRunner(ReadBackRunner runner) {
+    m_runReadBack = std::move(runner);
+}
+
+void TForm1::setNameDialogRunner(NameDialogRunner runner) {
+    m_runNameDialog = std::move(runner);
+}
+
 void TForm1::setAboutWindow(QDialog* about) {
     m_about = about;
 }
@@ -145,6 +206,7 @@ void TForm1::setAboutWindow(QDialog* about) {
 // --- Regeneration -------------------------------------------------------
 
 void TForm1::UpdateCode() {
+    m_panel->setEnds(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
     huestrand::UpdateCode(*this);
 }
 
@@ -174,6 +236,13 @@ ColorValue TForm1::endColor() const {
 
 void TForm1::setCode(const QString& code) {
     ui->Code->setLongText(code);
+    m_lastCode = code;
+    m_lastCodeKind =
+        m_panelOpen && m_panel->settings().useTemplate ? int(CodeKind::Template) : codeKind();
+    if (m_panelOpen) {
+        m_panel->showColorError(-1);
+        refreshPanel();
+    }
 }
 
 void TForm1::setCodeVisible(bool on) {
@@ -182,6 +251,48 @@ void TForm1::setCodeVisible(bool on) {
 
 void TForm1::hideInput() {
     ui->Ish->setVisible(false);
+}
+
+std::optional<CodeRequest> TForm1::codeRequest() const {
+    // The panel's choices count while it is open; closed, the window is the
+    // one of old.
+    if (!m_panelOpen)
+        return std::nullopt;
+    const PanelSettings settings = m_panel->settings();
+    CodeRequest request{currentGradient(), CodeOptions{}};
+    const bool fit = settings.fitToLimit && settings.lengthLimit > 0;
+    const bool html = ui->CodeType->itemIndex() != int(CodeKind::BBCode);
+    if (request.gradient.stops.size() == 2 && request.gradient.space == ColorSpace::Srgb &&
+        !settings.skipSpaces && !(settings.escapeHtml && html) && !settings.useTemplate && !fit)
+        return std::nullopt;
+    CodeOptions& options = request.options;
+    if (settings.useTemplate) {
+        options.kind = CodeKind::Template;
+        options.templateText = settings.codeTemplate;
+    }
+    options.skipSpaces = settings.skipSpaces;
+    // BB-code has no entities; the switch waits for an HTML kind.
+    options.escape = settings.escapeHtml && (html || settings.useTemplate);
+    if (fit) {
+        options.maxLength = settings.lengthLimit;
+        options.measure = true;
+    }
+    return request;
+}
+
+void TForm1::codeReported(const CodeReport& report) {
+    switch (report.status) {
+    case CodeWriter::Status::BadOptions:
+        m_panel->showCodeProblem(tr("Ошибка в шаблоне: %1").arg(report.error));
+        return;
+    case CodeWriter::Status::TooLong:
+        m_panel->showCodeProblem(
+            tr("Не уложить: короче %1 знаков не выйдет").arg(report.shortestLength));
+        return;
+    case CodeWriter::Status::Ok:
+        m_panel->showColorError(report.measured ? report.stats.maxError : -1);
+        return;
+    }
 }
 
 // --- Events -------------------------------------------------------------
@@ -195,6 +306,215 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_anchors)
         m_anchors->apply();
+    placePanel();
+}
+
+// --- Side panel ---------------------------------------------------------
+
+QList<GradientPreset> TForm1::BuiltInPresets() {
+    return {
+        {tr("Радуга"),
+         QStringLiteral("#ff0000, #ffa500, #ffff00, #00c000, #0080ff, #8000ff; oklch")},
+        {tr("Закат"), QStringLiteral("#ffb347, #ff5e62, #7b2ff7; oklab")},
+        {tr("Море"), QStringLiteral("#0b3d91, #00a6c8, #3ddc97; oklab")},
+        {tr("Огонь"), QStringLiteral("#8b0000, #ff4500, #ffd700; oklab")},
+        {tr("Лёд"), QStringLiteral("#1e3c72, #7ec8e3; oklab")},
+        {tr("Чёрно-белый"), QStringLiteral("#000000, #ffffff; srgb")},
+    };
+}
+
+void TForm1::placePanel() {
+    if (!m_panel)
+        return;
+    const int reserved = m_panelOpen ? GradientPanel::kWidth : 0;
+    m_panel->setGeometry(width() - reserved, 0, GradientPanel::kWidth, height());
+}
+
+void TForm1::setPanelOpen(bool open) {
+    const bool changed = open != m_panelOpen;
+    m_panelOpen = open;
+    m_panelButton->setText(open ? tr("« &Градиент") : tr("&Градиент »"));
+    m_panelButton->setToolTip(open ? tr("Скрыть панель градиента")
+                                   : tr("Опорные цвета, просмотр, длина кода и наборы цветов"));
+    m_panelButton->setAccessibleName(tr("Панель градиента"));
+    // In the tab cycle only with the panel, after the designed controls.
+    m_panelButton->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
+    m_anchors->setReservedWidth(open ? GradientPanel::kWidth : 0);
+    if (changed)
+        resize(width() + (open ? GradientPanel::kWidth : -GradientPanel::kWidth), height());
+    m_anchors->apply();
+    placePanel();
+    m_panel->setVisible(open);
+    if (open) {
+        setTabOrder(ui->TagType, m_panelButton);
+        setTabOrder(m_panelButton, m_panel);
+        refreshPanel();
+    }
+}
+
+void TForm1::PanelButtonClick() {
+    setPanelOpen(!m_panelOpen);
+    SavePanelSettings();
+    // The panel's choices come and go with it.
+    UpdateCode();
+}
+
+void TForm1::refreshPanel() {
+    const QByteArray code = m_lastCode.toUtf8();
+    // Code points, as forums count a post's length.
+    qsizetype characters = 0;
+    for (QChar c : m_lastCode)
+        characters += c.isLowSurrogate() ? 0 : 1;
+    m_panel->showLength(characters, code.size());
+    // The reader's view of markup is its text in its colours; other code
+    // (a reply, one's own template) is shown as it is.
+    const auto kind = CodeKind(std::max(0, m_lastCodeKind));
+    const bool markup = kind == CodeKind::HtmlDoubleQuoted || kind == CodeKind::HtmlSingleQuoted ||
+                        kind == CodeKind::HtmlUnquoted || kind == CodeKind::BBCode;
+    const std::optional<DecodeResult> decoded =
+        markup ? DecodeGradientCode(code) : std::optional<DecodeResult>();
+    if (decoded)
+        m_panel->showPreview(*decoded, kPreviewMaxBytes);
+    else
+        m_panel->showPlainPreview(m_lastCode.left(kPreviewMaxBytes));
+}
+
+void TForm1::StopColorRequest(int row) {
+    const int last = int(m_panel->middleStops().size()) + 1;
+    if (row == 0) {
+        ColorBeginMouseUp();
+    } else if (row == last) {
+        ColorEndMouseUp();
+    } else if (row > 0) {
+        ColorValue color;
+        if (runColorDialog(color))
+            m_panel->setStopColor(row, color);
+    }
+}
+
+void TForm1::ReadBackClick() {
+    ReadBackDialog dialog(this);
+    dialog.setCode(QGuiApplication::clipboard()->text());
+    if (!m_runReadBack(dialog))
+        return;
+    QString error;
+    const std::optional<DecodeResult> decoded = DecodeGradientCode(dialog.code().toUtf8(), &error);
+    if (!decoded) {
+        showError(tr("Прочитать код"), tr("Здесь нет кода надписи: %1").arg(error));
+        return;
+    }
+    // The post's text, ready to be changed while its colours stay.
+    QString text = QString::fromUtf8(decoded->text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ui->Ish->setPlainText(text);
+    ui->Ish->setModified(false);
+    applyGradient(StopsForDecoded(*decoded));
+    // The kind of code read, where the window has it, so the post comes out
+    // as it went in.
+    switch (decoded->kind) {
+    case DecodedKind::HtmlDoubleQuoted:
+    case DecodedKind::HtmlSingleQuoted:
+    case DecodedKind::HtmlUnquoted:
+        ui->CodeType->setItemIndex(int(decoded->kind) - int(DecodedKind::HtmlDoubleQuoted));
+        ui->TagType->setItemIndex(
+            dialog.code().contains(QLatin1String("<font"), Qt::CaseInsensitive)
+                ? int(TagKind::FontTag)
+                : int(TagKind::SpanTag));
+        break;
+    case DecodedKind::BBCode:
+        ui->CodeType->setItemIndex(int(CodeKind::BBCode));
+        break;
+    default:
+        break;
+    }
+    UpdateCode();
+    SavePanelSettings();
+}
+
+Gradient TForm1::currentGradient() const {
+    Gradient gradient =
+        Gradient::TwoColor(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
+    QList<GradientStop> middle;
+    for (const PanelStop& stop : m_panel->middleStops())
+        middle.push_back({stop.color, stop.position});
+    gradient.stops = QList<GradientStop>{gradient.stops.first()} + middle +
+                     QList<GradientStop>{gradient.stops.last()};
+    const PanelSettings settings = m_panel->settings();
+    gradient.space = ColorSpaceFromName(settings.colorSpace).value_or(ColorSpace::Srgb);
+    gradient.hue = HueDirectionFromName(settings.hueDirection).value_or(HueDirection::Shorter);
+    return gradient;
+}
+
+void TForm1::applyGradient(const Gradient& gradient) {
+    if (gradient.stops.size() < 2)
+        return;
+    // Stops in between keep their places; those without one get the place
+    // the gradient gives them.
+    const QList<double> positions = FixedPositions(gradient);
+    QList<PanelStop> middle;
+    for (qsizetype i = 1; i + 1 < gradient.stops.size(); ++i)
+        middle.push_back({gradient.stops[i].color, positions[i] * 100});
+    ui->ColorBegin->setBrushColor(gradient.stops.first().color);
+    ui->ColorEnd->setBrushColor(gradient.stops.last().color);
+    m_panel->setMiddleStops(middle);
+    PanelSettings settings = m_panel->settings();
+    settings.colorSpace = ColorSpaceName(gradient.space);
+    settings.hueDirection = HueDirectionName(gradient.hue);
+    m_panel->setSettings(settings);
+}
+
+void TForm1::PresetApplyClick() {
+    const std::optional<Gradient> gradient = ParsePresetGradient(m_panel->currentPresetGradient());
+    if (!gradient)
+        return;
+    applyGradient(*gradient);
+    UpdateCode();
+    SavePanelSettings();
+}
+
+void TForm1::PresetSaveClick() {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("PresetNameDialog"));
+    dialog.setWindowTitle(tr("Сохранить набор цветов"));
+    dialog.setLabelText(tr("Название набора:"));
+    if (!m_runNameDialog(dialog))
+        return;
+    // The separator of a stored preset cannot be part of its name.
+    const QString name = QString(dialog.textValue()).remove(QLatin1Char('=')).simplified();
+    if (name.isEmpty())
+        return;
+    const GradientPreset preset{name, FormatPresetGradient(currentGradient())};
+    const int previous = int(m_presets.size());
+    bool replaced = false;
+    for (GradientPreset& p : m_presets) {
+        if (p.name == name) {
+            p = preset;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        m_presets.push_back(preset);
+    m_panel->setPresets(BuiltInPresets(), m_presets);
+    if (!SavePresets(*Registry, m_presets, previous))
+        showError(WriteErrorCaption(), WriteErrorText());
+}
+
+void TForm1::PresetDeleteClick() {
+    const int index = m_panel->currentOwnPreset();
+    if (index < 0)
+        return;
+    const int previous = int(m_presets.size());
+    m_presets.removeAt(index);
+    m_panel->setPresets(BuiltInPresets(), m_presets);
+    if (!SavePresets(*Registry, m_presets, previous))
+        showError(WriteErrorCaption(), WriteErrorText());
+}
+
+void TForm1::SavePanelSettings() {
+    PanelSettings settings = m_panel->settings();
+    settings.open = m_panelOpen;
+    if (!huestrand::SavePanelSettings(*Registry, settings))
+        showError(WriteErrorCaption(), WriteErrorText());
 }
 
 void TForm1::FormShow() {
@@ -385,16 +705,31 @@ void TForm1::showError(const QString& caption, const QString& text) {
 void TForm1::LoadSettings() {
     PendingTextBoxLook inputLook;
     PendingTextBoxLook codeLook;
-    switch (huestrand::LoadSettings(*Registry, inputLook, codeLook)) {
-    case LoadResult::NoKey:
-        return;
-    case LoadResult::ReadError:
+    const LoadResult looks = huestrand::LoadSettings(*Registry, inputLook, codeLook);
+    if (looks == LoadResult::ReadError) {
         showError(ReadErrorCaption(), ReadErrorText());
         return;
-    case LoadResult::Loaded:
+    }
+    PendingPanelSettings pendingPanel;
+    QList<GradientPreset> presets;
+    const LoadResult panel = LoadPanelSettings(*Registry, pendingPanel, presets);
+    // Damage anywhere applies nothing, the twelve looks included.
+    if (panel == LoadResult::ReadError) {
+        showError(ReadErrorCaption(), ReadErrorText());
+        return;
+    }
+    if (looks == LoadResult::Loaded) {
         applyLook(ui->Ish, inputLook);
         applyLook(ui->Code, codeLook);
-        return;
+    }
+    if (panel == LoadResult::Loaded) {
+        PanelSettings settings = m_panel->settings();
+        settings.open = m_panelOpen;
+        ApplyPendingPanel(pendingPanel, settings);
+        m_panel->setSettings(settings);
+        m_presets = presets;
+        m_panel->setPresets(BuiltInPresets(), m_presets);
+        setPanelOpen(settings.open);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/UpdateCode.h"
+#include "settings/PanelSettings.h"
 #include "settings/TextBoxLook.h"
 
 #include <QWidget>
@@ -11,6 +12,9 @@
 class QColorDialog;
 class QDialog;
 class QFontDialog;
+class QInputDialog;
+class QPushButton;
+class QStyle;
 class QTimer;
 
 namespace Ui {
@@ -20,6 +24,8 @@ class Form1;
 namespace huestrand {
 
 class Anchors;
+class GradientPanel;
+class ReadBackDialog;
 class TextBox;
 class RegistryStore;
 
@@ -41,6 +47,11 @@ public:
     void setColorDialogRunner(ColorDialogRunner runner);
     void setFontDialogRunner(FontDialogRunner runner);
     void setMessageBoxRunner(MessageBoxRunner runner);
+    // The paste box of reading code back, and the preset name question.
+    using ReadBackRunner = std::function<bool(ReadBackDialog&)>;
+    using NameDialogRunner = std::function<bool(QInputDialog&)>;
+    void setReadBackRunner(ReadBackRunner runner);
+    void setNameDialogRunner(NameDialogRunner runner);
 
     // The about window that ButtonAbout shows; owned by the caller.
     void setAboutWindow(QDialog* about);
@@ -55,6 +66,20 @@ public:
     // Stores the look of both boxes; reports a failing write.
     void SaveSettings();
 
+    // The side panel: opens it (widening the window) or closes it.
+    bool panelOpen() const { return m_panelOpen; }
+    void setPanelOpen(bool open);
+    GradientPanel* panel() const { return m_panel; }
+
+    // The gradient the swatches, the stop list and the panel's space and hue
+    // make; with the panel untouched, the two colours of old.
+    Gradient currentGradient() const;
+    // Puts a gradient into the swatches, the stop list and the panel.
+    void applyGradient(const Gradient& gradient);
+
+    // Gradients of our own to start from.
+    static QList<GradientPreset> BuiltInPresets();
+
     // CodeWindow
     int codeKind() const override;
     int tagKind() const override;
@@ -65,6 +90,8 @@ public:
     void setCode(const QString& code) override;
     void setCodeVisible(bool on) override;
     void hideInput() override;
+    std::optional<CodeRequest> codeRequest() const override;
+    void codeReported(const CodeReport& report) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,6 +108,15 @@ private:
     void CopyAllCodeClick();
     void ButtonAboutClick();
     void FormShow();
+    void PanelButtonClick();
+    void StopColorRequest(int row);
+    void ReadBackClick();
+    void PresetApplyClick();
+    void PresetSaveClick();
+    void PresetDeleteClick();
+    void SavePanelSettings();
+    void refreshPanel();
+    void placePanel();
 
     void FaceAndSizeButtonClick();
     void FaceAndSizeButton2Click();
@@ -117,6 +153,16 @@ private:
     ColorDialogRunner m_runColorDialog;
     FontDialogRunner m_runFontDialog;
     MessageBoxRunner m_showMessage;
+    ReadBackRunner m_runReadBack;
+    NameDialogRunner m_runNameDialog;
+
+    QStyle* m_groupStyle = nullptr;
+    QPushButton* m_panelButton = nullptr;
+    GradientPanel* m_panel = nullptr;
+    bool m_panelOpen = false;
+    QList<GradientPreset> m_presets; // the user's own
+    QString m_lastCode;
+    int m_lastCodeKind = 0;
 };
 
 } // namespace huestrand

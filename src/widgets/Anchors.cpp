@@ -13,7 +13,7 @@ void Anchors::add(QWidget* child, int sides) {
 }
 
 void Anchors::apply() const {
-    const int dx = m_parent->width() - m_designed.width();
+    const int dx = m_parent->width() - m_reservedWidth - m_designed.width();
     const int dy = m_parent->height() - m_designed.height();
     for (const Entry& e : m_entries) {
         QRect r = e.designed;

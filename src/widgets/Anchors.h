@@ -24,6 +24,11 @@ public:
     // Places every recorded child for the parent's current size.
     void apply() const;
 
+    // Width at the parent's right edge that the anchored area leaves out
+    // (a side panel); the far sides are measured from its left edge.
+    void setReservedWidth(int width) { m_reservedWidth = width; }
+    int reservedWidth() const { return m_reservedWidth; }
+
 private:
     struct Entry {
         QWidget* widget;
@@ -32,6 +37,7 @@ private:
     };
     QWidget* m_parent;
     QSize m_designed;
+    int m_reservedWidth = 0;
     QVector<Entry> m_entries;
 };
 

@@ -19,6 +19,14 @@ QRadioButton* RadioGroup::button(int index) const {
 }
 
 void RadioGroup::setItems(const QStringList& items) {
+    // Same number of items (a translation): relabel, keeping the choice and
+    // the buttons' places in the focus chain.
+    if (items.size() == m_buttons.size()) {
+        m_items = items;
+        for (int i = 0; i < m_items.size(); ++i)
+            m_buttons[i]->setText(m_items[i]);
+        return;
+    }
     m_updating = true;
     qDeleteAll(m_buttons);
     m_buttons.clear();

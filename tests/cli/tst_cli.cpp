@@ -1,11 +1,16 @@
 #include "cli/Cli.h"
 #include "generator/MakeGradientCode.h"
 #include "generator/TriggerRules.h"
+#include "generator/Utf8.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <QtTest>
+
+#include <csignal>
 
 using huestrand::RunCli;
 
@@ -41,6 +46,24 @@ QByteArray bb(const char* rgb, const QByteArray& ch) {
     return "[color=#" + QByteArray(rgb) + "]" + ch + "[/color]";
 }
 
+// Code points of UTF-8 text, as a forum counts a post.
+qsizetype codePoints(const QByteArray& utf8) {
+    return QString::fromUtf8(utf8).toUcs4().size();
+}
+
+// Fails every read: stands in for a standard input that breaks.
+class BrokenInput : public QIODevice {
+public:
+    BrokenInput() { open(QIODevice::ReadOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override {
+        setErrorString(QStringLiteral("Input/output error"));
+        return -1;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+
 // Accepts nothing: stands in for a full disk or a closed pipe.
 class FailingDevice : public QIODevice {
 public:
@@ -71,6 +94,19 @@ private Q_SLOTS:
     void parsesWebColors();
     void realProgram_data();
     void realProgram();
+    void lengthLimit_data();
+    void lengthLimit();
+    void stats();
+    void helpShowsEachNewOption();
+    void reportsFailedInput();
+    void closedStreams_data();
+    void closedStreams();
+    void readerGoingAwayIsAFailedWrite();
+    void decodes_data();
+    void decodes();
+    void decodeRejectsPlainText();
+    void manPageCoversEveryOption();
+    void fastUtf8CheckAgreesWithOurs();
 };
 
 void TestCli::generates_data() {
@@ -135,6 +171,60 @@ void TestCli::generates_data() {
                                            huestrand::colors::clWhite, huestrand::CodeKind::BBCode,
                                            huestrand::TagKind::FontTag);
     }
+    QTest::newRow("ansi: a reset before the line break, the colour again after it")
+        << QStringList{"--code", "ansi", "a\nb"} << QByteArray()
+        << QByteArray("\x1b[38;2;0;0;0ma\x1b[39m\n\x1b[38;2;255;255;255mb\x1b[39m");
+    QTest::newRow("ansi256: black and white are cube corners")
+        << QStringList{"--code", "ansi256", "ab"} << QByteArray()
+        << QByteArray("\x1b[38;5;16ma\x1b[38;5;231mb\x1b[39m");
+    QTest::newRow("template with every field and braces")
+        << QStringList{"--template", "{{{hex}|{HEX}|{r},{g},{b}}}{text}",
+                       "--from",     "#0a0b0c",
+                       "--to",       "#FFEEDD",
+                       "ab"}
+        << QByteArray() << QByteArray("{0a0b0c|0A0B0C|10,11,12}a{ffeedd|FFEEDD|255,238,221}b");
+    QTest::newRow("three stops, the middle one exact")
+        << QStringList{"--code", "bbcode", "--stops", "#f00, #0f0, #00f", "abc"} << QByteArray()
+        << bb("ff0000", "a") + bb("00ff00", "b") + bb("0000ff", "c");
+    QTest::newRow("--from and --to are the two-stop list")
+        << QStringList{"--code", "bbcode", "--stops", "#fff, #000", "abc"} << QByteArray()
+        << bb("ffffff", "a") + bb("808080", "b") + bb("000000", "c");
+    QTest::newRow("oklab midpoint of black and white")
+        << QStringList{"--code", "bbcode", "--space", "oklab", "abc"} << QByteArray()
+        << bb("000000", "a") + bb("636363", "b") + bb("ffffff", "c");
+    QTest::newRow("skip-spaces: spaces raw, no step")
+        << QStringList{"--code", "bbcode", "--skip-spaces", "a b\tc"} << QByteArray()
+        << bb("000000", "a") + " " + bb("7f7f7f", "b") + "\t" + bb("ffffff", "c");
+    QTest::newRow("escape in HTML")
+        << QStringList{"--escape", "--from", "#000", "--to", "#000", "<&\"'>"} << QByteArray()
+        << span("000000", "&lt;") + span("000000", "&amp;") + span("000000", "&quot;") +
+               span("000000", "&#39;") + span("000000", "&gt;");
+    QTest::newRow("merge: one colour, one tag")
+        << QStringList{"--code",  "bbcode", "--merge", "0.02", "--from",
+                       "#123456", "--to",   "#123456", "abcd"}
+        << QByteArray() << bb("123456", "abcd");
+    QTest::newRow("byte order mark before a trigger gives the markup")
+        << QStringList{"--code", "bbcode"}
+        << "\xEF\xBB\xBF" + huestrand::TriggerRules()[0].trigger.toString().toUtf8()
+        << huestrand::MakeGradientCode("\xEF\xBB\xBF" +
+                                           huestrand::TriggerRules()[0].trigger.toString().toUtf8(),
+                                       huestrand::colors::clBlack, huestrand::colors::clWhite,
+                                       huestrand::CodeKind::BBCode, huestrand::TagKind::FontTag);
+    QTest::newRow("trigger with a trailing space gives the markup")
+        << QStringList{"--code", "bbcode", huestrand::TriggerRules()[0].trigger.toString() + " "}
+        << QByteArray()
+        << huestrand::MakeGradientCode(huestrand::TriggerRules()[0].trigger.toString().toUtf8() +
+                                           " ",
+                                       huestrand::colors::clBlack, huestrand::colors::clWhite,
+                                       huestrand::CodeKind::BBCode, huestrand::TagKind::FontTag);
+    QTest::newRow("trigger in another case gives the markup")
+        << QStringList{"--code", "bbcode",
+                       huestrand::TriggerRules()[1].trigger.toString().toUpper()}
+        << QByteArray()
+        << huestrand::MakeGradientCode(
+               huestrand::TriggerRules()[1].trigger.toString().toUpper().toUtf8(),
+               huestrand::colors::clBlack, huestrand::colors::clWhite, huestrand::CodeKind::BBCode,
+               huestrand::TagKind::FontTag);
     QTest::newRow("Cyrillic letters stay whole")
         << QStringList{"Привет"} << QByteArray()
         << span("000000", "П") + span("333333", "р") + span("666666", "и") + span("999999", "в") +
@@ -191,6 +281,54 @@ void TestCli::rejects_data() {
         << Args{} << QByteArray("\xf4\x90\x80\x80") << QByteArray("UTF-8");
     QTest::newRow("stdin cut sequence at the end")
         << Args{} << QByteArray("ab\xd0") << QByteArray("offset 2");
+    QTest::newRow("unknown space")
+        << Args{"--space", "lab", "ab"} << QByteArray() << QByteArray("\"lab\"");
+    QTest::newRow("unknown hue direction") << Args{"--space", "oklch", "--hue", "left", "ab"}
+                                           << QByteArray() << QByteArray("\"left\"");
+    QTest::newRow("hue direction without a hue")
+        << Args{"--space", "oklab", "--hue", "longer", "ab"} << QByteArray() << QByteArray("--hue");
+    QTest::newRow("hue direction with the default space")
+        << Args{"--hue", "shorter", "ab"} << QByteArray() << QByteArray("\"srgb\"");
+    QTest::newRow("position out of range")
+        << Args{"--stops", "#f00 120%, #00f", "ab"} << QByteArray() << QByteArray("120%");
+    QTest::newRow("one stop") << Args{"--stops", "#f00", "ab"} << QByteArray()
+                              << QByteArray("--stops");
+    QTest::newRow("bad stop colour")
+        << Args{"--stops", "#f00, #ggg", "ab"} << QByteArray() << QByteArray("#ggg");
+    QTest::newRow("--stops with --from") << Args{"--stops", "#f00, #00f", "--from", "#fff", "ab"}
+                                         << QByteArray() << QByteArray("--from");
+    QTest::newRow("--stops with --to") << Args{"--stops", "#f00, #00f", "--to", "#fff", "ab"}
+                                       << QByteArray() << QByteArray("--to");
+    QTest::newRow("merge not a number")
+        << Args{"--merge", "0,02", "ab"} << QByteArray() << QByteArray("\"0,02\" for --merge");
+    QTest::newRow("merge below zero")
+        << Args{"--merge", "-1", "ab"} << QByteArray() << QByteArray("\"-1\"");
+    QTest::newRow("merge not finite")
+        << Args{"--merge", "inf", "ab"} << QByteArray() << QByteArray("\"inf\"");
+    QTest::newRow("max-length not whole") << Args{"--max-length", "1.5", "ab"} << QByteArray()
+                                          << QByteArray("\"1.5\" for --max-length");
+    QTest::newRow("max-length below zero")
+        << Args{"--max-length", "-3", "ab"} << QByteArray() << QByteArray("\"-3\"");
+    QTest::newRow("escape with bbcode")
+        << Args{"--escape", "--code", "bbcode", "ab"} << QByteArray() << QByteArray("\"bbcode\"");
+    QTest::newRow("escape with ansi")
+        << Args{"--escape", "--code", "ansi", "ab"} << QByteArray() << QByteArray("\"ansi\"");
+    QTest::newRow("template without {text}")
+        << Args{"--template", "[{hex}]", "ab"} << QByteArray() << QByteArray("{text}");
+    QTest::newRow("template with {text} twice")
+        << Args{"--template", "{text}{text}", "ab"} << QByteArray() << QByteArray("more than once");
+    QTest::newRow("template with an unknown field")
+        << Args{"--template", "{colour}{text}", "ab"} << QByteArray() << QByteArray("{colour}");
+    QTest::newRow("template with a lone {")
+        << Args{"--template", "{text}{", "ab"} << QByteArray() << QByteArray("lone \"{\"");
+    QTest::newRow("template with a lone }")
+        << Args{"--template", "}{text}", "ab"} << QByteArray() << QByteArray("lone \"}\"");
+    QTest::newRow("template with --code") << Args{"--template", "{text}", "--code", "bbcode", "ab"}
+                                          << QByteArray() << QByteArray("--code");
+    QTest::newRow("decode with a text")
+        << Args{"--decode", "ab"} << QByteArray() << QByteArray("TEXT");
+    QTest::newRow("decode with a generator option")
+        << Args{"--decode", "--code", "bbcode"} << QByteArray() << QByteArray("--code");
     QTest::newRow("argument not UTF-8")
         << Args{"a\xe9t\xe9"} << QByteArray() << QByteArray("argument 1 is not valid UTF-8");
 }
@@ -296,6 +434,251 @@ void TestCli::realProgram() {
     } else {
         QVERIFY2(err.startsWith("huestrand-cli: cannot write to standard output: "),
                  err.constData());
+    }
+}
+
+void TestCli::lengthLimit_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("limit");
+    const QString text = QStringLiteral("Привет, мир! A gradient line for a forum signature.");
+    for (const char* code : {"html-dq", "bbcode", "ansi", "ansi256"}) {
+        for (int limit : {40, 70, 120, 400, 2000}) {
+            QTest::addRow("%s %d", code, limit)
+                << QStringList{"--code",  code,    "--stops",      "#f00, #0f0, #00f",
+                               "--space", "oklch", "--max-length", QString::number(limit),
+                               text}
+                << limit;
+        }
+    }
+    QTest::addRow("template 90") << QStringList{"--template", "<c{HEX}>{text}</c>", "--max-length",
+                                                "90", text}
+                                 << 90;
+}
+
+void TestCli::lengthLimit() {
+    QFETCH(QStringList, args);
+    QFETCH(int, limit);
+    const Run run = runCli(args);
+    // 51 code points of text: 40 cannot fit, 120 and more always can.
+    QVERIFY2(limit >= 100 || limit <= 51 ? run.status == (limit >= 100 ? 0 : 3)
+                                         : run.status == 0 || run.status == 3,
+             run.err.constData());
+    if (run.status == int(huestrand::CliTooLong)) {
+        // Not even one run around the whole text fits.
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.contains("shortest possible is "), run.err.constData());
+        const qsizetype at = run.err.indexOf("is ") + 3;
+        const int shortest = run.err.mid(at).split(' ').first().toInt();
+        QVERIFY(shortest > limit);
+        // The length named is one that does fit.
+        QStringList fitting = args;
+        fitting[fitting.indexOf("--max-length") + 1] = QString::number(shortest);
+        const Run again = runCli(fitting);
+        QCOMPARE(again.status, 0);
+        QCOMPARE(codePoints(again.out), qsizetype(shortest));
+        return;
+    }
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QVERIFY2(codePoints(run.out) <= limit, run.out.constData());
+    QVERIFY(!run.out.isEmpty());
+}
+
+void TestCli::stats() {
+    const Run run = runCli({"--code", "bbcode", "--stats", "--merge", "0.5", "Привет"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(
+        run.err.startsWith(QByteArray("code_points=") + QByteArray::number(codePoints(run.out)) +
+                           " bytes=" + QByteArray::number(run.out.size()) + " clusters=6 runs=" +
+                           QByteArray::number(run.out.count("[/color]")) + " max_error="),
+        run.err.constData());
+    // Stats change nothing in the code itself.
+    QCOMPARE(runCli({"--stats", "Привет"}).out, runCli({"Привет"}).out);
+}
+
+void TestCli::helpShowsEachNewOption() {
+    const Run run = runCli({"--help"});
+    for (const char* example : {"--stops '", "--space oklch", "--hue longer", "--code ansi ",
+                                "--code ansi256", "--template '", "--skip-spaces '", "--escape '",
+                                "--merge 0.02", "--max-length 500", "--stats", "--decode"}) {
+        QVERIFY2(run.out.contains(QByteArray("\n  huestrand-cli ")), example);
+        QVERIFY2(run.out.contains(example), example);
+    }
+}
+
+void TestCli::reportsFailedInput() {
+    QByteArray outData, errData;
+    QBuffer out(&outData), err(&errData);
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    BrokenInput in;
+    const int status = RunCli({"huestrand-cli"}, in, out, err);
+    QCOMPARE(status, int(huestrand::CliOutputFailed));
+    QCOMPARE(outData, QByteArray());
+    QCOMPARE(errData,
+             QByteArray("huestrand-cli: cannot read standard input: Input/output error\n"));
+}
+
+void TestCli::closedStreams_data() {
+    QTest::addColumn<QString>("redirect");
+    QTest::addColumn<QString>("args");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("standard output")
+        << ">&-"
+        << "ab" << QByteArray("cannot write to standard output: it is closed");
+    QTest::newRow("standard input") << "<&-"
+                                    << "" << QByteArray("cannot read standard input: it is closed");
+}
+
+void TestCli::closedStreams() {
+    QFETCH(QString, redirect);
+    QFETCH(QString, args);
+    QFETCH(QByteArray, message);
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {"-c", QStringLiteral("exec \"$0\" %1 %2").arg(args, redirect),
+                   QStringLiteral(HUESTRAND_CLI_PATH)});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardError(), "huestrand-cli: " + message + "\n");
+}
+
+void TestCli::readerGoingAwayIsAFailedWrite() {
+    // Far more code than a pipe holds, read 10 bytes of, then the reader goes.
+    QTemporaryFile input;
+    QVERIFY(input.open());
+    input.write(QByteArray("gradient text\n").repeated(100000));
+    input.close();
+    QProcess process;
+    // The default disposition, as a shell gives it, whatever this test inherited.
+    process.setChildProcessModifier([] { std::signal(SIGPIPE, SIG_DFL); });
+    process.start(QStringLiteral("bash"),
+                  {"-c", "set -o pipefail; \"$0\" < \"$1\" | head -c 10 > /dev/null",
+                   QStringLiteral(HUESTRAND_CLI_PATH), input.fileName()});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    // 141 would be a death by SIGPIPE, 0 a write error gone unseen.
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardError(),
+             QByteArray("huestrand-cli: cannot write to standard output: Broken pipe\n"));
+}
+
+void TestCli::decodes_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("kind");
+    const QString text = QStringLiteral("Привет, <мир> & \"you\"\r\nline 2 \U0001F44D\U0001F3FD");
+    QTest::newRow("default") << QStringList{text} << QByteArray("html-dq");
+    QTest::newRow("escaped, merged, three stops in oklch")
+        << QStringList{"--escape", "--merge", "0.05", "--stops", "#f00, #0f0 20%, #00f",
+                       "--space",  "oklch",   text}
+        << QByteArray("html-dq");
+    QTest::newRow("bbcode, spaces skipped")
+        << QStringList{"--code", "bbcode", "--skip-spaces", text} << QByteArray("bbcode");
+    QTest::newRow("ansi, fitted to a length")
+        << QStringList{"--code", "ansi", "--max-length", "300", text} << QByteArray("ansi");
+    QTest::newRow("ansi256") << QStringList{"--code", "ansi256", text} << QByteArray("ansi256");
+    QTest::newRow("html-sq font") << QStringList{"--code", "html-sq",  "--tag",
+                                                 "font",   "--escape", text}
+                                  << QByteArray("html-sq");
+}
+
+void TestCli::decodes() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, kind);
+    const Run encoded = runCli(args);
+    QCOMPARE(encoded.status, 0);
+    const Run decoded = runCli({"--decode", "--stats"}, encoded.out);
+    QCOMPARE(decoded.status, 0);
+    QCOMPARE(decoded.out, args.constLast().toUtf8());
+    QVERIFY2(decoded.err.startsWith("kind=" + kind + " runs="), decoded.err.constData());
+    QVERIFY2(decoded.err.contains(" stops=#") && decoded.err.count('\n') == 1,
+             decoded.err.constData());
+    // The stops given back regenerate the colours of a per-character code.
+    if (!args.contains("--merge") && !args.contains("--max-length") && kind != "ansi256") {
+        const QString stops =
+            QString::fromUtf8(decoded.err.mid(decoded.err.indexOf("stops=") + 6)).trimmed();
+        QStringList again = args;
+        const qsizetype at = again.indexOf("--stops");
+        if (at >= 0)
+            again.remove(at, 2);
+        const qsizetype space = again.indexOf("--space");
+        if (space >= 0)
+            again.remove(space, 2);
+        again.prepend(stops);
+        again.prepend("--stops");
+        QCOMPARE(runCli(again).out, encoded.out);
+    }
+}
+
+void TestCli::decodeRejectsPlainText() {
+    const Run run = runCli({"--decode"}, "just <b>text</b> and [b]more[/b]\n");
+    QCOMPARE(run.status, int(huestrand::CliBadInput));
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.startsWith("huestrand-cli: standard input is not gradient code"),
+             run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TestCli::manPageCoversEveryOption() {
+    QFile page(QStringLiteral(HUESTRAND_MAN_PAGE));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    // roff writes a dash as \-.
+    const QByteArray man = page.readAll().replace("\\-", "-");
+    const QByteArray help = runCli({"--help"}).out;
+    static const QRegularExpression option(QStringLiteral("^\\s+(?:-\\w, )?--([a-z-]+)"),
+                                           QRegularExpression::MultilineOption);
+    int options = 0;
+    for (const QRegularExpressionMatch& m : option.globalMatch(QString::fromUtf8(help))) {
+        const QByteArray name = "--" + m.captured(1).toUtf8();
+        if (name == "--help-all")
+            continue;
+        ++options;
+        // Described under a heading line of its own.
+        const QRegularExpression heading(
+            QStringLiteral("^\\.TP\\n\\.B[IR]? .*%1\\b")
+                .arg(QRegularExpression::escape(QString::fromUtf8(name))),
+            QRegularExpression::MultilineOption);
+        QVERIFY2(heading.match(QString::fromUtf8(man)).hasMatch(), name.constData());
+        // Every option of its own shows an example.
+        if (name != "--help" && name != "--version")
+            QVERIFY2(man.contains("huestrand-cli " + name) || man.contains(" " + name + " "),
+                     name.constData());
+    }
+    QCOMPARE(options, 16);
+}
+
+void TestCli::fastUtf8CheckAgreesWithOurs() {
+    // Standard input is checked by Qt's validator and only then searched for
+    // the offset; both must draw the line in the same place.
+    QRandomGenerator random(1);
+    static const char* const pieces[] = {"a",
+                                         "\x7f",
+                                         "\xc2\x80",
+                                         "\xdf\xbf",
+                                         "\xe0\xa0\x80",
+                                         "\xed\x9f\xbf",
+                                         "\xed\xa0\x80",
+                                         "\xef\xbf\xbf",
+                                         "\xf0\x90\x80\x80",
+                                         "\xf4\x8f\xbf\xbf",
+                                         "\xf4\x90\x80\x80",
+                                         "\xc0\xaf",
+                                         "\xc1\xbf",
+                                         "\xe0\x9f\xbf",
+                                         "\xf0\x8f\xbf\xbf",
+                                         "\xf5",
+                                         "\xff",
+                                         "\x80",
+                                         "\xc2",
+                                         "\xe2\x82",
+                                         "\xef\xbb\xbf"};
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray bytes;
+        for (int i = random.bounded(1, 6); i > 0; --i)
+            bytes += pieces[random.bounded(int(std::size(pieces)))];
+        QCOMPARE(QByteArrayView(bytes).isValidUtf8(), huestrand::FindInvalidUtf8(bytes) < 0);
     }
 }
 

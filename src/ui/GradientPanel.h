@@ -1,0 +1,136 @@
+#pragma once
+
+#include "generator/ColorValue.h"
+#include "settings/PanelSettings.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextBrowser;
+class QTreeWidget;
+
+namespace huestrand {
+
+struct DecodeResult;
+
+// A colour between the begin and the end of the gradient, at a position in
+// percent of the text's length.
+struct PanelStop {
+    ColorValue color;
+    double position = 50;
+    bool operator==(const PanelStop& o) const { return color == o.color && position == o.position; }
+};
+
+// The main window's side panel: the preview, the gradient's stops, colour
+// space and hue, options, the code's length and limit, reading code back,
+// presets and the user's own template. It shows and collects; the window
+// does the work and the storing.
+class GradientPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit GradientPanel(QWidget* parent = nullptr);
+
+    static constexpr int kWidth = 320;
+
+    // The values kept in the store (open is the window's business).
+    PanelSettings settings() const;
+    void setSettings(const PanelSettings& settings);
+
+    // The stops between begin and end, by position.
+    QList<PanelStop> middleStops() const { return m_stops; }
+    void setMiddleStops(QList<PanelStop> stops);
+    // The two swatches' colours, shown as the first and last rows.
+    void setEnds(ColorValue begin, ColorValue end);
+    // -1 for none; 0 is the begin, middleStops().size() + 1 the end.
+    int currentStopRow() const;
+    void setCurrentStopRow(int row);
+    // Recolours the middle stop of the given row.
+    void setStopColor(int row, ColorValue color);
+
+    // The preview: text coloured run by run, as the code read back gives it,
+    // the first maxBytes of the text only; or plain text for code without
+    // colours (a reply, a template of one's own).
+    void showPreview(const DecodeResult& decoded, qsizetype maxBytes);
+    void showPlainPreview(const QString& text);
+    void showLength(qsizetype characters, qsizetype bytes);
+    // Negative: no figure (fitting off or nothing fitted).
+    void showColorError(double error);
+    // A fault in the options (a bad template, a limit too short), in words.
+    void showCodeProblem(const QString& text);
+
+    void setPresets(const QList<GradientPreset>& builtIn, const QList<GradientPreset>& own);
+    // Index into the own list of the chosen preset, or -1 for a built-in one
+    // (then builtInIndex tells which) or none.
+    int currentOwnPreset() const;
+    int currentBuiltInPreset() const;
+    // The chosen preset's gradient text; empty for none.
+    QString currentPresetGradient() const;
+
+    // Words for a largest colour error (OKLab distance).
+    static QString colorErrorWords(double error);
+
+    QTextBrowser* preview() const { return m_preview; }
+
+Q_SIGNALS:
+    // Something the code depends on changed.
+    void codeOptionsChanged();
+    // A stored value changed by the user.
+    void settingsEdited();
+    // The stops changed by the user.
+    void stopsEdited();
+    // The user asks for a new colour for a row (begin and end included).
+    void stopColorRequested(int row);
+    void readBackRequested();
+    void presetApplyRequested();
+    void presetSaveRequested();
+    void presetDeleteRequested();
+    void darkPreviewToggled(bool dark);
+
+private:
+    void rebuildStopList();
+    void updateStopButtons();
+    void updateHueEnabled();
+    void onPositionChanged(double value);
+    void onAddStop();
+    void onRemoveStop();
+    void applyPreviewBackground();
+
+    QTextBrowser* m_preview;
+    QCheckBox* m_dark;
+    QLabel* m_previewNote;
+    QTreeWidget* m_stopList;
+    QPushButton* m_stopAdd;
+    QPushButton* m_stopColor;
+    QPushButton* m_stopRemove;
+    QDoubleSpinBox* m_stopPosition;
+    QComboBox* m_space;
+    QComboBox* m_hue;
+    QCheckBox* m_skipSpaces;
+    QCheckBox* m_escapeHtml;
+    QCheckBox* m_useTemplate;
+    QLineEdit* m_template;
+    QLabel* m_length;
+    QComboBox* m_limit;
+    QCheckBox* m_fit;
+    QLabel* m_error;
+    QPushButton* m_readBack;
+    QComboBox* m_presets;
+    QPushButton* m_presetApply;
+    QPushButton* m_presetSave;
+    QPushButton* m_presetDelete;
+
+    QList<PanelStop> m_stops;
+    ColorValue m_begin = colors::clBlack;
+    ColorValue m_end = colors::clWhite;
+    int m_builtInCount = 0;
+    bool m_updating = false;
+};
+
+} // namespace huestrand

@@ -1,0 +1,64 @@
+// Renders the main window with its side panel closed and open, on the light
+// and the dark preview, in the language given (ru or en):
+//   huestrand_screenshot_panel [ru|en] [output-folder]
+#include "ui/GradientPanel.h"
+#include "ui/Translations.h"
+#include "ui/Unit1.h"
+#include "widgets/Fonts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true); // never touch the user's settings
+    huestrand::InstallFontSubstitutions();
+    const QString language = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("ru");
+    huestrand::InstallTranslations(app, QLocale(language));
+    const QString dir =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(HUESTRAND_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+
+    QTemporaryDir store;
+    huestrand::TForm1 form(nullptr, store.filePath(QStringLiteral("Huestrand.reg")));
+    form.show();
+    QCoreApplication::processEvents();
+    auto save = [&](const QString& name) {
+        const QString path =
+            QDir(dir).filePath(QStringLiteral("panel-%1-%2.png").arg(language, name));
+        if (!form.grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        std::printf("%s\n", qPrintable(path));
+    };
+    save(QStringLiteral("closed"));
+
+    auto* ish = form.findChild<QPlainTextEdit*>(QStringLiteral("Ish"));
+    ish->setPlainText(QStringLiteral("Привет, мир! Градиентный текст для форума."));
+    form.findChild<QPushButton*>(QStringLiteral("PanelButton"))->click();
+    // A stop in between, OKLab, and the code fitted into a forum's limit.
+    form.panel()->setMiddleStops({{huestrand::RgbColor(220, 30, 60), 50}});
+    huestrand::PanelSettings settings = form.panel()->settings();
+    settings.colorSpace = QStringLiteral("oklab");
+    settings.lengthLimit = 1000;
+    settings.fitToLimit = true;
+    form.panel()->setSettings(settings);
+    form.UpdateCode();
+    QCoreApplication::processEvents();
+    save(QStringLiteral("open-light"));
+    form.findChild<QCheckBox*>(QStringLiteral("PreviewDark"))->setChecked(true);
+    QCoreApplication::processEvents();
+    save(QStringLiteral("open-dark"));
+    return 0;
+}

@@ -1,0 +1,719 @@
+// The main window's side panel, driven through its real widgets.
+#include "common/TestFiles.h"
+#include "Form1Fixture.h"
+#include "generator/CodeWriter.h"
+#include "generator/Gradient.h"
+#include "generator/MakeGradientCode.h"
+#include "settings/PanelSettings.h"
+#include "store/RegistryStore.h"
+#include "ui/GradientPanel.h"
+#include "ui/ReadBackDialog.h"
+#include "ui/Unit1.h"
+#include "widgets/ColorShape.h"
+#include "widgets/Fonts.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/TextBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+using namespace huestrand;
+
+namespace {
+
+const QByteArray kHeader = "Windows Registry Editor Version 5.00\r\n\r\n"
+                           "[HKEY_CURRENT_USER\\Software\\Velmora\\Huestrand]\r\n";
+const QByteArray kPresetsHeader =
+    "\r\n[HKEY_CURRENT_USER\\Software\\Velmora\\Huestrand\\Presets]\r\n";
+
+// The colour of the HTML piece that holds the given character.
+QString colorOfPiece(const QString& code, const QString& character) {
+    static const QRegularExpression piece(QStringLiteral("(#[0-9a-f]{6})[\"']?>([^<]*)<"));
+    for (const QRegularExpressionMatch& m : piece.globalMatch(code)) {
+        if (m.captured(2) == character)
+            return m.captured(1);
+    }
+    return {};
+}
+
+// Ticks a check box as a click on its caption would.
+void toggle(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+qsizetype codePoints(const QString& s) {
+    return s.toUcs4().size();
+}
+
+} // namespace
+
+class TestPanel : public Form1Fixture {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void closedPanelLeavesTheWindowAsItWas();
+    void buttonOpensAndClosesAndIsRemembered();
+    void openPanelIsInTheTabCycle();
+    void previewFollowsTheCode_data();
+    void previewFollowsTheCode();
+    void previewShowsTheBeginningOfHugeCode();
+    void darkPreview();
+    void stopsAddMoveRecolourRemove();
+    void endRowsRecolourTheSwatches();
+    void colourSpaceAndHue();
+    void options();
+    void lengthAndFitting();
+    void ownTemplate();
+    void badTemplateSaysSo();
+    void presetRoundTrip();
+    void builtInPresetsApply();
+    void damagedPanelValues_data();
+    void damagedPanelValues();
+    void readBack_data();
+    void readBack();
+    void readBackFromTheClipboard();
+
+private:
+    // The window with the panel's own dialogs answered too.
+    void makePanelForm();
+    GradientPanel* panel() const { return m_form->panel(); }
+    void openPanel();
+    // Types into the input box, then lets one timer tick take the edit.
+    void typeAndTick(const QString& text);
+    void pickCombo(const char* name, const QString& data);
+    QString stored(const QString& key, const QString& name) const;
+
+    std::optional<QString> m_pasted;    // the read-back answer; none cancels
+    std::optional<QString> m_nameGiven; // the preset name answer
+};
+
+void TestPanel::makePanelForm() {
+    m_pasted.reset();
+    m_nameGiven.reset();
+    makeForm();
+    m_form->setReadBackRunner([this](ReadBackDialog& d) {
+        if (!m_pasted)
+            return false;
+        // Pasted, as a user would.
+        d.pasteBox()->clear();
+        d.pasteBox()->insertPlainText(*m_pasted);
+        return true;
+    });
+    m_form->setNameDialogRunner([this](QInputDialog& d) {
+        if (!m_nameGiven)
+            return false;
+        d.setTextValue(*m_nameGiven);
+        return true;
+    });
+}
+
+void TestPanel::openPanel() {
+    if (!m_form->panelOpen())
+        QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
+    QVERIFY(m_form->panelOpen());
+}
+
+void TestPanel::typeAndTick(const QString& text) {
+    ish()->clear();
+    ish()->setModified(false);
+    type(text);
+    QVERIFY(ish()->modified());
+    QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
+    QVERIFY(!ish()->modified());
+}
+
+// Chooses an item from the keyboard, as a user would, so activated is raised.
+void TestPanel::pickCombo(const char* name, const QString& data) {
+    auto* combo = child<QComboBox>(name);
+    const int target = combo->findData(data);
+    QVERIFY2(target >= 0, qPrintable(data));
+    combo->setFocus();
+    while (combo->currentIndex() < target)
+        QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > target)
+        QTest::keyClick(combo, Qt::Key_Up);
+    QCOMPARE(combo->currentIndex(), target);
+}
+
+QString TestPanel::stored(const QString& key, const QString& name) const {
+    RegistryStore store(storePath());
+    if (!store.openKeyReadOnly(key))
+        return QStringLiteral("<no key>");
+    if (!store.valueExists(name))
+        return QStringLiteral("<none>");
+    QString value;
+    try {
+        value = QString::number(store.readInteger(name));
+    } catch (const RegistryError&) {
+        value = store.readString(name);
+    }
+    store.closeKey();
+    return value;
+}
+
+// --- Closed and open ----------------------------------------------------
+
+void TestPanel::closedPanelLeavesTheWindowAsItWas() {
+    makePanelForm();
+    QVERIFY(!m_form->panelOpen());
+    QVERIFY(!panel()->isVisible());
+    QCOMPARE(m_form->size(), QSize(347, 530));
+    // The button sits in the free corner under "О программе".
+    auto* button = child<QPushButton>("PanelButton");
+    QCOMPARE(button->geometry(), QRect(205, 72, 123, 25));
+    QCOMPARE(button->text(), QStringLiteral("&Градиент »"));
+    QVERIFY(!button->accessibleName().isEmpty());
+    for (const char* name : {"GroupBox3", "ButtonAbout", "Label2", "Ish"})
+        QVERIFY2(!button->geometry().intersects(child<QWidget>(name)->geometry()), name);
+    // Stored choices of the panel do not reach the code while it is closed.
+    panel()->setMiddleStops({{RgbColor(255, 0, 0), 50}});
+    typeAndTick(QStringLiteral("Привет"));
+    QCOMPARE(codeBox()->text().toUtf8(),
+             MakeGradientCode(QByteArrayLiteral("Привет"), colors::clBlack, colors::clWhite,
+                              CodeKind::HtmlDoubleQuoted, TagKind::SpanTag));
+    // Nothing was written: no change of the user's.
+    QVERIFY(!QFile::exists(storePath()));
+}
+
+void TestPanel::buttonOpensAndClosesAndIsRemembered() {
+    makePanelForm();
+    const QRect ishAt = ish()->geometry();
+    const QRect aboutAt = child<QWidget>("ButtonAbout")->geometry();
+    QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
+    QVERIFY(m_form->panelOpen());
+    QCOMPARE(m_form->width(), 347 + GradientPanel::kWidth);
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(panel()->geometry(), QRect(347, 0, GradientPanel::kWidth, 530));
+    // The designed controls keep their places: the window grew by the panel.
+    QCOMPARE(ish()->geometry(), ishAt);
+    QCOMPARE(child<QWidget>("ButtonAbout")->geometry(), aboutAt);
+    QCOMPARE(child<QPushButton>("PanelButton")->text(), QStringLiteral("« &Градиент"));
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("PanelOpen")), QStringLiteral("1"));
+    // The twelve looks are not written by a panel change.
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("IshColor")), QStringLiteral("<none>"));
+
+    // A new run opens it again, before anything is typed, and writes nothing
+    // in starting or in ending.
+    const QByteArray before = testfiles::readAll(storePath());
+    m_form.reset();
+    makePanelForm();
+    QVERIFY(m_form->panelOpen());
+    QCOMPARE(testfiles::readAll(storePath()), before);
+    QCOMPARE(m_form->width(), 347 + GradientPanel::kWidth);
+    QCOMPARE(ish()->geometry(), ishAt);
+
+    QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
+    QVERIFY(!m_form->panelOpen());
+    QCOMPARE(m_form->width(), 347);
+    QVERIFY(!panel()->isVisible());
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("PanelOpen")), QStringLiteral("0"));
+}
+
+void TestPanel::openPanelIsInTheTabCycle() {
+    makePanelForm();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    // Closed, it is out of the designed tab cycle; Alt and its underlined
+    // letter reach it.
+    auto* button = child<QPushButton>("PanelButton");
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(QKeySequence::mnemonic(button->text()),
+             QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(QChar(u'Г').unicode()))));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(m_form->panelOpen());
+    auto* tagSpan = child<RadioGroup>("TagType")->button(1);
+    tagSpan->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> seen;
+    for (int i = 0; i < 24 && QApplication::focusWidget() != ish(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget();
+    }
+    QCOMPARE(seen.first(), child<QWidget>("PanelButton"));
+    QCOMPARE(seen.last(), ish());
+    // Every control of the panel that takes focus is passed, in reading order,
+    // and has a name for assistive technology.
+    const char* order[] = {"Preview",    "PreviewDark", "StopList",    "StopAdd",
+                           "StopColor",  "StopRemove",  "ColorSpace",  "SkipSpaces",
+                           "EscapeHtml", "UseTemplate", "LengthLimit", "FitToLimit",
+                           "PresetList", "PresetApply", "PresetSave",  "ReadBack"};
+    int last = -1;
+    for (const char* name : order) {
+        QWidget* w = child<QWidget>(name);
+        QVERIFY2(!w->accessibleName().isEmpty(), name);
+        if (!w->isEnabled())
+            continue; // greyed (nothing to remove yet): Tab passes it by
+        int at = -1;
+        for (int i = 0; i < seen.size(); ++i) {
+            if (seen[i] == w || (seen[i] && w->isAncestorOf(seen[i])))
+                at = i;
+        }
+        QVERIFY2(at > last, name);
+        last = at;
+    }
+}
+
+// --- Preview ------------------------------------------------------------
+
+void TestPanel::previewFollowsTheCode_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("html double") << int(CodeKind::HtmlDoubleQuoted);
+    QTest::newRow("html unquoted") << int(CodeKind::HtmlUnquoted);
+    QTest::newRow("bbcode") << int(CodeKind::BBCode);
+}
+
+void TestPanel::previewFollowsTheCode() {
+    QFETCH(int, kind);
+    makePanelForm();
+    openPanel();
+    QTest::mouseClick(child<RadioGroup>("CodeType")->button(kind), Qt::LeftButton);
+    typeAndTick(QStringLiteral("a<b\nдва"));
+    // The reader sees the text, not the tags, with its line break.
+    QCOMPARE(panel()->preview()->toPlainText(), QStringLiteral("a<b\nдва"));
+    // And in colour: the first character black, the last white.
+    const QString html = panel()->preview()->toHtml();
+    QVERIFY2(html.contains(QStringLiteral("#ffffff")), qPrintable(html));
+    QCOMPARE(child<QLabel>("PreviewNote")->text(), QString());
+    const QString code = codeBox()->text();
+    QCOMPARE(child<QLabel>("CodeLength")->text(),
+             QStringLiteral("%1 знаков, %2 байт").arg(codePoints(code)).arg(code.toUtf8().size()));
+}
+
+void TestPanel::previewShowsTheBeginningOfHugeCode() {
+    makePanelForm();
+    openPanel();
+    ish()->setPlainText(QString(20000, QLatin1Char('x')));
+    ish()->setModified(true);
+    QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
+    const QString note = child<QLabel>("PreviewNote")->text();
+    QVERIFY2(note.startsWith(QStringLiteral("показано начало")), qPrintable(note));
+    const qsizetype shown = panel()->preview()->toPlainText().size();
+    QVERIFY(shown > 100);
+    QVERIFY(shown < 20000);
+    // The code itself is whole.
+    QCOMPARE(codeBox()->text().count(QStringLiteral("</span>")), 20000);
+}
+
+void TestPanel::darkPreview() {
+    makePanelForm();
+    openPanel();
+    const QColor light = panel()->preview()->palette().color(QPalette::Base);
+    toggle(child<QCheckBox>("PreviewDark"));
+    const QColor dark = panel()->preview()->palette().color(QPalette::Base);
+    QVERIFY(light.lightness() > 200);
+    QVERIFY(dark.lightness() < 60);
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("DarkPreview")), QStringLiteral("1"));
+    m_form.reset();
+    makePanelForm();
+    QVERIFY(child<QCheckBox>("PreviewDark")->isChecked());
+    QCOMPARE(panel()->preview()->palette().color(QPalette::Base), dark);
+}
+
+// --- Stops --------------------------------------------------------------
+
+void TestPanel::stopsAddMoveRecolourRemove() {
+    makePanelForm();
+    openPanel();
+    typeAndTick(QStringLiteral("abcde"));
+    const QString twoColour = codeBox()->text();
+    auto* list = child<QTreeWidget>("StopList");
+    QCOMPARE(list->topLevelItemCount(), 2);
+    list->setCurrentItem(list->topLevelItem(0));
+    QVERIFY(!child<QPushButton>("StopRemove")->isEnabled());
+
+    // Added after the begin, halfway: the middle character takes its colour,
+    // the mean of black and white.
+    QTest::mouseClick(child<QPushButton>("StopAdd"), Qt::LeftButton);
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(panel()->currentStopRow(), 1);
+    QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("c")), QStringLiteral("#7f7f7f"));
+
+    // Recoloured through the shared dialog: red in the middle.
+    m_colorAnswers.push_back(QColor(255, 0, 0));
+    QTest::mouseClick(child<QPushButton>("StopColor"), Qt::LeftButton);
+    QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("c")), QStringLiteral("#ff0000"));
+    QCOMPARE(m_form->colorDialogColor(), RgbColor(255, 0, 0));
+
+    // Moved to 75 %: the fourth of five characters is red now.
+    auto* position = child<QDoubleSpinBox>("StopPosition");
+    QVERIFY(position->isEnabled());
+    position->setFocus();
+    position->selectAll();
+    QTest::keyClicks(position, QStringLiteral("75"));
+    QTest::keyClick(position, Qt::Key_Enter);
+    QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("d")), QStringLiteral("#ff0000"));
+    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("75.0 %"));
+
+    // Removed: the two colours of old again.
+    QTest::mouseClick(child<QPushButton>("StopRemove"), Qt::LeftButton);
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(codeBox()->text(), twoColour);
+    // Stops are not stored, like the two colours.
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("PanelOpen")), QStringLiteral("1"));
+}
+
+void TestPanel::endRowsRecolourTheSwatches() {
+    makePanelForm();
+    openPanel();
+    typeAndTick(QStringLiteral("ab"));
+    auto* list = child<QTreeWidget>("StopList");
+    list->setCurrentItem(list->topLevelItem(1));
+    m_colorAnswers.push_back(QColor(0, 0, 255));
+    QTest::mouseClick(child<QPushButton>("StopColor"), Qt::LeftButton);
+    QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), RgbColor(0, 0, 255));
+    QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("#0000ff"));
+    QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("b")), QStringLiteral("#0000ff"));
+    // A swatch changed the old way shows in the list too.
+    m_colorAnswers.push_back(QColor(0, 128, 0));
+    QTest::mouseClick(child<ColorShape>("ColorBegin"), Qt::LeftButton);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("#008000"));
+}
+
+// --- Space, hue, options, template --------------------------------------
+
+void TestPanel::colourSpaceAndHue() {
+    makePanelForm();
+    openPanel();
+    m_colorAnswers.push_back(QColor(255, 0, 0));
+    QTest::mouseClick(child<ColorShape>("ColorBegin"), Qt::LeftButton);
+    m_colorAnswers.push_back(QColor(0, 0, 255));
+    QTest::mouseClick(child<ColorShape>("ColorEnd"), Qt::LeftButton);
+    typeAndTick(QStringLiteral("abc"));
+    auto* hue = child<QComboBox>("HueDirection");
+    QVERIFY(!hue->isEnabled());
+    // sRGB halfway between red and blue is #80007f (each channel rounded
+    // toward the begin); the hue wheel goes through magenta.
+    QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("b")), QStringLiteral("#80007f"));
+    pickCombo("ColorSpace", QStringLiteral("hsl"));
+    QVERIFY(hue->isEnabled());
+    QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("b")), QStringLiteral("#ff00ff"));
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("ColorSpace")), QStringLiteral("hsl"));
+    // The longer way round passes green.
+    pickCombo("HueDirection", QStringLiteral("longer"));
+    QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("b")), QStringLiteral("#00ff00"));
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("HueDirection")), QStringLiteral("longer"));
+    pickCombo("ColorSpace", QStringLiteral("oklab"));
+    QVERIFY(!hue->isEnabled());
+    Gradient expected = Gradient::TwoColor(RgbColor(255, 0, 0), RgbColor(0, 0, 255));
+    expected.space = ColorSpace::Oklab;
+    QCOMPARE(codeBox()->text().toUtf8(),
+             MakeCode(QByteArrayLiteral("abc"), expected, CodeOptions{}).code);
+    // Each option comes back on the next run.
+    m_form.reset();
+    makePanelForm();
+    QCOMPARE(child<QComboBox>("ColorSpace")->currentData().toString(), QStringLiteral("oklab"));
+    QCOMPARE(child<QComboBox>("HueDirection")->currentData().toString(), QStringLiteral("longer"));
+}
+
+void TestPanel::options() {
+    makePanelForm();
+    openPanel();
+    typeAndTick(QStringLiteral("a <b> c"));
+    QVERIFY(codeBox()->text().contains(QStringLiteral(">&lt;<")) == false);
+    toggle(child<QCheckBox>("EscapeHtml"));
+    QVERIFY2(codeBox()->text().contains(QStringLiteral(">&lt;<")), qPrintable(codeBox()->text()));
+    // The preview shows the characters the reader will see.
+    QCOMPARE(panel()->preview()->toPlainText(), QStringLiteral("a <b> c"));
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("EscapeHtml")), QStringLiteral("1"));
+    const qsizetype tags = codeBox()->text().count(QStringLiteral("<span"));
+    toggle(child<QCheckBox>("SkipSpaces"));
+    QCOMPARE(codeBox()->text().count(QStringLiteral("<span")), tags - 2);
+    QVERIFY(codeBox()->text().contains(QStringLiteral("</span> <span")));
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("SkipSpaces")), QStringLiteral("1"));
+    // BB-code has no entities: the switch waits, the code stays valid.
+    QTest::mouseClick(child<RadioGroup>("CodeType")->button(3), Qt::LeftButton);
+    QVERIFY(codeBox()->text().contains(QStringLiteral("]<[")));
+    QCOMPARE(panel()->preview()->toPlainText(), QStringLiteral("a <b> c"));
+}
+
+void TestPanel::lengthAndFitting() {
+    makePanelForm();
+    openPanel();
+    typeAndTick(QString(100, QLatin1Char('x')));
+    const QString full = codeBox()->text();
+    QVERIFY(codePoints(full) > 1000);
+    pickCombo("LengthLimit", QStringLiteral("500"));
+    // The limit alone changes nothing; fitting does.
+    QCOMPARE(codeBox()->text(), full);
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("LengthLimit")), QStringLiteral("500"));
+    toggle(child<QCheckBox>("FitToLimit"));
+    const QString fitted = codeBox()->text();
+    QVERIFY(codePoints(fitted) <= 500);
+    QCOMPARE(fitted.count(QLatin1Char('x')), 100);
+    QCOMPARE(
+        child<QLabel>("CodeLength")->text(),
+        QStringLiteral("%1 знаков, %2 байт").arg(codePoints(fitted)).arg(fitted.toUtf8().size()));
+    const QString words = child<QLabel>("ColorError")->text();
+    QVERIFY2(words.startsWith(QStringLiteral("Отличие цветов: ")), qPrintable(words));
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("FitToLimit")), QStringLiteral("1"));
+
+    // A limit typed in; too short for even one run, it says so.
+    auto* limit = child<QComboBox>("LengthLimit");
+    limit->setFocus();
+    limit->lineEdit()->selectAll();
+    QTest::keyClicks(limit, QStringLiteral("20"));
+    QTest::keyClick(limit, Qt::Key_Enter);
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("LengthLimit")), QStringLiteral("20"));
+    QVERIFY2(child<QLabel>("ColorError")->text().startsWith(QStringLiteral("Не уложить")),
+             qPrintable(child<QLabel>("ColorError")->text()));
+    QCOMPARE(codeBox()->text(), full);
+}
+
+void TestPanel::ownTemplate() {
+    makePanelForm();
+    openPanel();
+    typeAndTick(QStringLiteral("ab"));
+    auto* text = child<QLineEdit>("CodeTemplate");
+    QVERIFY(!text->isEnabled());
+    toggle(child<QCheckBox>("UseTemplate"));
+    QVERIFY(text->isEnabled());
+    QTest::keyClicks(text, QStringLiteral("<{r},{g},{b}>{text}"));
+    QCOMPARE(codeBox()->text(), QStringLiteral("<0,0,0>a<255,255,255>b"));
+    QCOMPARE(panel()->preview()->toPlainText(), codeBox()->text());
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("UseTemplate")), QStringLiteral("1"));
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("CodeTemplate")),
+             QStringLiteral("<{r},{g},{b}>{text}"));
+    m_form.reset();
+    makePanelForm();
+    QCOMPARE(child<QLineEdit>("CodeTemplate")->text(), QStringLiteral("<{r},{g},{b}>{text}"));
+    typeAndTick(QStringLiteral("ab"));
+    QCOMPARE(codeBox()->text(), QStringLiteral("<0,0,0>a<255,255,255>b"));
+}
+
+void TestPanel::badTemplateSaysSo() {
+    makePanelForm();
+    openPanel();
+    typeAndTick(QStringLiteral("ab"));
+    toggle(child<QCheckBox>("UseTemplate"));
+    QTest::keyClicks(child<QLineEdit>("CodeTemplate"), QStringLiteral("[{hex}]"));
+    QCOMPARE(codeBox()->text(), QString());
+    QVERIFY2(child<QLabel>("ColorError")->text().startsWith(QStringLiteral("Ошибка в шаблоне")),
+             qPrintable(child<QLabel>("ColorError")->text()));
+}
+
+// --- Presets ------------------------------------------------------------
+
+void TestPanel::presetRoundTrip() {
+    makePanelForm();
+    openPanel();
+    m_colorAnswers.push_back(QColor(255, 0, 0));
+    QTest::mouseClick(child<ColorShape>("ColorBegin"), Qt::LeftButton);
+    auto* list = child<QTreeWidget>("StopList");
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::mouseClick(child<QPushButton>("StopAdd"), Qt::LeftButton);
+    pickCombo("ColorSpace", QStringLiteral("oklch"));
+    m_nameGiven = QStringLiteral("Мой = закат");
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    // The separator cannot be part of a name; the space and hue follow the stops.
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")),
+             QStringLiteral("Мой закат = #ff0000, #ff7f7f 50%, #ffffff; oklch shorter"));
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")), QStringLiteral("<none>"));
+    m_nameGiven = QStringLiteral("Второй");
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+
+    // Next run: both are there; applying the first brings its stops back.
+    m_form.reset();
+    makePanelForm();
+    auto* presets = child<QComboBox>("PresetList");
+    const int mine = presets->findText(QStringLiteral("Мой закат"));
+    QVERIFY(mine > 0);
+    QVERIFY(presets->findText(QStringLiteral("Второй")) > mine);
+    QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), colors::clBlack);
+    presets->setCurrentIndex(mine);
+    pickCombo("ColorSpace", QStringLiteral("srgb"));
+    QTest::mouseClick(child<QPushButton>("PresetApply"), Qt::LeftButton);
+    QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), RgbColor(255, 0, 0));
+    QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), colors::clWhite);
+    QCOMPARE(panel()->middleStops(), (QList<PanelStop>{{RgbColor(255, 127, 127), 50}}));
+    QCOMPARE(child<QComboBox>("ColorSpace")->currentData().toString(), QStringLiteral("oklch"));
+
+    // Deleting the first moves the second up and ends the list after it.
+    QTest::mouseClick(child<QPushButton>("PresetDelete"), Qt::LeftButton);
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")).section(QLatin1Char(' '), 0, 0),
+             QStringLiteral("Второй"));
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")), QString());
+    m_form.reset();
+    makePanelForm();
+    QCOMPARE(child<QComboBox>("PresetList")->findText(QStringLiteral("Мой закат")), -1);
+    QVERIFY(child<QComboBox>("PresetList")->findText(QStringLiteral("Второй")) > 0);
+}
+
+void TestPanel::builtInPresetsApply() {
+    makePanelForm();
+    openPanel();
+    const QList<GradientPreset> builtIn = TForm1::BuiltInPresets();
+    QVERIFY(builtIn.size() >= 4);
+    auto* presets = child<QComboBox>("PresetList");
+    // Built-in presets cannot be deleted.
+    presets->setCurrentIndex(0);
+    QVERIFY(!child<QPushButton>("PresetDelete")->isEnabled());
+    for (int i = 0; i < builtIn.size(); ++i) {
+        const std::optional<Gradient> gradient = ParsePresetGradient(builtIn[i].gradient);
+        QVERIFY2(gradient, qPrintable(builtIn[i].gradient));
+        presets->setCurrentIndex(i);
+        QTest::mouseClick(child<QPushButton>("PresetApply"), Qt::LeftButton);
+        QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), gradient->stops.first().color);
+        QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), gradient->stops.last().color);
+        QCOMPARE(panel()->middleStops().size(), gradient->stops.size() - 2);
+        QCOMPARE(child<QComboBox>("ColorSpace")->currentData().toString(),
+                 ColorSpaceName(gradient->space));
+    }
+}
+
+void TestPanel::damagedPanelValues_data() {
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray look = "\"IshColor\"=dword:000000ff\r\n";
+    QTest::newRow("preset without a name")
+        << kHeader + look + kPresetsHeader + "\"Preset1\"=\"#ff0000, #0000ff; oklab\"\r\n";
+    QTest::newRow("preset with a bad colour")
+        << kHeader + look + kPresetsHeader + "\"Preset1\"=\"x = #ff00, #0000ff; oklab\"\r\n";
+    QTest::newRow("preset with an unknown space")
+        << kHeader + look + kPresetsHeader + "\"Preset1\"=\"x = #ff0000, #0000ff; cmyk\"\r\n";
+    QTest::newRow("preset as a number")
+        << kHeader + look + kPresetsHeader + "\"Preset1\"=dword:00000001\r\n";
+    QTest::newRow("open as a string") << kHeader + look + "\"PanelOpen\"=\"1\"\r\n";
+    QTest::newRow("unknown space") << kHeader + look + "\"ColorSpace\"=\"cmyk\"\r\n";
+    QTest::newRow("negative limit") << kHeader + look + "\"LengthLimit\"=dword:ffffffff\r\n";
+    QTest::newRow("template as a number") << kHeader + look + "\"CodeTemplate\"=dword:00000001\r\n";
+}
+
+void TestPanel::damagedPanelValues() {
+    QFETCH(QByteArray, file);
+    // A good panel value beside the damaged one is not applied either.
+    file += "\"DarkPreview\"=dword:00000001\r\n";
+    QVERIFY(testfiles::writeAll(storePath(), file));
+    makePanelForm();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].first, QStringLiteral("Ошибка при чтении реестра"));
+    // Nothing applied: not the look, not the panel.
+    QCOMPARE(ish()->color(), colors::clWindow);
+    QVERIFY(!child<QCheckBox>("PreviewDark")->isChecked());
+    QCOMPARE(child<QComboBox>("PresetList")->count(), TForm1::BuiltInPresets().size());
+    // And the file is left as it was.
+    QCOMPARE(testfiles::readAll(storePath()), file);
+}
+
+// --- Reading code back --------------------------------------------------
+
+void TestPanel::readBack_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<bool>("skipSpaces");
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<int>("maxLength");
+    for (int kind = 0; kind <= int(CodeKind::Ansi256); ++kind) {
+        const QByteArray name = QByteArray::number(kind);
+        QTest::newRow(name + " span") << kind << 1 << false << false << 0;
+        QTest::newRow(name + " font, skipped spaces") << kind << 0 << true << false << 0;
+        if (kind <= int(CodeKind::HtmlUnquoted))
+            QTest::newRow(name + " escaped") << kind << 1 << false << true << 0;
+        QTest::newRow(name + " fitted") << kind << 1 << false << false << 400;
+    }
+}
+
+void TestPanel::readBack() {
+    QFETCH(int, kind);
+    QFETCH(int, tag);
+    QFETCH(bool, skipSpaces);
+    QFETCH(bool, escape);
+    QFETCH(int, maxLength);
+    const QString text = QStringLiteral("Я <вижу> & знаю\nдва 🇷🇺 слова");
+    Gradient gradient;
+    gradient.stops = {{RgbColor(255, 0, 0), std::nullopt},
+                      {RgbColor(0, 160, 0), 50.0},
+                      {RgbColor(0, 0, 255), std::nullopt}};
+    CodeOptions options;
+    options.kind = CodeKind(kind);
+    options.tag = TagKind(tag);
+    options.skipSpaces = skipSpaces;
+    options.escape = escape;
+    if (maxLength > 0)
+        options.maxLength = maxLength;
+    const CodeResult made = MakeCode(text.toUtf8(), gradient, options);
+    QCOMPARE(made.status, CodeWriter::Status::Ok);
+
+    makePanelForm();
+    openPanel();
+    m_pasted = QString::fromUtf8(made.code);
+    QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 0);
+    // The text of the post is back in the input box.
+    QCOMPARE(ish()->text(), text);
+    // Its colours are in the swatches and the stop list: exactly, unless
+    // fitting or the terminal's palette moved them.
+    const ColorValue begin = child<ColorShape>("ColorBegin")->brushColor();
+    const ColorValue end = child<ColorShape>("ColorEnd")->brushColor();
+    if (maxLength == 0 && kind != int(CodeKind::Ansi256)) {
+        QCOMPARE(begin, RgbColor(255, 0, 0));
+        QCOMPARE(end, RgbColor(0, 0, 255));
+    } else {
+        QVERIFY(RedOf(begin) > 150 && BlueOf(begin) < 100);
+        QVERIFY(BlueOf(end) > 150 && RedOf(end) < 100);
+    }
+    // The kind read is the kind chosen, for those the window has.
+    if (kind <= int(CodeKind::BBCode))
+        QCOMPARE(child<RadioGroup>("CodeType")->itemIndex(), kind);
+    // The green stop is found near the middle, whatever the kind.
+    bool green = false;
+    for (const PanelStop& stop : panel()->middleStops())
+        green = green || (GreenOf(stop.color) > 120 && RedOf(stop.color) < 60);
+    QVERIFY(green);
+    // And the code is made again from them.
+    QVERIFY(!codeBox()->text().isEmpty());
+}
+
+void TestPanel::readBackFromTheClipboard() {
+    makePanelForm();
+    openPanel();
+    const QByteArray code =
+        MakeGradientCode(QByteArrayLiteral("abc"), RgbColor(10, 20, 30), RgbColor(200, 100, 50),
+                         CodeKind::BBCode, TagKind::SpanTag);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(code));
+    // The paste box opens on the clipboard; OK as it is.
+    QString opened;
+    m_form->setReadBackRunner([&opened](ReadBackDialog& d) {
+        opened = d.code();
+        return true;
+    });
+    QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
+    QCOMPARE(opened, QString::fromUtf8(code));
+    QCOMPARE(ish()->text(), QStringLiteral("abc"));
+    QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), RgbColor(10, 20, 30));
+    QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), RgbColor(200, 100, 50));
+    // The code made again from the stops read is the code read.
+    QCOMPARE(codeBox()->text().toUtf8(), code);
+
+    // Text that is no gradient code: a message, nothing changes.
+    m_form->setReadBackRunner([](ReadBackDialog& d) {
+        d.setCode(QStringLiteral("just words"));
+        return true;
+    });
+    QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(ish()->text(), QStringLiteral("abc"));
+}
+
+QTEST_MAIN(TestPanel)
+#include "tst_panel.moc"
