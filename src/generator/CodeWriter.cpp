@@ -486,14 +486,38 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
     if (maxRuns >= 1 && options.merge && qsizetype(runs.size()) <= maxRuns)
         return;
     runs = ungroup(FitRuns(targets, std::max<qsizetype>(maxRuns, 1)));
-    if (maxRuns >= 1)
+    const auto numeric = [](const std::vector<Part>& parts) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [](const Part& p) { return p.kind >= Part::Red; });
+    };
+    const bool exact = !terminal && !numeric(shape.open) && !numeric(shape.close);
+    if (exact && maxRuns >= 1)
         return;
     // Even one run may fit when its numbers are short: measure it.
-    const qsizetype length = measureLength();
+    qsizetype length = measureLength();
     if (length > *options.maxLength) {
         status = Status::TooLong;
         shortest = length;
         error = QStringLiteral("the code cannot be shorter than %1 characters").arg(length);
+        return;
+    }
+    // Where a tag's length depends on its colour the bound above is loose:
+    // take more runs while the measured code still fits.
+    for (int tries = 0; tries < 3; ++tries) {
+        const qsizetype count = qsizetype(runs.size());
+        const qsizetype more = (*options.maxLength - length) / perRun;
+        if (more < 1 || count >= qsizetype(targets.size()))
+            break;
+        std::vector<ColorRun> candidate = ungroup(FitRuns(targets, count + more));
+        if (qsizetype(candidate.size()) <= count) // more runs would not lower the error
+            break;
+        std::swap(runs, candidate);
+        const qsizetype candidateLength = measureLength();
+        if (candidateLength > *options.maxLength) {
+            std::swap(runs, candidate);
+            break;
+        }
+        length = candidateLength;
     }
 }
 

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void whiteSpaceClusters();
     void mergedRunsStayWithinDistance();
     void lengthLimitAlwaysHolds();
+    void lengthLimitUsesTheBudget();
     void decodingGivesTheTextBack();
 };
 
@@ -533,15 +534,16 @@ void TestMakeGradientCode::lengthLimitAlwaysHolds() {
         options.skipSpaces = random.bounded(2) == 1;
         options.escape = options.kind == CodeKind::HtmlDoubleQuoted && random.bounded(2) == 1;
         options.maxLength = random.bounded(codePoints(text) * 40 + 1);
-        const CodeResult result = MakeCode(text, randomGradient(random), options);
+        const Gradient gradient = randomGradient(random);
+        const CodeResult result = MakeCode(text, gradient, options);
         if (result.status == CodeWriter::Status::TooLong) {
             QVERIFY(result.shortestLength > *options.maxLength);
             QVERIFY(result.code.isEmpty());
             // The shortest length named is the one-run code's, which then fits.
             options.maxLength = result.shortestLength;
-            const CodeResult again = MakeCode(text, randomGradient(random), options);
-            QVERIFY(again.status == CodeWriter::Status::Ok ||
-                    again.status == CodeWriter::Status::TooLong);
+            const CodeResult again = MakeCode(text, gradient, options);
+            QCOMPARE(again.status, CodeWriter::Status::Ok);
+            QCOMPARE(codePoints(again.code), result.shortestLength);
             continue;
         }
         QCOMPARE(result.status, CodeWriter::Status::Ok);
@@ -549,6 +551,40 @@ void TestMakeGradientCode::lengthLimitAlwaysHolds() {
             codePoints(result.code) <= *options.maxLength,
             qPrintable(
                 QStringLiteral("%1 > %2").arg(codePoints(result.code)).arg(*options.maxLength)));
+    }
+}
+
+CodeStats statsOf(const QByteArray& text, const Gradient& gradient, CodeOptions options) {
+    options.measure = true;
+    CodeWriter writer(text, gradient, options);
+    while (!writer.atEnd())
+        writer.nextChunk();
+    return writer.stats();
+}
+
+void TestMakeGradientCode::lengthLimitUsesTheBudget() {
+    // In HTML a tag costs the same whatever its colour, so a limit allows
+    // exactly (N - text) / overhead runs: a remainder short of one more tag
+    // buys nothing, one tag more of room never makes the colours worse.
+    QRandomGenerator random(9);
+    const qsizetype overhead = 35; // <span style="color:#rrggbb"></span>
+    for (int round = 0; round < 40; ++round) {
+        const QByteArray text =
+            QByteArray("Gradient text, градиент. ").repeated(random.bounded(1, 8));
+        const Gradient gradient = randomGradient(random);
+        const qsizetype allowed = random.bounded(1, 40);
+        CodeOptions options;
+        options.maxLength = codePoints(text) + allowed * overhead;
+        const CodeStats exact = statsOf(text, gradient, options);
+        QVERIFY(exact.runs <= allowed && exact.codePoints <= *options.maxLength);
+        *options.maxLength += random.bounded(int(overhead));
+        const CodeStats remainder = statsOf(text, gradient, options);
+        QCOMPARE(remainder.maxError, exact.maxError);
+        QCOMPARE(remainder.runs, exact.runs);
+        *options.maxLength += overhead;
+        QVERIFY(statsOf(text, gradient, options).maxError <= exact.maxError + 1e-12);
+        options.maxLength = codePoints(text) + allowed * overhead - 1;
+        QVERIFY(statsOf(text, gradient, options).runs < allowed);
     }
 }
 
