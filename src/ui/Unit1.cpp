@@ -119,9 +119,9 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
     m_panelButton->setObjectName(QStringLiteral("PanelButton"));
     m_panelButton->setGeometry(205, 72, 123, 25);
     m_panelButton->setAutoDefault(false);
-    // Out of the designed tab cycle while the panel is closed; its mnemonic
-    // reaches it from the keyboard.
-    m_panelButton->setFocusPolicy(Qt::NoFocus);
+    // Last in the tab cycle, after the designed controls, whose order stays.
+    m_panelButton->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(ui->TagType, m_panelButton);
     m_anchors->add(m_panelButton, topRight);
 
     m_panel = new GradientPanel(this);
@@ -337,8 +337,6 @@ void TForm1::setPanelOpen(bool open) {
     m_panelButton->setToolTip(open ? tr("Скрыть панель градиента")
                                    : tr("Опорные цвета, просмотр, длина кода и наборы цветов"));
     m_panelButton->setAccessibleName(tr("Панель градиента"));
-    // In the tab cycle only with the panel, after the designed controls.
-    m_panelButton->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
     m_anchors->setReservedWidth(open ? GradientPanel::kWidth : 0);
     if (changed)
         resize(width() + (open ? GradientPanel::kWidth : -GradientPanel::kWidth), height());

@@ -196,6 +196,7 @@ void TestForm1Window::tabOrder() {
                                       codeType()->button(0),
                                       child<QPushButton>("ButtonAbout"),
                                       tagType()->button(1),
+                                      child<QPushButton>("PanelButton"),
                                       ish()};
     ish()->setFocus(Qt::TabFocusReason);
     QList<QWidget*> seen{QApplication::focusWidget()};

@@ -236,15 +236,17 @@ void TestPanel::openPanelIsInTheTabCycle() {
     makePanelForm();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    // Closed, it is out of the designed tab cycle; Alt and its underlined
-    // letter reach it.
+    // Closed, Tab reaches it after the designed controls, and Alt with its
+    // underlined letter reaches it too; the space bar opens the panel.
     auto* button = child<QPushButton>("PanelButton");
-    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     QCOMPARE(QKeySequence::mnemonic(button->text()),
              QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(QChar(u'Г').unicode()))));
-    QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(m_form->panelOpen());
     auto* tagSpan = child<RadioGroup>("TagType")->button(1);
+    tagSpan->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tagSpan, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_Space);
+    QVERIFY(m_form->panelOpen());
     tagSpan->setFocus(Qt::TabFocusReason);
     QList<QWidget*> seen;
     for (int i = 0; i < 24 && QApplication::focusWidget() != ish(); ++i) {
