@@ -1,6 +1,6 @@
 #include "generator/CssColor.h"
 
-#include "generator/WebColor.h"
+#include "text/HexDigit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,25 +195,21 @@ bool startsWithNoCase(QByteArrayView s, const char* prefix) {
     return true;
 }
 
-int hexAt(QByteArrayView s, qsizetype i) {
-    return HexDigit(QChar(QLatin1Char(s[i])));
-}
-
 // n hex digits from the start of s, or nothing when one is not a digit.
 std::optional<ColorValue> parseHex(QByteArrayView s) {
     int v[6];
     const qsizetype n = s.size();
     if (n == 3 || n == 4) {
         for (int k = 0; k < 3; ++k)
-            v[2 * k] = v[2 * k + 1] = hexAt(s, k);
+            v[2 * k] = v[2 * k + 1] = HexDigit(s[k]);
     } else if (n == 6 || n == 8) {
         for (int k = 0; k < 6; ++k)
-            v[k] = hexAt(s, k);
+            v[k] = HexDigit(s[k]);
     } else {
         return std::nullopt;
     }
     for (qsizetype k = 0; k < n; ++k) {
-        if (hexAt(s, k) < 0)
+        if (HexDigit(s[k]) < 0)
             return std::nullopt;
     }
     return RgbColor(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]);

@@ -2,8 +2,8 @@
 
 #include "generator/CssColor.h"
 #include "generator/GraphemeClusters.h"
-#include "generator/WebColor.h"
 #include "generator/Xterm256.h"
+#include "text/HexDigit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,15 +87,11 @@ QByteArrayView trimmed(QByteArrayView s) {
     return s;
 }
 
-int hexOf(char c) {
-    return HexDigit(QChar(QLatin1Char(c)));
-}
-
 // Six hex digits at p as a colour, or nothing.
 std::optional<ColorValue> hex6(const char* p) {
     int v[6];
     for (int k = 0; k < 6; ++k) {
-        v[k] = hexOf(p[k]);
+        v[k] = HexDigit(p[k]);
         if (v[k] < 0)
             return std::nullopt;
     }
@@ -538,7 +534,7 @@ qsizetype decodeEntity(const char* p, const char* end, char* out, qsizetype& wri
         const char* digits = q;
         char32_t cp = 0;
         for (; q != end; ++q) {
-            const int d = hex ? hexOf(*q) : (isDigit(*q) ? *q - '0' : -1);
+            const int d = hex ? HexDigit(*q) : (isDigit(*q) ? *q - '0' : -1);
             if (d < 0)
                 break;
             cp = std::min<char32_t>(cp * (hex ? 16 : 10) + char32_t(d), 0x110000);

@@ -1,5 +1,7 @@
 #include "store/RegFile.h"
 
+#include "text/HexDigit.h"
+
 #include <QSet>
 #include <QStringDecoder>
 
@@ -34,24 +36,13 @@ QStringView trimLeft(QStringView s) {
     return s.mid(i);
 }
 
-int hexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // 1 to maxDigits hex digits and nothing else.
 std::optional<quint32> parseHexNumber(QStringView s, int maxDigits) {
     if (s.isEmpty() || s.size() > maxDigits)
         return std::nullopt;
     quint32 v = 0;
     for (QChar c : s) {
-        const int d = hexDigit(c);
+        const int d = HexDigit(c);
         if (d < 0)
             return std::nullopt;
         v = (v << 4) | quint32(d);
