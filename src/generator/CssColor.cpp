@@ -1,6 +1,7 @@
 #include "generator/CssColor.h"
 
-#include "generator/WebColor.h"
+#include "text/Ascii.h"
+#include "text/HexDigit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,35 +169,9 @@ constexpr NamedColor kNamedColors[] = {
 constexpr int kNamedColorCount = int(sizeof(kNamedColors) / sizeof(kNamedColors[0]));
 static_assert(kNamedColorCount == 148, "CSS Color 4 names 148 colours");
 
-constexpr char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-constexpr bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-QByteArrayView trimmed(QByteArrayView s) {
-    while (!s.isEmpty() && isSpace(s.front()))
-        s = s.sliced(1);
-    while (!s.isEmpty() && isSpace(s.back()))
-        s.chop(1);
-    return s;
-}
-
 bool startsWithNoCase(QByteArrayView s, const char* prefix) {
     const qsizetype n = qsizetype(std::strlen(prefix));
-    if (s.size() < n)
-        return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (lower(s[i]) != prefix[i])
-            return false;
-    }
-    return true;
-}
-
-int hexAt(QByteArrayView s, qsizetype i) {
-    return HexDigit(QChar(QLatin1Char(s[i])));
+    return s.size() >= n && EqualsNoCase(s.first(n), prefix);
 }
 
 // n hex digits from the start of s, or nothing when one is not a digit.
@@ -205,15 +180,15 @@ std::optional<ColorValue> parseHex(QByteArrayView s) {
     const qsizetype n = s.size();
     if (n == 3 || n == 4) {
         for (int k = 0; k < 3; ++k)
-            v[2 * k] = v[2 * k + 1] = hexAt(s, k);
+            v[2 * k] = v[2 * k + 1] = HexDigit(s[k]);
     } else if (n == 6 || n == 8) {
         for (int k = 0; k < 6; ++k)
-            v[k] = hexAt(s, k);
+            v[k] = HexDigit(s[k]);
     } else {
         return std::nullopt;
     }
     for (qsizetype k = 0; k < n; ++k) {
-        if (hexAt(s, k) < 0)
+        if (HexDigit(s[k]) < 0)
             return std::nullopt;
     }
     return RgbColor(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]);
@@ -257,19 +232,19 @@ std::optional<int> parseChannel(QByteArrayView& s) {
 std::optional<ColorValue> parseRgbArguments(QByteArrayView s) {
     int channel[3];
     for (int k = 0; k < 3; ++k) {
-        s = trimmed(s);
+        s = TrimAsciiSpace(s);
         if (k > 0 && !s.isEmpty() && s.front() == ',')
-            s = trimmed(s.sliced(1));
+            s = TrimAsciiSpace(s.sliced(1));
         const std::optional<int> v = parseChannel(s);
         if (!v)
             return std::nullopt;
         channel[k] = *v;
     }
-    s = trimmed(s);
+    s = TrimAsciiSpace(s);
     if (!s.isEmpty() && (s.front() == ',' || s.front() == '/')) {
-        s = trimmed(s.sliced(1));
+        s = TrimAsciiSpace(s.sliced(1));
         parseChannel(s); // alpha: read and dropped
-        s = trimmed(s);
+        s = TrimAsciiSpace(s);
     }
     if (s.size() != 1 || s.front() != ')')
         return std::nullopt;
@@ -283,7 +258,7 @@ std::optional<ColorValue> CssNamedColor(QByteArrayView name) {
     if (name.isEmpty() || name.size() >= qsizetype(sizeof(key)))
         return std::nullopt;
     for (qsizetype i = 0; i < name.size(); ++i)
-        key[i] = lower(name[i]);
+        key[i] = AsciiLower(name[i]);
     key[name.size()] = '\0';
     const NamedColor* end = kNamedColors + kNamedColorCount;
     const NamedColor* it =
@@ -296,7 +271,7 @@ std::optional<ColorValue> CssNamedColor(QByteArrayView name) {
 }
 
 std::optional<ColorValue> ParseCssColor(QByteArrayView text) {
-    const QByteArrayView s = trimmed(text);
+    const QByteArrayView s = TrimAsciiSpace(text);
     if (s.isEmpty())
         return std::nullopt;
     if (s.front() == '#')

@@ -2,8 +2,9 @@
 
 #include "generator/CssColor.h"
 #include "generator/GraphemeClusters.h"
-#include "generator/WebColor.h"
 #include "generator/Xterm256.h"
+#include "text/Ascii.h"
+#include "text/HexDigit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,12 +25,6 @@ constexpr char kEsc = '\x1b';
 constexpr qsizetype kMaxTagBytes = 4096;
 constexpr qsizetype kMaxBBTagBytes = 256;
 
-constexpr char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-constexpr bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
 constexpr bool isAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -44,7 +39,7 @@ constexpr bool isTagNameChar(char c) {
 constexpr quint64 nameKey(const char* s, qsizetype n) {
     quint64 h = 14695981039346656037ull;
     for (qsizetype i = 0; i < n; ++i) {
-        h ^= quint64(static_cast<unsigned char>(lower(s[i])));
+        h ^= quint64(static_cast<unsigned char>(AsciiLower(s[i])));
         h *= 1099511628211ull;
     }
     return h;
@@ -68,34 +63,11 @@ bool isVoidElement(quint64 key) {
     return std::find(std::begin(kVoid), std::end(kVoid), key) != std::end(kVoid);
 }
 
-bool equalsNoCase(QByteArrayView s, const char* lowerText) {
-    const qsizetype n = qsizetype(std::strlen(lowerText));
-    if (s.size() != n)
-        return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (lower(s[i]) != lowerText[i])
-            return false;
-    }
-    return true;
-}
-
-QByteArrayView trimmed(QByteArrayView s) {
-    while (!s.isEmpty() && isSpace(s.front()))
-        s = s.sliced(1);
-    while (!s.isEmpty() && isSpace(s.back()))
-        s.chop(1);
-    return s;
-}
-
-int hexOf(char c) {
-    return HexDigit(QChar(QLatin1Char(c)));
-}
-
 // Six hex digits at p as a colour, or nothing.
 std::optional<ColorValue> hex6(const char* p) {
     int v[6];
     for (int k = 0; k < 6; ++k) {
-        v[k] = hexOf(p[k]);
+        v[k] = HexDigit(p[k]);
         if (v[k] < 0)
             return std::nullopt;
     }
@@ -110,11 +82,11 @@ std::optional<ColorValue> styleColor(QByteArrayView style) {
         const QByteArrayView declaration = semicolon < 0 ? style : style.first(semicolon);
         style = semicolon < 0 ? QByteArrayView() : style.sliced(semicolon + 1);
         const qsizetype colon = declaration.indexOf(':');
-        if (colon < 0 || !equalsNoCase(trimmed(declaration.first(colon)), "color"))
+        if (colon < 0 || !EqualsNoCase(TrimAsciiSpace(declaration.first(colon)), "color"))
             continue;
-        QByteArrayView value = trimmed(declaration.sliced(colon + 1));
-        if (value.size() >= 10 && equalsNoCase(value.last(10), "!important"))
-            value = trimmed(value.first(value.size() - 10));
+        QByteArrayView value = TrimAsciiSpace(declaration.sliced(colon + 1));
+        if (value.size() >= 10 && EqualsNoCase(value.last(10), "!important"))
+            value = TrimAsciiSpace(value.first(value.size() - 10));
         if (const std::optional<ColorValue> c = ParseCssColor(value))
             color = c;
     }
@@ -144,7 +116,7 @@ Form formOf(const char* begin, const char* end, quint64 name, int attributes, ch
         ours = length == 12 + quotes + 7 + 1 && value.size() == 7 && value[0] == '#';
     else if (name == kSpan)
         ours = length == 12 + quotes + 13 + 1 && value.size() == 13 &&
-               equalsNoCase(value.first(7), "color:#");
+               EqualsNoCase(value.first(7), "color:#");
     if (!ours || !hex6(value.data() + value.size() - 6))
         return kFormOther;
     return quote == '"' ? kFormDq : quote == '\'' ? kFormSq : kFormUnquoted;
@@ -187,7 +159,7 @@ Parse parseHtmlTag(const char* p, const char* end, HtmlTag& tag) {
     QByteArrayView colorValue;
     std::optional<ColorValue> attributeColor, styleColorValue;
     for (;;) {
-        while (q != limit && (isSpace(*q) || *q == '/')) {
+        while (q != limit && (IsAsciiSpace(*q) || *q == '/')) {
             tag.selfClosing = *q == '/';
             ++q;
         }
@@ -199,17 +171,17 @@ Parse parseHtmlTag(const char* p, const char* end, HtmlTag& tag) {
             return Parse::NotATag;
         tag.selfClosing = false;
         const char* attrBegin = q;
-        while (q != limit && !isSpace(*q) && *q != '=' && *q != '>' && *q != '<' && *q != '/')
+        while (q != limit && !IsAsciiSpace(*q) && *q != '=' && *q != '>' && *q != '<' && *q != '/')
             ++q;
         const QByteArrayView attrName(attrBegin, q - attrBegin);
         const char* afterName = q;
-        while (q != limit && isSpace(*q))
+        while (q != limit && IsAsciiSpace(*q))
             ++q;
         QByteArrayView value;
         char quote = 0;
         if (q != limit && *q == '=') {
             ++q;
-            while (q != limit && isSpace(*q))
+            while (q != limit && IsAsciiSpace(*q))
                 ++q;
             if (q == limit)
                 return cutOff;
@@ -224,7 +196,7 @@ Parse parseHtmlTag(const char* p, const char* end, HtmlTag& tag) {
                 ++q;
             } else {
                 const char* valueBegin = q;
-                while (q != limit && !isSpace(*q) && *q != '>') {
+                while (q != limit && !IsAsciiSpace(*q) && *q != '>') {
                     if (*q == '<')
                         return Parse::NotATag;
                     ++q;
@@ -237,11 +209,11 @@ Parse parseHtmlTag(const char* p, const char* end, HtmlTag& tag) {
         ++attributes;
         if (tag.close)
             continue;
-        if (tag.name == kFont && equalsNoCase(attrName, "color")) {
+        if (tag.name == kFont && EqualsNoCase(attrName, "color")) {
             attributeColor = ParseCssColor(value);
             colorQuote = quote;
             colorValue = value;
-        } else if (equalsNoCase(attrName, "style")) {
+        } else if (EqualsNoCase(attrName, "style")) {
             if (const std::optional<ColorValue> c = styleColor(value))
                 styleColorValue = c;
             colorQuote = quote;
@@ -311,7 +283,7 @@ bool isKnownBBTag(QByteArrayView name) {
         "img",   "sup",    "sub",       "center",  "left",   "right",   "list", "*",     "spoiler",
         "email", "strike", "highlight", "justify", "indent", "noparse", "hr"};
     for (const char* known : kNames) {
-        if (equalsNoCase(name, known))
+        if (EqualsNoCase(name, known))
             return true;
     }
     return false;
@@ -330,7 +302,7 @@ Parse parseBBTag(const char* p, const char* end, BBTag& tag) {
     while (q != end && (isAlpha(*q) || *q == '*'))
         ++q;
     const QByteArrayView name(nameBegin, q - nameBegin);
-    tag.color = equalsNoCase(name, "color");
+    tag.color = EqualsNoCase(name, "color");
     if (!tag.color && !isKnownBBTag(name))
         return Parse::NotATag;
     const char* const limit = end - p > kMaxBBTagBytes ? p + kMaxBBTagBytes : end;
@@ -344,10 +316,10 @@ Parse parseBBTag(const char* p, const char* end, BBTag& tag) {
         return limit == end && tag.color ? Parse::Unterminated : Parse::NotATag;
     tag.end = q + 1;
     if (tag.color && !tag.close) {
-        QByteArrayView value = trimmed(QByteArrayView(valueBegin, q - valueBegin));
+        QByteArrayView value = TrimAsciiSpace(QByteArrayView(valueBegin, q - valueBegin));
         if (value.isEmpty() || value.front() != '=')
             return Parse::NotATag;
-        value = trimmed(value.sliced(1));
+        value = TrimAsciiSpace(value.sliced(1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front())
             value = value.sliced(1, value.size() - 2);
@@ -538,7 +510,7 @@ qsizetype decodeEntity(const char* p, const char* end, char* out, qsizetype& wri
         const char* digits = q;
         char32_t cp = 0;
         for (; q != end; ++q) {
-            const int d = hex ? hexOf(*q) : (isDigit(*q) ? *q - '0' : -1);
+            const int d = hex ? HexDigit(*q) : (isDigit(*q) ? *q - '0' : -1);
             if (d < 0)
                 break;
             cp = std::min<char32_t>(cp * (hex ? 16 : 10) + char32_t(d), 0x110000);
@@ -748,7 +720,7 @@ void Decoder::closeHtml(quint64 name) {
 const char* Decoder::skipRawText(const char* p, const char* end, const char* closeTag) {
     const qsizetype n = qsizetype(std::strlen(closeTag));
     for (const char* q = p; end - q >= n; ++q) {
-        if (*q == '<' && equalsNoCase(QByteArrayView(q, n), closeTag))
+        if (*q == '<' && EqualsNoCase(QByteArrayView(q, n), closeTag))
             return q;
     }
     return end;

@@ -2,6 +2,7 @@
 
 #include "generator/GradientPositions.h"
 #include "generator/WebColor.h"
+#include "text/Blanks.h"
 
 #include <QLocale>
 
@@ -42,18 +43,6 @@ QString nameOf(const NamedKind<Kind> (&table)[N], Kind kind) {
             return QLatin1String(row.name);
     }
     return QString();
-}
-
-bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-QStringView trimmed(QStringView s) {
-    while (!s.isEmpty() && isBlank(s.front()))
-        s = s.mid(1);
-    while (!s.isEmpty() && isBlank(s.back()))
-        s.chop(1);
-    return s;
 }
 
 // Plain decimal digits with an optional fraction ("40", "12.5", ".5");
@@ -97,23 +86,23 @@ Gradient Gradient::TwoColor(ColorValue begin, ColorValue end) {
 
 std::optional<Gradient> ParseStops(QStringView text, QString* error) {
     Gradient gradient;
-    if (trimmed(text).isEmpty()) {
+    if (TrimBlanks(text).isEmpty()) {
         setError(error, QStringLiteral("a gradient needs two or more stops, none given"));
         return std::nullopt;
     }
     qsizetype number = 0;
     for (QStringView item : text.split(QLatin1Char(','))) {
         ++number;
-        item = trimmed(item);
+        item = TrimBlanks(item);
         if (item.isEmpty()) {
             setError(error, QStringLiteral("stop %1 is empty").arg(number));
             return std::nullopt;
         }
         qsizetype split = 0;
-        while (split < item.size() && !isBlank(item[split]))
+        while (split < item.size() && !IsBlank(item[split]))
             ++split;
         const QStringView colorText = item.left(split);
-        const QStringView positionText = trimmed(item.mid(split));
+        const QStringView positionText = TrimBlanks(item.mid(split));
         GradientStop stop;
         const std::optional<ColorValue> color = ParseWebColor(colorText);
         if (!color) {

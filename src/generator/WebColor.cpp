@@ -1,17 +1,8 @@
 #include "generator/WebColor.h"
 
-namespace huestrand {
+#include "text/HexDigit.h"
 
-int HexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
+namespace huestrand {
 
 std::optional<ColorValue> ParseWebColor(QStringView text) {
     const bool hash = text.startsWith(QLatin1Char('#'));

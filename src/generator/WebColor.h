@@ -9,10 +9,6 @@
 
 namespace huestrand {
 
-// The value of one hex digit, any case; -1 for anything else (non-ASCII
-// digits included).
-int HexDigit(QChar c);
-
 // A web colour, red first: "#rrggbb", "rrggbb" or "#rgb", any case.
 std::optional<ColorValue> ParseWebColor(QStringView text);
 

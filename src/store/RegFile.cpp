@@ -1,5 +1,8 @@
 #include "store/RegFile.h"
 
+#include "text/Blanks.h"
+#include "text/HexDigit.h"
+
 #include <QSet>
 #include <QStringDecoder>
 
@@ -16,42 +19,13 @@ const char* const kHives[] = {
     "HKEY_USERS",         "HKEY_CURRENT_CONFIG",
 };
 
-bool isWs(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
-QStringView trimRight(QStringView s) {
-    qsizetype n = s.size();
-    while (n > 0 && isWs(s[n - 1]))
-        --n;
-    return s.left(n);
-}
-
-QStringView trimLeft(QStringView s) {
-    qsizetype i = 0;
-    while (i < s.size() && isWs(s[i]))
-        ++i;
-    return s.mid(i);
-}
-
-int hexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // 1 to maxDigits hex digits and nothing else.
 std::optional<quint32> parseHexNumber(QStringView s, int maxDigits) {
     if (s.isEmpty() || s.size() > maxDigits)
         return std::nullopt;
     quint32 v = 0;
     for (QChar c : s) {
-        const int d = hexDigit(c);
+        const int d = HexDigit(c);
         if (d < 0)
             return std::nullopt;
         v = (v << 4) | quint32(d);
@@ -329,7 +303,7 @@ private:
 bool ExportParser::parse(RegDocument& result) {
     for (i = 1; i < lines.size(); ++i) {
         lineNo = int(i + 1);
-        const QStringView line = trimRight(trimLeft(lines[i]));
+        const QStringView line = TrimBlanks(lines[i]);
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
@@ -373,10 +347,10 @@ bool ExportParser::parseValueLine(QStringView line) {
     } else if (!parseQuoted(line, pos, value.name, message)) {
         return fail(message);
     }
-    QStringView rest = trimLeft(line.mid(pos));
+    QStringView rest = TrimBlanksLeft(line.mid(pos));
     if (!rest.startsWith(u'='))
         return fail(QStringLiteral("missing '=' after the value name"));
-    if (!parseData(trimLeft(rest.mid(1)), value))
+    if (!parseData(TrimBlanksLeft(rest.mid(1)), value))
         return false;
 
     const QString folded = value.name.toCaseFolded();
@@ -432,10 +406,10 @@ bool ExportParser::parseHex(QStringView rest, RegValue& value) {
     QString joined;
     if (!joinContinuations(rest.mid(1), joined))
         return false;
-    if (trimLeft(joined).isEmpty())
+    if (TrimBlanksLeft(joined).isEmpty())
         return true;
     for (QStringView part : QStringView(joined).split(u',')) {
-        const std::optional<quint32> b = parseHexNumber(trimRight(trimLeft(part)), 2);
+        const std::optional<quint32> b = parseHexNumber(TrimBlanks(part), 2);
         if (!b)
             return fail(QStringLiteral("bad hex byte"));
         value.data.append(char(*b));
@@ -451,7 +425,7 @@ bool ExportParser::joinContinuations(QStringView first, QString& joined) {
         if (++i >= lines.size())
             return fail(QStringLiteral("continuation at the end of the file"));
         lineNo = int(i + 1);
-        joined += trimRight(trimLeft(lines[i]));
+        joined += TrimBlanks(lines[i]);
     }
     return true;
 }
@@ -468,7 +442,7 @@ bool ParseRegExport(const QByteArray& bytes, RegDocument& doc, RegParseError* er
     if (!decodeText(bytes, text))
         return fail(0, QStringLiteral("not UTF-8 or UTF-16LE text, or a NUL character"));
     const QList<QStringView> lines = splitLines(text);
-    if (lines.isEmpty() || trimRight(lines[0]) != kHeader)
+    if (lines.isEmpty() || TrimBlanksRight(lines[0]) != kHeader)
         return fail(1, QStringLiteral("missing header"));
 
     RegDocument result;

@@ -1,26 +1,12 @@
 #include "generator/GamutMap.h"
 
+#include "ColorChecks.h"
+
 #include <QTest>
 
 #include <cmath>
 
 using namespace huestrand;
-
-namespace {
-
-QString describe(Rgb c) {
-    return QStringLiteral("(%1, %2, %3)")
-        .arg(c.r, 0, 'f', 6)
-        .arg(c.g, 0, 'f', 6)
-        .arg(c.b, 0, 'f', 6);
-}
-
-double hueDistance(double a, double b) {
-    const double d = std::fmod(std::fabs(a - b), 360.0);
-    return std::min(d, 360 - d);
-}
-
-} // namespace
 
 class TestGamutMap : public QObject {
     Q_OBJECT
@@ -58,13 +44,13 @@ void TestGamutMap::gamutMapping() {
     QVERIFY(InSrgbGamut(mapped));
     QVERIFY2(std::abs(mapped.r - r) < 2e-3 && std::abs(mapped.g - g) < 2e-3 &&
                  std::abs(mapped.b - b) < 2e-3,
-             qPrintable(describe(mapped)));
+             qPrintable(DescribeRgb(mapped, 6)));
     // Lightness and hue about kept (clipping the last step moves them a
     // little), chroma lowered: the clipped result is within a
     // just-noticeable difference of the colour at its own chroma.
     const Oklch result = ToOklch(SrgbToOklab(mapped));
     QVERIFY(result.C < C);
-    QVERIFY2(hueDistance(result.h, h) < 15, qPrintable(QString::number(result.h)));
+    QVERIFY2(HueDistance(result.h, h) < 15, qPrintable(QString::number(result.h)));
     const Oklab reduced = FromOklch({L, result.C, h});
     QVERIFY2(DeltaEOK(SrgbToOklab(mapped), reduced) <= 0.02 + 1e-3,
              qPrintable(QString::number(DeltaEOK(SrgbToOklab(mapped), reduced))));
@@ -83,7 +69,7 @@ void TestGamutMap::gamutMappingEnds() {
     const Rgb same = GamutMapToSrgb(ToOklch(SrgbToOklab(inside)));
     QVERIFY2(std::abs(same.r - inside.r) < 1e-6 && std::abs(same.g - inside.g) < 1e-6 &&
                  std::abs(same.b - inside.b) < 1e-6,
-             qPrintable(describe(same)));
+             qPrintable(DescribeRgb(same, 6)));
     // Slightly outside: within a JND of its clipped form, so clipped.
     const Oklch near = ToOklch(SrgbToOklab({1.004, 0.5, 0.2}));
     const Rgb nearMapped = GamutMapToSrgb(near);

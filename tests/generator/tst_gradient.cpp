@@ -2,6 +2,8 @@
 #include "generator/MakeGradientCode.h"
 #include "generator/WebColor.h"
 
+#include "ColorChecks.h"
+
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -47,18 +49,6 @@ QStringList colorsOf(const GradientSampler& sampler) {
 Rgb srgbOf(Oklab lab) {
     const Rgb c = OklabToSrgb(lab);
     return {c.r * 255, c.g * 255, c.b * 255};
-}
-
-QString describe(Rgb c) {
-    return QStringLiteral("(%1, %2, %3)")
-        .arg(c.r, 0, 'f', 4)
-        .arg(c.g, 0, 'f', 4)
-        .arg(c.b, 0, 'f', 4);
-}
-
-double hueDistance(double a, double b) {
-    const double d = std::fmod(std::fabs(a - b), 360.0);
-    return std::min(d, 360 - d);
 }
 
 } // namespace
@@ -438,7 +428,7 @@ void TestGradient::spaces() {
     // chroma search at its own step: a few hundredths of a level apart.
     QVERIFY2(std::abs(exact.r - r) < 0.1 && std::abs(exact.g - g) < 0.1 &&
                  std::abs(exact.b - b) < 0.1,
-             qPrintable(describe(exact)));
+             qPrintable(DescribeRgb(exact, 4)));
     if (!hex.isEmpty())
         QCOMPARE(FormatWebColor(sampler.colorAt(piece)), hex);
 }
@@ -469,7 +459,7 @@ void TestGradient::greyStopsKeepTheirNeighbourHue() {
         const double expected = hues[(segment + 1) / 2];
         // HSL and HSV keep their own hue, not OKLCH's: a few degrees of slack.
         QVERIFY2(
-            hueDistance(lch.h, expected) < 12,
+            HueDistance(lch.h, expected) < 12,
             qPrintable(
                 QStringLiteral("piece %1: hue %2, stop hue %3").arg(i).arg(lch.h).arg(expected)));
     }
@@ -536,7 +526,7 @@ void TestGradient::writtenColourIsTheExactOneRounded() {
                          qPrintable(QStringLiteral("%1 piece %2: %3 written as %4")
                                         .arg(ColorSpaceName(ColorSpace(space)))
                                         .arg(i)
-                                        .arg(describe(exact), FormatWebColor(color))));
+                                        .arg(DescribeRgb(exact, 4), FormatWebColor(color))));
             }
         }
     }
@@ -544,7 +534,7 @@ void TestGradient::writtenColourIsTheExactOneRounded() {
     const GradientSampler srgb(Gradient::TwoColor(RgbColor(255, 0, 0), RgbColor(0, 0, 255)), 3);
     const Rgb middle = srgbOf(srgb.exactAt(1));
     QVERIFY2(std::abs(middle.r - 127.5) < 1e-4 && std::abs(middle.b - 127.5) < 1e-4,
-             qPrintable(describe(middle)));
+             qPrintable(DescribeRgb(middle, 4)));
     QCOMPARE(srgb.colorAt(1), RgbColor(128, 0, 127));
 }
 

@@ -38,10 +38,8 @@ class TestForm1Window : public Form1Fixture {
 
 private Q_SLOTS:
     void startsAsLaidOut();
-    void geometryAtDesignedSize_data();
-    void geometryAtDesignedSize();
-    void resizeFollowsAnchors_data();
-    void resizeFollowsAnchors();
+    void geometry_data();
+    void geometry();
     void tabOrder();
     void captions_data();
     void captions();
@@ -102,83 +100,57 @@ void TestForm1Window::startsAsLaidOut() {
     QCOMPARE(m_form->colorDialogColor(), colors::clBlack);
 }
 
-void TestForm1Window::geometryAtDesignedSize_data() {
+void TestForm1Window::geometry_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<QRect>("grown"); // none: not checked after growing
+    // Grown: the window grows by 100 x 60 and the anchors move the widget.
     const struct {
         const char* name;
-        QRect rect;
+        QRect designed;
+        QRect grown;
     } rows[] = {
-        {"Label1", {64, 0, 59, 20}},
-        {"GroupBox1", {8, 24, 81, 57}},
-        {"ColorBegin", {24, 16, 33, 33}},
-        {"GroupBox2", {96, 24, 81, 57}},
-        {"ColorEnd", {24, 16, 33, 33}},
-        {"GroupBox3", {8, 80, 169, 41}},
-        {"ButtonBegin", {8, 16, 75, 17}},
-        {"ButtonEnd", {88, 16, 75, 17}},
-        {"ButtonAbout", {205, 24, 123, 41}},
-        {"Label2", {64, 120, 130, 20}},
-        {"Ish", {8, 144, 306, 81}},
-        {"CodeType", {8, 232, 322, 81}},
-        {"TagType", {8, 312, 322, 33}},
-        {"Label3", {64, 352, 115, 20}},
-        {"Code", {8, 376, 306, 113}},
-        {"CopyAllCode", {8, 490, 161, 25}},
-        {"FaceAndSizeButton", {317, 144, 9, 9}},
-        {"FontColorButton", {317, 160, 9, 9}},
-        {"BGColorButton", {317, 176, 9, 9}},
-        {"SetDefaultsButton", {317, 192, 9, 9}},
-        {"FaceAndSizeButton2", {317, 376, 9, 9}},
-        {"FontColorButton2", {317, 392, 9, 9}},
-        {"BGColorButton2", {317, 408, 9, 9}},
-        {"SetDefaultsButton2", {317, 424, 9, 9}},
+        {"Label1", {64, 0, 59, 20}, {}},
+        {"GroupBox1", {8, 24, 81, 57}, {8, 24, 81, 57}},
+        {"ColorBegin", {24, 16, 33, 33}, {}},
+        {"GroupBox2", {96, 24, 81, 57}, {}},
+        {"ColorEnd", {24, 16, 33, 33}, {}},
+        {"GroupBox3", {8, 80, 169, 41}, {}},
+        {"ButtonBegin", {8, 16, 75, 17}, {}},
+        {"ButtonEnd", {88, 16, 75, 17}, {}},
+        {"ButtonAbout", {205, 24, 123, 41}, {305, 24, 123, 41}},
+        {"Label2", {64, 120, 130, 20}, {}},
+        {"Ish", {8, 144, 306, 81}, {8, 144, 406, 81}},
+        {"CodeType", {8, 232, 322, 81}, {8, 232, 422, 81}},
+        {"TagType", {8, 312, 322, 33}, {8, 312, 422, 33}},
+        {"Label3", {64, 352, 115, 20}, {64, 352, 115, 20}},
+        {"Code", {8, 376, 306, 113}, {8, 376, 406, 173}},
+        {"CopyAllCode", {8, 490, 161, 25}, {8, 550, 161, 25}},
+        {"FaceAndSizeButton", {317, 144, 9, 9}, {417, 144, 9, 9}},
+        {"FontColorButton", {317, 160, 9, 9}, {}},
+        {"BGColorButton", {317, 176, 9, 9}, {}},
+        {"SetDefaultsButton", {317, 192, 9, 9}, {}},
+        {"FaceAndSizeButton2", {317, 376, 9, 9}, {}},
+        {"FontColorButton2", {317, 392, 9, 9}, {}},
+        {"BGColorButton2", {317, 408, 9, 9}, {}},
+        {"SetDefaultsButton2", {317, 424, 9, 9}, {417, 424, 9, 9}},
     };
     for (const auto& row : rows)
-        QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.rect;
+        QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.designed << row.grown;
 }
 
-void TestForm1Window::geometryAtDesignedSize() {
+void TestForm1Window::geometry() {
     QFETCH(QString, name);
-    QFETCH(QRect, rect);
+    QFETCH(QRect, designed);
+    QFETCH(QRect, grown);
     makeForm();
     QWidget* w = m_form->findChild<QWidget*>(name);
     QVERIFY(w);
-    QCOMPARE(w->geometry(), rect);
-}
-
-void TestForm1Window::resizeFollowsAnchors_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("rect");
-    // The window grows by 100 x 60.
-    const struct {
-        const char* name;
-        QRect rect;
-    } rows[] = {
-        {"Ish", {8, 144, 406, 81}},
-        {"CodeType", {8, 232, 422, 81}},
-        {"TagType", {8, 312, 422, 33}},
-        {"Code", {8, 376, 406, 173}},
-        {"CopyAllCode", {8, 550, 161, 25}},
-        {"ButtonAbout", {305, 24, 123, 41}},
-        {"FaceAndSizeButton", {417, 144, 9, 9}},
-        {"SetDefaultsButton2", {417, 424, 9, 9}},
-        {"GroupBox1", {8, 24, 81, 57}},
-        {"Label3", {64, 352, 115, 20}},
-    };
-    for (const auto& row : rows)
-        QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.rect;
-}
-
-void TestForm1Window::resizeFollowsAnchors() {
-    QFETCH(QString, name);
-    QFETCH(QRect, rect);
-    makeForm();
-    QWidget* w = m_form->findChild<QWidget*>(name);
-    QVERIFY(w);
-    const QRect designed = w->geometry();
+    QCOMPARE(w->geometry(), designed);
+    if (grown.isNull())
+        return;
     m_form->resize(m_form->width() + 100, m_form->height() + 60);
-    QCOMPARE(w->geometry(), rect);
+    QCOMPARE(w->geometry(), grown);
     // And back: the designed geometry returns.
     m_form->resize(m_form->width() - 100, m_form->height() - 60);
     QCOMPARE(w->geometry(), designed);

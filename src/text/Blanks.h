@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QChar>
+#include <QStringView>
+
+namespace huestrand {
+
+// The blanks a line of a registry export or a list of stops may carry around
+// its words: spaces and tabs only; line breaks and other white space stay.
+constexpr bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+inline QStringView TrimBlanksLeft(QStringView s) {
+    qsizetype i = 0;
+    while (i < s.size() && IsBlank(s[i]))
+        ++i;
+    return s.mid(i);
+}
+
+inline QStringView TrimBlanksRight(QStringView s) {
+    qsizetype n = s.size();
+    while (n > 0 && IsBlank(s[n - 1]))
+        --n;
+    return s.left(n);
+}
+
+inline QStringView TrimBlanks(QStringView s) {
+    return TrimBlanksRight(TrimBlanksLeft(s));
+}
+
+} // namespace huestrand
