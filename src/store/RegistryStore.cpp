@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <algorithm>
@@ -238,8 +238,8 @@ void lockStore(QLockFile& lock, const QString& lockPath, int timeoutMs) {
     }
 }
 
-// QSaveFile names its temporary file after the target with six random
-// letters; a save killed between naming and renaming it leaves it behind, as
+// A save's temporary file is named after the target with six random
+// letters; a save killed before renaming it leaves it behind, as
 // one killed while clearing a stale lock leaves QLockFile's ".rmlock". Called
 // under the lock, so no live save of this store owns either.
 void removeLeftovers(const QString& target, const QString& lockPath) {
@@ -510,27 +510,29 @@ void RegistryStore::Impl::save() {
     if (file.state == FileState::Damaged)
         keepAside(target);
 
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    // Written beside the target and renamed over it by hand: QSaveFile looks
+    // for a link at the target's path once more when it opens, after the
+    // checks above, and would write through one planted there meanwhile. A
+    // rename replaces a link, it never follows it.
+    QTemporaryFile out(target + QStringLiteral(".XXXXXX"));
+    if (!out.open())
         raise(QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-    if (file.state == FileState::Missing &&
-        !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        raise(QStringLiteral("cannot restrict the permissions of %1").arg(target));
-    // QSaveFile buffers small writes and its commit ignores a failed flush
-    // and sync: a full disk would replace the file with a short one.
-    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        raise(QStringLiteral("cannot write %1: %2").arg(target, why));
-    }
-    if (!syncData(out.handle())) {
-        const QString why = errnoText();
-        out.cancelWriting();
-        raise(QStringLiteral("cannot sync %1: %2").arg(target, why));
-    }
-    if (!out.commit())
+    // A new store is for the user alone, as the temporary file is; a file
+    // replaced keeps its permissions.
+    if (struct stat st{}; file.state != FileState::Missing &&
+                          ::lstat(QFile::encodeName(target).constData(), &st) == 0 &&
+                          S_ISREG(st.st_mode) && ::fchmod(out.handle(), st.st_mode & 0777) != 0)
+        raise(QStringLiteral("cannot set the permissions of %1: %2").arg(target, errnoText()));
+    // A full disk must not replace the file with a short one.
+    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError)
         raise(QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+    if (!syncData(out.handle()))
+        raise(QStringLiteral("cannot sync %1: %2").arg(target, errnoText()));
+    if (::rename(QFile::encodeName(out.fileName()).constData(),
+                 QFile::encodeName(target).constData()) != 0)
+        raise(QStringLiteral("cannot write %1: %2").arg(target, errnoText()));
+    out.setAutoRemove(false);
+    out.close();
     if (!syncFolder(QFileInfo(target).absolutePath()))
         raise(QStringLiteral("cannot sync the folder of %1: %2").arg(target, errnoText()));
 }

@@ -17,9 +17,12 @@
 #include <QtTest>
 
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +71,7 @@ enum class Fixture {
     LinkOfAnotherUser,
     LinkInOwnGroupFolder,
     PlainFileInWorldWritableFolder,
+    LinkPlantedAfterRead,
     Unchanged,
 };
 enum class Op { Load, Save };
@@ -183,6 +187,8 @@ void TestStoreFaults::cleanup() {
     if (heldLock >= 0)
         ::close(heldLock);
     heldLock = -1;
+    if (attacker.joinable())
+        attacker.join();
 }
 
 void TestStoreFaults::faults_data() {
@@ -251,6 +257,11 @@ void TestStoreFaults::faults_data() {
         << Fixture::LinkInOwnGroupFolder << save << Outcome::Ok << reg << kNew << store << "";
     QTest::newRow("plain file in a folder others can write")
         << Fixture::PlainFileInWorldWritableFolder << save << Outcome::Ok << reg << kNew << store
+        << "";
+    // Swapped in once the save has read the file for the last time; a big file
+    // gives the swap the time its parsing takes.
+    QTest::newRow("link planted in a folder others can write after the save read it")
+        << Fixture::LinkPlantedAfterRead << save << Outcome::Ok << reg << QByteArray() << store
         << "";
     QTest::newRow("save that changes nothing")
         << Fixture::Unchanged << save << Outcome::Ok << reg << kNew << store << "";
@@ -358,6 +369,36 @@ void TestStoreFaults::faults() {
         QVERIFY(writeAll(file, kOld));
         QVERIFY(chmodPath(dir, 0777));
         break;
+    case Fixture::LinkPlantedAfterRead: {
+        QVERIFY(writeAll(file, kOld + ';' + QByteArray(4 << 20, 'x') + "\r\n"));
+        QVERIFY(writeAll(victim, kOld));
+        QVERIFY(chmodPath(dir, 0777));
+        const int events = ::inotify_init1(IN_CLOEXEC);
+        QVERIFY(events >= 0);
+        QVERIFY(::inotify_add_watch(events, nativeFile.constData(), IN_CLOSE_NOWRITE) >= 0);
+        // Opening the key reads the file once, the save once more under its lock.
+        attacker = std::thread(
+            [events, victim, planted = dir + QStringLiteral("/planted"), target = nativeFile] {
+                for (int reads = 0; reads < 2;) {
+                    struct pollfd p {
+                        events, POLLIN, 0
+                    };
+                    if (::poll(&p, 1, 20000) != 1)
+                        break;
+                    alignas(struct inotify_event) char buffer[4096];
+                    const ssize_t n = ::read(events, buffer, sizeof buffer);
+                    for (ssize_t at = 0; at < n;) {
+                        const auto* e = reinterpret_cast<const struct inotify_event*>(buffer + at);
+                        reads += (e->mask & IN_CLOSE_NOWRITE) != 0;
+                        at += ssize_t(sizeof *e + e->len);
+                    }
+                }
+                if (QFile::link(victim, planted))
+                    ::rename(QFile::encodeName(planted).constData(), target.constData());
+                ::close(events);
+            });
+        break;
+    }
     case Fixture::Unchanged:
         QVERIFY(writeAll(file, kNew));
         QVERIFY(setAge(file, 3600));
@@ -372,12 +413,17 @@ void TestStoreFaults::faults() {
     const Outcome outcome = op == Op::Load ? load(file) : save(file);
     ::alarm(0);
     fullDisk.reset();
+    if (attacker.joinable())
+        attacker.join();
 
     QCOMPARE(outcome, expected);
     QCOMPARE(typeOf(file), type);
     if (type == S_IFREG && !after.isEmpty())
         QCOMPARE(readAll(file), after);
     QCOMPARE(filesIn(dir), files);
+    // Only the user's own link in a folder of theirs is written through.
+    if (fixture != Fixture::LinkInOwnGroupFolder && QFileInfo::exists(victim))
+        QCOMPARE(readAll(victim), kOld);
 
     struct stat now {};
     QCOMPARE(::lstat(nativeFile.constData(), &now), 0);
