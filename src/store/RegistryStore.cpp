@@ -215,11 +215,26 @@ bool tryLockPrivately(QLockFile& lock) {
     return locked;
 }
 
+// QLockFile reads a lock it cannot take, with a blocking read: a FIFO or a
+// device in the place of one would hang the save. It only ever makes
+// regular files, so anything else is not a lock and is never replaced.
+bool isRegularOrMissing(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
 // Takes the store's lock.
 void lockStore(QLockFile& lock, const QString& lockPath, int timeoutMs) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
+        // The lock and the ".rmlock"s QLockFile clears a stale one with.
+        for (QString path = lockPath;; path += QStringLiteral(".rmlock")) {
+            if (!isRegularOrMissing(path))
+                raise(QStringLiteral("%1 is not a lock file").arg(path));
+            if (!QFileInfo(path).isFile())
+                break;
+        }
         if (tryLockPrivately(lock))
             return;
         if (lock.error() != QLockFile::LockFailedError)
@@ -256,6 +271,8 @@ void removeLeftovers(const QString& target, const QString& lockPath) {
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& name : std::as_const(rmlocks)) {
         const QString path = folder.filePath(name);
+        if (!isRegularOrMissing(path))
+            continue;
         if (!removeEmptyDeadLock(path)) {
             QLockFile dead(path); // takes it only when its owner is gone
             if (tryLockPrivately(dead))

@@ -60,6 +60,9 @@ enum class Fixture {
     LockOfDeadProcess,
     LockOfLiveProcess,
     LeftoverTemporaries,
+    FifoAsLock,
+    LinkToDevZeroAsLock,
+    FifoAsStaleLocksRemover,
     Fifo,
     LinkToDevZero,
     Directory,
@@ -225,6 +228,18 @@ void TestStoreFaults::faults_data() {
                        QStringLiteral("Huestrand.reg.backup"),
                        QStringLiteral("Huestrand.reg.backup1"), QStringLiteral("Other.reg.AbCdEf")}
         << "";
+    // QLockFile reads a lock it cannot take, and would block on these.
+    QTest::newRow("FIFO as the lock")
+        << Fixture::FifoAsLock << save << Outcome::WriteError << reg << kOld
+        << QStringList{QStringLiteral("Huestrand.reg"), QStringLiteral("Huestrand.reg.lock")} << "";
+    QTest::newRow("link to a device as the lock")
+        << Fixture::LinkToDevZeroAsLock << save << Outcome::WriteError << reg << kOld
+        << QStringList{QStringLiteral("Huestrand.reg"), QStringLiteral("Huestrand.reg.lock")} << "";
+    QTest::newRow("FIFO beside a dead process's lock")
+        << Fixture::FifoAsStaleLocksRemover << save << Outcome::WriteError << reg << kOld
+        << QStringList{QStringLiteral("Huestrand.reg"), QStringLiteral("Huestrand.reg.lock"),
+                       QStringLiteral("Huestrand.reg.lock.rmlock")}
+        << "";
     QTest::newRow("FIFO, load") << Fixture::Fifo << load << Outcome::ReadError << mode_t(S_IFIFO)
                                 << QByteArray() << store << "";
     QTest::newRow("FIFO, save") << Fixture::Fifo << save << Outcome::WriteError << mode_t(S_IFIFO)
@@ -317,6 +332,20 @@ void TestStoreFaults::faults() {
         // A copy the user made, named like a word: never taken for a leftover.
         QVERIFY(writeAll(dir + QStringLiteral("/Huestrand.reg.backup"), kOld));
         QVERIFY(writeAll(dir + QStringLiteral("/Other.reg.AbCdEf"), kOld));
+        break;
+    case Fixture::FifoAsLock:
+        QVERIFY(writeAll(file, kOld));
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        break;
+    case Fixture::LinkToDevZeroAsLock:
+        QVERIFY(writeAll(file, kOld));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lock));
+        break;
+    case Fixture::FifoAsStaleLocksRemover:
+        QVERIFY(writeAll(file, kOld));
+        QVERIFY(writeAll(lock, lockNaming(deadPid())));
+        QCOMPARE(::mkfifo(QFile::encodeName(lock + QStringLiteral(".rmlock")).constData(), 0600),
+                 0);
         break;
     case Fixture::Fifo:
         QCOMPARE(::mkfifo(nativeFile.constData(), 0600), 0);
