@@ -286,10 +286,13 @@ void removeLeftovers(const QString& target, const QString& lockPath) {
     for (const QString& name : names) {
         if (!temporary.match(name).hasMatch())
             continue;
-        // Random letters mix cases; a suffix in one case is more likely a
-        // word the user chose ("backup"), so a rare leftover stays instead.
+        // Random letters mix cases; a suffix in one case or capitalised is
+        // more likely a word the user chose ("backup", "Backup"), so a rare
+        // leftover stays instead.
         const QString suffix = name.right(6);
-        if (suffix == suffix.toLower() || suffix == suffix.toUpper())
+        const QString rest = suffix.mid(1);
+        if (suffix == suffix.toLower() || suffix == suffix.toUpper() ||
+            (suffix.front().isUpper() && rest == rest.toLower()))
             continue;
         const QByteArray native = QFile::encodeName(folder.filePath(name));
         struct stat st {};

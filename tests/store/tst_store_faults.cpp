@@ -224,9 +224,12 @@ void TestStoreFaults::faults_data() {
         << QStringList{QStringLiteral("Huestrand.reg"), QStringLiteral("Huestrand.reg.lock")} << "";
     QTest::newRow("temporary files of killed saves")
         << Fixture::LeftoverTemporaries << save << Outcome::Ok << reg << kNew
-        << QStringList{QStringLiteral("Huestrand.reg"), QStringLiteral("Huestrand.reg.Backup"),
+        << QStringList{QStringLiteral("Huestrand.reg"),
+                       QStringLiteral("Huestrand.reg.Backup"),
+                       QStringLiteral("Huestrand.reg.Before"),
                        QStringLiteral("Huestrand.reg.backup"),
-                       QStringLiteral("Huestrand.reg.backup1"), QStringLiteral("Other.reg.AbCdEf")}
+                       QStringLiteral("Huestrand.reg.backup1"),
+                       QStringLiteral("Other.reg.AbCdEf")}
         << "";
     // QLockFile reads a lock it cannot take, and would block on these.
     QTest::newRow("FIFO as the lock")
@@ -331,6 +334,7 @@ void TestStoreFaults::faults() {
         QVERIFY(writeAll(dir + QStringLiteral("/Huestrand.reg.backup1"), kOld));
         // A copy the user made, named like a word: never taken for a leftover.
         QVERIFY(writeAll(dir + QStringLiteral("/Huestrand.reg.backup"), kOld));
+        QVERIFY(writeAll(dir + QStringLiteral("/Huestrand.reg.Before"), kOld));
         QVERIFY(writeAll(dir + QStringLiteral("/Other.reg.AbCdEf"), kOld));
         break;
     case Fixture::FifoAsLock:
@@ -547,13 +551,16 @@ void TestStoreFaults::killedSavesLeaveOldOrNew() {
         QFAIL(qPrintable(QStringLiteral("%1; left: %2").arg(e.what(), filesIn(dir).join(u' '))));
     }
     QCOMPARE(readAll(file), stateAfter(stored + 1));
-    // A leftover whose random letters came out in one case looks like a name
-    // the user chose, and is kept on purpose; nothing else may stay.
+    // A leftover whose random letters came out in one case, or as a
+    // capitalised word, looks like a name the user chose, and is kept on
+    // purpose; nothing else may stay.
     QStringList left = filesIn(dir);
     left.removeIf([](const QString& name) {
         const QString suffix = name.mid(QStringLiteral("Huestrand.reg.").size());
+        const QString rest = suffix.mid(1);
         return name.startsWith(QStringLiteral("Huestrand.reg.")) && suffix.size() == 6 &&
-               (suffix == suffix.toLower() || suffix == suffix.toUpper());
+               (suffix == suffix.toLower() || suffix == suffix.toUpper() ||
+                (suffix.front().isUpper() && rest == rest.toLower()));
     });
     QCOMPARE(left, QStringList{QStringLiteral("Huestrand.reg")});
     qInfo("%d kills during %d saves; %d kills found the file as the kill before left it; "
