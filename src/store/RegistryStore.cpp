@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <algorithm>
@@ -215,11 +215,26 @@ bool tryLockPrivately(QLockFile& lock) {
     return locked;
 }
 
+// QLockFile reads a lock it cannot take, with a blocking read: a FIFO or a
+// device in the place of one would hang the save. It only ever makes
+// regular files, so anything else is not a lock and is never replaced.
+bool isRegularOrMissing(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
 // Takes the store's lock.
 void lockStore(QLockFile& lock, const QString& lockPath, int timeoutMs) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
+        // The lock and the ".rmlock"s QLockFile clears a stale one with.
+        for (QString path = lockPath;; path += QStringLiteral(".rmlock")) {
+            if (!isRegularOrMissing(path))
+                raise(QStringLiteral("%1 is not a lock file").arg(path));
+            if (!QFileInfo(path).isFile())
+                break;
+        }
         if (tryLockPrivately(lock))
             return;
         if (lock.error() != QLockFile::LockFailedError)
@@ -238,8 +253,8 @@ void lockStore(QLockFile& lock, const QString& lockPath, int timeoutMs) {
     }
 }
 
-// QSaveFile names its temporary file after the target with six random
-// letters; a save killed between naming and renaming it leaves it behind, as
+// A save's temporary file is named after the target with six random
+// letters; a save killed before renaming it leaves it behind, as
 // one killed while clearing a stale lock leaves QLockFile's ".rmlock". Called
 // under the lock, so no live save of this store owns either.
 void removeLeftovers(const QString& target, const QString& lockPath) {
@@ -256,6 +271,8 @@ void removeLeftovers(const QString& target, const QString& lockPath) {
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& name : std::as_const(rmlocks)) {
         const QString path = folder.filePath(name);
+        if (!isRegularOrMissing(path))
+            continue;
         if (!removeEmptyDeadLock(path)) {
             QLockFile dead(path); // takes it only when its owner is gone
             if (tryLockPrivately(dead))
@@ -269,10 +286,13 @@ void removeLeftovers(const QString& target, const QString& lockPath) {
     for (const QString& name : names) {
         if (!temporary.match(name).hasMatch())
             continue;
-        // Random letters mix cases; a suffix in one case is more likely a
-        // word the user chose ("backup"), so a rare leftover stays instead.
+        // Random letters mix cases; a suffix in one case or capitalised is
+        // more likely a word the user chose ("backup", "Backup"), so a rare
+        // leftover stays instead.
         const QString suffix = name.right(6);
-        if (suffix == suffix.toLower() || suffix == suffix.toUpper())
+        const QString rest = suffix.mid(1);
+        if (suffix == suffix.toLower() || suffix == suffix.toUpper() ||
+            (suffix.front().isUpper() && rest == rest.toLower()))
             continue;
         const QByteArray native = QFile::encodeName(folder.filePath(name));
         struct stat st {};
@@ -510,27 +530,29 @@ void RegistryStore::Impl::save() {
     if (file.state == FileState::Damaged)
         keepAside(target);
 
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    // Written beside the target and renamed over it by hand: QSaveFile looks
+    // for a link at the target's path once more when it opens, after the
+    // checks above, and would write through one planted there meanwhile. A
+    // rename replaces a link, it never follows it.
+    QTemporaryFile out(target + QStringLiteral(".XXXXXX"));
+    if (!out.open())
         raise(QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-    if (file.state == FileState::Missing &&
-        !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        raise(QStringLiteral("cannot restrict the permissions of %1").arg(target));
-    // QSaveFile buffers small writes and its commit ignores a failed flush
-    // and sync: a full disk would replace the file with a short one.
-    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        raise(QStringLiteral("cannot write %1: %2").arg(target, why));
-    }
-    if (!syncData(out.handle())) {
-        const QString why = errnoText();
-        out.cancelWriting();
-        raise(QStringLiteral("cannot sync %1: %2").arg(target, why));
-    }
-    if (!out.commit())
+    // A new store is for the user alone, as the temporary file is; a file
+    // replaced keeps its permissions.
+    if (struct stat st{}; file.state != FileState::Missing &&
+                          ::lstat(QFile::encodeName(target).constData(), &st) == 0 &&
+                          S_ISREG(st.st_mode) && ::fchmod(out.handle(), st.st_mode & 0777) != 0)
+        raise(QStringLiteral("cannot set the permissions of %1: %2").arg(target, errnoText()));
+    // A full disk must not replace the file with a short one.
+    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError)
         raise(QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+    if (!syncData(out.handle()))
+        raise(QStringLiteral("cannot sync %1: %2").arg(target, errnoText()));
+    if (::rename(QFile::encodeName(out.fileName()).constData(),
+                 QFile::encodeName(target).constData()) != 0)
+        raise(QStringLiteral("cannot write %1: %2").arg(target, errnoText()));
+    out.setAutoRemove(false);
+    out.close();
     if (!syncFolder(QFileInfo(target).absolutePath()))
         raise(QStringLiteral("cannot sync the folder of %1: %2").arg(target, errnoText()));
 }

@@ -17,9 +17,12 @@
 #include <QtTest>
 
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +60,9 @@ enum class Fixture {
     LockOfDeadProcess,
     LockOfLiveProcess,
     LeftoverTemporaries,
+    FifoAsLock,
+    LinkToDevZeroAsLock,
+    FifoAsStaleLocksRemover,
     Fifo,
     LinkToDevZero,
     Directory,
@@ -68,6 +74,7 @@ enum class Fixture {
     LinkOfAnotherUser,
     LinkInOwnGroupFolder,
     PlainFileInWorldWritableFolder,
+    LinkPlantedAfterRead,
     Unchanged,
 };
 enum class Op { Load, Save };
@@ -183,6 +190,8 @@ void TestStoreFaults::cleanup() {
     if (heldLock >= 0)
         ::close(heldLock);
     heldLock = -1;
+    if (attacker.joinable())
+        attacker.join();
 }
 
 void TestStoreFaults::faults_data() {
@@ -215,9 +224,24 @@ void TestStoreFaults::faults_data() {
         << QStringList{QStringLiteral("Huestrand.reg"), QStringLiteral("Huestrand.reg.lock")} << "";
     QTest::newRow("temporary files of killed saves")
         << Fixture::LeftoverTemporaries << save << Outcome::Ok << reg << kNew
-        << QStringList{QStringLiteral("Huestrand.reg"), QStringLiteral("Huestrand.reg.Backup"),
+        << QStringList{QStringLiteral("Huestrand.reg"),
+                       QStringLiteral("Huestrand.reg.Backup"),
+                       QStringLiteral("Huestrand.reg.Before"),
                        QStringLiteral("Huestrand.reg.backup"),
-                       QStringLiteral("Huestrand.reg.backup1"), QStringLiteral("Other.reg.AbCdEf")}
+                       QStringLiteral("Huestrand.reg.backup1"),
+                       QStringLiteral("Other.reg.AbCdEf")}
+        << "";
+    // QLockFile reads a lock it cannot take, and would block on these.
+    QTest::newRow("FIFO as the lock")
+        << Fixture::FifoAsLock << save << Outcome::WriteError << reg << kOld
+        << QStringList{QStringLiteral("Huestrand.reg"), QStringLiteral("Huestrand.reg.lock")} << "";
+    QTest::newRow("link to a device as the lock")
+        << Fixture::LinkToDevZeroAsLock << save << Outcome::WriteError << reg << kOld
+        << QStringList{QStringLiteral("Huestrand.reg"), QStringLiteral("Huestrand.reg.lock")} << "";
+    QTest::newRow("FIFO beside a dead process's lock")
+        << Fixture::FifoAsStaleLocksRemover << save << Outcome::WriteError << reg << kOld
+        << QStringList{QStringLiteral("Huestrand.reg"), QStringLiteral("Huestrand.reg.lock"),
+                       QStringLiteral("Huestrand.reg.lock.rmlock")}
         << "";
     QTest::newRow("FIFO, load") << Fixture::Fifo << load << Outcome::ReadError << mode_t(S_IFIFO)
                                 << QByteArray() << store << "";
@@ -251,6 +275,11 @@ void TestStoreFaults::faults_data() {
         << Fixture::LinkInOwnGroupFolder << save << Outcome::Ok << reg << kNew << store << "";
     QTest::newRow("plain file in a folder others can write")
         << Fixture::PlainFileInWorldWritableFolder << save << Outcome::Ok << reg << kNew << store
+        << "";
+    // Swapped in once the save has read the file for the last time; a big file
+    // gives the swap the time its parsing takes.
+    QTest::newRow("link planted in a folder others can write after the save read it")
+        << Fixture::LinkPlantedAfterRead << save << Outcome::Ok << reg << QByteArray() << store
         << "";
     QTest::newRow("save that changes nothing")
         << Fixture::Unchanged << save << Outcome::Ok << reg << kNew << store << "";
@@ -305,7 +334,22 @@ void TestStoreFaults::faults() {
         QVERIFY(writeAll(dir + QStringLiteral("/Huestrand.reg.backup1"), kOld));
         // A copy the user made, named like a word: never taken for a leftover.
         QVERIFY(writeAll(dir + QStringLiteral("/Huestrand.reg.backup"), kOld));
+        QVERIFY(writeAll(dir + QStringLiteral("/Huestrand.reg.Before"), kOld));
         QVERIFY(writeAll(dir + QStringLiteral("/Other.reg.AbCdEf"), kOld));
+        break;
+    case Fixture::FifoAsLock:
+        QVERIFY(writeAll(file, kOld));
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        break;
+    case Fixture::LinkToDevZeroAsLock:
+        QVERIFY(writeAll(file, kOld));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lock));
+        break;
+    case Fixture::FifoAsStaleLocksRemover:
+        QVERIFY(writeAll(file, kOld));
+        QVERIFY(writeAll(lock, lockNaming(deadPid())));
+        QCOMPARE(::mkfifo(QFile::encodeName(lock + QStringLiteral(".rmlock")).constData(), 0600),
+                 0);
         break;
     case Fixture::Fifo:
         QCOMPARE(::mkfifo(nativeFile.constData(), 0600), 0);
@@ -358,6 +402,36 @@ void TestStoreFaults::faults() {
         QVERIFY(writeAll(file, kOld));
         QVERIFY(chmodPath(dir, 0777));
         break;
+    case Fixture::LinkPlantedAfterRead: {
+        QVERIFY(writeAll(file, kOld + ';' + QByteArray(4 << 20, 'x') + "\r\n"));
+        QVERIFY(writeAll(victim, kOld));
+        QVERIFY(chmodPath(dir, 0777));
+        const int events = ::inotify_init1(IN_CLOEXEC);
+        QVERIFY(events >= 0);
+        QVERIFY(::inotify_add_watch(events, nativeFile.constData(), IN_CLOSE_NOWRITE) >= 0);
+        // Opening the key reads the file once, the save once more under its lock.
+        attacker = std::thread(
+            [events, victim, planted = dir + QStringLiteral("/planted"), target = nativeFile] {
+                for (int reads = 0; reads < 2;) {
+                    struct pollfd p {
+                        events, POLLIN, 0
+                    };
+                    if (::poll(&p, 1, 20000) != 1)
+                        break;
+                    alignas(struct inotify_event) char buffer[4096];
+                    const ssize_t n = ::read(events, buffer, sizeof buffer);
+                    for (ssize_t at = 0; at < n;) {
+                        const auto* e = reinterpret_cast<const struct inotify_event*>(buffer + at);
+                        reads += (e->mask & IN_CLOSE_NOWRITE) != 0;
+                        at += ssize_t(sizeof *e + e->len);
+                    }
+                }
+                if (QFile::link(victim, planted))
+                    ::rename(QFile::encodeName(planted).constData(), target.constData());
+                ::close(events);
+            });
+        break;
+    }
     case Fixture::Unchanged:
         QVERIFY(writeAll(file, kNew));
         QVERIFY(setAge(file, 3600));
@@ -372,12 +446,17 @@ void TestStoreFaults::faults() {
     const Outcome outcome = op == Op::Load ? load(file) : save(file);
     ::alarm(0);
     fullDisk.reset();
+    if (attacker.joinable())
+        attacker.join();
 
     QCOMPARE(outcome, expected);
     QCOMPARE(typeOf(file), type);
     if (type == S_IFREG && !after.isEmpty())
         QCOMPARE(readAll(file), after);
     QCOMPARE(filesIn(dir), files);
+    // Only the user's own link in a folder of theirs is written through.
+    if (fixture != Fixture::LinkInOwnGroupFolder && QFileInfo::exists(victim))
+        QCOMPARE(readAll(victim), kOld);
 
     struct stat now {};
     QCOMPARE(::lstat(nativeFile.constData(), &now), 0);
@@ -472,13 +551,16 @@ void TestStoreFaults::killedSavesLeaveOldOrNew() {
         QFAIL(qPrintable(QStringLiteral("%1; left: %2").arg(e.what(), filesIn(dir).join(u' '))));
     }
     QCOMPARE(readAll(file), stateAfter(stored + 1));
-    // A leftover whose random letters came out in one case looks like a name
-    // the user chose, and is kept on purpose; nothing else may stay.
+    // A leftover whose random letters came out in one case, or as a
+    // capitalised word, looks like a name the user chose, and is kept on
+    // purpose; nothing else may stay.
     QStringList left = filesIn(dir);
     left.removeIf([](const QString& name) {
         const QString suffix = name.mid(QStringLiteral("Huestrand.reg.").size());
+        const QString rest = suffix.mid(1);
         return name.startsWith(QStringLiteral("Huestrand.reg.")) && suffix.size() == 6 &&
-               (suffix == suffix.toLower() || suffix == suffix.toUpper());
+               (suffix == suffix.toLower() || suffix == suffix.toUpper() ||
+                (suffix.front().isUpper() && rest == rest.toLower()));
     });
     QCOMPARE(left, QStringList{QStringLiteral("Huestrand.reg")});
     qInfo("%d kills during %d saves; %d kills found the file as the kill before left it; "

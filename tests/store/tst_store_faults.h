@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTemporaryDir>
 
+#include <thread>
+
 // Declared apart from the cases, whose raw string literals moc cannot read.
 class TestStoreFaults : public QObject {
     Q_OBJECT
@@ -13,6 +15,7 @@ class TestStoreFaults : public QObject {
     QString dir;  // the store's folder
     QString file; // the store
     int heldLock = -1;
+    std::thread attacker; // plants a link while the case's save runs
 
 private Q_SLOTS:
     void initTestCase();
