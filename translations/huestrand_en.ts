@@ -772,8 +772,8 @@ If not, tell the author about the glitch</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="403" />
-        <source>Здесь нет кода надписи: %1</source>
-        <translation>There is no gradient code here: %1</translation>
+        <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
+        <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="478" />

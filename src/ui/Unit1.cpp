@@ -395,10 +395,13 @@ void TForm1::ReadBackClick() {
     dialog.setCode(QGuiApplication::clipboard()->text());
     if (!m_runReadBack(dialog))
         return;
-    QString error;
-    const std::optional<DecodeResult> decoded = DecodeGradientCode(dialog.code().toUtf8(), &error);
+    const std::optional<DecodeResult> decoded = DecodeGradientCode(dialog.code().toUtf8());
     if (!decoded) {
-        showError(tr("Прочитать код"), tr("Здесь нет кода надписи: %1").arg(error));
+        // The decoder's reason is the command line's English; the box speaks
+        // the interface's language.
+        showError(tr("Прочитать код"),
+                  tr("Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код "
+                     "оборван на полуслове."));
         return;
     }
     // The post's text, ready to be changed while its colours stay.

@@ -95,6 +95,8 @@ private Q_SLOTS:
     void readBack_data();
     void readBack();
     void readBackFromTheClipboard();
+    void readBackRefusalSpeaksTheInterfaceLanguage_data();
+    void readBackRefusalSpeaksTheInterfaceLanguage();
 
 private:
     // The window with the panel's own dialogs answered too.
@@ -715,6 +717,28 @@ void TestPanel::readBackFromTheClipboard() {
     QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(ish()->text(), QStringLiteral("abc"));
+}
+
+void TestPanel::readBackRefusalSpeaksTheInterfaceLanguage_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("words") << QStringLiteral("just words");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("cut short") << QStringLiteral("<span style=\"color:#ff0000\">a</span><span sty");
+    QTest::newRow("bbcode cut short") << QStringLiteral("[color=#ff0000]a[/color][color=#00ff");
+}
+
+void TestPanel::readBackRefusalSpeaksTheInterfaceLanguage() {
+    QFETCH(QString, pasted);
+    makePanelForm();
+    openPanel();
+    m_pasted = pasted;
+    QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].first, QStringLiteral("Прочитать код"));
+    // The whole box in Russian: no English words of the decoder's.
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QVERIFY2(!m_messages[0].second.contains(latin), qPrintable(m_messages[0].second));
+    QCOMPARE(ish()->text(), QString());
 }
 
 QTEST_MAIN(TestPanel)
