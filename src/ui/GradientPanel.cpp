@@ -513,17 +513,24 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
     insert(shown, plain);
     cursor.endEditBlock();
     m_preview->setDocument(doc);
-    if (shown < decoded.text.size())
-        m_previewNote->setText(tr("показано начало: %1 из %2 КБ")
-                                   .arg(shown / 1024)
-                                   .arg((decoded.text.size() + 1023) / 1024));
-    else
-        m_previewNote->clear();
+    noteShown(shown, decoded.text.size());
 }
 
-void GradientPanel::showPlainPreview(const QString& text) {
-    m_preview->setPlainText(text);
-    m_previewNote->clear();
+void GradientPanel::showPlainPreview(const QString& text, qsizetype maxBytes) {
+    const QByteArray utf8 = text.toUtf8();
+    qsizetype shown = std::min(utf8.size(), maxBytes);
+    while (shown > 0 && shown < utf8.size() && (uchar(utf8[shown]) & 0xC0) == 0x80)
+        --shown; // never half a character
+    m_preview->setPlainText(shown < utf8.size() ? QString::fromUtf8(utf8.first(shown)) : text);
+    noteShown(shown, utf8.size());
+}
+
+void GradientPanel::noteShown(qsizetype shown, qsizetype total) {
+    if (shown < total)
+        m_previewNote->setText(
+            tr("показано начало: %1 из %2 КБ").arg(shown / 1024).arg((total + 1023) / 1024));
+    else
+        m_previewNote->clear();
 }
 
 void GradientPanel::showLength(qsizetype characters, qsizetype bytes) {

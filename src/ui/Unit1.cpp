@@ -374,7 +374,7 @@ void TForm1::refreshPanel() {
     if (decoded)
         m_panel->showPreview(*decoded, kPreviewMaxBytes);
     else
-        m_panel->showPlainPreview(m_lastCode.left(kPreviewMaxBytes));
+        m_panel->showPlainPreview(m_lastCode, kPreviewMaxBytes);
 }
 
 void TForm1::StopColorRequest(int row) {

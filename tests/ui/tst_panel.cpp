@@ -80,6 +80,7 @@ private Q_SLOTS:
     void previewFollowsTheCode_data();
     void previewFollowsTheCode();
     void previewShowsTheBeginningOfHugeCode();
+    void templatePreviewShowsTheBeginningOfHugeCode();
     void darkPreview();
     void stopsAddMoveRecolourRemove();
     void endRowsRecolourTheSwatches();
@@ -318,6 +319,35 @@ void TestPanel::previewShowsTheBeginningOfHugeCode() {
     QVERIFY(shown < 20000);
     // The code itself is whole.
     QCOMPARE(codeBox()->text().count(QStringLiteral("</span>")), 20000);
+}
+
+void TestPanel::templatePreviewShowsTheBeginningOfHugeCode() {
+    makePanelForm();
+    openPanel();
+    toggle(child<QCheckBox>("UseTemplate"));
+    // Emoji: four bytes and two UTF-16 units a character; three units a
+    // piece, so a cut by units alone would fall inside one.
+    QTest::keyClicks(child<QLineEdit>("CodeTemplate"), QStringLiteral("{text}|"));
+    QString text;
+    for (int i = 0; i < 8000; ++i)
+        text += QStringLiteral("😀");
+    ish()->setPlainText(text);
+    ish()->setModified(true);
+    QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
+    const QString code = codeBox()->text();
+    QCOMPARE(code.count(QStringLiteral("😀|")), 8000);
+    const QString shown = panel()->preview()->toPlainText();
+    QVERIFY(shown.size() > 100);
+    QVERIFY(shown.size() < code.size());
+    QVERIFY(code.startsWith(shown));
+    // Never half a character.
+    QVERIFY(!shown.back().isHighSurrogate());
+    const QString note = child<QLabel>("PreviewNote")->text();
+    QVERIFY2(note.startsWith(QStringLiteral("показано начало")), qPrintable(note));
+    // A short one again: the whole of it, and no note.
+    typeAndTick(QStringLiteral("ab"));
+    QCOMPARE(panel()->preview()->toPlainText(), codeBox()->text());
+    QCOMPARE(child<QLabel>("PreviewNote")->text(), QString());
 }
 
 void TestPanel::darkPreview() {
