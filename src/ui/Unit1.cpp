@@ -338,8 +338,15 @@ void TForm1::setPanelOpen(bool open) {
                                    : tr("Опорные цвета, просмотр, длина кода и наборы цветов"));
     m_panelButton->setAccessibleName(tr("Панель градиента"));
     m_anchors->setReservedWidth(open ? GradientPanel::kWidth : 0);
+    // Open, the window is never narrower than the panel: the panel stays
+    // whole, and closing takes off exactly what opening added. The minimum
+    // is set after the widening, lest it widen a narrow window first.
+    if (!open)
+        setMinimumWidth(0);
     if (changed)
         resize(width() + (open ? GradientPanel::kWidth : -GradientPanel::kWidth), height());
+    if (open)
+        setMinimumWidth(GradientPanel::kWidth);
     m_anchors->apply();
     placePanel();
     m_panel->setVisible(open);

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void closedPanelLeavesTheWindowAsItWas();
     void buttonOpensAndClosesAndIsRemembered();
     void openPanelIsInTheTabCycle();
+    void narrowWindowKeepsThePanelWholeAndNoDrift();
     void previewFollowsTheCode_data();
     void previewFollowsTheCode();
     void previewShowsTheBeginningOfHugeCode();
@@ -233,6 +234,26 @@ void TestPanel::buttonOpensAndClosesAndIsRemembered() {
     QCOMPARE(m_form->width(), 347);
     QVERIFY(!panel()->isVisible());
     QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("PanelOpen")), QStringLiteral("0"));
+}
+
+void TestPanel::narrowWindowKeepsThePanelWholeAndNoDrift() {
+    makePanelForm();
+    openPanel();
+    // Narrowed by the user below the panel's width: the panel stays whole
+    // inside the window, not pushed out past its left edge.
+    m_form->resize(200, 530);
+    QVERIFY2(panel()->geometry().left() >= 0, qPrintable(QString::number(panel()->x())));
+    QCOMPARE(panel()->geometry().right(), m_form->width() - 1);
+    // Closing and opening again brings back the width it had open.
+    const int openWidth = m_form->width();
+    QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
+    QCOMPARE(m_form->width(), openWidth - GradientPanel::kWidth);
+    QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
+    QCOMPARE(m_form->width(), openWidth);
+    // Closed, the window may be as narrow as it ever could.
+    QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
+    m_form->resize(100, 530);
+    QCOMPARE(m_form->width(), 100);
 }
 
 void TestPanel::openPanelIsInTheTabCycle() {
