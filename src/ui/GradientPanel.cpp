@@ -586,6 +586,12 @@ QString GradientPanel::currentPresetGradient() const {
     return m_presets->currentData().toString();
 }
 
+void GradientPanel::setCurrentOwnPreset(int index) {
+    const int at = m_builtInCount + 1 + index;
+    if (index >= 0 && at < m_presets->count())
+        m_presets->setCurrentIndex(at);
+}
+
 int GradientPanel::currentOwnPreset() const {
     const int index = m_presets->currentIndex();
     // The separator sits between the built-in and the own ones.

@@ -69,6 +69,7 @@ public:
     // Index into the own list of the chosen preset, or -1 for a built-in one
     // (then builtInIndex tells which) or none.
     int currentOwnPreset() const;
+    void setCurrentOwnPreset(int index);
     int currentBuiltInPreset() const;
     // The chosen preset's gradient text; empty for none.
     QString currentPresetGradient() const;

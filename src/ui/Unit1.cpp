@@ -493,16 +493,20 @@ void TForm1::PresetSaveClick() {
         return;
     const GradientPreset preset{name, FormatPresetGradient(currentGradient())};
     const int previous = int(m_presets.size());
-    bool replaced = false;
-    for (GradientPreset& p : m_presets) {
-        if (p.name == name) {
-            p = preset;
-            replaced = true;
+    int saved = -1;
+    for (int i = 0; i < m_presets.size(); ++i) {
+        if (m_presets[i].name == name) {
+            m_presets[i] = preset;
+            saved = i;
         }
     }
-    if (!replaced)
+    if (saved < 0) {
+        saved = int(m_presets.size());
         m_presets.push_back(preset);
+    }
     m_panel->setPresets(BuiltInPresets(), m_presets);
+    // The one just saved is shown, by place: its name may be a built-in's.
+    m_panel->setCurrentOwnPreset(saved);
     if (!SavePresets(*Registry, m_presets, previous))
         showError(WriteErrorCaption(), WriteErrorText());
 }

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void badTemplateSaysSo();
     void presetRoundTrip();
     void builtInPresetsApply();
+    void savedPresetIsTheChosenOne();
     void damagedPanelValues_data();
     void damagedPanelValues();
     void readBack_data();
@@ -635,6 +636,37 @@ void TestPanel::builtInPresetsApply() {
         QCOMPARE(child<QComboBox>("ColorSpace")->currentData().toString(),
                  ColorSpaceName(gradient->space));
     }
+}
+
+void TestPanel::savedPresetIsTheChosenOne() {
+    makePanelForm();
+    openPanel();
+    auto* presets = child<QComboBox>("PresetList");
+    auto* remove = child<QPushButton>("PresetDelete");
+    QCOMPARE(presets->currentIndex(), 0);
+    // The preset just saved is the one shown, and can be deleted at once,
+    // even under a built-in preset's name.
+    m_nameGiven = QStringLiteral("Мой");
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QCOMPARE(presets->currentText(), QStringLiteral("Мой"));
+    QCOMPARE(panel()->currentOwnPreset(), 0);
+    QVERIFY(remove->isEnabled());
+    const QString builtInName = TForm1::BuiltInPresets().first().name;
+    m_nameGiven = builtInName;
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QCOMPARE(presets->currentText(), builtInName);
+    QCOMPARE(panel()->currentOwnPreset(), 1);
+    QVERIFY(remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")).section(QLatin1String(" = "), 0, 0),
+             QStringLiteral("Мой"));
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")), QString());
+    // Saved again under the same name: replaced, and chosen.
+    presets->setCurrentIndex(0);
+    m_nameGiven = QStringLiteral("Мой");
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QCOMPARE(panel()->currentOwnPreset(), 0);
+    QCOMPARE(presets->count(), TForm1::BuiltInPresets().size() + 2);
 }
 
 void TestPanel::damagedPanelValues_data() {
