@@ -621,8 +621,8 @@ If not, tell the author about the glitch</translation>
     </message>
     <message>
         <location filename="../src/ui/GradientPanel.cpp" line="530" />
-        <source>%1 знаков, %2 байт</source>
-        <translation>%1 characters, %2 bytes</translation>
+        <source>знаков: %1, байт: %2</source>
+        <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
         <location filename="../src/ui/GradientPanel.cpp" line="537" />

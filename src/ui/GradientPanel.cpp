@@ -534,7 +534,8 @@ void GradientPanel::noteShown(qsizetype shown, qsizetype total) {
 }
 
 void GradientPanel::showLength(qsizetype characters, qsizetype bytes) {
-    m_length->setText(tr("%1 знаков, %2 байт").arg(characters).arg(bytes));
+    // The noun before its number: right for every number, in both languages.
+    m_length->setText(tr("знаков: %1, байт: %2").arg(characters).arg(bytes));
 }
 
 QString GradientPanel::colorErrorWords(double error) {

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void colourSpaceAndHue();
     void options();
     void lengthAndFitting();
+    void lengthWordsAgreeWithTheirNumbers();
     void ownTemplate();
     void badTemplateSaysSo();
     void presetRoundTrip();
@@ -324,8 +326,9 @@ void TestPanel::previewFollowsTheCode() {
     QVERIFY2(html.contains(QStringLiteral("#ffffff")), qPrintable(html));
     QCOMPARE(child<QLabel>("PreviewNote")->text(), QString());
     const QString code = codeBox()->text();
-    QCOMPARE(child<QLabel>("CodeLength")->text(),
-             QStringLiteral("%1 знаков, %2 байт").arg(codePoints(code)).arg(code.toUtf8().size()));
+    QCOMPARE(
+        child<QLabel>("CodeLength")->text(),
+        QStringLiteral("знаков: %1, байт: %2").arg(codePoints(code)).arg(code.toUtf8().size()));
 }
 
 void TestPanel::previewShowsTheBeginningOfHugeCode() {
@@ -520,7 +523,7 @@ void TestPanel::lengthAndFitting() {
     QCOMPARE(fitted.count(QLatin1Char('x')), 100);
     QCOMPARE(
         child<QLabel>("CodeLength")->text(),
-        QStringLiteral("%1 знаков, %2 байт").arg(codePoints(fitted)).arg(fitted.toUtf8().size()));
+        QStringLiteral("знаков: %1, байт: %2").arg(codePoints(fitted)).arg(fitted.toUtf8().size()));
     const QString words = child<QLabel>("ColorError")->text();
     QVERIFY2(words.startsWith(QStringLiteral("Отличие цветов: ")), qPrintable(words));
     QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("FitToLimit")), QStringLiteral("1"));
@@ -535,6 +538,56 @@ void TestPanel::lengthAndFitting() {
     QVERIFY2(child<QLabel>("ColorError")->text().startsWith(QStringLiteral("Не уложить")),
              qPrintable(child<QLabel>("ColorError")->text()));
     QCOMPARE(codeBox()->text(), full);
+}
+
+// The Russian plural form a number takes (CLDR's rule): 0 one, 1 few, 2 many.
+int russianPluralForm(qsizetype n) {
+    if (n % 10 == 1 && n % 100 != 11)
+        return 0;
+    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14))
+        return 1;
+    return 2;
+}
+
+void TestPanel::lengthWordsAgreeWithTheirNumbers() {
+    makePanelForm();
+    openPanel();
+    // A number written before its noun must take the noun's right form.
+    const struct {
+        QString stem;
+        QStringList forms;
+    } nouns[] = {{QStringLiteral("знак"),
+                  {QStringLiteral("знак"), QStringLiteral("знака"), QStringLiteral("знаков")}},
+                 {QStringLiteral("байт"),
+                  {QStringLiteral("байт"), QStringLiteral("байта"), QStringLiteral("байт")}}};
+    QSet<int> formsSeen;
+    for (int length = 2; length <= 12; ++length) {
+        // A letter with a combining accent is one piece, one code point
+        // longer: code lengths of every last digit.
+        QString text(length, QLatin1Char('x'));
+        for (int i = 0; i < length % 7; ++i)
+            text += QStringLiteral("e\u0301");
+        ish()->setPlainText(text);
+        ish()->setModified(true);
+        QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
+        const QString label = child<QLabel>("CodeLength")->text();
+        const QString code = codeBox()->text();
+        QVERIFY2(label.contains(QString::number(codePoints(code))), qPrintable(label));
+        QVERIFY2(label.contains(QString::number(code.toUtf8().size())), qPrintable(label));
+        formsSeen << russianPluralForm(codePoints(code));
+        for (const auto& noun : nouns) {
+            static const QRegularExpression numberThenWord(
+                QStringLiteral("(\\d+) (\\w+)"), QRegularExpression::UseUnicodePropertiesOption);
+            for (const QRegularExpressionMatch& m : numberThenWord.globalMatch(label)) {
+                if (!m.captured(2).startsWith(noun.stem))
+                    continue;
+                const int form = russianPluralForm(m.captured(1).toLongLong());
+                QVERIFY2(m.captured(2) == noun.forms[form], qPrintable(label));
+            }
+        }
+    }
+    // The lengths met numbers of every form.
+    QCOMPARE(formsSeen.size(), 3);
 }
 
 void TestPanel::ownTemplate() {
