@@ -283,7 +283,11 @@ std::optional<CodeRequest> TForm1::codeRequest() const {
 void TForm1::codeReported(const CodeReport& report) {
     switch (report.status) {
     case CodeWriter::Status::BadOptions:
-        m_panel->showCodeProblem(tr("Ошибка в шаблоне: %1").arg(report.error));
+        // The generator's reason is the command line's English: the rules
+        // instead, in the interface's language.
+        m_panel->showCodeProblem(tr("Ошибка в шаблоне: нужно ровно одно поле {text}, другие "
+                                    "поля - {hex}, {HEX}, {r}, {g}, {b}; фигурная скобка "
+                                    "как знак пишется дважды: {{ или }}."));
         return;
     case CodeWriter::Status::TooLong:
         m_panel->showCodeProblem(

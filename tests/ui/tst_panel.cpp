@@ -91,6 +91,7 @@ private Q_SLOTS:
     void lengthAndFitting();
     void lengthWordsAgreeWithTheirNumbers();
     void ownTemplate();
+    void badTemplateSaysSo_data();
     void badTemplateSaysSo();
     void presetRoundTrip();
     void builtInPresetsApply();
@@ -611,15 +612,32 @@ void TestPanel::ownTemplate() {
     QCOMPARE(codeBox()->text(), QStringLiteral("<0,0,0>a<255,255,255>b"));
 }
 
+void TestPanel::badTemplateSaysSo_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("no text") << QStringLiteral("[{hex}]");
+    QTest::newRow("text twice") << QStringLiteral("{text}{text}");
+    QTest::newRow("unknown field") << QStringLiteral("{rgb}{text}");
+    QTest::newRow("lone brace") << QStringLiteral("{text}}");
+}
+
 void TestPanel::badTemplateSaysSo() {
+    QFETCH(QString, pattern);
     makePanelForm();
     openPanel();
     typeAndTick(QStringLiteral("ab"));
     toggle(child<QCheckBox>("UseTemplate"));
-    QTest::keyClicks(child<QLineEdit>("CodeTemplate"), QStringLiteral("[{hex}]"));
+    QTest::keyClicks(child<QLineEdit>("CodeTemplate"), pattern);
     QCOMPARE(codeBox()->text(), QString());
-    QVERIFY2(child<QLabel>("ColorError")->text().startsWith(QStringLiteral("Ошибка в шаблоне")),
-             qPrintable(child<QLabel>("ColorError")->text()));
+    const QString said = child<QLabel>("ColorError")->text();
+    QVERIFY2(said.startsWith(QStringLiteral("Ошибка в шаблоне")), qPrintable(said));
+    // In the interface's language: no English words beside the fields named.
+    static const QRegularExpression field(QStringLiteral("\\{[^{}]*\\}"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QVERIFY2(!QString(said).remove(field).contains(latin), qPrintable(said));
+    // And whole: the panel makes room for every line of it.
+    QCoreApplication::processEvents();
+    auto* label = child<QLabel>("ColorError");
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
 }
 
 // --- Presets ------------------------------------------------------------
