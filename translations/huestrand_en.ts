@@ -707,8 +707,8 @@ If not, tell the author about the glitch</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="290" />
-        <source>Не уложить: короче %1 знаков не выйдет</source>
-        <translation>Cannot fit: it takes at least %1 characters</translation>
+        <source>Не уложить: наименьшая возможная длина кода - %1</source>
+        <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="316" />

@@ -291,7 +291,7 @@ void TForm1::codeReported(const CodeReport& report) {
         return;
     case CodeWriter::Status::TooLong:
         m_panel->showCodeProblem(
-            tr("Не уложить: короче %1 знаков не выйдет").arg(report.shortestLength));
+            tr("Не уложить: наименьшая возможная длина кода - %1").arg(report.shortestLength));
         return;
     case CodeWriter::Status::Ok:
         m_panel->showColorError(report.measured ? report.stats.maxError : -1);

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void options();
     void lengthAndFitting();
     void lengthWordsAgreeWithTheirNumbers();
+    void tooShortALimitSaysTheLeastInRightWords();
     void ownTemplate();
     void badTemplateSaysSo_data();
     void badTemplateSaysSo();
@@ -589,6 +590,32 @@ void TestPanel::lengthWordsAgreeWithTheirNumbers() {
     }
     // The lengths met numbers of every form.
     QCOMPARE(formsSeen.size(), 3);
+}
+
+void TestPanel::tooShortALimitSaysTheLeastInRightWords() {
+    makePanelForm();
+    openPanel();
+    pickCombo("LengthLimit", QStringLiteral("255"));
+    toggle(child<QCheckBox>("FitToLimit"));
+    // One run of x's: lengths of every last digit for the least code.
+    static const QRegularExpression lessThan(QStringLiteral("короче (\\d+) (\\w+)"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    for (int length = 300; length < 310; ++length) {
+        typeAndTick(QString(length, QLatin1Char('x')));
+        const QString said = child<QLabel>("ColorError")->text();
+        QVERIFY2(said.startsWith(QStringLiteral("Не уложить")), qPrintable(said));
+        // The least length named is past the limit.
+        static const QRegularExpression number(QStringLiteral("\\d+"));
+        QVERIFY2(number.match(said).captured().toInt() > 255, qPrintable(said));
+        // After "короче" the noun is genitive: "знака" after a 1, else "знаков".
+        const QRegularExpressionMatch m = lessThan.match(said);
+        if (m.hasMatch()) {
+            const qlonglong n = m.captured(1).toLongLong();
+            const bool one = n % 10 == 1 && n % 100 != 11;
+            QVERIFY2(m.captured(2) == (one ? QStringLiteral("знака") : QStringLiteral("знаков")),
+                     qPrintable(said));
+        }
+    }
 }
 
 void TestPanel::ownTemplate() {
