@@ -621,8 +621,8 @@ If not, tell the author about the glitch</translation>
     </message>
     <message>
         <location filename="../src/ui/GradientPanel.cpp" line="530" />
-        <source>%1 знаков, %2 байт</source>
-        <translation>%1 characters, %2 bytes</translation>
+        <source>знаков: %1, байт: %2</source>
+        <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
         <location filename="../src/ui/GradientPanel.cpp" line="537" />
@@ -702,13 +702,13 @@ If not, tell the author about the glitch</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="286" />
-        <source>Ошибка в шаблоне: %1</source>
-        <translation>Error in the template: %1</translation>
+        <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
+        <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="290" />
-        <source>Не уложить: короче %1 знаков не выйдет</source>
-        <translation>Cannot fit: it takes at least %1 characters</translation>
+        <source>Не уложить: наименьшая возможная длина кода - %1</source>
+        <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="316" />
@@ -772,8 +772,8 @@ If not, tell the author about the glitch</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="403" />
-        <source>Здесь нет кода надписи: %1</source>
-        <translation>There is no gradient code here: %1</translation>
+        <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
+        <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="478" />

@@ -513,21 +513,29 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
     insert(shown, plain);
     cursor.endEditBlock();
     m_preview->setDocument(doc);
-    if (shown < decoded.text.size())
-        m_previewNote->setText(tr("показано начало: %1 из %2 КБ")
-                                   .arg(shown / 1024)
-                                   .arg((decoded.text.size() + 1023) / 1024));
+    noteShown(shown, decoded.text.size());
+}
+
+void GradientPanel::showPlainPreview(const QString& text, qsizetype maxBytes) {
+    const QByteArray utf8 = text.toUtf8();
+    qsizetype shown = std::min(utf8.size(), maxBytes);
+    while (shown > 0 && shown < utf8.size() && (uchar(utf8[shown]) & 0xC0) == 0x80)
+        --shown; // never half a character
+    m_preview->setPlainText(shown < utf8.size() ? QString::fromUtf8(utf8.first(shown)) : text);
+    noteShown(shown, utf8.size());
+}
+
+void GradientPanel::noteShown(qsizetype shown, qsizetype total) {
+    if (shown < total)
+        m_previewNote->setText(
+            tr("показано начало: %1 из %2 КБ").arg(shown / 1024).arg((total + 1023) / 1024));
     else
         m_previewNote->clear();
 }
 
-void GradientPanel::showPlainPreview(const QString& text) {
-    m_preview->setPlainText(text);
-    m_previewNote->clear();
-}
-
 void GradientPanel::showLength(qsizetype characters, qsizetype bytes) {
-    m_length->setText(tr("%1 знаков, %2 байт").arg(characters).arg(bytes));
+    // The noun before its number: right for every number, in both languages.
+    m_length->setText(tr("знаков: %1, байт: %2").arg(characters).arg(bytes));
 }
 
 QString GradientPanel::colorErrorWords(double error) {
@@ -577,6 +585,12 @@ int GradientPanel::currentBuiltInPreset() const {
 
 QString GradientPanel::currentPresetGradient() const {
     return m_presets->currentData().toString();
+}
+
+void GradientPanel::setCurrentOwnPreset(int index) {
+    const int at = m_builtInCount + 1 + index;
+    if (index >= 0 && at < m_presets->count())
+        m_presets->setCurrentIndex(at);
 }
 
 int GradientPanel::currentOwnPreset() const {

@@ -54,11 +54,11 @@ public:
     // Recolours the middle stop of the given row.
     void setStopColor(int row, ColorValue color);
 
-    // The preview: text coloured run by run, as the code read back gives it,
-    // the first maxBytes of the text only; or plain text for code without
-    // colours (a reply, a template of one's own).
+    // The preview: text coloured run by run, as the code read back gives it;
+    // or plain text for code without colours (a reply, a template of one's
+    // own). The first maxBytes of UTF-8 only, and then the note says so.
     void showPreview(const DecodeResult& decoded, qsizetype maxBytes);
-    void showPlainPreview(const QString& text);
+    void showPlainPreview(const QString& text, qsizetype maxBytes);
     void showLength(qsizetype characters, qsizetype bytes);
     // Negative: no figure (fitting off or nothing fitted).
     void showColorError(double error);
@@ -69,6 +69,7 @@ public:
     // Index into the own list of the chosen preset, or -1 for a built-in one
     // (then builtInIndex tells which) or none.
     int currentOwnPreset() const;
+    void setCurrentOwnPreset(int index);
     int currentBuiltInPreset() const;
     // The chosen preset's gradient text; empty for none.
     QString currentPresetGradient() const;
@@ -101,6 +102,7 @@ private:
     void onAddStop();
     void onRemoveStop();
     void applyPreviewBackground();
+    void noteShown(qsizetype shown, qsizetype total);
 
     QTextBrowser* m_preview;
     QCheckBox* m_dark;

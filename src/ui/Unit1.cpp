@@ -283,11 +283,15 @@ std::optional<CodeRequest> TForm1::codeRequest() const {
 void TForm1::codeReported(const CodeReport& report) {
     switch (report.status) {
     case CodeWriter::Status::BadOptions:
-        m_panel->showCodeProblem(tr("Ошибка в шаблоне: %1").arg(report.error));
+        // The generator's reason is the command line's English: the rules
+        // instead, in the interface's language.
+        m_panel->showCodeProblem(tr("Ошибка в шаблоне: нужно ровно одно поле {text}, другие "
+                                    "поля - {hex}, {HEX}, {r}, {g}, {b}; фигурная скобка "
+                                    "как знак пишется дважды: {{ или }}."));
         return;
     case CodeWriter::Status::TooLong:
         m_panel->showCodeProblem(
-            tr("Не уложить: короче %1 знаков не выйдет").arg(report.shortestLength));
+            tr("Не уложить: наименьшая возможная длина кода - %1").arg(report.shortestLength));
         return;
     case CodeWriter::Status::Ok:
         m_panel->showColorError(report.measured ? report.stats.maxError : -1);
@@ -338,8 +342,15 @@ void TForm1::setPanelOpen(bool open) {
                                    : tr("Опорные цвета, просмотр, длина кода и наборы цветов"));
     m_panelButton->setAccessibleName(tr("Панель градиента"));
     m_anchors->setReservedWidth(open ? GradientPanel::kWidth : 0);
+    // Open, the window is never narrower than the panel: the panel stays
+    // whole, and closing takes off exactly what opening added. The minimum
+    // is set after the widening, lest it widen a narrow window first.
+    if (!open)
+        setMinimumWidth(0);
     if (changed)
         resize(width() + (open ? GradientPanel::kWidth : -GradientPanel::kWidth), height());
+    if (open)
+        setMinimumWidth(GradientPanel::kWidth);
     m_anchors->apply();
     placePanel();
     m_panel->setVisible(open);
@@ -374,7 +385,7 @@ void TForm1::refreshPanel() {
     if (decoded)
         m_panel->showPreview(*decoded, kPreviewMaxBytes);
     else
-        m_panel->showPlainPreview(m_lastCode.left(kPreviewMaxBytes));
+        m_panel->showPlainPreview(m_lastCode, kPreviewMaxBytes);
 }
 
 void TForm1::StopColorRequest(int row) {
@@ -395,10 +406,13 @@ void TForm1::ReadBackClick() {
     dialog.setCode(QGuiApplication::clipboard()->text());
     if (!m_runReadBack(dialog))
         return;
-    QString error;
-    const std::optional<DecodeResult> decoded = DecodeGradientCode(dialog.code().toUtf8(), &error);
+    const std::optional<DecodeResult> decoded = DecodeGradientCode(dialog.code().toUtf8());
     if (!decoded) {
-        showError(tr("Прочитать код"), tr("Здесь нет кода надписи: %1").arg(error));
+        // The decoder's reason is the command line's English; the box speaks
+        // the interface's language.
+        showError(tr("Прочитать код"),
+                  tr("Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код "
+                     "оборван на полуслове."));
         return;
     }
     // The post's text, ready to be changed while its colours stay.
@@ -483,16 +497,20 @@ void TForm1::PresetSaveClick() {
         return;
     const GradientPreset preset{name, FormatPresetGradient(currentGradient())};
     const int previous = int(m_presets.size());
-    bool replaced = false;
-    for (GradientPreset& p : m_presets) {
-        if (p.name == name) {
-            p = preset;
-            replaced = true;
+    int saved = -1;
+    for (int i = 0; i < m_presets.size(); ++i) {
+        if (m_presets[i].name == name) {
+            m_presets[i] = preset;
+            saved = i;
         }
     }
-    if (!replaced)
+    if (saved < 0) {
+        saved = int(m_presets.size());
         m_presets.push_back(preset);
+    }
     m_panel->setPresets(BuiltInPresets(), m_presets);
+    // The one just saved is shown, by place: its name may be a built-in's.
+    m_panel->setCurrentOwnPreset(saved);
     if (!SavePresets(*Registry, m_presets, previous))
         showError(WriteErrorCaption(), WriteErrorText());
 }

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,24 +78,32 @@ private Q_SLOTS:
     void closedPanelLeavesTheWindowAsItWas();
     void buttonOpensAndClosesAndIsRemembered();
     void openPanelIsInTheTabCycle();
+    void narrowWindowKeepsThePanelWholeAndNoDrift();
     void previewFollowsTheCode_data();
     void previewFollowsTheCode();
     void previewShowsTheBeginningOfHugeCode();
+    void templatePreviewShowsTheBeginningOfHugeCode();
     void darkPreview();
     void stopsAddMoveRecolourRemove();
     void endRowsRecolourTheSwatches();
     void colourSpaceAndHue();
     void options();
     void lengthAndFitting();
+    void lengthWordsAgreeWithTheirNumbers();
+    void tooShortALimitSaysTheLeastInRightWords();
     void ownTemplate();
+    void badTemplateSaysSo_data();
     void badTemplateSaysSo();
     void presetRoundTrip();
     void builtInPresetsApply();
+    void savedPresetIsTheChosenOne();
     void damagedPanelValues_data();
     void damagedPanelValues();
     void readBack_data();
     void readBack();
     void readBackFromTheClipboard();
+    void readBackRefusalSpeaksTheInterfaceLanguage_data();
+    void readBackRefusalSpeaksTheInterfaceLanguage();
 
 private:
     // The window with the panel's own dialogs answered too.
@@ -232,6 +241,26 @@ void TestPanel::buttonOpensAndClosesAndIsRemembered() {
     QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("PanelOpen")), QStringLiteral("0"));
 }
 
+void TestPanel::narrowWindowKeepsThePanelWholeAndNoDrift() {
+    makePanelForm();
+    openPanel();
+    // Narrowed by the user below the panel's width: the panel stays whole
+    // inside the window, not pushed out past its left edge.
+    m_form->resize(200, 530);
+    QVERIFY2(panel()->geometry().left() >= 0, qPrintable(QString::number(panel()->x())));
+    QCOMPARE(panel()->geometry().right(), m_form->width() - 1);
+    // Closing and opening again brings back the width it had open.
+    const int openWidth = m_form->width();
+    QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
+    QCOMPARE(m_form->width(), openWidth - GradientPanel::kWidth);
+    QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
+    QCOMPARE(m_form->width(), openWidth);
+    // Closed, the window may be as narrow as it ever could.
+    QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
+    m_form->resize(100, 530);
+    QCOMPARE(m_form->width(), 100);
+}
+
 void TestPanel::openPanelIsInTheTabCycle() {
     makePanelForm();
     m_form->activateWindow();
@@ -299,8 +328,9 @@ void TestPanel::previewFollowsTheCode() {
     QVERIFY2(html.contains(QStringLiteral("#ffffff")), qPrintable(html));
     QCOMPARE(child<QLabel>("PreviewNote")->text(), QString());
     const QString code = codeBox()->text();
-    QCOMPARE(child<QLabel>("CodeLength")->text(),
-             QStringLiteral("%1 знаков, %2 байт").arg(codePoints(code)).arg(code.toUtf8().size()));
+    QCOMPARE(
+        child<QLabel>("CodeLength")->text(),
+        QStringLiteral("знаков: %1, байт: %2").arg(codePoints(code)).arg(code.toUtf8().size()));
 }
 
 void TestPanel::previewShowsTheBeginningOfHugeCode() {
@@ -316,6 +346,35 @@ void TestPanel::previewShowsTheBeginningOfHugeCode() {
     QVERIFY(shown < 20000);
     // The code itself is whole.
     QCOMPARE(codeBox()->text().count(QStringLiteral("</span>")), 20000);
+}
+
+void TestPanel::templatePreviewShowsTheBeginningOfHugeCode() {
+    makePanelForm();
+    openPanel();
+    toggle(child<QCheckBox>("UseTemplate"));
+    // Emoji: four bytes and two UTF-16 units a character; three units a
+    // piece, so a cut by units alone would fall inside one.
+    QTest::keyClicks(child<QLineEdit>("CodeTemplate"), QStringLiteral("{text}|"));
+    QString text;
+    for (int i = 0; i < 8000; ++i)
+        text += QStringLiteral("😀");
+    ish()->setPlainText(text);
+    ish()->setModified(true);
+    QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
+    const QString code = codeBox()->text();
+    QCOMPARE(code.count(QStringLiteral("😀|")), 8000);
+    const QString shown = panel()->preview()->toPlainText();
+    QVERIFY(shown.size() > 100);
+    QVERIFY(shown.size() < code.size());
+    QVERIFY(code.startsWith(shown));
+    // Never half a character.
+    QVERIFY(!shown.back().isHighSurrogate());
+    const QString note = child<QLabel>("PreviewNote")->text();
+    QVERIFY2(note.startsWith(QStringLiteral("показано начало")), qPrintable(note));
+    // A short one again: the whole of it, and no note.
+    typeAndTick(QStringLiteral("ab"));
+    QCOMPARE(panel()->preview()->toPlainText(), codeBox()->text());
+    QCOMPARE(child<QLabel>("PreviewNote")->text(), QString());
 }
 
 void TestPanel::darkPreview() {
@@ -466,7 +525,7 @@ void TestPanel::lengthAndFitting() {
     QCOMPARE(fitted.count(QLatin1Char('x')), 100);
     QCOMPARE(
         child<QLabel>("CodeLength")->text(),
-        QStringLiteral("%1 знаков, %2 байт").arg(codePoints(fitted)).arg(fitted.toUtf8().size()));
+        QStringLiteral("знаков: %1, байт: %2").arg(codePoints(fitted)).arg(fitted.toUtf8().size()));
     const QString words = child<QLabel>("ColorError")->text();
     QVERIFY2(words.startsWith(QStringLiteral("Отличие цветов: ")), qPrintable(words));
     QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("FitToLimit")), QStringLiteral("1"));
@@ -481,6 +540,82 @@ void TestPanel::lengthAndFitting() {
     QVERIFY2(child<QLabel>("ColorError")->text().startsWith(QStringLiteral("Не уложить")),
              qPrintable(child<QLabel>("ColorError")->text()));
     QCOMPARE(codeBox()->text(), full);
+}
+
+// The Russian plural form a number takes (CLDR's rule): 0 one, 1 few, 2 many.
+int russianPluralForm(qsizetype n) {
+    if (n % 10 == 1 && n % 100 != 11)
+        return 0;
+    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14))
+        return 1;
+    return 2;
+}
+
+void TestPanel::lengthWordsAgreeWithTheirNumbers() {
+    makePanelForm();
+    openPanel();
+    // A number written before its noun must take the noun's right form.
+    const struct {
+        QString stem;
+        QStringList forms;
+    } nouns[] = {{QStringLiteral("знак"),
+                  {QStringLiteral("знак"), QStringLiteral("знака"), QStringLiteral("знаков")}},
+                 {QStringLiteral("байт"),
+                  {QStringLiteral("байт"), QStringLiteral("байта"), QStringLiteral("байт")}}};
+    QSet<int> formsSeen;
+    for (int length = 2; length <= 12; ++length) {
+        // A letter with a combining accent is one piece, one code point
+        // longer: code lengths of every last digit.
+        QString text(length, QLatin1Char('x'));
+        for (int i = 0; i < length % 7; ++i)
+            text += QStringLiteral("e\u0301");
+        ish()->setPlainText(text);
+        ish()->setModified(true);
+        QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
+        const QString label = child<QLabel>("CodeLength")->text();
+        const QString code = codeBox()->text();
+        QVERIFY2(label.contains(QString::number(codePoints(code))), qPrintable(label));
+        QVERIFY2(label.contains(QString::number(code.toUtf8().size())), qPrintable(label));
+        formsSeen << russianPluralForm(codePoints(code));
+        for (const auto& noun : nouns) {
+            static const QRegularExpression numberThenWord(
+                QStringLiteral("(\\d+) (\\w+)"), QRegularExpression::UseUnicodePropertiesOption);
+            for (const QRegularExpressionMatch& m : numberThenWord.globalMatch(label)) {
+                if (!m.captured(2).startsWith(noun.stem))
+                    continue;
+                const int form = russianPluralForm(m.captured(1).toLongLong());
+                QVERIFY2(m.captured(2) == noun.forms[form], qPrintable(label));
+            }
+        }
+    }
+    // The lengths met numbers of every form.
+    QCOMPARE(formsSeen.size(), 3);
+}
+
+void TestPanel::tooShortALimitSaysTheLeastInRightWords() {
+    makePanelForm();
+    openPanel();
+    pickCombo("LengthLimit", QStringLiteral("255"));
+    toggle(child<QCheckBox>("FitToLimit"));
+    // One run of x's: lengths of every last digit for the least code.
+    static const QRegularExpression lessThan(QStringLiteral("короче (\\d+) (\\w+)"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    for (int length = 300; length < 310; ++length) {
+        typeAndTick(QString(length, QLatin1Char('x')));
+        const QString said = child<QLabel>("ColorError")->text();
+        QVERIFY2(said.startsWith(QStringLiteral("Не уложить")), qPrintable(said));
+        // The least length named is past the limit.
+        static const QRegularExpression number(QStringLiteral("\\d+"));
+        QVERIFY2(number.match(said).captured().toInt() > 255, qPrintable(said));
+        // After "короче" the noun is genitive: "знака" after a 1, else "знаков".
+        const QRegularExpressionMatch m = lessThan.match(said);
+        if (m.hasMatch()) {
+            const qlonglong n = m.captured(1).toLongLong();
+            const bool one = n % 10 == 1 && n % 100 != 11;
+            QVERIFY2(m.captured(2) == (one ? QStringLiteral("знака") : QStringLiteral("знаков")),
+                     qPrintable(said));
+        }
+    }
 }
 
 void TestPanel::ownTemplate() {
@@ -504,15 +639,32 @@ void TestPanel::ownTemplate() {
     QCOMPARE(codeBox()->text(), QStringLiteral("<0,0,0>a<255,255,255>b"));
 }
 
+void TestPanel::badTemplateSaysSo_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("no text") << QStringLiteral("[{hex}]");
+    QTest::newRow("text twice") << QStringLiteral("{text}{text}");
+    QTest::newRow("unknown field") << QStringLiteral("{rgb}{text}");
+    QTest::newRow("lone brace") << QStringLiteral("{text}}");
+}
+
 void TestPanel::badTemplateSaysSo() {
+    QFETCH(QString, pattern);
     makePanelForm();
     openPanel();
     typeAndTick(QStringLiteral("ab"));
     toggle(child<QCheckBox>("UseTemplate"));
-    QTest::keyClicks(child<QLineEdit>("CodeTemplate"), QStringLiteral("[{hex}]"));
+    QTest::keyClicks(child<QLineEdit>("CodeTemplate"), pattern);
     QCOMPARE(codeBox()->text(), QString());
-    QVERIFY2(child<QLabel>("ColorError")->text().startsWith(QStringLiteral("Ошибка в шаблоне")),
-             qPrintable(child<QLabel>("ColorError")->text()));
+    const QString said = child<QLabel>("ColorError")->text();
+    QVERIFY2(said.startsWith(QStringLiteral("Ошибка в шаблоне")), qPrintable(said));
+    // In the interface's language: no English words beside the fields named.
+    static const QRegularExpression field(QStringLiteral("\\{[^{}]*\\}"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QVERIFY2(!QString(said).remove(field).contains(latin), qPrintable(said));
+    // And whole: the panel makes room for every line of it.
+    QCoreApplication::processEvents();
+    auto* label = child<QLabel>("ColorError");
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
 }
 
 // --- Presets ------------------------------------------------------------
@@ -582,6 +734,37 @@ void TestPanel::builtInPresetsApply() {
         QCOMPARE(child<QComboBox>("ColorSpace")->currentData().toString(),
                  ColorSpaceName(gradient->space));
     }
+}
+
+void TestPanel::savedPresetIsTheChosenOne() {
+    makePanelForm();
+    openPanel();
+    auto* presets = child<QComboBox>("PresetList");
+    auto* remove = child<QPushButton>("PresetDelete");
+    QCOMPARE(presets->currentIndex(), 0);
+    // The preset just saved is the one shown, and can be deleted at once,
+    // even under a built-in preset's name.
+    m_nameGiven = QStringLiteral("Мой");
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QCOMPARE(presets->currentText(), QStringLiteral("Мой"));
+    QCOMPARE(panel()->currentOwnPreset(), 0);
+    QVERIFY(remove->isEnabled());
+    const QString builtInName = TForm1::BuiltInPresets().first().name;
+    m_nameGiven = builtInName;
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QCOMPARE(presets->currentText(), builtInName);
+    QCOMPARE(panel()->currentOwnPreset(), 1);
+    QVERIFY(remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")).section(QLatin1String(" = "), 0, 0),
+             QStringLiteral("Мой"));
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")), QString());
+    // Saved again under the same name: replaced, and chosen.
+    presets->setCurrentIndex(0);
+    m_nameGiven = QStringLiteral("Мой");
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QCOMPARE(panel()->currentOwnPreset(), 0);
+    QCOMPARE(presets->count(), TForm1::BuiltInPresets().size() + 2);
 }
 
 void TestPanel::damagedPanelValues_data() {
@@ -715,6 +898,28 @@ void TestPanel::readBackFromTheClipboard() {
     QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(ish()->text(), QStringLiteral("abc"));
+}
+
+void TestPanel::readBackRefusalSpeaksTheInterfaceLanguage_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("words") << QStringLiteral("just words");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("cut short") << QStringLiteral("<span style=\"color:#ff0000\">a</span><span sty");
+    QTest::newRow("bbcode cut short") << QStringLiteral("[color=#ff0000]a[/color][color=#00ff");
+}
+
+void TestPanel::readBackRefusalSpeaksTheInterfaceLanguage() {
+    QFETCH(QString, pasted);
+    makePanelForm();
+    openPanel();
+    m_pasted = pasted;
+    QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].first, QStringLiteral("Прочитать код"));
+    // The whole box in Russian: no English words of the decoder's.
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QVERIFY2(!m_messages[0].second.contains(latin), qPrintable(m_messages[0].second));
+    QCOMPARE(ish()->text(), QString());
 }
 
 QTEST_MAIN(TestPanel)
