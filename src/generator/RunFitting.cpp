@@ -556,7 +556,8 @@ public:
 
     // Each run in its best colour; a colour the split found stands in should the
     // search from the run's own centre end worse (it never has in the tests, but the
-    // limit is a promise).
+    // limit is a promise). The witness's own error is over the probe it was found
+    // for, often shorter than the run, so it is measured again over the whole run.
     std::vector<ColorRun> runsOf(const Split& split) const {
         std::vector<ColorRun> runs;
         runs.reserve(split.ends.size());
@@ -564,9 +565,14 @@ public:
         for (std::size_t i = 0; i < split.ends.size(); ++i) {
             const qsizetype end = split.ends[i];
             Pick p = bestColor(first, end, -1);
-            if (i < split.witnesses.size() && split.witnesses[i].error < p.error) {
-                p.color = split.witnesses[i].color;
-                p.error = error(p.color, first, end, std::numeric_limits<double>::infinity());
+            if (i < split.witnesses.size() && std::isfinite(split.witnesses[i].error)) {
+                const ColorValue witness = split.witnesses[i].color;
+                const double e =
+                    error(witness, first, end, std::numeric_limits<double>::infinity());
+                if (e < p.error) {
+                    p.color = witness;
+                    p.error = e;
+                }
             }
             runs.push_back({first, end - first, p.color, p.error});
             first = end;

@@ -296,13 +296,26 @@ void TestRunFitting::mergeKeepsLimitWithFewestRuns() {
             const std::vector<ColorRun> runs = MergeRuns(targets, limit);
             QString why;
             QVERIFY2(checkTiling(targets, runs, &why), qPrintable(why));
-            for (const ColorRun& run : runs)
+            for (const ColorRun& run : runs) {
                 QVERIFY2(run.count == 1 || run.maxError <= limit,
                          qPrintable(QStringLiteral("round %1: run at %2 of %3 has %4")
                                         .arg(round)
                                         .arg(run.first)
                                         .arg(run.count)
                                         .arg(run.maxError)));
+                // Within the limit is not enough: the run is drawn in its best colour.
+                const double best =
+                    error[std::size_t(run.first)][std::size_t(run.first + run.count)];
+                QVERIFY2(run.maxError <= best * (1 + 1e-9),
+                         qPrintable(QStringLiteral("round %1, limit %2: run at %3 of %4 drawn "
+                                                   "with %5, its best colour has %6")
+                                        .arg(round)
+                                        .arg(limit)
+                                        .arg(run.first)
+                                        .arg(run.count)
+                                        .arg(run.maxError)
+                                        .arg(best)));
+            }
             const int least = fewestRuns(error, limit);
             QVERIFY2(int(runs.size()) <= least,
                      qPrintable(QStringLiteral("round %1, limit %2: %3 runs, %4 would do")
@@ -334,6 +347,12 @@ void TestRunFitting::mergeAtRoundingLevel_data() {
     QTest::newRow("far colours stay apart")
         << Targets{teal, plum, teal} << 0.02 << QList<int>{1, 1, 1};
     QTest::newRow("a negative limit is 0") << Targets{teal, teal} << -1.0 << QList<int>{2};
+    // A limit loose enough for one run over a grey ramp: the run is drawn in the
+    // middle grey, 0.5 from black and white, not in a colour found for a shorter probe.
+    Targets ramp;
+    for (const int v : {0, 64, 128, 191, 255})
+        ramp.push_back(OklabOf(RgbColor(v, v, v)));
+    QTest::newRow("one run over a ramp") << ramp << 1.0 << QList<int>{5};
 }
 
 void TestRunFitting::mergeAtRoundingLevel() {
@@ -347,6 +366,11 @@ void TestRunFitting::mergeAtRoundingLevel() {
     QCOMPARE(got, counts);
     QString why;
     QVERIFY2(checkTiling(targets, runs, &why), qPrintable(why));
+    for (const ColorRun& run : runs) {
+        double best = 0;
+        BestRunColor(targets.data() + run.first, run.count, &best);
+        QCOMPARE(run.maxError, best);
+    }
 }
 
 // Long inputs go through the range tree instead of plain loops: the runs must still
