@@ -482,7 +482,10 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
     if (terminal)
         fixed += kAnsiResetSize + lineBreaks * (kAnsiResetSize + perRun);
     const qsizetype budget = *options.maxLength - fixed;
-    const qsizetype maxRuns = budget > 0 ? budget / perRun : 0;
+    // A template of "{text}" alone costs nothing a run: every cluster may have one.
+    const qsizetype maxRuns = perRun == 0  ? (budget >= 0 ? steps : 0)
+                              : budget > 0 ? budget / perRun
+                                           : 0;
     if (maxRuns >= 1 && options.merge && qsizetype(runs.size()) <= maxRuns)
         return;
     runs = ungroup(FitRuns(targets, std::max<qsizetype>(maxRuns, 1)));
@@ -505,7 +508,7 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
     // take more runs while the measured code still fits.
     for (int tries = 0; tries < 3; ++tries) {
         const qsizetype count = qsizetype(runs.size());
-        const qsizetype more = (*options.maxLength - length) / perRun;
+        const qsizetype more = perRun > 0 ? (*options.maxLength - length) / perRun : 0;
         if (more < 1 || count >= qsizetype(targets.size()))
             break;
         std::vector<ColorRun> candidate = ungroup(FitRuns(targets, count + more));

@@ -453,6 +453,11 @@ void TestCli::lengthLimit_data() {
     QTest::addRow("template 90") << QStringList{"--template", "<c{HEX}>{text}</c>", "--max-length",
                                                 "90", text}
                                  << 90;
+    // A template with nothing but the text costs nothing a run.
+    for (int limit : {40, 100})
+        QTest::addRow("bare template %d", limit)
+            << QStringList{"--template", "{text}", "--max-length", QString::number(limit), text}
+            << limit;
 }
 
 void TestCli::lengthLimit() {
