@@ -44,8 +44,10 @@ QString nameOf(const NamedKind<Kind> (&table)[N], Kind kind) {
     return QString();
 }
 
+// CSS's white space: a list pasted from a file or wrapped in the shell has line breaks.
 bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r') || c == QLatin1Char('\f');
 }
 
 QStringView trimmed(QStringView s) {
