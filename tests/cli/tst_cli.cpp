@@ -574,11 +574,11 @@ void TestCli::decodes_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("kind");
     const QString text = QStringLiteral("Привет, <мир> & \"you\"\r\nline 2 \U0001F44D\U0001F3FD");
-    QTest::newRow("default") << QStringList{text} << QByteArray("html-dq");
+    QTest::newRow("default") << QStringList{text} << QByteArray("html-dq tag=span");
     QTest::newRow("escaped, merged, three stops in oklch")
         << QStringList{"--escape", "--merge", "0.05", "--stops", "#f00, #0f0 20%, #00f",
                        "--space",  "oklch",   text}
-        << QByteArray("html-dq");
+        << QByteArray("html-dq tag=span");
     QTest::newRow("bbcode, spaces skipped")
         << QStringList{"--code", "bbcode", "--skip-spaces", text} << QByteArray("bbcode");
     QTest::newRow("ansi, fitted to a length")
@@ -586,7 +586,9 @@ void TestCli::decodes_data() {
     QTest::newRow("ansi256") << QStringList{"--code", "ansi256", text} << QByteArray("ansi256");
     QTest::newRow("html-sq font") << QStringList{"--code", "html-sq",  "--tag",
                                                  "font",   "--escape", text}
-                                  << QByteArray("html-sq");
+                                  << QByteArray("html-sq tag=font");
+    QTest::newRow("html-dq font, per character")
+        << QStringList{"--tag", "font", text} << QByteArray("html-dq tag=font");
 }
 
 void TestCli::decodes() {
