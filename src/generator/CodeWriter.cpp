@@ -265,6 +265,9 @@ struct CodeWriter::State {
     std::optional<GradientSampler> sampler;
     std::vector<ColorRun> runs; // empty: every cluster is a run of its own
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
+    // The steps just after a terminal line break, where the colour is written
+    // again anyway, so that a run may begin there for nothing.
+    std::vector<qsizetype> lineStarts;
     CodeStats stats;
     bool measure = false; // work out per-cluster colour errors while writing
 
@@ -455,9 +458,16 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
     // lose nothing against runs of clusters but the group distance.
     std::vector<Oklab> targets;
     std::vector<qsizetype> groupStart;
+    std::vector<qsizetype> groupLineStarts; // lineStarts as group indices
+    auto lineStart = lineStarts.begin();
     for (qsizetype i = 0; i < steps; ++i) {
         const Oklab exact = sampler->exactAt(i);
-        if (targets.empty() || DeltaEOK(exact, targets.back()) > kGroupDistance) {
+        while (lineStart != lineStarts.end() && *lineStart < i)
+            ++lineStart;
+        const bool startsLine = lineStart != lineStarts.end() && *lineStart == i;
+        if (startsLine && !targets.empty())
+            groupLineStarts.push_back(qsizetype(targets.size()));
+        if (targets.empty() || startsLine || DeltaEOK(exact, targets.back()) > kGroupDistance) {
             targets.push_back(exact);
             groupStart.push_back(i);
         }
@@ -488,7 +498,10 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
                                            : 0;
     if (maxRuns >= 1 && options.merge && qsizetype(runs.size()) <= maxRuns)
         return;
-    runs = ungroup(FitRuns(targets, std::max<qsizetype>(maxRuns, 1)));
+    // The budget above already pays for a colour after every line break: runs
+    // that begin there come on top of it.
+    const qsizetype freeRuns = maxRuns >= 1 ? qsizetype(groupLineStarts.size()) : 0;
+    runs = ungroup(FitRuns(targets, std::max<qsizetype>(maxRuns, 1) + freeRuns, groupLineStarts));
     const auto numeric = [](const std::vector<Part>& parts) {
         return std::any_of(parts.begin(), parts.end(),
                            [](const Part& p) { return p.kind >= Part::Red; });
@@ -498,6 +511,19 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
         return;
     // Even one run may fit when its numbers are short: measure it.
     qsizetype length = measureLength();
+    // A colour a line costs no more than one colour over all, and may cost
+    // less where its numbers are shorter: take it when the widest numbers left
+    // no room for it in the bound above.
+    if (maxRuns < 1 && !groupLineStarts.empty()) {
+        std::vector<ColorRun> candidate =
+            ungroup(FitRuns(targets, qsizetype(groupLineStarts.size()) + 1, groupLineStarts));
+        std::swap(runs, candidate);
+        const qsizetype candidateLength = measureLength();
+        if (candidateLength <= *options.maxLength || candidateLength < length)
+            length = candidateLength;
+        else
+            std::swap(runs, candidate);
+    }
     if (length > *options.maxLength) {
         status = Status::TooLong;
         shortest = length;
@@ -511,7 +537,7 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
         const qsizetype more = perRun > 0 ? (*options.maxLength - length) / perRun : 0;
         if (more < 1 || count >= qsizetype(targets.size()))
             break;
-        std::vector<ColorRun> candidate = ungroup(FitRuns(targets, count + more));
+        std::vector<ColorRun> candidate = ungroup(FitRuns(targets, count + more, groupLineStarts));
         if (qsizetype(candidate.size()) <= count) // more runs would not lower the error
             break;
         std::swap(runs, candidate);
@@ -555,7 +581,8 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         if (n == 0)
             break;
         const char* p = utf8Text.data() + at;
-        lineBreaks += isLineBreak(p);
+        const bool lineBreak = isLineBreak(p);
+        lineBreaks += lineBreak;
         if (options.maxLength) {
             textCodePoints += codePointsOf(p, n);
             if (options.escape) {
@@ -567,6 +594,9 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         }
         if (!(options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n))))
             ++d->steps;
+        if (lineBreak && d->terminal && options.maxLength &&
+            (d->lineStarts.empty() || d->lineStarts.back() != d->steps))
+            d->lineStarts.push_back(d->steps);
     }
     d->stats.clusters = d->steps;
     if (d->steps < 2) {

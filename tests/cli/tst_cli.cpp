@@ -96,6 +96,7 @@ private Q_SLOTS:
     void realProgram();
     void lengthLimit_data();
     void lengthLimit();
+    void terminalLinesGetTheirOwnColour();
     void stats();
     void helpShowsEachNewOption();
     void reportsFailedInput();
@@ -487,6 +488,24 @@ void TestCli::lengthLimit() {
     QCOMPARE(run.status, 0);
     QVERIFY2(codePoints(run.out) <= limit, run.out.constData());
     QVERIFY(!run.out.isEmpty());
+}
+
+// A terminal's colour is written again after every line break, so a run that
+// begins there costs nothing: even the shortest code gives each line its own.
+void TestCli::terminalLinesGetTheirOwnColour() {
+    QString text;
+    for (int line = 0; line < 20; ++line)
+        text += QStringLiteral("abcdefgh\n");
+    const QStringList args{"--code", "ansi", "--stops", "#f00, #0f0, #00f", "--stats"};
+    const Run tooShort = runCli(args + QStringList{"--max-length", "10", text});
+    QCOMPARE(tooShort.status, int(huestrand::CliTooLong));
+    const qsizetype at = tooShort.err.indexOf("is ") + 3;
+    const int shortest = tooShort.err.mid(at).split(' ').first().toInt();
+    const Run fitted = runCli(args + QStringList{"--max-length", QString::number(shortest), text});
+    QCOMPARE(fitted.status, 0);
+    QVERIFY(codePoints(fitted.out) <= shortest);
+    QVERIFY2(fitted.out.count("\x1b[38;2;") >= 20, fitted.err.constData());
+    QVERIFY2(fitted.err.contains(" runs=20 "), fitted.err.constData());
 }
 
 void TestCli::stats() {

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void bestRunColor();
     void bestRunColorAgainstExhaustiveSearch();
     void fitWithinTenPercentOfOptimum();
+    void fitBeginsRunsAtStarts();
     void fitBudgetEdges_data();
     void fitBudgetEdges();
     void mergeKeepsLimitWithFewestRuns();
@@ -249,6 +250,56 @@ void TestRunFitting::fitWithinTenPercentOfOptimum() {
     }
     qInfo("worst ratio to the optimum %.5f; within 0.1 %% in %d of %d cases", worstRatio, optimal,
           cases);
+}
+
+// Starts where a run costs nothing more (a terminal's line breaks): with room for
+// them, a run begins at each, no run crosses one, and the error is within 10 % of the
+// best split that keeps them; without room, they are let go and the budget holds.
+void TestRunFitting::fitBeginsRunsAtStarts() {
+    std::mt19937 rng(31);
+    for (int round = 0; round < 80; ++round) {
+        const int n = std::uniform_int_distribution<int>(12, 40)(rng);
+        const Targets targets = randomInput(rng, n);
+        std::vector<qsizetype> starts;
+        for (int i = 1; i < n; ++i)
+            if (std::uniform_int_distribution<int>(0, 5)(rng) == 0)
+                starts.push_back(i);
+        auto error = runErrors(targets);
+        for (std::size_t i = 0; i < error.size(); ++i)
+            for (std::size_t j = i + 1; j < error.size(); ++j)
+                for (const qsizetype start : starts)
+                    if (qsizetype(i) < start && start < qsizetype(j))
+                        error[i][j] = std::numeric_limits<double>::infinity();
+        const int forced = int(starts.size()) + 1;
+        for (const int extra : {0, 1, 4}) {
+            const int maxRuns = forced + extra;
+            const std::vector<ColorRun> runs = FitRuns(targets, maxRuns, starts);
+            QString why;
+            QVERIFY2(checkTiling(targets, runs, &why), qPrintable(why));
+            QVERIFY(qsizetype(runs.size()) <= maxRuns);
+            std::vector<qsizetype> firsts;
+            for (const ColorRun& run : runs)
+                firsts.push_back(run.first);
+            for (const qsizetype start : starts)
+                QVERIFY2(
+                    std::find(firsts.begin(), firsts.end(), start) != firsts.end(),
+                    qPrintable(
+                        QStringLiteral("round %1: no run begins at %2").arg(round).arg(start)));
+            const double best = optimalError(error, maxRuns);
+            QVERIFY2(LargestError(runs) <= best * 1.10 + 1e-12,
+                     qPrintable(QStringLiteral("round %1, %2 runs: %3 against %4")
+                                    .arg(round)
+                                    .arg(maxRuns)
+                                    .arg(LargestError(runs))
+                                    .arg(best)));
+        }
+        if (forced > 2) {
+            const std::vector<ColorRun> few = FitRuns(targets, forced - 1, starts);
+            QString why;
+            QVERIFY2(checkTiling(targets, few, &why), qPrintable(why));
+            QVERIFY(qsizetype(few.size()) <= forced - 1);
+        }
+    }
 }
 
 void TestRunFitting::fitBudgetEdges_data() {
