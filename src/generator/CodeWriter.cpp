@@ -265,9 +265,6 @@ struct CodeWriter::State {
     std::optional<GradientSampler> sampler;
     std::vector<ColorRun> runs; // empty: every cluster is a run of its own
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
-    // The steps just after a terminal line break, where the colour is written
-    // again anyway, so that a run may begin there for nothing.
-    std::vector<qsizetype> lineStarts;
     CodeStats stats;
     bool measure = false; // work out per-cluster colour errors while writing
 
@@ -458,19 +455,38 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
     // lose nothing against runs of clusters but the group distance.
     std::vector<Oklab> targets;
     std::vector<qsizetype> groupStart;
-    std::vector<qsizetype> groupLineStarts; // lineStarts as group indices
-    auto lineStart = lineStarts.begin();
-    for (qsizetype i = 0; i < steps; ++i) {
+    // Groups that begin just after a terminal line break, where the colour is
+    // written again anyway, so that a run may begin there for nothing. Only
+    // where a group begins anyway: one a line would hold a colour a line.
+    std::vector<qsizetype> groupLineStarts;
+    const auto addStep = [&](qsizetype i, bool startsLine) {
         const Oklab exact = sampler->exactAt(i);
-        while (lineStart != lineStarts.end() && *lineStart < i)
-            ++lineStart;
-        const bool startsLine = lineStart != lineStarts.end() && *lineStart == i;
-        if (startsLine && !targets.empty())
-            groupLineStarts.push_back(qsizetype(targets.size()));
-        if (targets.empty() || startsLine || DeltaEOK(exact, targets.back()) > kGroupDistance) {
+        if (targets.empty() || DeltaEOK(exact, targets.back()) > kGroupDistance) {
+            if (startsLine && !targets.empty())
+                groupLineStarts.push_back(qsizetype(targets.size()));
             targets.push_back(exact);
             groupStart.push_back(i);
         }
+    };
+    if (terminal && options.maxLength) {
+        GraphemeCursor walk(text);
+        qsizetype i = 0;
+        bool afterBreak = false;
+        for (;;) {
+            const qsizetype at = walk.position();
+            const qsizetype n = walk.next();
+            if (n == 0)
+                break;
+            const char* p = text.data() + at;
+            if (!(options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n)))) {
+                addStep(i++, afterBreak);
+                afterBreak = false;
+            }
+            afterBreak = afterBreak || isLineBreak(p);
+        }
+    } else {
+        for (qsizetype i = 0; i < steps; ++i)
+            addStep(i, false);
     }
     groupStart.push_back(steps);
     const auto ungroup = [&](std::vector<ColorRun> grouped) {
@@ -581,8 +597,7 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         if (n == 0)
             break;
         const char* p = utf8Text.data() + at;
-        const bool lineBreak = isLineBreak(p);
-        lineBreaks += lineBreak;
+        lineBreaks += isLineBreak(p);
         if (options.maxLength) {
             textCodePoints += codePointsOf(p, n);
             if (options.escape) {
@@ -594,9 +609,6 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         }
         if (!(options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n))))
             ++d->steps;
-        if (lineBreak && d->terminal && options.maxLength &&
-            (d->lineStarts.empty() || d->lineStarts.back() != d->steps))
-            d->lineStarts.push_back(d->steps);
     }
     d->stats.clusters = d->steps;
     if (d->steps < 2) {
