@@ -482,8 +482,13 @@ int decodeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevic
     if (const int status = writeWhole(out, err, result->text); status != CliSuccess)
         return status;
     if (settings.stats) {
+        // The tag too, so that the figures are the options that write the code again.
+        QString kind = DecodedKindName(result->kind);
+        if (result->tag)
+            kind += *result->tag == TagKind::FontTag ? QLatin1String(" tag=font")
+                                                     : QLatin1String(" tag=span");
         err.write(QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4\n")
-                      .arg(DecodedKindName(result->kind))
+                      .arg(kind)
                       .arg(result->runs.size())
                       .arg(result->clusters)
                       .arg(FormatStops(StopsForDecoded(*result)))

@@ -455,12 +455,38 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
     // lose nothing against runs of clusters but the group distance.
     std::vector<Oklab> targets;
     std::vector<qsizetype> groupStart;
-    for (qsizetype i = 0; i < steps; ++i) {
+    // Groups that begin just after a terminal line break, where the colour is
+    // written again anyway, so that a run may begin there for nothing. Only
+    // where a group begins anyway: one a line would hold a colour a line.
+    std::vector<qsizetype> groupLineStarts;
+    const auto addStep = [&](qsizetype i, bool startsLine) {
         const Oklab exact = sampler->exactAt(i);
         if (targets.empty() || DeltaEOK(exact, targets.back()) > kGroupDistance) {
+            if (startsLine && !targets.empty())
+                groupLineStarts.push_back(qsizetype(targets.size()));
             targets.push_back(exact);
             groupStart.push_back(i);
         }
+    };
+    if (terminal && options.maxLength) {
+        GraphemeCursor walk(text);
+        qsizetype i = 0;
+        bool afterBreak = false;
+        for (;;) {
+            const qsizetype at = walk.position();
+            const qsizetype n = walk.next();
+            if (n == 0)
+                break;
+            const char* p = text.data() + at;
+            if (!(options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n)))) {
+                addStep(i++, afterBreak);
+                afterBreak = false;
+            }
+            afterBreak = afterBreak || isLineBreak(p);
+        }
+    } else {
+        for (qsizetype i = 0; i < steps; ++i)
+            addStep(i, false);
     }
     groupStart.push_back(steps);
     const auto ungroup = [&](std::vector<ColorRun> grouped) {
@@ -482,10 +508,16 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
     if (terminal)
         fixed += kAnsiResetSize + lineBreaks * (kAnsiResetSize + perRun);
     const qsizetype budget = *options.maxLength - fixed;
-    const qsizetype maxRuns = budget > 0 ? budget / perRun : 0;
+    // A template of "{text}" alone costs nothing a run: every cluster may have one.
+    const qsizetype maxRuns = perRun == 0  ? (budget >= 0 ? steps : 0)
+                              : budget > 0 ? budget / perRun
+                                           : 0;
     if (maxRuns >= 1 && options.merge && qsizetype(runs.size()) <= maxRuns)
         return;
-    runs = ungroup(FitRuns(targets, std::max<qsizetype>(maxRuns, 1)));
+    // The budget above already pays for a colour after every line break: runs
+    // that begin there come on top of it.
+    const qsizetype freeRuns = maxRuns >= 1 ? qsizetype(groupLineStarts.size()) : 0;
+    runs = ungroup(FitRuns(targets, std::max<qsizetype>(maxRuns, 1) + freeRuns, groupLineStarts));
     const auto numeric = [](const std::vector<Part>& parts) {
         return std::any_of(parts.begin(), parts.end(),
                            [](const Part& p) { return p.kind >= Part::Red; });
@@ -495,6 +527,19 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
         return;
     // Even one run may fit when its numbers are short: measure it.
     qsizetype length = measureLength();
+    // A colour a line costs no more than one colour over all, and may cost
+    // less where its numbers are shorter: take it when the widest numbers left
+    // no room for it in the bound above.
+    if (maxRuns < 1 && !groupLineStarts.empty()) {
+        std::vector<ColorRun> candidate =
+            ungroup(FitRuns(targets, qsizetype(groupLineStarts.size()) + 1, groupLineStarts));
+        std::swap(runs, candidate);
+        const qsizetype candidateLength = measureLength();
+        if (candidateLength <= *options.maxLength || candidateLength < length)
+            length = candidateLength;
+        else
+            std::swap(runs, candidate);
+    }
     if (length > *options.maxLength) {
         status = Status::TooLong;
         shortest = length;
@@ -505,10 +550,10 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
     // take more runs while the measured code still fits.
     for (int tries = 0; tries < 3; ++tries) {
         const qsizetype count = qsizetype(runs.size());
-        const qsizetype more = (*options.maxLength - length) / perRun;
+        const qsizetype more = perRun > 0 ? (*options.maxLength - length) / perRun : 0;
         if (more < 1 || count >= qsizetype(targets.size()))
             break;
-        std::vector<ColorRun> candidate = ungroup(FitRuns(targets, count + more));
+        std::vector<ColorRun> candidate = ungroup(FitRuns(targets, count + more, groupLineStarts));
         if (qsizetype(candidate.size()) <= count) // more runs would not lower the error
             break;
         std::swap(runs, candidate);

@@ -946,6 +946,8 @@ std::optional<DecodeResult> decodeGeneratorForm(QByteArrayView code) {
 
     DecodeResult result;
     result.kind = format->kind;
+    if (format->html)
+        result.tag = format->open[1] == 'f' ? TagKind::FontTag : TagKind::SpanTag;
     result.text.reserve(code.size() / 4);
     bool escaped = format->html;
     p = code.data();

@@ -2,6 +2,7 @@
 
 #include "generator/ColorValue.h"
 #include "generator/Gradient.h"
+#include "generator/MakeGradientCode.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -36,6 +37,7 @@ struct DecodedRun {
 struct DecodeResult {
     QByteArray text; // the plain text, UTF-8, as it was before it was coloured
     DecodedKind kind = DecodedKind::Html;
+    std::optional<TagKind> tag;   // the HTML tag, when the code is the generator's own
     std::vector<DecodedRun> runs; // in order; uncoloured text between them is no run
     qsizetype clusters = 0;       // grapheme clusters that carry a colour
 };

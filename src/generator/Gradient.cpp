@@ -86,23 +86,23 @@ Gradient Gradient::TwoColor(ColorValue begin, ColorValue end) {
 
 std::optional<Gradient> ParseStops(QStringView text, QString* error) {
     Gradient gradient;
-    if (TrimBlanks(text).isEmpty()) {
+    if (TrimCssSpace(text).isEmpty()) {
         setError(error, QStringLiteral("a gradient needs two or more stops, none given"));
         return std::nullopt;
     }
     qsizetype number = 0;
     for (QStringView item : text.split(QLatin1Char(','))) {
         ++number;
-        item = TrimBlanks(item);
+        item = TrimCssSpace(item);
         if (item.isEmpty()) {
             setError(error, QStringLiteral("stop %1 is empty").arg(number));
             return std::nullopt;
         }
         qsizetype split = 0;
-        while (split < item.size() && !IsBlank(item[split]))
+        while (split < item.size() && !IsCssSpace(item[split]))
             ++split;
         const QStringView colorText = item.left(split);
-        const QStringView positionText = TrimBlanks(item.mid(split));
+        const QStringView positionText = TrimCssSpace(item.mid(split));
         GradientStop stop;
         const std::optional<ColorValue> color = ParseWebColor(colorText);
         if (!color) {

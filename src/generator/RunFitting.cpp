@@ -503,8 +503,8 @@ public:
     // limit, and a colour that does (none for a lone cluster): exponential then binary
     // search on the length; clusters that the colour found so far already covers are
     // taken without a search.
-    qsizetype runEnd(qsizetype first, double limit, Pick* witness) const {
-        qsizetype good = 1, bad = m_count - first + 1;
+    qsizetype runEnd(qsizetype first, qsizetype last, double limit, Pick* witness) const {
+        qsizetype good = 1, bad = last - first + 1;
         *witness = Pick();
         Pick pick;
         auto accept = [&](qsizetype length) {
@@ -512,12 +512,11 @@ public:
             *witness = pick;
             const Oklab c = labOf(pick.color);
             const double l2 = limit * limit;
-            while (first + good < m_count && good + 1 < bad &&
-                   dist2(m_targets[first + good], c) <= l2)
+            while (first + good < last && good + 1 < bad && dist2(m_targets[first + good], c) <= l2)
                 ++good;
         };
-        while (first + good < m_count) {
-            const qsizetype probe = std::min(2 * good, m_count - first);
+        while (first + good < last) {
+            const qsizetype probe = std::min(2 * good, last - first);
             if (!fits(first, first + probe, limit, &pick)) {
                 bad = probe;
                 break;
@@ -540,14 +539,20 @@ public:
     };
 
     // Greedy split at a threshold; gives up once it needs more than maxRuns runs.
-    bool split(double limit, qsizetype maxRuns, Split* out) const {
+    // No run crosses one of the starts (ascending).
+    bool split(double limit, qsizetype maxRuns, Split* out,
+               const std::vector<qsizetype>& starts = {}) const {
         out->ends.clear();
         out->witnesses.clear();
+        auto nextStart = starts.begin();
         for (qsizetype first = 0; first < m_count;) {
             if (qsizetype(out->ends.size()) == maxRuns)
                 return false;
+            while (nextStart != starts.end() && *nextStart <= first)
+                ++nextStart;
+            const qsizetype last = nextStart == starts.end() ? m_count : *nextStart;
             Pick witness;
-            first = runEnd(first, limit, &witness);
+            first = runEnd(first, last, limit, &witness);
             out->ends.push_back(first);
             out->witnesses.push_back(witness);
         }
@@ -556,7 +561,8 @@ public:
 
     // Each run in its best colour; a colour the split found stands in should the
     // search from the run's own centre end worse (it never has in the tests, but the
-    // limit is a promise).
+    // limit is a promise). The witness's own error is over the probe it was found
+    // for, often shorter than the run, so it is measured again over the whole run.
     std::vector<ColorRun> runsOf(const Split& split) const {
         std::vector<ColorRun> runs;
         runs.reserve(split.ends.size());
@@ -564,9 +570,14 @@ public:
         for (std::size_t i = 0; i < split.ends.size(); ++i) {
             const qsizetype end = split.ends[i];
             Pick p = bestColor(first, end, -1);
-            if (i < split.witnesses.size() && split.witnesses[i].error < p.error) {
-                p.color = split.witnesses[i].color;
-                p.error = error(p.color, first, end, std::numeric_limits<double>::infinity());
+            if (i < split.witnesses.size() && std::isfinite(split.witnesses[i].error)) {
+                const ColorValue witness = split.witnesses[i].color;
+                const double e =
+                    error(witness, first, end, std::numeric_limits<double>::infinity());
+                if (e < p.error) {
+                    p.color = witness;
+                    p.error = e;
+                }
             }
             runs.push_back({first, end - first, p.color, p.error});
             first = end;
@@ -616,7 +627,8 @@ std::vector<ColorRun> MergeRuns(const std::vector<Oklab>& targets, double maxDel
 // Both hold, beside the caller's targets, a box tree over blocks of 16 targets (about
 // 6 bytes a target), a colour cache of 128 KiB, and the run ends of the best and the
 // current split (24 bytes a run each).
-std::vector<ColorRun> FitRuns(const std::vector<Oklab>& targets, qsizetype maxRuns) {
+std::vector<ColorRun> FitRuns(const std::vector<Oklab>& targets, qsizetype maxRuns,
+                              const std::vector<qsizetype>& starts) {
     const qsizetype n = qsizetype(targets.size());
     if (n == 0)
         return {};
@@ -627,27 +639,38 @@ std::vector<ColorRun> FitRuns(const std::vector<Oklab>& targets, qsizetype maxRu
             best.ends.push_back(i);
         return fitter.runsOf(best);
     }
-    best.ends = {n};
+    // The runs the starts make by themselves; without room for them, none is kept.
+    std::vector<qsizetype> forced;
+    for (const qsizetype start : starts)
+        if (start > 0 && start < n && (forced.empty() || start > forced.back()))
+            forced.push_back(start);
+    if (qsizetype(forced.size()) >= maxRuns)
+        forced.clear();
+    best.ends = forced;
+    best.ends.push_back(n);
     if (maxRuns <= 1)
         return fitter.runsOf(best);
 
     // The answer lies between the worst rounding error of single clusters (a run never
-    // does better on any of its clusters) and the error of one run over all; a
+    // does better on any of its clusters) and the error of the fewest runs; a
     // geometric bisection on the threshold narrows it to 0.1 %.
-    double hi = fitter.bestColor(0, n, -1).error;
+    double hi = 0;
+    for (qsizetype i = 0, first = 0; i < qsizetype(best.ends.size());
+         first = best.ends[std::size_t(i++)])
+        hi = std::max(hi, fitter.bestColor(first, best.ends[std::size_t(i)], -1).error);
     double lo = 0;
     const qsizetype stride = std::max<qsizetype>(1, n / 1024);
     for (qsizetype i = 0; i < n; i += stride)
         lo = std::max(lo, fitter.bestColor(i, i + 1, -1).error);
     Fitter::Split split;
-    if (lo < hi && fitter.split(lo, maxRuns, &split)) {
+    if (lo < hi && fitter.split(lo, maxRuns, &split, forced)) {
         best = split;
         hi = lo;
     }
     lo = std::max(lo, 1e-9);
     for (int round = 0; round < 60 && hi > lo * 1.001 && hi - lo > 1e-9; ++round) {
         const double limit = std::sqrt(lo * hi);
-        if (fitter.split(limit, maxRuns, &split)) {
+        if (fitter.split(limit, maxRuns, &split, forced)) {
             best = split;
             hi = limit;
         } else {

@@ -34,8 +34,11 @@ std::vector<ColorRun> MergeRuns(const std::vector<Oklab>& targets, double maxDel
 
 // At most maxRuns contiguous runs (at least one) whose largest colour error is as small
 // as the search finds: the smallest threshold whose greedy split fits the budget, found
-// to 0.1 %. With room for every cluster, each gets its own nearest colour.
-std::vector<ColorRun> FitRuns(const std::vector<Oklab>& targets, qsizetype maxRuns);
+// to 0.1 %. With room for every cluster, each gets its own nearest colour. A run begins
+// at each of the starts (ascending indices) when the budget has room for them all,
+// for code where a tag there costs nothing more.
+std::vector<ColorRun> FitRuns(const std::vector<Oklab>& targets, qsizetype maxRuns,
+                              const std::vector<qsizetype>& starts = {});
 
 // The largest maxError of the runs (0 for none).
 double LargestError(const std::vector<ColorRun>& runs);

@@ -29,4 +29,18 @@ inline QStringView TrimBlanks(QStringView s) {
     return TrimBlanksRight(TrimBlanksLeft(s));
 }
 
+// CSS's white space, line breaks included: a list of stops pasted from a file
+// or wrapped in the shell has them.
+constexpr bool IsCssSpace(QChar c) {
+    return IsBlank(c) || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+inline QStringView TrimCssSpace(QStringView s) {
+    while (!s.isEmpty() && IsCssSpace(s.front()))
+        s = s.mid(1);
+    while (!s.isEmpty() && IsCssSpace(s.back()))
+        s.chop(1);
+    return s;
+}
+
 } // namespace huestrand

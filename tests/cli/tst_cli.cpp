@@ -96,6 +96,7 @@ private Q_SLOTS:
     void realProgram();
     void lengthLimit_data();
     void lengthLimit();
+    void terminalLinesGetTheirOwnColour();
     void stats();
     void helpShowsEachNewOption();
     void reportsFailedInput();
@@ -453,6 +454,11 @@ void TestCli::lengthLimit_data() {
     QTest::addRow("template 90") << QStringList{"--template", "<c{HEX}>{text}</c>", "--max-length",
                                                 "90", text}
                                  << 90;
+    // A template with nothing but the text costs nothing a run.
+    for (int limit : {40, 100})
+        QTest::addRow("bare template %d", limit)
+            << QStringList{"--template", "{text}", "--max-length", QString::number(limit), text}
+            << limit;
 }
 
 void TestCli::lengthLimit() {
@@ -482,6 +488,24 @@ void TestCli::lengthLimit() {
     QCOMPARE(run.status, 0);
     QVERIFY2(codePoints(run.out) <= limit, run.out.constData());
     QVERIFY(!run.out.isEmpty());
+}
+
+// A terminal's colour is written again after every line break, so a run that
+// begins there costs nothing: even the shortest code gives each line its own.
+void TestCli::terminalLinesGetTheirOwnColour() {
+    QString text;
+    for (int line = 0; line < 20; ++line)
+        text += QStringLiteral("abcdefgh\n");
+    const QStringList args{"--code", "ansi", "--stops", "#f00, #0f0, #00f", "--stats"};
+    const Run tooShort = runCli(args + QStringList{"--max-length", "10", text});
+    QCOMPARE(tooShort.status, int(huestrand::CliTooLong));
+    const qsizetype at = tooShort.err.indexOf("is ") + 3;
+    const int shortest = tooShort.err.mid(at).split(' ').first().toInt();
+    const Run fitted = runCli(args + QStringList{"--max-length", QString::number(shortest), text});
+    QCOMPARE(fitted.status, 0);
+    QVERIFY(codePoints(fitted.out) <= shortest);
+    QVERIFY2(fitted.out.count("\x1b[38;2;") >= 20, fitted.err.constData());
+    QVERIFY2(fitted.err.contains(" runs=20 "), fitted.err.constData());
 }
 
 void TestCli::stats() {
@@ -569,11 +593,11 @@ void TestCli::decodes_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("kind");
     const QString text = QStringLiteral("Привет, <мир> & \"you\"\r\nline 2 \U0001F44D\U0001F3FD");
-    QTest::newRow("default") << QStringList{text} << QByteArray("html-dq");
+    QTest::newRow("default") << QStringList{text} << QByteArray("html-dq tag=span");
     QTest::newRow("escaped, merged, three stops in oklch")
         << QStringList{"--escape", "--merge", "0.05", "--stops", "#f00, #0f0 20%, #00f",
                        "--space",  "oklch",   text}
-        << QByteArray("html-dq");
+        << QByteArray("html-dq tag=span");
     QTest::newRow("bbcode, spaces skipped")
         << QStringList{"--code", "bbcode", "--skip-spaces", text} << QByteArray("bbcode");
     QTest::newRow("ansi, fitted to a length")
@@ -581,7 +605,9 @@ void TestCli::decodes_data() {
     QTest::newRow("ansi256") << QStringList{"--code", "ansi256", text} << QByteArray("ansi256");
     QTest::newRow("html-sq font") << QStringList{"--code", "html-sq",  "--tag",
                                                  "font",   "--escape", text}
-                                  << QByteArray("html-sq");
+                                  << QByteArray("html-sq tag=font");
+    QTest::newRow("html-dq font, per character")
+        << QStringList{"--tag", "font", text} << QByteArray("html-dq tag=font");
 }
 
 void TestCli::decodes() {

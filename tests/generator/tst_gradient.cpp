@@ -159,6 +159,8 @@ void TestGradient::fixedPositions_data() {
     // The fix-up examples of CSS Images, and runs around them.
     QTest::newRow("none given") << "#f00, #0f0, #00f" << QList<double>{0, 50, 100};
     QTest::newRow("middle given") << "#f00, #0f0 20%, #00f" << QList<double>{0, 20, 100};
+    QTest::newRow("wrapped over lines") << "#f00,\n#0f0\t20%,\r\n  #00f\n"
+                                        << QList<double>{0, 20, 100};
     QTest::newRow("lower raised to an earlier one")
         << "#f00 40%, #ff0 30%, #00f 65%" << QList<double>{40, 40, 65};
     QTest::newRow("run spread between known")

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void bestRunColor();
     void bestRunColorAgainstExhaustiveSearch();
     void fitWithinTenPercentOfOptimum();
+    void fitBeginsRunsAtStarts();
     void fitBudgetEdges_data();
     void fitBudgetEdges();
     void mergeKeepsLimitWithFewestRuns();
@@ -251,6 +252,56 @@ void TestRunFitting::fitWithinTenPercentOfOptimum() {
           cases);
 }
 
+// Starts where a run costs nothing more (a terminal's line breaks): with room for
+// them, a run begins at each, no run crosses one, and the error is within 10 % of the
+// best split that keeps them; without room, they are let go and the budget holds.
+void TestRunFitting::fitBeginsRunsAtStarts() {
+    std::mt19937 rng(31);
+    for (int round = 0; round < 80; ++round) {
+        const int n = std::uniform_int_distribution<int>(12, 40)(rng);
+        const Targets targets = randomInput(rng, n);
+        std::vector<qsizetype> starts;
+        for (int i = 1; i < n; ++i)
+            if (std::uniform_int_distribution<int>(0, 5)(rng) == 0)
+                starts.push_back(i);
+        auto error = runErrors(targets);
+        for (std::size_t i = 0; i < error.size(); ++i)
+            for (std::size_t j = i + 1; j < error.size(); ++j)
+                for (const qsizetype start : starts)
+                    if (qsizetype(i) < start && start < qsizetype(j))
+                        error[i][j] = std::numeric_limits<double>::infinity();
+        const int forced = int(starts.size()) + 1;
+        for (const int extra : {0, 1, 4}) {
+            const int maxRuns = forced + extra;
+            const std::vector<ColorRun> runs = FitRuns(targets, maxRuns, starts);
+            QString why;
+            QVERIFY2(checkTiling(targets, runs, &why), qPrintable(why));
+            QVERIFY(qsizetype(runs.size()) <= maxRuns);
+            std::vector<qsizetype> firsts;
+            for (const ColorRun& run : runs)
+                firsts.push_back(run.first);
+            for (const qsizetype start : starts)
+                QVERIFY2(
+                    std::find(firsts.begin(), firsts.end(), start) != firsts.end(),
+                    qPrintable(
+                        QStringLiteral("round %1: no run begins at %2").arg(round).arg(start)));
+            const double best = optimalError(error, maxRuns);
+            QVERIFY2(LargestError(runs) <= best * 1.10 + 1e-12,
+                     qPrintable(QStringLiteral("round %1, %2 runs: %3 against %4")
+                                    .arg(round)
+                                    .arg(maxRuns)
+                                    .arg(LargestError(runs))
+                                    .arg(best)));
+        }
+        if (forced > 2) {
+            const std::vector<ColorRun> few = FitRuns(targets, forced - 1, starts);
+            QString why;
+            QVERIFY2(checkTiling(targets, few, &why), qPrintable(why));
+            QVERIFY(qsizetype(few.size()) <= forced - 1);
+        }
+    }
+}
+
 void TestRunFitting::fitBudgetEdges_data() {
     QTest::addColumn<int>("clusters");
     QTest::addColumn<int>("maxRuns");
@@ -296,13 +347,26 @@ void TestRunFitting::mergeKeepsLimitWithFewestRuns() {
             const std::vector<ColorRun> runs = MergeRuns(targets, limit);
             QString why;
             QVERIFY2(checkTiling(targets, runs, &why), qPrintable(why));
-            for (const ColorRun& run : runs)
+            for (const ColorRun& run : runs) {
                 QVERIFY2(run.count == 1 || run.maxError <= limit,
                          qPrintable(QStringLiteral("round %1: run at %2 of %3 has %4")
                                         .arg(round)
                                         .arg(run.first)
                                         .arg(run.count)
                                         .arg(run.maxError)));
+                // Within the limit is not enough: the run is drawn in its best colour.
+                const double best =
+                    error[std::size_t(run.first)][std::size_t(run.first + run.count)];
+                QVERIFY2(run.maxError <= best * (1 + 1e-9),
+                         qPrintable(QStringLiteral("round %1, limit %2: run at %3 of %4 drawn "
+                                                   "with %5, its best colour has %6")
+                                        .arg(round)
+                                        .arg(limit)
+                                        .arg(run.first)
+                                        .arg(run.count)
+                                        .arg(run.maxError)
+                                        .arg(best)));
+            }
             const int least = fewestRuns(error, limit);
             QVERIFY2(int(runs.size()) <= least,
                      qPrintable(QStringLiteral("round %1, limit %2: %3 runs, %4 would do")
@@ -334,6 +398,12 @@ void TestRunFitting::mergeAtRoundingLevel_data() {
     QTest::newRow("far colours stay apart")
         << Targets{teal, plum, teal} << 0.02 << QList<int>{1, 1, 1};
     QTest::newRow("a negative limit is 0") << Targets{teal, teal} << -1.0 << QList<int>{2};
+    // A limit loose enough for one run over a grey ramp: the run is drawn in the
+    // middle grey, 0.5 from black and white, not in a colour found for a shorter probe.
+    Targets ramp;
+    for (const int v : {0, 64, 128, 191, 255})
+        ramp.push_back(OklabOf(RgbColor(v, v, v)));
+    QTest::newRow("one run over a ramp") << ramp << 1.0 << QList<int>{5};
 }
 
 void TestRunFitting::mergeAtRoundingLevel() {
@@ -347,6 +417,11 @@ void TestRunFitting::mergeAtRoundingLevel() {
     QCOMPARE(got, counts);
     QString why;
     QVERIFY2(checkTiling(targets, runs, &why), qPrintable(why));
+    for (const ColorRun& run : runs) {
+        double best = 0;
+        BestRunColor(targets.data() + run.first, run.count, &best);
+        QCOMPARE(run.maxError, best);
+    }
 }
 
 // Long inputs go through the range tree instead of plain loops: the runs must still
