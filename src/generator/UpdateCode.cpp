@@ -43,15 +43,13 @@ QByteArray writeRequest(QByteArrayView utf8, CodeRequest request, CodeReport& re
 } // namespace
 
 void UpdateCode(CodeWindow& window) {
-    // Item indices become kinds here; an index of -1 (no item) changes nothing.
-    const int codeIndex = window.codeKind();
-    if (codeIndex < 0)
+    // With either choice unmade nothing changes.
+    const std::optional<CodeKind> chosenCode = window.codeKind();
+    const std::optional<TagKind> chosenTag = window.tagKind();
+    if (!chosenCode || !chosenTag)
         return;
-    const int tagIndex = window.tagKind();
-    if (tagIndex < 0)
-        return;
-    const auto codeKind = CodeKind(codeIndex);
-    const TagKind tagKind = tagIndex != 0 ? TagKind::SpanTag : TagKind::FontTag;
+    const CodeKind codeKind = *chosenCode;
+    const TagKind tagKind = *chosenTag;
     window.setTagChoiceEnabled(codeKind != CodeKind::BBCode);
 
     const QString text = window.inputText();

@@ -32,13 +32,13 @@ class CodeWindow {
 public:
     virtual ~CodeWindow() = default;
 
-    virtual int codeKind() const = 0;              // chosen code kind's item index, -1 when none
-    virtual int tagKind() const = 0;               // chosen tag kind's item index, -1 when none
-    virtual void setTagChoiceEnabled(bool on) = 0; // whether the tag kind can be chosen
-    virtual QString inputText() const = 0;         // the whole input text
-    virtual ColorValue beginColor() const = 0;     // gradient's first colour
-    virtual ColorValue endColor() const = 0;       // gradient's last colour
-    virtual void setCode(const QString& code) = 0; // replaces the whole code shown
+    virtual std::optional<CodeKind> codeKind() const = 0; // chosen code kind, none when unchosen
+    virtual std::optional<TagKind> tagKind() const = 0;   // chosen tag kind, none when unchosen
+    virtual void setTagChoiceEnabled(bool on) = 0;        // whether the tag kind can be chosen
+    virtual QString inputText() const = 0;                // the whole input text
+    virtual ColorValue beginColor() const = 0;            // gradient's first colour
+    virtual ColorValue endColor() const = 0;              // gradient's last colour
+    virtual void setCode(const QString& code) = 0;        // replaces the whole code shown
     virtual void setCodeVisible(bool on) = 0;
     virtual void hideInput() = 0;
 

@@ -210,12 +210,19 @@ void TForm1::UpdateCode() {
     huestrand::UpdateCode(*this);
 }
 
-int TForm1::codeKind() const {
-    return ui->CodeType->itemIndex();
+// The choices' item indices become kinds here; -1 is no item chosen.
+std::optional<CodeKind> TForm1::codeKind() const {
+    const int index = ui->CodeType->itemIndex();
+    if (index < 0)
+        return std::nullopt;
+    return CodeKind(index);
 }
 
-int TForm1::tagKind() const {
-    return ui->TagType->itemIndex();
+std::optional<TagKind> TForm1::tagKind() const {
+    const int index = ui->TagType->itemIndex();
+    if (index < 0)
+        return std::nullopt;
+    return index != 0 ? TagKind::SpanTag : TagKind::FontTag;
 }
 
 void TForm1::setTagChoiceEnabled(bool on) {
@@ -237,8 +244,8 @@ ColorValue TForm1::endColor() const {
 void TForm1::setCode(const QString& code) {
     ui->Code->setLongText(code);
     m_lastCode = code;
-    m_lastCodeKind =
-        m_panelOpen && m_panel->settings().useTemplate ? int(CodeKind::Template) : codeKind();
+    m_lastCodeKind = m_panelOpen && m_panel->settings().useTemplate ? int(CodeKind::Template)
+                                                                    : ui->CodeType->itemIndex();
     if (m_panelOpen) {
         m_panel->showColorError(-1);
         refreshPanel();

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QColorDialog;
 class QDialog;
@@ -81,8 +82,8 @@ public:
     static QList<GradientPreset> BuiltInPresets();
 
     // CodeWindow
-    int codeKind() const override;
-    int tagKind() const override;
+    std::optional<CodeKind> codeKind() const override;
+    std::optional<TagKind> tagKind() const override;
     void setTagChoiceEnabled(bool on) override;
     QString inputText() const override;
     ColorValue beginColor() const override;

@@ -11,8 +11,8 @@ namespace {
 // The window as UpdateCode sees it, recording what it was told to change.
 class FakeWindow : public CodeWindow {
 public:
-    int code = int(CodeKind::HtmlDoubleQuoted);
-    int tag = int(TagKind::SpanTag);
+    std::optional<CodeKind> code = CodeKind::HtmlDoubleQuoted; // empty: no item chosen
+    std::optional<TagKind> tag = TagKind::SpanTag;
     QString input;
     ColorValue begin = colors::clBlack;
     ColorValue end = colors::clWhite;
@@ -23,8 +23,8 @@ public:
     bool inputVisible = true;
     int changes = 0;
 
-    int codeKind() const override { return code; }
-    int tagKind() const override { return tag; }
+    std::optional<CodeKind> codeKind() const override { return code; }
+    std::optional<TagKind> tagKind() const override { return tag; }
     void setTagChoiceEnabled(bool on) override {
         tagEnabled = on;
         ++changes;
@@ -47,8 +47,7 @@ public:
 };
 
 QString markupFor(const FakeWindow& w) {
-    return QString::fromUtf8(MakeGradientCode(w.input.toUtf8(), w.begin, w.end, CodeKind(w.code),
-                                              w.tag != 0 ? TagKind::SpanTag : TagKind::FontTag));
+    return QString::fromUtf8(MakeGradientCode(w.input.toUtf8(), w.begin, w.end, *w.code, *w.tag));
 }
 
 QString reply(int row) {
@@ -90,8 +89,10 @@ void TestUpdateCode::noSelectionTouchesNothing() {
     QFETCH(int, code);
     QFETCH(int, tag);
     FakeWindow w;
-    w.code = code;
-    w.tag = tag;
+    if (code < 0)
+        w.code.reset();
+    if (tag < 0)
+        w.tag.reset();
     w.input = trigger(4); // would hide the code box if it got that far
     UpdateCode(w);
     QCOMPARE(w.changes, 0);
@@ -110,7 +111,7 @@ void TestUpdateCode::tagChoiceFollowsCodeKind() {
     QFETCH(int, code);
     QFETCH(bool, enabled);
     FakeWindow w;
-    w.code = code;
+    w.code = CodeKind(code);
     w.input = QStringLiteral("x"); // even when there is nothing to generate
     UpdateCode(w);
     QCOMPARE(w.tagEnabled, std::optional<bool>(enabled));
@@ -119,10 +120,10 @@ void TestUpdateCode::tagChoiceFollowsCodeKind() {
 void TestUpdateCode::tagChoiceComesBackAfterBBCode() {
     FakeWindow w;
     w.input = QStringLiteral("ab");
-    w.code = int(CodeKind::BBCode);
+    w.code = CodeKind::BBCode;
     UpdateCode(w);
     QCOMPARE(w.tagEnabled, std::optional<bool>(false));
-    w.code = int(CodeKind::HtmlUnquoted);
+    w.code = CodeKind::HtmlUnquoted;
     UpdateCode(w);
     QCOMPARE(w.tagEnabled, std::optional<bool>(true));
     QCOMPARE(*w.codeText, markupFor(w));
@@ -150,8 +151,8 @@ void TestUpdateCode::shortInputEmptiesCode() {
 void TestUpdateCode::writesMarkup() {
     FakeWindow w;
     w.input = QStringLiteral("Привет");
-    w.code = int(CodeKind::HtmlSingleQuoted);
-    w.tag = int(TagKind::FontTag);
+    w.code = CodeKind::HtmlSingleQuoted;
+    w.tag = TagKind::FontTag;
     w.begin = ColorValue(0x0000FF);
     w.end = ColorValue(0xFF0000);
     UpdateCode(w);
@@ -242,7 +243,7 @@ void TestUpdateCode::hiddenInputKeepsTheReply() {
     QVERIFY(!w.inputVisible);
     // Later calls come from colour and code choices; the text cannot change.
     w.begin = ColorValue(0x123456);
-    w.code = int(CodeKind::BBCode);
+    w.code = CodeKind::BBCode;
     w.codeText.reset();
     UpdateCode(w);
     QCOMPARE(w.codeText, std::optional<QString>(reply(9)));
