@@ -314,6 +314,8 @@ void TestCli::rejects_data() {
         << Args{"--escape", "--code", "bbcode", "ab"} << QByteArray() << QByteArray("\"bbcode\"");
     QTest::newRow("escape with ansi")
         << Args{"--escape", "--code", "ansi", "ab"} << QByteArray() << QByteArray("\"ansi\"");
+    QTest::newRow("escape with ansi256")
+        << Args{"--escape", "--code", "ansi256", "ab"} << QByteArray() << QByteArray("\"ansi256\"");
     QTest::newRow("template without {text}")
         << Args{"--template", "[{hex}]", "ab"} << QByteArray() << QByteArray("{text}");
     QTest::newRow("template with {text} twice")
@@ -443,7 +445,7 @@ void TestCli::lengthLimit_data() {
     QTest::addColumn<int>("limit");
     const QString text = QStringLiteral("Привет, мир! A gradient line for a forum signature.");
     for (const char* code : {"html-dq", "bbcode", "ansi", "ansi256"}) {
-        for (int limit : {40, 70, 120, 400, 2000}) {
+        for (int limit : {0, 40, 70, 120, 400, 2000}) {
             QTest::addRow("%s %d", code, limit)
                 << QStringList{"--code",  code,    "--stops",      "#f00, #0f0, #00f",
                                "--space", "oklch", "--max-length", QString::number(limit),
@@ -465,7 +467,8 @@ void TestCli::lengthLimit() {
     QFETCH(QStringList, args);
     QFETCH(int, limit);
     const Run run = runCli(args);
-    // 51 code points of text: 40 cannot fit, 120 and more always can.
+    // 51 code points of text: 40 cannot fit (nor 0, a limit all the same),
+    // 120 and more always can.
     QVERIFY2(limit >= 100 || limit <= 51 ? run.status == (limit >= 100 ? 0 : 3)
                                          : run.status == 0 || run.status == 3,
              run.err.constData());
@@ -519,6 +522,12 @@ void TestCli::stats() {
         run.err.constData());
     // Stats change nothing in the code itself.
     QCOMPARE(runCli({"--stats", "Привет"}).out, runCli({"Привет"}).out);
+    // A distance of nothing is a distance all the same: it merges no two
+    // different colours, so every character keeps a run of its own.
+    const Run none = runCli({"--code", "bbcode", "--stats", "--merge", "0", "abc"});
+    QCOMPARE(none.status, 0);
+    QVERIFY2(none.err.contains(" clusters=3 runs=3 "), none.err.constData());
+    QCOMPARE(none.out.count("[/color]"), 3);
 }
 
 void TestCli::helpShowsEachNewOption() {

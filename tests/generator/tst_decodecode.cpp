@@ -392,6 +392,11 @@ void TestDecodeCode::pastedForms_data() {
     QTest::newRow("style with other properties")
         << QByteArray("<span style=\"font-weight:bold; COLOR: #abc !important;\">x</span>")
         << QByteArray("x") << QStringList{"aabbcc:x"} << "html";
+    // As in CSS: the last declaration that parses wins, a bad one is dropped.
+    QTest::newRow("last valid colour of a style wins")
+        << QByteArray("<span style=\"color:red; color:bogus; color:#00f\">a</span>"
+                      "<span style='color:#0f0;color:nonsense'>b</span>")
+        << QByteArray("ab") << QStringList{"0000ff:a", "00ff00:b"} << "html";
     QTest::newRow("background is no colour")
         << QByteArray("<span style=\"background-color:red\">y</span>"
                       "<span style='background-color:#000;color:#fff'>z</span>")
@@ -462,6 +467,18 @@ void TestDecodeCode::pastedForms_data() {
     QTest::newRow("ansi background only is no colour")
         << QByteArray("\x1b[48;5;196ma\x1b[38;5;16mb") << QByteArray("ab")
         << QStringList{"000000:b"} << "ansi256";
+    // Void elements are never open: past the depth a closing tag looks through,
+    // one taken for open would hide the font it closes, and "c" would stay red.
+    for (const char* name : {"br", "hr", "img", "input", "meta", "link", "wbr", "area", "base",
+                             "col", "embed", "source", "track", "param"}) {
+        const bool lineBreak = qstrcmp(name, "br") == 0;
+        const QByteArray between = lineBreak ? QByteArray(300, '\n') : QByteArray();
+        QTest::addRow("%s is never open", name)
+            << "<font color=red>a" + QByteArray("<" + QByteArray(name) + ">").repeated(300) +
+                   "b</font>c"
+            << "a" + between + "bc" << QStringList{QStringLiteral("ff0000:a") + between + "b"}
+            << "html";
+    }
 }
 
 void TestDecodeCode::pastedForms() {

@@ -282,6 +282,9 @@ void TestGradient::formatStopsRoundTrip_data() {
         << "#aabbcc 12.5%, #ddeeff 0.0000001%, #112233 99.999999%";
     QTest::newRow("leading dot and zeros") << "#f00 .5%, #00f 007%"
                                            << "#ff0000 0.5%, #0000ff 7%";
+    // A signed zero is still in range, and is written as a plain one.
+    QTest::newRow("minus zero") << "#f00 -0%, #00f -0.0%"
+                                << "#ff0000 0%, #0000ff 0%";
     QTest::newRow("tabs") << "#f00\t10%,\t#00f"
                           << "#ff0000 10%, #0000ff";
 }

@@ -201,6 +201,11 @@ void TestMakeGradientCode::colours_data() {
         << QStringList{"996633", "996633", "996633", "996633"};
     QTest::newRow("channels rise and fall independently")
         << QByteArray("abc") << 0x00FF00u << 0x0000FFu << QStringList{"00ff00", "7f8000", "ff0000"};
+    // Fewer steps than pieces: each step lands exactly on a piece (2 * i / 4),
+    // where a colour kept one piece too long would show.
+    QTest::newRow("a step lands exactly on a piece")
+        << QByteArray("abcde") << 0x000000u << 0x000002u
+        << QStringList{"000000", "000000", "010000", "010000", "020000"};
     QTest::newRow("falling channel rounds toward the begin colour")
         << QByteArray("abcdefg") << 0x000064u << 0x000000u
         << QStringList{"640000", "540000", "430000", "320000", "220000", "110000", "000000"};

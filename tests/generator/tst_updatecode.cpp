@@ -22,6 +22,8 @@ public:
     bool codeVisible = true;
     bool inputVisible = true;
     int changes = 0;
+    std::optional<CodeRequest> request; // empty: today's two colours
+    std::optional<CodeReport> report;
 
     std::optional<CodeKind> codeKind() const override { return code; }
     std::optional<TagKind> tagKind() const override { return tag; }
@@ -44,6 +46,8 @@ public:
         inputVisible = false;
         ++changes;
     }
+    std::optional<CodeRequest> codeRequest() const override { return request; }
+    void codeReported(const CodeReport& r) override { report = r; }
 };
 
 QString markupFor(const FakeWindow& w) {
@@ -75,6 +79,8 @@ private Q_SLOTS:
     void triggerTableIsWellFormed();
     void hiddenCodeStaysHiddenUntilShown();
     void hiddenInputKeepsTheReply();
+    void requestIsReported_data();
+    void requestIsReported();
 };
 
 void TestUpdateCode::noSelectionTouchesNothing_data() {
@@ -248,6 +254,52 @@ void TestUpdateCode::hiddenInputKeepsTheReply() {
     UpdateCode(w);
     QCOMPARE(w.codeText, std::optional<QString>(reply(9)));
     QVERIFY(!w.inputVisible);
+}
+
+// The options of the request shape the code, and the window learns how it
+// went: measured only when asked, and a code too long for its limit written
+// whole, one piece a character, not merged either.
+void TestUpdateCode::requestIsReported_data() {
+    QTest::addColumn<double>("merge");  // below 0: none
+    QTest::addColumn<int>("maxLength"); // below 0: none
+    QTest::addColumn<bool>("measure");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("perCharacter");
+    QTest::newRow("merged, measured") << 0.5 << -1 << true << int(CodeWriter::Status::Ok) << false;
+    QTest::newRow("merged, not measured")
+        << 0.5 << -1 << false << int(CodeWriter::Status::Ok) << false;
+    QTest::newRow("too long, merged")
+        << 0.5 << 10 << true << int(CodeWriter::Status::TooLong) << true;
+    QTest::newRow("too long") << -1.0 << 10 << true << int(CodeWriter::Status::TooLong) << true;
+}
+
+void TestUpdateCode::requestIsReported() {
+    QFETCH(double, merge);
+    QFETCH(int, maxLength);
+    QFETCH(bool, measure);
+    QFETCH(int, status);
+    QFETCH(bool, perCharacter);
+    FakeWindow w;
+    w.input = QStringLiteral("abcdefgh");
+    CodeRequest request{Gradient::TwoColor(w.begin, w.end), CodeOptions{}};
+    if (merge >= 0)
+        request.options.merge = merge;
+    if (maxLength >= 0)
+        request.options.maxLength = maxLength;
+    request.options.measure = measure;
+    w.request = request;
+    UpdateCode(w);
+    QVERIFY(w.report);
+    QCOMPARE(int(w.report->status), status);
+    QVERIFY(w.codeText);
+    QCOMPARE(*w.codeText == markupFor(w), perCharacter);
+    if (status == int(CodeWriter::Status::TooLong)) {
+        QVERIFY(w.report->shortestLength > maxLength);
+        return;
+    }
+    QCOMPARE(w.report->measured, measure);
+    // Black to white over eight letters: a half-way merge leaves fewer runs.
+    QVERIFY(w.codeText->count(QStringLiteral("</span>")) < 8);
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCode)

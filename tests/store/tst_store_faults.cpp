@@ -227,6 +227,7 @@ void TestStoreFaults::faults_data() {
         << QStringList{QStringLiteral("Huestrand.reg"),
                        QStringLiteral("Huestrand.reg.Backup"),
                        QStringLiteral("Huestrand.reg.Before"),
+                       QStringLiteral("Huestrand.reg.MyNoTe"),
                        QStringLiteral("Huestrand.reg.backup"),
                        QStringLiteral("Huestrand.reg.backup1"),
                        QStringLiteral("Other.reg.AbCdEf")}
@@ -336,6 +337,8 @@ void TestStoreFaults::faults() {
         QVERIFY(writeAll(dir + QStringLiteral("/Huestrand.reg.backup"), kOld));
         QVERIFY(writeAll(dir + QStringLiteral("/Huestrand.reg.Before"), kOld));
         QVERIFY(writeAll(dir + QStringLiteral("/Other.reg.AbCdEf"), kOld));
+        // Named like a leftover, but not one our writer began: the user's.
+        QVERIFY(writeAll(dir + QStringLiteral("/Huestrand.reg.MyNoTe"), "my notes\n"));
         break;
     case Fixture::FifoAsLock:
         QVERIFY(writeAll(file, kOld));

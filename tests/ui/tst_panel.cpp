@@ -86,6 +86,8 @@ private Q_SLOTS:
     void darkPreview();
     void stopsAddMoveRecolourRemove();
     void endRowsRecolourTheSwatches();
+    void stopButtonsFollowTheRow_data();
+    void stopButtonsFollowTheRow();
     void colourSpaceAndHue();
     void options();
     void lengthAndFitting();
@@ -450,6 +452,44 @@ void TestPanel::endRowsRecolourTheSwatches() {
     m_colorAnswers.push_back(QColor(0, 128, 0));
     QTest::mouseClick(child<ColorShape>("ColorBegin"), Qt::LeftButton);
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("#008000"));
+}
+
+// What each row of the list lets the user do: nothing goes after the end,
+// the ends have fixed places, and with no row there is nothing to recolour.
+void TestPanel::stopButtonsFollowTheRow_data() {
+    QTest::addColumn<int>("row"); // -1: none chosen
+    QTest::addColumn<bool>("canAdd");
+    QTest::addColumn<bool>("canRecolour");
+    QTest::addColumn<bool>("canMoveOrRemove");
+    QTest::addColumn<double>("position");
+    QTest::newRow("begin") << 0 << true << true << false << 0.0;
+    QTest::newRow("middle") << 1 << true << true << true << 30.0;
+    QTest::newRow("end") << 2 << false << true << false << 100.0;
+    QTest::newRow("none") << -1 << true << false << false << 0.0; // position unused
+}
+
+void TestPanel::stopButtonsFollowTheRow() {
+    QFETCH(int, row);
+    QFETCH(bool, canAdd);
+    QFETCH(bool, canRecolour);
+    QFETCH(bool, canMoveOrRemove);
+    QFETCH(double, position);
+    makePanelForm();
+    openPanel();
+    panel()->setMiddleStops({{RgbColor(255, 0, 0), 30}});
+    auto* list = child<QTreeWidget>("StopList");
+    QCOMPARE(list->topLevelItemCount(), 3);
+    // From another row first, so the buttons must change to match.
+    list->setCurrentItem(list->topLevelItem(row == 1 ? 0 : 1));
+    list->setCurrentItem(row >= 0 ? list->topLevelItem(row) : nullptr);
+    QCOMPARE(panel()->currentStopRow(), row);
+    QCOMPARE(child<QPushButton>("StopAdd")->isEnabled(), canAdd);
+    QCOMPARE(child<QPushButton>("StopColor")->isEnabled(), canRecolour);
+    QCOMPARE(child<QPushButton>("StopRemove")->isEnabled(), canMoveOrRemove);
+    auto* spin = child<QDoubleSpinBox>("StopPosition");
+    QCOMPARE(spin->isEnabled(), canMoveOrRemove);
+    if (row >= 0)
+        QCOMPARE(spin->value(), position);
 }
 
 // --- Space, hue, options, template --------------------------------------
