@@ -40,6 +40,7 @@ enum class FileState { Missing, Ok, Damaged, Unreadable };
 struct StoreFile {
     FileState state = FileState::Missing;
     QByteArray bytes; // as read, when Ok
+    mode_t mode = 0;  // of the file read, when Ok or Damaged
     RegDocument doc;
     QString error;
 };
@@ -94,6 +95,7 @@ StoreFile readStore(const QString& path, bool followLinks) {
     ::close(fd);
     if (!ok)
         return r;
+    r.mode = st.st_mode;
     if (bytes.size() > kMaxFileSize) {
         r.state = FileState::Damaged;
         r.error = QStringLiteral("file too large");
@@ -539,9 +541,7 @@ void RegistryStore::Impl::save() {
         raise(QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
     // A new store is for the user alone, as the temporary file is; a file
     // replaced keeps its permissions.
-    if (struct stat st{}; file.state != FileState::Missing &&
-                          ::lstat(QFile::encodeName(target).constData(), &st) == 0 &&
-                          S_ISREG(st.st_mode) && ::fchmod(out.handle(), st.st_mode & 0777) != 0)
+    if (file.state != FileState::Missing && ::fchmod(out.handle(), file.mode & 0777) != 0)
         raise(QStringLiteral("cannot set the permissions of %1: %2").arg(target, errnoText()));
     // A full disk must not replace the file with a short one.
     if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError)
