@@ -43,7 +43,7 @@ QByteArray ours(const QList<QByteArray>& values) {
 }
 
 // What is on disk before a case, and what the case's save makes of it: a few
-// hundred bytes, so that QSaveFile keeps it in its buffer until commit.
+// hundred bytes, so that the temporary file keeps it in its buffer until flushed.
 const QByteArray kOld = ours({R"("IshColor"=dword:00000001)"});
 const QString kSample(300, u'x');
 const QByteArray kNew = ours({R"("IshColor"=dword:00000002)", R"("IshFontName"="Courier New")",
