@@ -89,10 +89,15 @@ int outputFailed(QIODevice& out, QIODevice& err) {
     return CliOutputFailed;
 }
 
+// The end of every output: what is still buffered must reach it too.
+int finishOutput(QIODevice& out, QIODevice& err) {
+    return flushed(out) ? CliSuccess : outputFailed(out, err);
+}
+
 int writeWhole(QIODevice& out, QIODevice& err, const QByteArray& bytes) {
-    if (!writeAll(out, bytes.constData(), bytes.size()) || !flushed(out))
+    if (!writeAll(out, bytes.constData(), bytes.size()))
         return outputFailed(out, err);
-    return CliSuccess;
+    return finishOutput(out, err);
 }
 
 // What the command line asks for, every value checked.
@@ -430,7 +435,7 @@ int writeFast(const Settings& settings, const QByteArray& text, QIODevice& out, 
         if (!writeAll(out, begin, end - begin))
             return outputFailed(out, err);
     }
-    return flushed(out) ? CliSuccess : outputFailed(out, err);
+    return finishOutput(out, err);
 }
 
 int writeGeneral(const Settings& settings, const QByteArray& text, QIODevice& out, QIODevice& err) {
@@ -453,8 +458,8 @@ int writeGeneral(const Settings& settings, const QByteArray& text, QIODevice& ou
         if (!writeAll(out, chunk.data(), chunk.size()))
             return outputFailed(out, err);
     }
-    if (!flushed(out))
-        return outputFailed(out, err);
+    if (const int status = finishOutput(out, err); status != CliSuccess)
+        return status;
     if (settings.stats) {
         const CodeStats s = writer.stats();
         err.write(QStringLiteral("code_points=%1 bytes=%2 clusters=%3 runs=%4 max_error=%5\n")
