@@ -578,11 +578,6 @@ void GradientPanel::setPresets(const QList<GradientPreset>& builtIn,
     m_presetDelete->setEnabled(currentOwnPreset() >= 0);
 }
 
-int GradientPanel::currentBuiltInPreset() const {
-    const int index = m_presets->currentIndex();
-    return index >= 0 && index < m_builtInCount ? index : -1;
-}
-
 QString GradientPanel::currentPresetGradient() const {
     return m_presets->currentData().toString();
 }

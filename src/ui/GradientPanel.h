@@ -67,10 +67,9 @@ public:
 
     void setPresets(const QList<GradientPreset>& builtIn, const QList<GradientPreset>& own);
     // Index into the own list of the chosen preset, or -1 for a built-in one
-    // (then builtInIndex tells which) or none.
+    // or none.
     int currentOwnPreset() const;
     void setCurrentOwnPreset(int index);
-    int currentBuiltInPreset() const;
     // The chosen preset's gradient text; empty for none.
     QString currentPresetGradient() const;
 

@@ -413,7 +413,8 @@ void TForm1::ReadBackClick() {
     dialog.setCode(QGuiApplication::clipboard()->text());
     if (!m_runReadBack(dialog))
         return;
-    const std::optional<DecodeResult> decoded = DecodeGradientCode(dialog.code().toUtf8());
+    const QString pasted = dialog.code();
+    const std::optional<DecodeResult> decoded = DecodeGradientCode(pasted.toUtf8());
     if (!decoded) {
         // The decoder's reason is the command line's English; the box speaks
         // the interface's language.
@@ -435,10 +436,9 @@ void TForm1::ReadBackClick() {
     case DecodedKind::HtmlSingleQuoted:
     case DecodedKind::HtmlUnquoted:
         ui->CodeType->setItemIndex(int(decoded->kind) - int(DecodedKind::HtmlDoubleQuoted));
-        ui->TagType->setItemIndex(
-            dialog.code().contains(QLatin1String("<font"), Qt::CaseInsensitive)
-                ? int(TagKind::FontTag)
-                : int(TagKind::SpanTag));
+        ui->TagType->setItemIndex(pasted.contains(QLatin1String("<font"), Qt::CaseInsensitive)
+                                      ? int(TagKind::FontTag)
+                                      : int(TagKind::SpanTag));
         break;
     case DecodedKind::BBCode:
         ui->CodeType->setItemIndex(int(CodeKind::BBCode));
