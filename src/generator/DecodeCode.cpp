@@ -2,12 +2,14 @@
 
 #include "generator/CssColor.h"
 #include "generator/GraphemeClusters.h"
+#include "generator/PieceFormat.h"
 #include "generator/Xterm256.h"
 #include "text/Ascii.h"
 #include "text/HexDigit.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace huestrand {
 namespace {
@@ -884,26 +886,23 @@ template <typename F> void forEachColoredCluster(const DecodeResult& result, F&&
     }
 }
 
-// The generator's own pieces: open tag, six digits, middle, text, close.
-struct PieceFormat {
-    const char* open;
-    const char* middle;
-    const char* close;
-    DecodedKind kind;
-    bool html;
-};
-constexpr PieceFormat kPieceFormats[] = {
-    {"<font color=\"#", "\">", "</font>", DecodedKind::HtmlDoubleQuoted, true},
-    {"<span style=\"color:#", "\">", "</span>", DecodedKind::HtmlDoubleQuoted, true},
-    {"<font color='#", "'>", "</font>", DecodedKind::HtmlSingleQuoted, true},
-    {"<span style='color:#", "'>", "</span>", DecodedKind::HtmlSingleQuoted, true},
-    {"<font color=#", ">", "</font>", DecodedKind::HtmlUnquoted, true},
-    {"<span style=color:#", ">", "</span>", DecodedKind::HtmlUnquoted, true},
-    {"[color=#", "]", "[/color]", DecodedKind::BBCode, false},
-};
+// The decoder's name for the code a piece format belongs to (the table holds
+// the three HTML quotings and BB-code only).
+DecodedKind decodedKindOf(CodeKind code) {
+    switch (code) {
+    case CodeKind::HtmlSingleQuoted:
+        return DecodedKind::HtmlSingleQuoted;
+    case CodeKind::HtmlUnquoted:
+        return DecodedKind::HtmlUnquoted;
+    case CodeKind::BBCode:
+        return DecodedKind::BBCode;
+    default:
+        return DecodedKind::HtmlDoubleQuoted;
+    }
+}
 
-bool startsWith(const char* p, const char* end, const char* text, qsizetype n) {
-    return end - p >= n && std::memcmp(p, text, std::size_t(n)) == 0;
+bool startsWith(const char* p, const char* end, std::string_view text) {
+    return end - p >= qsizetype(text.size()) && std::memcmp(p, text.data(), text.size()) == 0;
 }
 
 // Length of the white space at p that the generator leaves untagged (Unicode
@@ -935,21 +934,22 @@ std::optional<DecodeResult> decodeGeneratorForm(QByteArrayView code) {
         p += whiteSpaceAt(p, end);
     const PieceFormat* format = nullptr;
     for (const PieceFormat& f : kPieceFormats) {
-        if (startsWith(p, end, f.open, qsizetype(std::strlen(f.open))))
+        if (startsWith(p, end, f.open))
             format = &f;
     }
     if (!format)
         return std::nullopt;
-    const qsizetype openLength = qsizetype(std::strlen(format->open));
-    const qsizetype middleLength = qsizetype(std::strlen(format->middle));
-    const QByteArrayView close(format->close);
+    const qsizetype openLength = qsizetype(format->open.size());
+    const qsizetype middleLength = qsizetype(format->middle.size());
+    const QByteArrayView close(format->close.data(), qsizetype(format->close.size()));
+    const bool html = format->code != CodeKind::BBCode;
 
     DecodeResult result;
-    result.kind = format->kind;
-    if (format->html)
-        result.tag = format->open[1] == 'f' ? TagKind::FontTag : TagKind::SpanTag;
+    result.kind = decodedKindOf(format->code);
+    if (html)
+        result.tag = format->tag;
     result.text.reserve(code.size() / 4);
-    bool escaped = format->html;
+    bool escaped = html;
     p = code.data();
     while (p != end) {
         if (const qsizetype space = whiteSpaceAt(p, end)) {
@@ -957,11 +957,11 @@ std::optional<DecodeResult> decodeGeneratorForm(QByteArrayView code) {
             p += space;
             continue;
         }
-        if (!startsWith(p, end, format->open, openLength) || end - p < openLength + 6)
+        if (!startsWith(p, end, format->open) || end - p < openLength + 6)
             return std::nullopt;
         const std::optional<ColorValue> color = hex6(p + openLength);
         p += openLength + 6;
-        if (!color || !startsWith(p, end, format->middle, middleLength))
+        if (!color || !startsWith(p, end, format->middle))
             return std::nullopt;
         p += middleLength;
         const qsizetype closeAt = QByteArrayView(p, end - p).indexOf(close);
