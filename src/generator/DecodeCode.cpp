@@ -1,8 +1,10 @@
 #include "generator/DecodeCode.h"
 
+#include "generator/CodeWriter.h"
 #include "generator/CssColor.h"
 #include "generator/GraphemeClusters.h"
 #include "generator/PieceFormat.h"
+#include "generator/Utf8.h"
 #include "generator/Xterm256.h"
 #include "text/Ascii.h"
 #include "text/HexDigit.h"
@@ -906,19 +908,11 @@ bool startsWith(const char* p, const char* end, std::string_view text) {
 }
 
 // Length of the white space at p that the generator leaves untagged (Unicode
-// White_Space in UTF-8), or 0.
+// White_Space, the writer's own test), or 0.
 qsizetype whiteSpaceAt(const char* p, const char* end) {
-    const auto b = [&](qsizetype i) { return static_cast<unsigned char>(p[i]); };
-    if (b(0) == ' ' || (b(0) >= 0x09 && b(0) <= 0x0D))
-        return 1;
-    if (end - p >= 2 && b(0) == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0))
-        return 2;
-    if (end - p < 3)
-        return 0;
-    const unsigned v = (unsigned(b(0)) << 16) | (unsigned(b(1)) << 8) | b(2);
-    const bool space = v == 0xE19A80 || (v >= 0xE28080 && v <= 0xE2808A) || v == 0xE280A8 ||
-                       v == 0xE280A9 || v == 0xE280AF || v == 0xE2819F || v == 0xE38080;
-    return space ? 3 : 0;
+    const int n = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(p),
+                                     reinterpret_cast<const unsigned char*>(end));
+    return n > 0 && IsWhiteSpaceCluster(QByteArrayView(p, n)) ? n : 0;
 }
 
 // Code the generator wrote, read strictly: nothing but its pieces of one
