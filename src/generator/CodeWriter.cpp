@@ -3,14 +3,13 @@
 #include "generator/Oklab.h"
 #include "generator/PieceFormat.h"
 #include "generator/RunFitting.h"
+#include "generator/Xterm256.h"
 
 #include <QChar>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace huestrand {
 namespace {
@@ -189,43 +188,7 @@ qsizetype codePointsOf(const char* p, qsizetype n) {
     return count;
 }
 
-struct AnsiPalette {
-    std::array<Oklab, 240> lab;
-    AnsiPalette() {
-        for (int i = 0; i < 240; ++i)
-            lab[std::size_t(i)] = OklabOf(Ansi256Color(i + 16));
-    }
-};
-
-const AnsiPalette& ansiPalette() {
-    static const AnsiPalette palette;
-    return palette;
-}
-
 } // namespace
-
-ColorValue Ansi256Color(int index) {
-    if (index >= 232)
-        return RgbColor(8 + 10 * (index - 232), 8 + 10 * (index - 232), 8 + 10 * (index - 232));
-    static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
-    const int cube = std::clamp(index, 16, 231) - 16;
-    return RgbColor(kLevels[cube / 36], kLevels[cube / 6 % 6], kLevels[cube % 6]);
-}
-
-int NearestAnsi256(ColorValue color) {
-    const Oklab target = OklabOf(color);
-    const AnsiPalette& palette = ansiPalette();
-    int best = 0;
-    double bestDistance = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < 240; ++i) {
-        const double d = DeltaEOK(target, palette.lab[std::size_t(i)]);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best + 16;
-}
 
 bool IsWhiteSpaceCluster(QByteArrayView cluster) {
     if (cluster.isEmpty())
@@ -340,7 +303,7 @@ struct CodeWriter::State {
             int ansiIndex = 0;
             if (options.kind == CodeKind::Ansi256) {
                 ansiIndex = NearestAnsi256(color);
-                shownLab = OklabOf(Ansi256Color(ansiIndex));
+                shownLab = OklabOf(Xterm256Color(ansiIndex));
             } else if (measure) {
                 shownLab = OklabOf(color);
             }

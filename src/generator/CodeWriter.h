@@ -30,11 +30,6 @@ struct CodeOptions {
 // brace), and options that do not go together; empty when all is well.
 QString CheckCodeOptions(const CodeOptions& options);
 
-// The 256-colour terminal index (16..255) nearest to the colour by ΔE_OK.
-int NearestAnsi256(ColorValue color);
-// The colour a terminal shows for index 16..255.
-ColorValue Ansi256Color(int index);
-
 // Figures for --stats.
 struct CodeStats {
     qsizetype codePoints = 0;

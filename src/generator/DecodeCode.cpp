@@ -1,13 +1,17 @@
 #include "generator/DecodeCode.h"
 
+#include "generator/CodeWriter.h"
 #include "generator/CssColor.h"
 #include "generator/GraphemeClusters.h"
+#include "generator/PieceFormat.h"
+#include "generator/Utf8.h"
 #include "generator/Xterm256.h"
 #include "text/Ascii.h"
 #include "text/HexDigit.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace huestrand {
 namespace {
@@ -884,42 +888,31 @@ template <typename F> void forEachColoredCluster(const DecodeResult& result, F&&
     }
 }
 
-// The generator's own pieces: open tag, six digits, middle, text, close.
-struct PieceFormat {
-    const char* open;
-    const char* middle;
-    const char* close;
-    DecodedKind kind;
-    bool html;
-};
-constexpr PieceFormat kPieceFormats[] = {
-    {"<font color=\"#", "\">", "</font>", DecodedKind::HtmlDoubleQuoted, true},
-    {"<span style=\"color:#", "\">", "</span>", DecodedKind::HtmlDoubleQuoted, true},
-    {"<font color='#", "'>", "</font>", DecodedKind::HtmlSingleQuoted, true},
-    {"<span style='color:#", "'>", "</span>", DecodedKind::HtmlSingleQuoted, true},
-    {"<font color=#", ">", "</font>", DecodedKind::HtmlUnquoted, true},
-    {"<span style=color:#", ">", "</span>", DecodedKind::HtmlUnquoted, true},
-    {"[color=#", "]", "[/color]", DecodedKind::BBCode, false},
-};
+// The decoder's name for the code a piece format belongs to (the table holds
+// the three HTML quotings and BB-code only).
+DecodedKind decodedKindOf(CodeKind code) {
+    switch (code) {
+    case CodeKind::HtmlSingleQuoted:
+        return DecodedKind::HtmlSingleQuoted;
+    case CodeKind::HtmlUnquoted:
+        return DecodedKind::HtmlUnquoted;
+    case CodeKind::BBCode:
+        return DecodedKind::BBCode;
+    default:
+        return DecodedKind::HtmlDoubleQuoted;
+    }
+}
 
-bool startsWith(const char* p, const char* end, const char* text, qsizetype n) {
-    return end - p >= n && std::memcmp(p, text, std::size_t(n)) == 0;
+bool startsWith(const char* p, const char* end, std::string_view text) {
+    return end - p >= qsizetype(text.size()) && std::memcmp(p, text.data(), text.size()) == 0;
 }
 
 // Length of the white space at p that the generator leaves untagged (Unicode
-// White_Space in UTF-8), or 0.
+// White_Space, the writer's own test), or 0.
 qsizetype whiteSpaceAt(const char* p, const char* end) {
-    const auto b = [&](qsizetype i) { return static_cast<unsigned char>(p[i]); };
-    if (b(0) == ' ' || (b(0) >= 0x09 && b(0) <= 0x0D))
-        return 1;
-    if (end - p >= 2 && b(0) == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0))
-        return 2;
-    if (end - p < 3)
-        return 0;
-    const unsigned v = (unsigned(b(0)) << 16) | (unsigned(b(1)) << 8) | b(2);
-    const bool space = v == 0xE19A80 || (v >= 0xE28080 && v <= 0xE2808A) || v == 0xE280A8 ||
-                       v == 0xE280A9 || v == 0xE280AF || v == 0xE2819F || v == 0xE38080;
-    return space ? 3 : 0;
+    const int n = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(p),
+                                     reinterpret_cast<const unsigned char*>(end));
+    return n > 0 && IsWhiteSpaceCluster(QByteArrayView(p, n)) ? n : 0;
 }
 
 // Code the generator wrote, read strictly: nothing but its pieces of one
@@ -935,21 +928,22 @@ std::optional<DecodeResult> decodeGeneratorForm(QByteArrayView code) {
         p += whiteSpaceAt(p, end);
     const PieceFormat* format = nullptr;
     for (const PieceFormat& f : kPieceFormats) {
-        if (startsWith(p, end, f.open, qsizetype(std::strlen(f.open))))
+        if (startsWith(p, end, f.open))
             format = &f;
     }
     if (!format)
         return std::nullopt;
-    const qsizetype openLength = qsizetype(std::strlen(format->open));
-    const qsizetype middleLength = qsizetype(std::strlen(format->middle));
-    const QByteArrayView close(format->close);
+    const qsizetype openLength = qsizetype(format->open.size());
+    const qsizetype middleLength = qsizetype(format->middle.size());
+    const QByteArrayView close(format->close.data(), qsizetype(format->close.size()));
+    const bool html = format->code != CodeKind::BBCode;
 
     DecodeResult result;
-    result.kind = format->kind;
-    if (format->html)
-        result.tag = format->open[1] == 'f' ? TagKind::FontTag : TagKind::SpanTag;
+    result.kind = decodedKindOf(format->code);
+    if (html)
+        result.tag = format->tag;
     result.text.reserve(code.size() / 4);
-    bool escaped = format->html;
+    bool escaped = html;
     p = code.data();
     while (p != end) {
         if (const qsizetype space = whiteSpaceAt(p, end)) {
@@ -957,11 +951,11 @@ std::optional<DecodeResult> decodeGeneratorForm(QByteArrayView code) {
             p += space;
             continue;
         }
-        if (!startsWith(p, end, format->open, openLength) || end - p < openLength + 6)
+        if (!startsWith(p, end, format->open) || end - p < openLength + 6)
             return std::nullopt;
         const std::optional<ColorValue> color = hex6(p + openLength);
         p += openLength + 6;
-        if (!color || !startsWith(p, end, format->middle, middleLength))
+        if (!color || !startsWith(p, end, format->middle))
             return std::nullopt;
         p += middleLength;
         const qsizetype closeAt = QByteArrayView(p, end - p).indexOf(close);

@@ -1,6 +1,28 @@
 #include "generator/Xterm256.h"
 
+#include "generator/Oklab.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
 namespace huestrand {
+namespace {
+
+struct CubePalette {
+    std::array<Oklab, 240> lab;
+    CubePalette() {
+        for (int i = 0; i < 240; ++i)
+            lab[std::size_t(i)] = OklabOf(Xterm256Color(i + 16));
+    }
+};
+
+const CubePalette& cubePalette() {
+    static const CubePalette palette;
+    return palette;
+}
+
+} // namespace
 
 ColorValue Xterm256Color(int n) {
     static constexpr std::uint32_t kSystem[16] = {
@@ -18,6 +40,21 @@ ColorValue Xterm256Color(int n) {
     }
     const int grey = 8 + 10 * (n - 232);
     return RgbColor(grey, grey, grey);
+}
+
+int NearestAnsi256(ColorValue color) {
+    const Oklab target = OklabOf(color);
+    const CubePalette& palette = cubePalette();
+    int best = 0;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 240; ++i) {
+        const double d = DeltaEOK(target, palette.lab[std::size_t(i)]);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best + 16;
 }
 
 } // namespace huestrand

@@ -9,4 +9,8 @@ namespace huestrand {
 // 0, 95, 135, 175, 215, 255, and 232-255 the greys 8, 18, ..., 238.
 ColorValue Xterm256Color(int n);
 
+// The index (16..255) nearest to the colour by ΔE_OK; the system colours
+// 0-15 are never chosen.
+int NearestAnsi256(ColorValue color);
+
 } // namespace huestrand

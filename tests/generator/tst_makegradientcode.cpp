@@ -2,6 +2,7 @@
 #include "generator/DecodeCode.h"
 #include "generator/GraphemeClusters.h"
 #include "generator/MakeGradientCode.h"
+#include "generator/Xterm256.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -478,12 +479,12 @@ void TestMakeGradientCode::ansi256Palette() {
         {17, 0x00005f},  {59, 0x5f5f5f},  {102, 0x878787}, {145, 0xafafaf}, {188, 0xd7d7d7},
         {208, 0xff8700}, {232, 0x080808}, {244, 0x808080}, {255, 0xeeeeee}};
     for (const auto& [index, rgb] : published) {
-        const ColorValue c = Ansi256Color(index);
+        const ColorValue c = Xterm256Color(index);
         QCOMPARE((uint(RedOf(c)) << 16) | (uint(GreenOf(c)) << 8) | uint(BlueOf(c)), rgb);
     }
     // Every palette colour is its own nearest; the system colours 0-15 never are.
     for (int i = 16; i < 256; ++i)
-        QCOMPARE(NearestAnsi256(Ansi256Color(i)), i);
+        QCOMPARE(NearestAnsi256(Xterm256Color(i)), i);
     QVERIFY(NearestAnsi256(RgbColor(0x80, 0x00, 0x00)) >= 16);
     QCOMPARE(NearestAnsi256(RgbColor(0x81, 0x81, 0x81)), 244);
 }
