@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // huestrand-cli: peak memory of the real program on a 10 MB input, and the
 // time of the program's core in-process for each kind of work, beside the
 // time of building the same code in memory and writing it at once.
 #include "cli/Cli.h"
-#include "generator/MakeGradientCode.h"
+#include "markup/MakeGradientCode.h"
 
 #include "MixedText.h"
 

@@ -1,9 +1,12 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading gradient code back: about 28 MB of the generator's span code, read
 // strictly as its own pieces and, with the tags in other case, by the general
 // markup reader; and the stops fitted to what was read.
-#include "generator/DecodeCode.h"
-#include "generator/MakeGradientCode.h"
-#include "generator/WebColor.h"
+#include "color/WebColor.h"
+#include "markup/DecodeCode.h"
+#include "markup/MakeGradientCode.h"
 
 #include "MixedText.h"
 

@@ -1,5 +1,8 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Merging and fitting runs on a million clusters along a three-stop gradient.
-#include "generator/RunFitting.h"
+#include "fitting/RunFitting.h"
 
 #include <benchmark/benchmark.h>
 

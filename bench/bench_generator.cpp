@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Generator throughput against a plain memcpy of the same number of output
 // bytes; bytes_per_second counts output, input_rate the text read.
-#include "generator/GraphemeClusters.h"
-#include "generator/MakeGradientCode.h"
+#include "markup/MakeGradientCode.h"
+#include "unicode/GraphemeClusters.h"
 
 #include "MixedText.h"
 

@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The gradient sampler's cost per piece, beside the default path it must keep
 // up with: today's two-colour code on the same text.
-#include "generator/Gradient.h"
-#include "generator/GraphemeClusters.h"
-#include "generator/MakeGradientCode.h"
+#include "gradient/Gradient.h"
+#include "markup/MakeGradientCode.h"
+#include "unicode/GraphemeClusters.h"
 
 #include "MixedText.h"
 

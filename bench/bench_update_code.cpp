@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The refresh a user waits for: UpdateCode through the main window, with the
 // code box taking the text and painting it, for inputs of 2 KB, 100 KB, 1 MB.
-#include "generator/CodeWriter.h"
-#include "generator/DecodeCode.h"
-#include "generator/MakeGradientCode.h"
+#include "markup/CodeWriter.h"
+#include "markup/DecodeCode.h"
+#include "markup/MakeGradientCode.h"
 #include "MixedText.h"
 #include "ui/GradientPanel.h"
 #include "ui/Unit1.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Huestrand developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # huestrand_add_test(NAME SOURCES file... LIBS lib...)
 # One QtTest executable registered with CTest, run headless with a fixed locale.
 function(huestrand_add_test name)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whatever the parser accepts must serialise, parse back to the same document,
 // and serialise to the same bytes again.
 #include "store/RegFile.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saves through the store over a fuzzed file and checks what reaches the
 // disk: every value written reads back as written, every other value and key
 // of the old file is kept as it was, and nothing else appears.

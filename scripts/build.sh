@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Huestrand developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds one build tree from a preset of CMakePresets.json.
 # Usage: build.sh PRESET [cmake options...]
 # The tree is the preset's own, or HUESTRAND_BUILD_DIR when that is set.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the program's pictures into the resources folder: the about banner,
 // the application icon (SVG and PNG sizes) and the four 8 x 8 button pictures.
 // The results are committed; run this only to change them:

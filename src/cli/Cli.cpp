@@ -1,14 +1,17 @@
-#include "Cli.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "generator/CodeWriter.h"
-#include "generator/DecodeCode.h"
-#include "generator/Gradient.h"
-#include "generator/GraphemeClusters.h"
-#include "generator/MakeGradientCode.h"
-#include "generator/PieceFormat.h"
-#include "generator/TriggerRules.h"
-#include "generator/Utf8.h"
-#include "generator/WebColor.h"
+#include "cli/Cli.h"
+
+#include "choices/TriggerRules.h"
+#include "color/WebColor.h"
+#include "gradient/Gradient.h"
+#include "markup/CodeWriter.h"
+#include "markup/DecodeCode.h"
+#include "markup/MakeGradientCode.h"
+#include "markup/PieceFormat.h"
+#include "unicode/GraphemeClusters.h"
+#include "unicode/Utf8.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include "generator/ColorValue.h"
-#include "generator/WebColor.h"
+#include "color/ColorValue.h"
+#include "color/WebColor.h"
 
 #include <QByteArray>
 #include <QList>

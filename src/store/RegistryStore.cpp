@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "store/RegistryStore.h"
 
 #include "store/RegFile.h"

@@ -1,4 +1,7 @@
-#include "Application.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/Application.h"
 
 #include <QMessageBox>
 #include <QScopeGuard>

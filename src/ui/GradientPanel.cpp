@@ -1,7 +1,10 @@
-#include "GradientPanel.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "generator/DecodeCode.h"
-#include "generator/Gradient.h"
+#include "ui/GradientPanel.h"
+
+#include "gradient/Gradient.h"
+#include "markup/DecodeCode.h"
 #include "widgets/SystemColors.h"
 
 #include <QCheckBox>
@@ -541,7 +544,7 @@ void GradientPanel::showLength(qsizetype characters, qsizetype bytes) {
 QString GradientPanel::colorErrorWords(double error) {
     // OKLab distances: about 0.02 is the least difference most people see
     // side by side; past 0.1 two colours read as different ones.
-    if (error < 0.02)
+    if (error < kJustNoticeableDifference)
         return tr("незаметно");
     if (error < 0.05)
         return tr("едва заметно");

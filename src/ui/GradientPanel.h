@@ -1,6 +1,9 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include "generator/ColorValue.h"
+#include "color/ColorValue.h"
 #include "settings/PanelSettings.h"
 
 #include <QList>

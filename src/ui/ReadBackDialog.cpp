@@ -1,4 +1,7 @@
-#include "ReadBackDialog.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/ReadBackDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,4 +1,7 @@
-#include "Translations.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/Translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,17 +1,20 @@
-#include "Unit1.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
 
-#include "GradientPanel.h"
-#include "ReadBackDialog.h"
+#include "ui/GradientPanel.h"
+#include "ui/ReadBackDialog.h"
 
-#include "generator/DecodeCode.h"
-#include "generator/GraphemeClusters.h"
-#include "generator/MakeGradientCode.h"
+#include "markup/DecodeCode.h"
+#include "markup/MakeGradientCode.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
 #include "ui/StoreMessages.h"
+#include "unicode/GraphemeClusters.h"
 #include "widgets/Anchors.h"
 #include "widgets/ColorShape.h"
 #include "widgets/GroupBoxStyle.h"

@@ -1,6 +1,9 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
-#include "generator/UpdateCode.h"
+#include "choices/UpdateCode.h"
 #include "settings/PanelSettings.h"
 #include "settings/TextBoxLook.h"
 

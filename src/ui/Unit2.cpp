@@ -1,4 +1,7 @@
-#include "Unit2.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/Unit2.h"
 
 #include "ui_Unit2.h"
 

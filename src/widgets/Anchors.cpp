@@ -1,4 +1,7 @@
-#include "Anchors.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "widgets/Anchors.h"
 
 #include <QWidget>
 

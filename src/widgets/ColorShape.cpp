@@ -1,6 +1,9 @@
-#include "ColorShape.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SystemColors.h"
+#include "widgets/ColorShape.h"
+
+#include "widgets/SystemColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>

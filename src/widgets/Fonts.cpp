@@ -1,4 +1,7 @@
-#include "Fonts.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "widgets/Fonts.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 namespace huestrand {

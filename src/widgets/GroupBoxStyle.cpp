@@ -1,4 +1,7 @@
-#include "GroupBoxStyle.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "widgets/GroupBoxStyle.h"
 
 #include <QPainter>
 #include <QStyleOptionGroupBox>

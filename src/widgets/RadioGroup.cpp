@@ -1,4 +1,7 @@
-#include "RadioGroup.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "widgets/RadioGroup.h"
 
 #include <QEvent>
 #include <QFontMetrics>

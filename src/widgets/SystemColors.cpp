@@ -1,4 +1,7 @@
-#include "SystemColors.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "widgets/SystemColors.h"
 
 namespace huestrand {
 

@@ -1,6 +1,9 @@
-#include "TextBox.h"
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "SystemColors.h"
+#include "widgets/TextBox.h"
+
+#include "widgets/SystemColors.h"
 
 #include <QApplication>
 #include <QEvent>

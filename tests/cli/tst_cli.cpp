@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "choices/TriggerRules.h"
 #include "cli/Cli.h"
-#include "generator/MakeGradientCode.h"
-#include "generator/TriggerRules.h"
-#include "generator/Utf8.h"
+#include "markup/MakeGradientCode.h"
+#include "unicode/Utf8.h"
 
 #include <QBuffer>
 #include <QFile>

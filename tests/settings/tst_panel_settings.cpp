@@ -1,5 +1,8 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How a preset is written in the store and read back.
-#include "generator/Gradient.h"
+#include "gradient/Gradient.h"
 #include "settings/PanelSettings.h"
 
 #include <QTest>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs store operations in a process of its own:
 //   path                     prints the default store path
 //   hammer FILE PREFIX COUNT saves COUNT values PREFIX0.. one save each

@@ -1,10 +1,13 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The main window on a store of its own, with its dialogs and message boxes
 // answered from queues instead of modal loops. Each window suite derives
 // from the fixture; QtTest runs its initTestCase, init and cleanup.
 #include "common/StoreFixture.h"
-#include "generator/MakeGradientCode.h"
+#include "markup/MakeGradientCode.h"
 #include "ui/Unit1.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/TextBox.h"

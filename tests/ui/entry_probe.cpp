@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loaded into the real program (LD_PRELOAD) by tst_entry_point. Once the
 // event loop runs it reports the main window's title and what "О программе"
 // opens, then closes the main window, which ends the run as the user would.

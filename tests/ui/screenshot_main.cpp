@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders the main window as it starts, and once more with a text typed, for
 // comparing with the designed layout.
 #include "ui/Unit1.h"

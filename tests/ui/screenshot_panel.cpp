@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders the main window with its side panel closed and open, on the light
 // and the dark preview, in the language given (ru or en):
 //   huestrand_screenshot_panel [ru|en] [output-folder]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application object reports an exception that escapes an event handler
 // and keeps running.
 #include "ui/Application.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program as its entry point builds it: the real binary, run offscreen
 // with a probe loaded into it that looks at the windows and closes the main one.
 #include <QDir>

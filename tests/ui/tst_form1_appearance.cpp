@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The speed buttons beside the text boxes: font, colours, reset, and what each stores.
 #include "Form1Fixture.h"
 
-#include "generator/TriggerRules.h"
+#include "choices/TriggerRules.h"
 #include "ui/Unit2.h"
 #include "widgets/ColorShape.h"
 

@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Live regeneration of the code box: the timer, the code choices, copying, and the trigger texts.
 #include "Form1Fixture.h"
 
-#include "generator/TriggerRules.h"
+#include "choices/TriggerRules.h"
 #include "ui/Unit2.h"
 #include "widgets/ColorShape.h"
 

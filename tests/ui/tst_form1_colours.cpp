@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The gradient colours: the swatches, the one colour dialog they share, and the get-colour buttons.
 #include "Form1Fixture.h"
 
-#include "generator/TriggerRules.h"
+#include "choices/TriggerRules.h"
 #include "ui/Unit2.h"
 #include "widgets/ColorShape.h"
 

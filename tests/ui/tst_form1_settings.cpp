@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The stored look of both boxes: loaded once on the first showing, a damaged store reported and
 // nothing applied.
 #include "Form1Fixture.h"
 
-#include "generator/TriggerRules.h"
+#include "choices/TriggerRules.h"
 #include "ui/Unit2.h"
 #include "widgets/ColorShape.h"
 

@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as laid out: geometry, anchors, tab order, captions and hints, and the about
 // window behind its button.
 #include "Form1Fixture.h"
 
-#include "generator/TriggerRules.h"
+#include "choices/TriggerRules.h"
 #include "ui/Unit2.h"
 #include "widgets/ColorShape.h"
 

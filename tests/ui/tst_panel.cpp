@@ -1,9 +1,12 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's side panel, driven through its real widgets.
 #include "common/TestFiles.h"
 #include "Form1Fixture.h"
-#include "generator/CodeWriter.h"
-#include "generator/Gradient.h"
-#include "generator/MakeGradientCode.h"
+#include "gradient/Gradient.h"
+#include "markup/CodeWriter.h"
+#include "markup/MakeGradientCode.h"
 #include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
 #include "ui/GradientPanel.h"

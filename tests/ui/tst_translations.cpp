@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The interface's language: Russian by default and for the C locale, with
 // Qt's own dialogs and menus in Russian too; English for an English locale.
 #include "ui/GradientPanel.h"

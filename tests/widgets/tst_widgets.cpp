@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Our stand-ins for the toolkit controls the main window is made of.
 #include "widgets/Anchors.h"
 #include "widgets/ColorShape.h"

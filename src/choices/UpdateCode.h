@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "color/ColorValue.h"
+#include "gradient/Gradient.h"
+#include "markup/CodeWriter.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace huestrand {
+
+// A gradient and options beyond the two colours and the two choices. The
+// code kind and tag come from the choices unless the kind is Template.
+struct CodeRequest {
+    Gradient gradient;
+    CodeOptions options;
+};
+
+// How the last regeneration went, for the window to show.
+struct CodeReport {
+    CodeWriter::Status status = CodeWriter::Status::Ok;
+    QString error;                // for BadOptions
+    qsizetype shortestLength = 0; // for TooLong
+    CodeStats stats;              // complete when measured
+    bool measured = false;
+};
+
+// What the regeneration needs of the main window, and nothing more, so it can
+// run against a fake in tests.
+class CodeWindow {
+public:
+    virtual ~CodeWindow() = default;
+
+    virtual std::optional<CodeKind> codeKind() const = 0; // chosen code kind, none when unchosen
+    virtual std::optional<TagKind> tagKind() const = 0;   // chosen tag kind, none when unchosen
+    virtual void setTagChoiceEnabled(bool on) = 0;        // whether the tag kind can be chosen
+    virtual QString inputText() const = 0;                // the whole input text
+    virtual ColorValue beginColor() const = 0;            // gradient's first colour
+    virtual ColorValue endColor() const = 0;              // gradient's last colour
+    virtual void setCode(const QString& code) = 0;        // replaces the whole code shown
+    virtual void setCodeVisible(bool on) = 0;
+    virtual void hideInput() = 0;
+
+    // The window's gradient and options, when it has more than the two
+    // colours; none keeps the code of old, byte for byte.
+    virtual std::optional<CodeRequest> codeRequest() const { return std::nullopt; }
+    // Told after the code of a request was written (not for replies).
+    virtual void codeReported(const CodeReport& /*report*/) {}
+};
+
+// Refreshes the code shown from the window's current state.
+void UpdateCode(CodeWindow& window);
+
+} // namespace huestrand

@@ -1,0 +1,373 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "gradient/Gradient.h"
+
+#include "color/GamutMap.h"
+#include "color/HslHsv.h"
+#include "gradient/GradientPositions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace huestrand {
+namespace {
+
+// Products of piece indices and position denominators need more than 64 bits.
+__extension__ typedef __int128 Int128;
+
+Int128 ceilDiv(Int128 a, Int128 b) { // a >= 0, b > 0
+    return (a + b - 1) / b;
+}
+
+// A segment with more pieces than this is sampled at this many steps and
+// each piece takes the nearest step; that moves a colour by at most 1/8192
+// of the segment, far below one 8-bit step, and bounds the work per segment.
+constexpr qsizetype kTableSteps = 4096;
+
+// OKLCH chroma below this is a grey from rounding, with no hue of its own.
+constexpr double kAchromaticChroma = 1e-4;
+
+// A colour in the coordinates of an interpolation space.
+struct Coords {
+    double v[3] = {};
+    bool hueMissing = false;
+};
+
+int hueIndex(ColorSpace space) {
+    return space == ColorSpace::Oklch ? 2 : 0;
+}
+
+Coords coordsOf(ColorValue color, ColorSpace space) {
+    Coords c;
+    switch (space) {
+    case ColorSpace::Srgb:
+    case ColorSpace::SrgbLinear: {
+        const Rgb rgb = RgbOf(color);
+        const bool linear = space == ColorSpace::SrgbLinear;
+        c.v[0] = linear ? SrgbToLinear(rgb.r) : rgb.r * 255;
+        c.v[1] = linear ? SrgbToLinear(rgb.g) : rgb.g * 255;
+        c.v[2] = linear ? SrgbToLinear(rgb.b) : rgb.b * 255;
+        break;
+    }
+    case ColorSpace::Oklab: {
+        const Oklab lab = OklabOf(color);
+        c.v[0] = lab.L;
+        c.v[1] = lab.a;
+        c.v[2] = lab.b;
+        break;
+    }
+    case ColorSpace::Oklch: {
+        const Oklch lch = ToOklch(OklabOf(color));
+        c.v[0] = lch.L;
+        c.v[1] = lch.C;
+        c.v[2] = lch.h;
+        c.hueMissing = lch.C < kAchromaticChroma;
+        break;
+    }
+    case ColorSpace::Hsl: {
+        const Hsl hsl = ToHsl(RgbOf(color));
+        c.v[0] = hsl.h;
+        c.v[1] = hsl.s;
+        c.v[2] = hsl.l;
+        c.hueMissing = hsl.s <= 0;
+        break;
+    }
+    case ColorSpace::Hsv: {
+        const Hsv hsv = ToHsv(RgbOf(color));
+        c.v[0] = hsv.h;
+        c.v[1] = hsv.s;
+        c.v[2] = hsv.v;
+        c.hueMissing = hsv.s <= 0;
+        break;
+    }
+    }
+    return c;
+}
+
+// The hue pair fixed up for the direction, as CSS does: a missing hue (a
+// grey's) first takes the other stop's, so the pair only turns when the
+// direction asks for a whole turn ("longer" between equal hues).
+void fixHues(double& a, bool aMissing, double& b, bool bMissing, HueDirection direction) {
+    if (aMissing && bMissing)
+        a = b = 0;
+    else if (aMissing)
+        a = b;
+    else if (bMissing)
+        b = a;
+    const double d = b - a;
+    switch (direction) {
+    case HueDirection::Shorter:
+        if (d > 180)
+            a += 360;
+        else if (d < -180)
+            b += 360;
+        break;
+    case HueDirection::Longer:
+        if (d > 0 && d < 180)
+            a += 360;
+        else if (d > -180 && d <= 0)
+            b += 360;
+        break;
+    case HueDirection::Increasing:
+        if (b < a)
+            b += 360;
+        break;
+    case HueDirection::Decreasing:
+        if (a < b)
+            a += 360;
+        break;
+    }
+}
+
+struct Sample {
+    ColorValue color;
+    Oklab exact;
+};
+
+// Oklab within or outside sRGB, brought in by gamut mapping when outside.
+Sample mappedSample(Oklab lab, const Oklch* lch) {
+    const Rgb rgb = OklabToSrgb(lab);
+    if (InSrgbGamut(rgb))
+        return {NearestColorValue(rgb), lab};
+    const Rgb mapped = GamutMapToSrgb(lch ? *lch : ToOklch(lab));
+    return {NearestColorValue(mapped), SrgbToOklab(mapped)};
+}
+
+Sample sampleOf(ColorSpace space, const double v[3]) {
+    switch (space) {
+    case ColorSpace::Srgb: {
+        const Rgb rgb{v[0] / 255, v[1] / 255, v[2] / 255};
+        return {NearestColorValue(rgb), SrgbToOklab(rgb)};
+    }
+    case ColorSpace::SrgbLinear: {
+        const Rgb linear{v[0], v[1], v[2]};
+        return {NearestColorValue({LinearToSrgb(v[0]), LinearToSrgb(v[1]), LinearToSrgb(v[2])}),
+                LinearRgbToOklab(linear)};
+    }
+    case ColorSpace::Oklab:
+        return mappedSample({v[0], v[1], v[2]}, nullptr);
+    case ColorSpace::Oklch: {
+        const Oklch lch{v[0], v[1], v[2]};
+        return mappedSample(FromOklch(lch), &lch);
+    }
+    case ColorSpace::Hsl: {
+        const Rgb rgb = FromHsl({v[0], v[1], v[2]});
+        return {NearestColorValue(rgb), SrgbToOklab(rgb)};
+    }
+    case ColorSpace::Hsv: {
+        const Rgb rgb = FromHsv({v[0], v[1], v[2]});
+        return {NearestColorValue(rgb), SrgbToOklab(rgb)};
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+// Pieces [begin, end) lie between two stops. Piece i sits at the fraction
+// u = (i * scale - offset) / span of the way from the first stop to the
+// second, exactly: scale is the common denominator of the two positions,
+// offset and span the first position and the distance between them, both
+// times n - 1 over that denominator.
+struct GradientSampler::Segment {
+    qsizetype begin = 0, end = 0;
+    Int128 scale = 1, offset = 0, span = 1;
+
+    // srgb: the first stop's channels and the signed distance to the second's.
+    int first[3] = {};
+    int delta[3] = {};
+
+    // Other spaces: the stops in the space's coordinates, hues fixed up, and
+    // the colours at each piece (perPiece) or at kTableSteps + 1 steps.
+    double from[3] = {}, to[3] = {};
+    bool perPiece = true;
+    std::vector<Sample> table;
+    std::vector<qsizetype> runEnd; // the next table entry of another colour
+
+    Int128 numeratorAt(qsizetype i) const { return Int128(i) * scale - offset; }
+    double fractionAt(qsizetype i) const { return double(numeratorAt(i)) / double(span); }
+
+    qsizetype tableIndex(qsizetype i) const {
+        if (perPiece)
+            return i - begin;
+        const long step = std::lround(fractionAt(i) * kTableSteps);
+        return std::clamp<qsizetype>(step, 0, kTableSteps);
+    }
+
+    Sample sampleAt(ColorSpace space, double u) const {
+        double v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = from[k] + (to[k] - from[k]) * u;
+        return sampleOf(space, v);
+    }
+};
+
+GradientSampler::GradientSampler(const GradientSampler&) = default;
+GradientSampler::GradientSampler(GradientSampler&&) noexcept = default;
+GradientSampler& GradientSampler::operator=(const GradientSampler&) = default;
+GradientSampler& GradientSampler::operator=(GradientSampler&&) noexcept = default;
+GradientSampler::~GradientSampler() = default;
+
+GradientSampler::GradientSampler(const Gradient& gradient, qsizetype n)
+    : m_space(gradient.space), m_count(std::max<qsizetype>(n, 0)) {
+    const QList<GradientStop>& stops = gradient.stops;
+    if (stops.isEmpty()) {
+        m_firstExact = m_lastExact = OklabOf(m_firstColor);
+        m_firstPiece = m_lastPiece = m_count;
+        return;
+    }
+    m_firstColor = RgbColor(RedOf(stops.front().color), GreenOf(stops.front().color),
+                            BlueOf(stops.front().color));
+    m_lastColor = RgbColor(RedOf(stops.back().color), GreenOf(stops.back().color),
+                           BlueOf(stops.back().color));
+    m_firstExact = OklabOf(m_firstColor);
+    m_lastExact = OklabOf(m_lastColor);
+
+    const std::vector<StopPosition> positions = FixStopPositions(stops);
+    const Int128 divisor = std::max<qsizetype>(m_count - 1, 1);
+    // The first piece at or after a position: the later stop owns its place.
+    const auto firstPieceAt = [&](const StopPosition& p) {
+        return qsizetype(ceilDiv(Int128(p.numerator) * divisor, p.denominator));
+    };
+    m_firstPiece = std::min(firstPieceAt(positions.front()), m_count);
+    m_lastPiece = std::min(firstPieceAt(positions.back()), m_count);
+
+    for (qsizetype k = 0; k + 1 < stops.size(); ++k) {
+        const StopPosition& a = positions[std::size_t(k)];
+        const StopPosition& b = positions[std::size_t(k + 1)];
+        Segment s;
+        s.begin = std::min(firstPieceAt(a), m_count);
+        s.end = std::min(firstPieceAt(b), m_count);
+        if (s.end <= s.begin)
+            continue; // a hard edge, or too short for any piece
+        const std::int64_t common = std::lcm(a.denominator, b.denominator);
+        const Int128 first = Int128(a.numerator) * (common / a.denominator);
+        const Int128 second = Int128(b.numerator) * (common / b.denominator);
+        s.scale = common;
+        s.offset = first * divisor;
+        s.span = (second - first) * divisor;
+
+        const ColorValue from = stops[k].color, to = stops[k + 1].color;
+        if (m_space == ColorSpace::Srgb) {
+            const int begins[3] = {RedOf(from), GreenOf(from), BlueOf(from)};
+            const int ends[3] = {RedOf(to), GreenOf(to), BlueOf(to)};
+            for (int c = 0; c < 3; ++c) {
+                s.first[c] = begins[c];
+                s.delta[c] = ends[c] - begins[c];
+                s.from[c] = begins[c];
+                s.to[c] = ends[c];
+            }
+        } else {
+            Coords ca = coordsOf(from, m_space), cb = coordsOf(to, m_space);
+            if (HasHue(m_space)) {
+                const int h = hueIndex(m_space);
+                fixHues(ca.v[h], ca.hueMissing, cb.v[h], cb.hueMissing, gradient.hue);
+            }
+            std::copy(std::begin(ca.v), std::end(ca.v), s.from);
+            std::copy(std::begin(cb.v), std::end(cb.v), s.to);
+            const qsizetype pieces = s.end - s.begin;
+            s.perPiece = pieces <= kTableSteps + 1;
+            const qsizetype entries = s.perPiece ? pieces : kTableSteps + 1;
+            s.table.resize(std::size_t(entries));
+            for (qsizetype j = 0; j < entries; ++j) {
+                const double u = s.perPiece ? s.fractionAt(s.begin + j) : double(j) / kTableSteps;
+                s.table[std::size_t(j)] = s.sampleAt(m_space, u);
+            }
+            s.runEnd.resize(std::size_t(entries));
+            s.runEnd.back() = entries;
+            for (qsizetype j = entries - 2; j >= 0; --j) {
+                const std::size_t at = std::size_t(j);
+                s.runEnd[at] =
+                    s.table[at + 1].color != s.table[at].color ? j + 1 : s.runEnd[at + 1];
+            }
+        }
+        m_segments.push_back(std::move(s));
+    }
+}
+
+const GradientSampler::Segment* GradientSampler::segmentOf(qsizetype i) const {
+    if (i < m_firstPiece || i >= m_lastPiece)
+        return nullptr;
+    // Segments are few and in order; the last one that begins at or before i.
+    const auto it =
+        std::upper_bound(m_segments.begin(), m_segments.end(), i,
+                         [](qsizetype piece, const Segment& s) { return piece < s.begin; });
+    return it == m_segments.begin() ? nullptr : &*(it - 1);
+}
+
+void GradientSampler::fillCache(qsizetype i) const {
+    m_cacheLo = i;
+    if (i < 0 || i >= m_count) {
+        m_cacheHi = i + 1;
+        m_cacheColor = i < 0 ? m_firstColor : m_lastColor;
+        return;
+    }
+    if (i < m_firstPiece) {
+        m_cacheHi = m_firstPiece;
+        m_cacheColor = m_firstColor;
+        return;
+    }
+    const Segment* s = segmentOf(i);
+    if (!s) {
+        m_cacheHi = m_count;
+        m_cacheColor = m_lastColor;
+        return;
+    }
+    if (m_space == ColorSpace::Srgb) {
+        // Channel c is first + trunc(delta * u), u = numerator / span; it
+        // next changes where the quotient does.
+        const Int128 numerator = s->numeratorAt(i);
+        Int128 next = s->end;
+        int value[3];
+        for (int c = 0; c < 3; ++c) {
+            const Int128 magnitude = s->delta[c] < 0 ? -s->delta[c] : s->delta[c];
+            const Int128 quotient = magnitude * numerator / s->span;
+            value[c] = s->first[c] + (s->delta[c] < 0 ? -int(quotient) : int(quotient));
+            if (magnitude != 0) {
+                const Int128 nextNumerator = ceilDiv((quotient + 1) * s->span, magnitude);
+                next = std::min(next, ceilDiv(nextNumerator + s->offset, s->scale));
+            }
+        }
+        m_cacheHi = qsizetype(next);
+        m_cacheColor = RgbColor(value[0], value[1], value[2]);
+        return;
+    }
+    const qsizetype j = s->tableIndex(i);
+    m_cacheColor = s->table[std::size_t(j)].color;
+    const qsizetype nextEntry = s->runEnd[std::size_t(j)];
+    if (s->perPiece || nextEntry > kTableSteps) {
+        m_cacheHi = s->perPiece ? s->begin + nextEntry : s->end;
+        return;
+    }
+    // The first piece whose nearest step is nextEntry: estimated, then
+    // settled with the same rounding tableIndex uses.
+    const double at = (double(nextEntry) - 0.5) / kTableSteps * double(s->span);
+    qsizetype hi = qsizetype(std::ceil((at + double(s->offset)) / double(s->scale)));
+    hi = std::clamp(hi, i + 1, s->end);
+    while (hi > i + 1 && s->tableIndex(hi - 1) >= nextEntry)
+        --hi;
+    while (hi < s->end && s->tableIndex(hi) < nextEntry)
+        ++hi;
+    m_cacheHi = hi;
+}
+
+qsizetype GradientSampler::sameColorUntil(qsizetype i) const {
+    if (!(i >= m_cacheLo && i < m_cacheHi))
+        fillCache(i);
+    return std::min(m_cacheHi, std::max(m_count, i + 1));
+}
+
+Oklab GradientSampler::exactAt(qsizetype i) const {
+    if (i < m_firstPiece)
+        return m_firstExact;
+    const Segment* s = segmentOf(i);
+    if (!s)
+        return m_lastExact;
+    if (m_space == ColorSpace::Srgb)
+        return s->sampleAt(m_space, s->fractionAt(i)).exact;
+    return s->table[std::size_t(s->tableIndex(i))].exact;
+}
+
+} // namespace huestrand

@@ -1,0 +1,628 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "markup/CodeWriter.h"
+#include "unicode/WhiteSpace.h"
+
+#include "color/Oklab.h"
+#include "color/Xterm256.h"
+#include "fitting/RunFitting.h"
+#include "markup/PieceFormat.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace huestrand {
+namespace {
+
+constexpr qsizetype kChunkBytes = 64 * 1024;
+
+constexpr char kAnsiReset[] = "\x1b[39m";
+constexpr qsizetype kAnsiResetSize = sizeof kAnsiReset - 1;
+
+// One part of a tag: fixed text or a field filled from the run's colour.
+struct Part {
+    enum Kind { Literal, Hex, HexUpper, Red, Green, Blue, Ansi256Index } kind = Literal;
+    QByteArray literal;
+};
+
+// A run is written as open + its characters + close.
+struct TagShape {
+    std::vector<Part> open;
+    std::vector<Part> close;
+};
+
+// Code points of a part, at most (a number field may be shorter).
+qsizetype widestCodePoints(const Part& part) {
+    switch (part.kind) {
+    case Part::Literal:
+        return QString::fromUtf8(part.literal).toUcs4().size();
+    case Part::Hex:
+    case Part::HexUpper:
+        return 6;
+    default:
+        return 3;
+    }
+}
+
+qsizetype widestCodePoints(const std::vector<Part>& parts) {
+    qsizetype n = 0;
+    for (const Part& part : parts)
+        n += widestCodePoints(part);
+    return n;
+}
+
+Part literal(std::string_view text) {
+    return Part{Part::Literal, QByteArray(text.data(), qsizetype(text.size()))};
+}
+
+// The template's fields; "{text}" splits it into open and close.
+struct NamedField {
+    const char* name;
+    Part::Kind kind;
+};
+constexpr NamedField kFields[] = {{"hex", Part::Hex},
+                                  {"HEX", Part::HexUpper},
+                                  {"r", Part::Red},
+                                  {"g", Part::Green},
+                                  {"b", Part::Blue}};
+
+std::optional<TagShape> parseTemplate(const QString& text, QString* error) {
+    TagShape shape;
+    std::vector<Part>* parts = &shape.open;
+    bool sawText = false;
+    QString pending;
+    const auto flush = [&] {
+        if (!pending.isEmpty())
+            parts->push_back(Part{Part::Literal, pending.toUtf8()});
+        pending.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('}')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('}')) {
+                pending += c;
+                ++i;
+                continue;
+            }
+            *error = QStringLiteral("lone \"}\" at character %1 of the template (write }} for a "
+                                    "brace)")
+                         .arg(i + 1);
+            return std::nullopt;
+        }
+        if (c != QLatin1Char('{')) {
+            pending += c;
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('{')) {
+            pending += c;
+            ++i;
+            continue;
+        }
+        const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
+        const qsizetype nextOpen = text.indexOf(QLatin1Char('{'), i + 1);
+        if (close < 0 || (nextOpen >= 0 && nextOpen < close)) {
+            *error = QStringLiteral("lone \"{\" at character %1 of the template (write {{ for a "
+                                    "brace)")
+                         .arg(i + 1);
+            return std::nullopt;
+        }
+        const QString name = text.mid(i + 1, close - i - 1);
+        flush();
+        if (name == QLatin1String("text")) {
+            if (sawText) {
+                *error = QStringLiteral("the template has {text} more than once");
+                return std::nullopt;
+            }
+            sawText = true;
+            parts = &shape.close;
+        } else {
+            const NamedField* field =
+                std::find_if(std::begin(kFields), std::end(kFields),
+                             [&](const NamedField& f) { return name == QLatin1String(f.name); });
+            if (field == std::end(kFields)) {
+                *error = QStringLiteral("unknown field {%1} in the template (use {hex}, {HEX}, "
+                                        "{r}, {g}, {b} and {text})")
+                             .arg(name);
+                return std::nullopt;
+            }
+            parts->push_back(Part{field->kind, {}});
+        }
+        i = close;
+    }
+    flush();
+    if (!sawText) {
+        *error = QStringLiteral("the template has no {text}");
+        return std::nullopt;
+    }
+    return shape;
+}
+
+bool isTerminal(CodeKind kind) {
+    return kind == CodeKind::Ansi || kind == CodeKind::Ansi256;
+}
+
+std::optional<TagShape> shapeOf(const CodeOptions& options, QString* error) {
+    if (options.kind == CodeKind::Template)
+        return parseTemplate(options.templateText, error);
+    if (options.kind == CodeKind::Ansi)
+        return TagShape{{literal("\x1b[38;2;"), Part{Part::Red, {}}, literal(";"),
+                         Part{Part::Green, {}}, literal(";"), Part{Part::Blue, {}}, literal("m")},
+                        {}};
+    if (options.kind == CodeKind::Ansi256)
+        return TagShape{{literal("\x1b[38;5;"), Part{Part::Ansi256Index, {}}, literal("m")}, {}};
+    const int index = PieceFormatIndex(options.kind, options.tag);
+    if (index < 0) {
+        *error = QStringLiteral("unknown code kind %1").arg(int(options.kind));
+        return std::nullopt;
+    }
+    const PieceFormat& f = kPieceFormats[index];
+    return TagShape{{literal(f.open), Part{Part::Hex, {}}, literal(f.middle)}, {literal(f.close)}};
+}
+
+// What a special HTML character is written as with escaping, or null.
+const char* entityOf(char c) {
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&#39;";
+    default:
+        return nullptr;
+    }
+}
+
+bool isLineBreak(const char* cluster) {
+    return cluster[0] == '\n' || cluster[0] == '\r';
+}
+
+qsizetype codePointsOf(const char* p, qsizetype n) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        count += (static_cast<unsigned char>(p[i]) & 0xC0) != 0x80;
+    return count;
+}
+
+} // namespace
+
+QString CheckCodeOptions(const CodeOptions& options) {
+    QString error;
+    if (!shapeOf(options, &error))
+        return error;
+    if (options.escape && (options.kind == CodeKind::BBCode || isTerminal(options.kind)))
+        return QStringLiteral("escaping is for the HTML kinds and templates only");
+    if (options.merge && !(*options.merge >= 0 && std::isfinite(*options.merge)))
+        return QStringLiteral("the merge distance must be a number from 0 up");
+    if (options.maxLength && *options.maxLength < 0)
+        return QStringLiteral("the length limit must be 0 or more");
+    return QString();
+}
+
+struct CodeWriter::State {
+    QByteArrayView text;
+    CodeOptions options;
+    Status status = Status::Ok;
+    QString error;
+    qsizetype shortest = 0;
+    TagShape shape;
+    bool terminal = false;
+    std::optional<GradientSampler> sampler;
+    std::vector<ColorRun> runs; // empty: every cluster is a run of its own
+    qsizetype steps = 0;        // clusters that take a step; no code when below 2
+    CodeStats stats;
+    bool measure = false; // work out per-cluster colour errors while writing
+
+    // The writing pass.
+    std::optional<GraphemeCursor> cursor;
+    qsizetype step = 0;
+    std::size_t run = 0;
+    qsizetype runEnd = 0;    // the step after the current run; step < runEnd: a run is open
+    bool colorShown = false; // the terminal has some colour set
+    bool colorStale = false; // ... but not yet the current run's
+    bool done = false;
+    ColorValue shownColor;
+    Oklab shownLab;
+    QByteArray openBytes, closeBytes; // the current run's tags
+    QByteArray chunk;
+    // One plain piece a character: the templated writer does it all.
+    std::unique_ptr<GradientCodeWriter> pieces;
+
+    void restart() {
+        cursor.emplace(text);
+        step = 0;
+        run = 0;
+        runEnd = 0;
+        colorShown = false;
+        colorStale = false;
+        done = steps < 2;
+        chunk.reserve(kChunkBytes + 1024);
+        chunk.resize(0);
+    }
+
+    void render(const std::vector<Part>& parts, ColorValue color, int ansiIndex,
+                QByteArray& out) const {
+        static constexpr char kLower[] = "0123456789abcdef";
+        static constexpr char kUpper[] = "0123456789ABCDEF";
+        out.clear();
+        const int channels[3] = {RedOf(color), GreenOf(color), BlueOf(color)};
+        for (const Part& part : parts) {
+            switch (part.kind) {
+            case Part::Literal:
+                out += part.literal;
+                break;
+            case Part::Hex:
+            case Part::HexUpper: {
+                const char* digits = part.kind == Part::Hex ? kLower : kUpper;
+                for (int v : channels) {
+                    out += digits[v >> 4];
+                    out += digits[v & 15];
+                }
+                break;
+            }
+            case Part::Red:
+            case Part::Green:
+            case Part::Blue:
+                out += QByteArray::number(channels[part.kind - Part::Red]);
+                break;
+            case Part::Ansi256Index:
+                out += QByteArray::number(ansiIndex);
+                break;
+            }
+        }
+    }
+
+    void beginRun() {
+        ColorValue color;
+        if (runs.empty()) {
+            color = sampler->colorAt(step);
+            runEnd = step + 1;
+        } else {
+            color = runs[run].color;
+            runEnd = runs[run].first + runs[run].count;
+        }
+        if (color != shownColor || openBytes.isEmpty()) {
+            int ansiIndex = 0;
+            if (options.kind == CodeKind::Ansi256) {
+                ansiIndex = NearestAnsi256(color);
+                shownLab = OklabOf(Xterm256Color(ansiIndex));
+            } else if (measure) {
+                shownLab = OklabOf(color);
+            }
+            shownColor = color;
+            render(shape.open, color, ansiIndex, openBytes);
+            render(shape.close, color, ansiIndex, closeBytes);
+        }
+    }
+
+    void putText(const char* p, qsizetype n) {
+        if (!options.escape) {
+            chunk.append(p, n);
+            return;
+        }
+        for (qsizetype i = 0; i < n; ++i) {
+            if (const char* entity = entityOf(p[i]))
+                chunk.append(entity);
+            else
+                chunk.append(p[i]);
+        }
+    }
+
+    // One cluster, with the tags around it that it opens or closes.
+    void putCluster(const char* p, qsizetype n) {
+        const bool lineBreak = isLineBreak(p);
+        if (options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n))) {
+            if (terminal && lineBreak && colorShown) {
+                chunk.append(kAnsiReset, kAnsiResetSize);
+                colorShown = false;
+            }
+            chunk.append(p, n);
+            return;
+        }
+        if (step >= runEnd) {
+            beginRun();
+            if (!terminal)
+                chunk += openBytes;
+            colorStale = true;
+        }
+        if (terminal) {
+            // A terminal line break resets the colour so nothing bleeds past
+            // the line; the next character sets it again.
+            if (lineBreak) {
+                if (colorShown) {
+                    chunk.append(kAnsiReset, kAnsiResetSize);
+                    colorShown = false;
+                }
+            } else if (!colorShown || colorStale) {
+                chunk += openBytes;
+                colorShown = true;
+                colorStale = false;
+            }
+        }
+        if (measure) {
+            const Oklab exact = sampler->exactAt(step);
+            const Oklab drawn = runs.empty() && options.kind != CodeKind::Ansi256
+                                    ? OklabOf(sampler->colorAt(step))
+                                    : shownLab;
+            stats.maxError = std::max(stats.maxError, DeltaEOK(exact, drawn));
+        }
+        putText(p, n);
+        ++step;
+        if (step == runEnd) {
+            chunk += closeBytes;
+            ++run;
+        }
+    }
+
+    void fill() {
+        chunk.resize(0);
+        while (!done && chunk.size() < kChunkBytes) {
+            const qsizetype at = cursor->position();
+            const qsizetype n = cursor->next();
+            if (n == 0) {
+                if (terminal && colorShown)
+                    chunk.append(kAnsiReset, kAnsiResetSize);
+                done = true;
+                break;
+            }
+            putCluster(text.data() + at, n);
+        }
+        if (measure) {
+            stats.bytes += chunk.size();
+            stats.codePoints += codePointsOf(chunk.constData(), chunk.size());
+        }
+    }
+
+    // Code points of the whole code, by writing it once.
+    qsizetype measureLength() {
+        restart();
+        qsizetype total = 0;
+        while (!done) {
+            fill();
+            total += codePointsOf(chunk.constData(), chunk.size());
+        }
+        restart();
+        return total;
+    }
+
+    void chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks);
+};
+
+// Neighbouring clusters whose exact colours lie this close (ΔE_OK) are
+// fitted as one: a long text has far more clusters than distinct colours, and
+// an error this small is a thousandth of what the eye sees.
+constexpr double kGroupDistance = 1e-5;
+
+void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks) {
+    if (!options.merge && !options.maxLength)
+        return;
+    // Splitting a group never lowers a run's largest error, so runs of groups
+    // lose nothing against runs of clusters but the group distance.
+    std::vector<Oklab> targets;
+    std::vector<qsizetype> groupStart;
+    // Groups that begin just after a terminal line break, where the colour is
+    // written again anyway, so that a run may begin there for nothing. Only
+    // where a group begins anyway: one a line would hold a colour a line.
+    std::vector<qsizetype> groupLineStarts;
+    const auto addStep = [&](qsizetype i, bool startsLine) {
+        const Oklab exact = sampler->exactAt(i);
+        if (targets.empty() || DeltaEOK(exact, targets.back()) > kGroupDistance) {
+            if (startsLine && !targets.empty())
+                groupLineStarts.push_back(qsizetype(targets.size()));
+            targets.push_back(exact);
+            groupStart.push_back(i);
+        }
+    };
+    if (terminal && options.maxLength) {
+        GraphemeCursor walk(text);
+        qsizetype i = 0;
+        bool afterBreak = false;
+        for (;;) {
+            const qsizetype at = walk.position();
+            const qsizetype n = walk.next();
+            if (n == 0)
+                break;
+            const char* p = text.data() + at;
+            if (!(options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n)))) {
+                addStep(i++, afterBreak);
+                afterBreak = false;
+            }
+            afterBreak = afterBreak || isLineBreak(p);
+        }
+    } else {
+        for (qsizetype i = 0; i < steps; ++i)
+            addStep(i, false);
+    }
+    groupStart.push_back(steps);
+    const auto ungroup = [&](std::vector<ColorRun> grouped) {
+        for (ColorRun& r : grouped) {
+            const qsizetype end = groupStart[std::size_t(r.first + r.count)];
+            r.first = groupStart[std::size_t(r.first)];
+            r.count = end - r.first;
+        }
+        return grouped;
+    };
+    if (options.merge) // the group distance comes off, so every cluster keeps within D
+        runs = ungroup(MergeRuns(targets, std::max(0.0, *options.merge - kGroupDistance)));
+    if (!options.maxLength)
+        return;
+    // Lengths in code points; a number field counts at its widest, and each
+    // terminal line break may cost a reset and the colour again.
+    const qsizetype perRun = widestCodePoints(shape.open) + widestCodePoints(shape.close);
+    qsizetype fixed = textCodePoints;
+    if (terminal)
+        fixed += kAnsiResetSize + lineBreaks * (kAnsiResetSize + perRun);
+    const qsizetype budget = *options.maxLength - fixed;
+    // A template of "{text}" alone costs nothing a run: every cluster may have one.
+    const qsizetype maxRuns = perRun == 0  ? (budget >= 0 ? steps : 0)
+                              : budget > 0 ? budget / perRun
+                                           : 0;
+    if (maxRuns >= 1 && options.merge && qsizetype(runs.size()) <= maxRuns)
+        return;
+    // The budget above already pays for a colour after every line break: runs
+    // that begin there come on top of it.
+    const qsizetype freeRuns = maxRuns >= 1 ? qsizetype(groupLineStarts.size()) : 0;
+    runs = ungroup(FitRuns(targets, std::max<qsizetype>(maxRuns, 1) + freeRuns, groupLineStarts));
+    const auto numeric = [](const std::vector<Part>& parts) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [](const Part& p) { return p.kind >= Part::Red; });
+    };
+    const bool exact = !terminal && !numeric(shape.open) && !numeric(shape.close);
+    if (exact && maxRuns >= 1)
+        return;
+    // Even one run may fit when its numbers are short: measure it.
+    qsizetype length = measureLength();
+    // A colour a line costs no more than one colour over all, and may cost
+    // less where its numbers are shorter: take it when the widest numbers left
+    // no room for it in the bound above.
+    if (maxRuns < 1 && !groupLineStarts.empty()) {
+        std::vector<ColorRun> candidate =
+            ungroup(FitRuns(targets, qsizetype(groupLineStarts.size()) + 1, groupLineStarts));
+        std::swap(runs, candidate);
+        const qsizetype candidateLength = measureLength();
+        if (candidateLength <= *options.maxLength || candidateLength < length)
+            length = candidateLength;
+        else
+            std::swap(runs, candidate);
+    }
+    if (length > *options.maxLength) {
+        status = Status::TooLong;
+        shortest = length;
+        error = QStringLiteral("the code cannot be shorter than %1 characters").arg(length);
+        return;
+    }
+    // Where a tag's length depends on its colour the bound above is loose:
+    // take more runs while the measured code still fits.
+    for (int tries = 0; tries < 3; ++tries) {
+        const qsizetype count = qsizetype(runs.size());
+        const qsizetype more = perRun > 0 ? (*options.maxLength - length) / perRun : 0;
+        if (more < 1 || count >= qsizetype(targets.size()))
+            break;
+        std::vector<ColorRun> candidate = ungroup(FitRuns(targets, count + more, groupLineStarts));
+        if (qsizetype(candidate.size()) <= count) // more runs would not lower the error
+            break;
+        std::swap(runs, candidate);
+        const qsizetype candidateLength = measureLength();
+        if (candidateLength > *options.maxLength) {
+            std::swap(runs, candidate);
+            break;
+        }
+        length = candidateLength;
+    }
+}
+
+CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
+                       const CodeOptions& options)
+    : d(std::make_unique<State>()) {
+    d->text = utf8Text;
+    d->options = options;
+    d->error = CheckCodeOptions(options);
+    if (!d->error.isEmpty()) {
+        d->status = Status::BadOptions;
+        d->done = true;
+        return;
+    }
+    if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
+        !options.escape && !options.merge && !options.maxLength && !options.measure) {
+        d->pieces =
+            std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind, options.tag);
+        d->done = d->pieces->atEnd();
+        return;
+    }
+    QString unused;
+    d->shape = *shapeOf(options, &unused);
+    d->terminal = isTerminal(options.kind);
+
+    // One pass to count the steps and the plain length of the text.
+    qsizetype textCodePoints = 0, lineBreaks = 0;
+    GraphemeCursor cursor(utf8Text);
+    for (;;) {
+        const qsizetype at = cursor.position();
+        const qsizetype n = cursor.next();
+        if (n == 0)
+            break;
+        const char* p = utf8Text.data() + at;
+        lineBreaks += isLineBreak(p);
+        if (options.maxLength) {
+            textCodePoints += codePointsOf(p, n);
+            if (options.escape) {
+                for (qsizetype i = 0; i < n; ++i) {
+                    if (const char* entity = entityOf(p[i]))
+                        textCodePoints += qsizetype(std::strlen(entity)) - 1;
+                }
+            }
+        }
+        if (!(options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n))))
+            ++d->steps;
+    }
+    d->stats.clusters = d->steps;
+    if (d->steps < 2) {
+        d->done = true;
+        return;
+    }
+    d->sampler.emplace(gradient, d->steps);
+    d->restart();
+    d->chooseRuns(textCodePoints, lineBreaks);
+    if (d->status != Status::Ok) {
+        d->done = true;
+        return;
+    }
+    d->stats.runs = d->runs.empty() ? d->steps : qsizetype(d->runs.size());
+    // Errors are measured against the colour drawn, which for the terminal
+    // palette is not the run's own.
+    d->measure = options.measure;
+}
+
+CodeWriter::~CodeWriter() = default;
+
+CodeWriter::Status CodeWriter::status() const {
+    return d->status;
+}
+QString CodeWriter::error() const {
+    return d->error;
+}
+qsizetype CodeWriter::shortestLength() const {
+    return d->shortest;
+}
+bool CodeWriter::atEnd() const {
+    return d->done;
+}
+QByteArrayView CodeWriter::nextChunk() {
+    if (d->done)
+        return QByteArrayView();
+    if (d->pieces) {
+        GradientCodeWriter& w = *d->pieces;
+        d->chunk.resize(std::max(kChunkBytes, w.nextPieceSize()));
+        char* const begin = d->chunk.data();
+        char* const end = w.write(begin, begin + d->chunk.size());
+        d->chunk.resize(end - begin);
+        d->done = w.atEnd();
+        return QByteArrayView(d->chunk);
+    }
+    d->fill();
+    return QByteArrayView(d->chunk);
+}
+CodeStats CodeWriter::stats() const {
+    return d->stats;
+}
+
+CodeResult MakeCode(QByteArrayView utf8Text, const Gradient& gradient, const CodeOptions& options) {
+    CodeWriter writer(utf8Text, gradient, options);
+    CodeResult result;
+    result.status = writer.status();
+    result.error = writer.error();
+    result.shortestLength = writer.shortestLength();
+    while (!writer.atEnd())
+        result.code += writer.nextChunk();
+    return result;
+}
+
+} // namespace huestrand

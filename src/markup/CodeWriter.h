@@ -1,0 +1,88 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "color/ColorValue.h"
+#include "gradient/Gradient.h"
+#include "markup/MakeGradientCode.h"
+#include "unicode/GraphemeClusters.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace huestrand {
+
+// Everything about the code beyond the gradient.
+struct CodeOptions {
+    CodeKind kind = CodeKind::HtmlDoubleQuoted;
+    TagKind tag = TagKind::SpanTag;
+    QString templateText;               // for CodeKind::Template
+    bool skipSpaces = false;            // white space goes out raw and takes no step
+    bool escape = false;                // HTML's special characters as entities
+    std::optional<double> merge;        // neighbours share a tag within this ΔE_OK
+    std::optional<qsizetype> maxLength; // code points of code at most this
+    bool measure = false;               // work out the figures of CodeStats while writing
+};
+
+// The template's own errors ("{text}" missing, an unknown field, a lone
+// brace), and options that do not go together; empty when all is well.
+QString CheckCodeOptions(const CodeOptions& options);
+
+// Figures for --stats.
+struct CodeStats {
+    qsizetype codePoints = 0;
+    qsizetype bytes = 0;
+    qsizetype clusters = 0; // clusters that take a step
+    qsizetype runs = 0;
+    double maxError = 0; // largest ΔE_OK between a cluster's exact colour and its tag's
+};
+
+// Writes the code for any gradient and options a chunk at a time, so memory
+// stays bounded by the text (and, when runs are fitted, one colour a cluster)
+// however long the code is.
+class CodeWriter {
+public:
+    enum class Status {
+        Ok,
+        BadOptions, // error() names the fault
+        TooLong,    // not even one run fits maxLength; shortestLength() is the least
+    };
+
+    // The text must stay alive while the writer is used.
+    CodeWriter(QByteArrayView utf8Text, const Gradient& gradient, const CodeOptions& options);
+    ~CodeWriter();
+    CodeWriter(const CodeWriter&) = delete;
+    CodeWriter& operator=(const CodeWriter&) = delete;
+
+    Status status() const;
+    QString error() const;
+    qsizetype shortestLength() const;
+
+    bool atEnd() const;
+    // The next stretch of code (about 64 KiB, more for a huge cluster); valid
+    // until the next call. Empty at the end.
+    QByteArrayView nextChunk();
+
+    // Complete once atEnd(); clusters, runs and the error are known from the start.
+    CodeStats stats() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// The whole code, or the error as CodeWriter reports it.
+struct CodeResult {
+    QByteArray code;
+    CodeWriter::Status status = CodeWriter::Status::Ok;
+    QString error;
+    qsizetype shortestLength = 0;
+};
+CodeResult MakeCode(QByteArrayView utf8Text, const Gradient& gradient, const CodeOptions& options);
+
+} // namespace huestrand

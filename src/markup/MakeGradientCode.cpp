@@ -1,0 +1,252 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "markup/MakeGradientCode.h"
+
+#include "markup/PieceFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace huestrand {
+namespace {
+
+template <int F> constexpr PieceFormat kFormat = kPieceFormats[F];
+
+template <int F> constexpr qsizetype overheadOf() {
+    return kFormat<F>.overhead();
+}
+
+struct HexTable {
+    char digits[512];
+    constexpr HexTable() : digits() {
+        constexpr char hex[] = "0123456789abcdef";
+        for (int i = 0; i < 256; ++i) {
+            digits[2 * i] = hex[i >> 4];
+            digits[2 * i + 1] = hex[i & 15];
+        }
+    }
+};
+constexpr HexTable kHex;
+
+// Pieces are written with a few fixed-size stores that may run up to
+// kSlack bytes past the piece; the next piece, or the final size, covers them.
+constexpr qsizetype kSlack = 16;
+
+// A fixed part of the format; its size is a constant, so this is a few stores.
+template <int F, std::string_view PieceFormat::*Part> inline char* put(char* out) {
+    constexpr std::string_view text = kFormat<F>.*Part;
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// A closing tag padded to eight bytes, so it goes out as one store.
+struct Padded8 {
+    char bytes[8];
+};
+constexpr Padded8 padded(std::string_view text) {
+    Padded8 p{};
+    for (std::size_t i = 0; i < text.size(); ++i)
+        p.bytes[i] = text[i];
+    return p;
+}
+template <int F> inline constexpr Padded8 kPaddedClose = padded(kFormat<F>.close);
+
+template <int F> inline char* putClose(char* out) {
+    static_assert(kFormat<F>.close.size() <= 8, "closing tags fit one 8-byte store");
+    std::memcpy(out, kPaddedClose<F>.bytes, 8);
+    return out + kFormat<F>.close.size();
+}
+
+// One piece: open tag, the colour's six digits, the character, close tag.
+template <int F>
+inline char* putPiece(char* out, const char* hex, const char* cluster, qsizetype length) {
+    out = put<F, &PieceFormat::open>(out);
+    std::memcpy(out, hex, 8); // six digits and padding that the middle overwrites
+    out += 6;
+    out = put<F, &PieceFormat::middle>(out);
+    if (length <= 2) {
+        out[0] = cluster[0];
+        out[1] = cluster[length - 1]; // overwritten next when length is 1
+    } else {
+        std::memcpy(out, cluster, std::size_t(length));
+    }
+    out += length;
+    return putClose<F>(out);
+}
+
+} // namespace
+
+void GradientCodeWriter::computeColor(qsizetype index) {
+    if (m_sampler) {
+        const ColorValue color = m_sampler->colorAt(index);
+        const int channels[3] = {RedOf(color), GreenOf(color), BlueOf(color)};
+        for (int k = 0; k < 3; ++k)
+            std::memcpy(m_hex + 2 * k, kHex.digits + 2 * channels[k], 2);
+        m_nextColorChange = m_sampler->sameColorUntil(index);
+        return;
+    }
+    // Channel k at piece i is begin + trunc((end - begin) * i / (n - 1)), in
+    // 64 bits. Over a long text the colour stays the same for many pieces, so
+    // it is recomputed only where some channel's quotient next changes.
+    qint64 nextChange = std::numeric_limits<qint64>::max();
+    for (int k = 0; k < 3; ++k) {
+        const qint64 quotient = m_magnitude[k] * index / m_divisor;
+        const int value = m_channelBegin[k] + m_sign[k] * int(quotient);
+        std::memcpy(m_hex + 2 * k, kHex.digits + 2 * value, 2);
+        if (m_magnitude[k] != 0) {
+            const qint64 change =
+                ((quotient + 1) * m_divisor + m_magnitude[k] - 1) / m_magnitude[k];
+            nextChange = std::min(nextChange, change);
+        }
+    }
+    m_nextColorChange = nextChange;
+}
+
+qsizetype GradientCodeWriter::countPieces(CodeKind codeKind, TagKind tagKind) {
+    m_format = PieceFormatIndex(codeKind, tagKind);
+    if (m_format < 0)
+        return 0;
+    qsizetype n = CountPlainClusters(m_text);
+    m_plain = n >= 0;
+    if (!m_plain) // the full rules, without trying the plain count again
+        n = CountGraphemeClusters(m_text, std::numeric_limits<qsizetype>::max());
+    if (n <= 1)
+        return 0;
+    m_count = n;
+    m_totalSize = n * kPieceFormats[m_format].overhead() + m_text.size();
+    return n;
+}
+
+void GradientCodeWriter::setEnds(ColorValue beginColor, ColorValue endColor) {
+    const int begins[3] = {RedOf(beginColor), GreenOf(beginColor), BlueOf(beginColor)};
+    const int ends[3] = {RedOf(endColor), GreenOf(endColor), BlueOf(endColor)};
+    for (int k = 0; k < 3; ++k) {
+        m_channelBegin[k] = begins[k];
+        m_sign[k] = ends[k] < begins[k] ? -1 : 1;
+        m_magnitude[k] = ends[k] < begins[k] ? begins[k] - ends[k] : ends[k] - begins[k];
+    }
+    m_divisor = m_count - 1;
+}
+
+GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, ColorValue beginColor,
+                                       ColorValue endColor, CodeKind codeKind, TagKind tagKind)
+    : m_text(utf8Text), m_cursor(utf8Text) {
+    if (countPieces(codeKind, tagKind) == 0)
+        return;
+    setEnds(beginColor, endColor);
+    computeColor(0);
+}
+
+GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
+                                       CodeKind codeKind, TagKind tagKind)
+    : m_text(utf8Text), m_cursor(utf8Text) {
+    if (countPieces(codeKind, tagKind) == 0)
+        return;
+    if (IsPlainTwoColor(gradient))
+        setEnds(gradient.stops[0].color, gradient.stops[1].color);
+    else
+        m_sampler = std::make_unique<GradientSampler>(gradient, m_count);
+    computeColor(0);
+}
+
+GradientCodeWriter::~GradientCodeWriter() = default;
+
+bool IsPlainTwoColor(const Gradient& g) {
+    return g.space == ColorSpace::Srgb && g.stops.size() == 2 &&
+           (!g.stops[0].position || *g.stops[0].position == 0) &&
+           (!g.stops[1].position || *g.stops[1].position == 100);
+}
+
+void GradientCodeWriter::readCluster() {
+    if (m_clusterLength >= 0)
+        return;
+    if (m_plain) {
+        m_clusterOffset = m_plainOffset;
+        m_clusterLength = PlainClusterLength(m_text.data() + m_plainOffset, m_text.end());
+        m_plainOffset += m_clusterLength;
+    } else {
+        m_clusterOffset = m_cursor.position();
+        m_clusterLength = m_cursor.next();
+    }
+}
+
+qsizetype GradientCodeWriter::nextPieceSize() {
+    if (atEnd())
+        return 0;
+    readCluster();
+    return kPieceFormats[m_format].overhead() + m_clusterLength + kSlack;
+}
+
+template <int F, bool Plain> char* GradientCodeWriter::writeAs(char* out, char* end) {
+    constexpr qsizetype overhead = overheadOf<F>();
+    const char* const text = m_text.data();
+    while (m_index < m_count) {
+        if constexpr (Plain) {
+            // A run of pieces that share a colour and surely fit goes without
+            // per-piece checks; a plain cluster is at most two bytes.
+            if (m_clusterLength < 0) {
+                if (m_index >= m_nextColorChange)
+                    computeColor(m_index);
+                const qsizetype batch = std::min({m_count - m_index, m_nextColorChange - m_index,
+                                                  (end - out - kSlack) / (overhead + 2)});
+                if (batch > 0) {
+                    const char* p = text + m_plainOffset;
+                    const char* const textEnd = m_text.end();
+                    char hex[8];
+                    std::memcpy(hex, m_hex, 8);
+                    for (qsizetype j = 0; j < batch; ++j) {
+                        const qsizetype len = PlainClusterLength(p, textEnd);
+                        out = putPiece<F>(out, hex, p, len);
+                        p += len;
+                    }
+                    m_index += batch;
+                    m_plainOffset = p - text;
+                    continue;
+                }
+            }
+        }
+        readCluster();
+        if (end - out < overhead + m_clusterLength + kSlack)
+            break;
+        if (m_index >= m_nextColorChange)
+            computeColor(m_index);
+        out = putPiece<F>(out, m_hex, text + m_clusterOffset, m_clusterLength);
+        m_clusterLength = -1;
+        ++m_index;
+    }
+    return out;
+}
+
+template <std::size_t... F> constexpr auto writerTable(std::index_sequence<F...>) {
+    using Write = char* (GradientCodeWriter::*)(char*, char*);
+    return std::array<std::array<Write, 2>, sizeof...(F)>{
+        {{&GradientCodeWriter::writeAs<int(F), false>,
+          &GradientCodeWriter::writeAs<int(F), true>}...}};
+}
+
+char* GradientCodeWriter::write(char* out, char* end) {
+    static constexpr auto kWriters =
+        writerTable(std::make_index_sequence<std::size_t(kPieceFormatCount)>());
+    if (m_format < 0)
+        return out;
+    return (this->*kWriters[std::size_t(m_format)][m_plain ? 1 : 0])(out, end);
+}
+
+QByteArray MakeGradientCode(QByteArrayView utf8Text, ColorValue beginColor, ColorValue endColor,
+                            CodeKind codeKind, TagKind tagKind) {
+    GradientCodeWriter writer(utf8Text, beginColor, endColor, codeKind, tagKind);
+    if (writer.totalSize() == 0)
+        return QByteArray();
+    QByteArray code(writer.totalSize() + kSlack, Qt::Uninitialized);
+    char* const begin = code.data();
+    char* const end = writer.write(begin, begin + code.size());
+    Q_ASSERT(end == begin + writer.totalSize() && writer.atEnd());
+    code.truncate(end - begin);
+    return code;
+}
+
+} // namespace huestrand

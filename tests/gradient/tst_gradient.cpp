@@ -1,0 +1,575 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "color/WebColor.h"
+#include "gradient/Gradient.h"
+#include "markup/MakeGradientCode.h"
+
+#include "common/ColorChecks.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <cmath>
+
+using namespace huestrand;
+
+namespace {
+
+// The colours today's generator writes for n plain characters, read back
+// from its BB-code: "[color=#rrggbb]a[/color]" per piece.
+QList<ColorValue> todaysColors(ColorValue begin, ColorValue end, qsizetype n) {
+    const QByteArray code =
+        MakeGradientCode(QByteArray(n, 'a'), begin, end, CodeKind::BBCode, TagKind::FontTag);
+    constexpr qsizetype kPiece = 24;
+    QList<ColorValue> colors;
+    colors.reserve(n);
+    for (qsizetype at = 0; at + kPiece <= code.size(); at += kPiece) {
+        const QByteArray hex = code.mid(at + 8, 6);
+        colors.append(*ParseWebColor(QString::fromLatin1(hex)));
+    }
+    return colors;
+}
+
+Gradient stopsOf(const char* text, ColorSpace space = ColorSpace::Srgb,
+                 HueDirection hue = HueDirection::Shorter) {
+    QString error;
+    std::optional<Gradient> g = ParseStops(QString::fromLatin1(text), &error);
+    if (!g)
+        qFatal("bad stops in a test: %s", qPrintable(error));
+    g->space = space;
+    g->hue = hue;
+    return *g;
+}
+
+QStringList colorsOf(const GradientSampler& sampler) {
+    QStringList colors;
+    for (qsizetype i = 0; i < sampler.count(); ++i)
+        colors << FormatWebColor(sampler.colorAt(i));
+    return colors;
+}
+
+Rgb srgbOf(Oklab lab) {
+    const Rgb c = OklabToSrgb(lab);
+    return {c.r * 255, c.g * 255, c.b * 255};
+}
+
+} // namespace
+
+class TestGradient : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void twoStopSrgbIsTodaysRule_data();
+    void twoStopSrgbIsTodaysRule();
+    void twoStopSrgbIsTodaysRuleOnRandomInputs();
+    void srgbSegmentsAreTodaysRuleBetweenStops();
+    void fixedPositions_data();
+    void fixedPositions();
+    void piecesAtEdges_data();
+    void piecesAtEdges();
+    void parseStopsErrors_data();
+    void parseStopsErrors();
+    void formatStopsRoundTrip_data();
+    void formatStopsRoundTrip();
+    void names();
+    void spaces_data();
+    void spaces();
+    void greyStopsKeepTheirNeighbourHue_data();
+    void greyStopsKeepTheirNeighbourHue();
+    void runsAgreeWithPieceByPiece_data();
+    void runsAgreeWithPieceByPiece();
+    void writtenColourIsTheExactOneRounded();
+    void longSegmentsFollowTheExactGradient();
+};
+
+void TestGradient::twoStopSrgbIsTodaysRule_data() {
+    QTest::addColumn<uint>("begin");
+    QTest::addColumn<uint>("end");
+    QTest::addColumn<qsizetype>("n");
+    QTest::newRow("black to white, 3") << 0x000000u << 0xFFFFFFu << qsizetype(3);
+    QTest::newRow("white to black falls toward white") << 0xFFFFFFu << 0x000000u << qsizetype(3);
+    QTest::newRow("mixed channels, 7") << 0x10F080u << 0xE02001u << qsizetype(7);
+    QTest::newRow("equal colours") << 0x123456u << 0x123456u << qsizetype(50);
+    QTest::newRow("two pieces") << 0x0000FFu << 0xFF0000u << qsizetype(2);
+    QTest::newRow("one step over many pieces") << 0x000000u << 0x000001u << qsizetype(100001);
+    QTest::newRow("falling channels over two million pieces")
+        << 0xFF80FFu << 0x00FF01u << qsizetype(2'000'003);
+}
+
+void TestGradient::twoStopSrgbIsTodaysRule() {
+    QFETCH(uint, begin);
+    QFETCH(uint, end);
+    QFETCH(qsizetype, n);
+    const QList<ColorValue> expected = todaysColors(ColorValue(begin), ColorValue(end), n);
+    QCOMPARE(expected.size(), n);
+    const GradientSampler sampler(Gradient::TwoColor(ColorValue(begin), ColorValue(end)), n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (sampler.colorAt(i) != expected[i])
+            QFAIL(qPrintable(
+                QStringLiteral("piece %1: %2, today %3")
+                    .arg(i)
+                    .arg(FormatWebColor(sampler.colorAt(i)), FormatWebColor(expected[i]))));
+    }
+}
+
+void TestGradient::twoStopSrgbIsTodaysRuleOnRandomInputs() {
+    QRandomGenerator random(20240611);
+    for (int round = 0; round < 300; ++round) {
+        const ColorValue begin(random.bounded(0x1000000u));
+        const ColorValue end(random.bounded(0x1000000u));
+        const qsizetype n = 2 + random.bounded(round < 250 ? 300 : 40000);
+        const QList<ColorValue> expected = todaysColors(begin, end, n);
+        const GradientSampler sampler(Gradient::TwoColor(begin, end), n);
+        // Random order as well as in turn, so the sampler's run cache is not
+        // what makes it right.
+        for (qsizetype i = 0; i < n; ++i)
+            QCOMPARE(sampler.colorAt(i), expected[i]);
+        for (int probe = 0; probe < 50; ++probe) {
+            const qsizetype i = random.bounded(n);
+            QCOMPARE(sampler.colorAt(i), expected[i]);
+        }
+    }
+}
+
+// Stops with no positions sit at k / (s - 1); with n - 1 a multiple of
+// s - 1 every stop lands on a piece, and each segment is today's two-colour
+// gradient over its own pieces. Thirds and fifths are not decimal, so this
+// fails if positions go through floating point.
+void TestGradient::srgbSegmentsAreTodaysRuleBetweenStops() {
+    QRandomGenerator random(7);
+    for (int round = 0; round < 200; ++round) {
+        const int stopCount = 2 + int(random.bounded(5));
+        const qsizetype perSegment = 1 + random.bounded(round < 150 ? 60 : 5000);
+        Gradient g;
+        for (int k = 0; k < stopCount; ++k)
+            g.stops.append({ColorValue(random.bounded(0x1000000u)), std::nullopt});
+        const qsizetype n = perSegment * (stopCount - 1) + 1;
+        const GradientSampler sampler(g, n);
+        for (int k = 0; k + 1 < stopCount; ++k) {
+            const QList<ColorValue> expected =
+                todaysColors(g.stops[k].color, g.stops[k + 1].color, perSegment + 1);
+            for (qsizetype j = 0; j <= perSegment; ++j) {
+                // The last piece of a segment is the next stop's own colour either way.
+                QCOMPARE(sampler.colorAt(k * perSegment + j), expected[j]);
+            }
+        }
+    }
+}
+
+void TestGradient::fixedPositions_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<QList<double>>("percent");
+    // The fix-up examples of CSS Images, and runs around them.
+    QTest::newRow("none given") << "#f00, #0f0, #00f" << QList<double>{0, 50, 100};
+    QTest::newRow("middle given") << "#f00, #0f0 20%, #00f" << QList<double>{0, 20, 100};
+    QTest::newRow("wrapped over lines") << "#f00,\n#0f0\t20%,\r\n  #00f\n"
+                                        << QList<double>{0, 20, 100};
+    QTest::newRow("lower raised to an earlier one")
+        << "#f00 40%, #ff0 30%, #00f 65%" << QList<double>{40, 40, 65};
+    QTest::newRow("run spread between known")
+        << "#f00 20%, #0f0, #00f, #fff 80%" << QList<double>{20, 40, 60, 80};
+    QTest::newRow("run up to a defaulted end")
+        << "#f00, #0f0 50%, #00f, #fff" << QList<double>{0, 50, 75, 100};
+    QTest::newRow("thirds") << "#f00, #0f0, #00f, #fff"
+                            << QList<double>{0, 100.0 / 3, 200.0 / 3, 100};
+    QTest::newRow("reversed pair is a hard edge") << "#f00 80%, #00f 20%" << QList<double>{80, 80};
+    QTest::newRow("missing between raised ones")
+        << "#f00 50%, #0f0, #00f 30%" << QList<double>{50, 50, 50};
+    QTest::newRow("first given late") << "#f00 10%, #0f0, #00f" << QList<double>{10, 55, 100};
+    QTest::newRow("decimals") << "#f00 12.5%, #00f 87.25%" << QList<double>{12.5, 87.25};
+    QTest::newRow("end below the start")
+        << "#f00 60%, #0f0, #00f 10%, #fff" << QList<double>{60, 60, 60, 100};
+}
+
+void TestGradient::fixedPositions() {
+    QFETCH(QString, stops);
+    QFETCH(QList<double>, percent);
+    QString error;
+    const std::optional<Gradient> g = ParseStops(stops, &error);
+    QVERIFY2(g, qPrintable(error));
+    const QList<double> fixed = FixedPositions(*g);
+    QCOMPARE(fixed.size(), percent.size());
+    for (qsizetype k = 0; k < fixed.size(); ++k)
+        QVERIFY2(std::abs(fixed[k] - percent[k] / 100) < 1e-12,
+                 qPrintable(QStringLiteral("stop %1 at %2").arg(k).arg(fixed[k] * 100)));
+}
+
+void TestGradient::piecesAtEdges_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<QStringList>("colors");
+    // Five pieces at t = 0, 0.25, 0.5, 0.75, 1.
+    QTest::newRow("hard edge: the piece on it takes the later stop")
+        << "#f00, #0f0 50%, #00f 50%, #fff" << int(ColorSpace::Srgb)
+        << QStringList{"#ff0000", "#807f00", "#0000ff", "#7f7fff", "#ffffff"};
+    QTest::newRow("several stops on one place: the last wins")
+        << "#f00, #0f0 50%, #00f 50%, #ff0 50%, #fff" << int(ColorSpace::Srgb)
+        << QStringList{"#ff0000", "#807f00", "#ffff00", "#ffff7f", "#ffffff"};
+    QTest::newRow("before the first stop and after the last")
+        << "#f00 25%, #00f 75%" << int(ColorSpace::Srgb)
+        << QStringList{"#ff0000", "#ff0000", "#80007f", "#0000ff", "#0000ff"};
+    QTest::newRow("a falling channel rounds toward the segment's first colour")
+        << "#000, #fff 50%, #000" << int(ColorSpace::Srgb)
+        << QStringList{"#000000", "#7f7f7f", "#ffffff", "#808080", "#000000"};
+    QTest::newRow("hard edge in oklab")
+        << "#f00, #f00 50%, #00f 50%, #00f" << int(ColorSpace::Oklab)
+        << QStringList{"#ff0000", "#ff0000", "#0000ff", "#0000ff", "#0000ff"};
+    QTest::newRow("all stops at one place")
+        << "#f00 30%, #0f0 30%, #00f 30%" << int(ColorSpace::Oklch)
+        << QStringList{"#ff0000", "#ff0000", "#0000ff", "#0000ff", "#0000ff"};
+}
+
+void TestGradient::piecesAtEdges() {
+    QFETCH(QString, stops);
+    QFETCH(int, space);
+    QFETCH(QStringList, colors);
+    std::optional<Gradient> g = ParseStops(stops);
+    QVERIFY(g);
+    g->space = ColorSpace(space);
+    QCOMPARE(colorsOf(GradientSampler(*g, 5)), colors);
+}
+
+void TestGradient::parseStopsErrors_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing") << "  "
+                             << "two or more stops, none given";
+    QTest::newRow("one stop") << "#f00 20%"
+                              << "two or more stops, 1 given";
+    QTest::newRow("bad colour") << "#f00, #12345, #fff"
+                                << "stop 2: malformed colour \"#12345\"";
+    QTest::newRow("named colour") << "red, blue"
+                                  << "stop 1: malformed colour \"red\"";
+    QTest::newRow("empty item") << "#f00, , #00f"
+                                << "stop 2 is empty";
+    QTest::newRow("trailing comma") << "#f00, #00f,"
+                                    << "stop 3 is empty";
+    QTest::newRow("above 100") << "#f00 100.5%, #00f"
+                               << "stop 1: position \"100.5%\" is out";
+    QTest::newRow("negative") << "#f00, #00f -5%"
+                              << "stop 2: position \"-5%\" is out";
+    QTest::newRow("no percent sign") << "#f00 40, #00f"
+                                     << "stop 1: position \"40\" is not a percentage";
+    QTest::newRow("not a number") << "#f00 4x%, #00f"
+                                  << "stop 1: bad number \"4x%\"";
+    QTest::newRow("exponent") << "#f00 1e1%, #00f"
+                              << "stop 1: bad number \"1e1%\"";
+    QTest::newRow("two dots") << "#f00 1.2.3%, #00f"
+                              << "stop 1: bad number \"1.2.3%\"";
+    QTest::newRow("bare dot") << "#f00 .%, #00f"
+                              << "stop 1: bad number \".%\"";
+    QTest::newRow("two positions") << "#f00 10% 20%, #00f"
+                                   << "stop 1: bad number \"10% 20%\"";
+    QTest::newRow("comma decimal") << "#f00 12,5%, #00f"
+                                   << "stop 1: position \"12\" is not";
+}
+
+void TestGradient::parseStopsErrors() {
+    QFETCH(QString, stops);
+    QFETCH(QString, message);
+    QString error;
+    QVERIFY(!ParseStops(stops, &error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY(!ParseStops(stops)); // no error wanted is fine too
+}
+
+void TestGradient::formatStopsRoundTrip_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<QString>("canonical");
+    QTest::newRow("spacing and case") << " #F00 ,00ff00   40% ,#0000ff"
+                                      << "#ff0000, #00ff00 40%, #0000ff";
+    QTest::newRow("short forms and ends") << "#000 0%, #fff 100%"
+                                          << "#000000 0%, #ffffff 100%";
+    QTest::newRow("decimals, never an exponent")
+        << "#abc 12.5%, #def 0.0000001%, #123 99.999999%"
+        << "#aabbcc 12.5%, #ddeeff 0.0000001%, #112233 99.999999%";
+    QTest::newRow("leading dot and zeros") << "#f00 .5%, #00f 007%"
+                                           << "#ff0000 0.5%, #0000ff 7%";
+    // A signed zero is still in range, and is written as a plain one.
+    QTest::newRow("minus zero") << "#f00 -0%, #00f -0.0%"
+                                << "#ff0000 0%, #0000ff 0%";
+    QTest::newRow("tabs") << "#f00\t10%,\t#00f"
+                          << "#ff0000 10%, #0000ff";
+}
+
+void TestGradient::formatStopsRoundTrip() {
+    QFETCH(QString, stops);
+    QFETCH(QString, canonical);
+    const std::optional<Gradient> g = ParseStops(stops);
+    QVERIFY(g);
+    QCOMPARE(FormatStops(*g), canonical);
+    const std::optional<Gradient> again = ParseStops(canonical);
+    QVERIFY(again);
+    QCOMPARE(again->stops, g->stops);
+}
+
+void TestGradient::names() {
+    const QStringList spaces{"srgb", "srgb-linear", "oklab", "oklch", "hsl", "hsv"};
+    QStringList polar;
+    for (const QString& name : spaces) {
+        const std::optional<ColorSpace> space = ColorSpaceFromName(name);
+        QVERIFY2(space, qPrintable(name));
+        QCOMPARE(ColorSpaceName(*space), name);
+        if (HasHue(*space))
+            polar << name;
+    }
+    QCOMPARE(polar, (QStringList{"oklch", "hsl", "hsv"}));
+    for (const char* latin : {"shorter", "longer", "increasing", "decreasing"}) {
+        const QString name = QString::fromLatin1(latin);
+        const std::optional<HueDirection> direction = HueDirectionFromName(name);
+        QVERIFY2(direction, qPrintable(name));
+        QCOMPARE(HueDirectionName(*direction), name);
+    }
+    for (const char* bad : {"", "SRGB", "lab", "srgb ", "rgb"})
+        QVERIFY2(!ColorSpaceFromName(QString::fromLatin1(bad)), bad);
+    for (const char* bad : {"", "short", "Longer", "clockwise"})
+        QVERIFY2(!HueDirectionFromName(QString::fromLatin1(bad)), bad);
+    QCOMPARE(Gradient::TwoColor(RgbColor(255, 0, 0), RgbColor(0, 0, 255)).space, ColorSpace::Srgb);
+    QCOMPARE(FormatStops(Gradient::TwoColor(RgbColor(255, 0, 0), RgbColor(0, 0, 255))),
+             QStringLiteral("#ff0000, #0000ff"));
+}
+
+// Reference values from the CSS Color 4 editors' own colour library
+// (interpolation with its CSS gamut mapping), not from this code: the exact
+// colour in 0..255 per channel and, where no channel is near a rounding tie,
+// the 8-bit colour written.
+void TestGradient::spaces_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("hue");
+    QTest::addColumn<int>("piece"); // of five: t = piece / 4
+    QTest::addColumn<double>("r");
+    QTest::addColumn<double>("g");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<QString>("hex");
+    const int shorter = int(HueDirection::Shorter), longer = int(HueDirection::Longer);
+    const int increasing = int(HueDirection::Increasing);
+    const int decreasing = int(HueDirection::Decreasing);
+    const int linear = int(ColorSpace::SrgbLinear), oklab = int(ColorSpace::Oklab);
+    const int oklch = int(ColorSpace::Oklch), hsl = int(ColorSpace::Hsl);
+    const int hsv = int(ColorSpace::Hsv);
+    QTest::newRow("srgb-linear red-blue middle")
+        << "#f00, #00f" << linear << shorter << 2 << 187.5160 << 0.0 << 187.5160 << "#bc00bc";
+    QTest::newRow("srgb-linear black-white quarter")
+        << "#000, #fff" << linear << shorter << 1 << 136.9602 << 136.9602 << 136.9602 << "#898989";
+    QTest::newRow("oklab red-blue quarter")
+        << "#f00, #00f" << oklab << shorter << 1 << 197.8838 << 73.0201 << 108.9518 << "#c6496d";
+    QTest::newRow("oklab red-blue middle")
+        << "#f00, #00f" << oklab << shorter << 2 << 140.3625 << 83.0333 << 162.3077 << "#8c53a2";
+    QTest::newRow("oklab yellow-blue middle")
+        << "#ff0, #00f" << oklab << shorter << 2 << 107.7506 << 171.4534 << 199.0385 << "#6cabc7";
+    QTest::newRow("oklab black-white quarter")
+        << "#000, #fff" << oklab << shorter << 1 << 33.5324 << 33.5324 << 33.5324 << "#222222";
+    QTest::newRow("oklch black-white middle, both greys")
+        << "#000, #fff" << oklch << longer << 2 << 99.0861 << 99.0861 << 99.0861 << "#636363";
+    QTest::newRow("oklch red-blue shorter middle, gamut mapped")
+        << "#f00, #00f" << oklch << shorter << 2 << 183.1668 << 0.0 << 190.1463 << "#b700be";
+    QTest::newRow("oklch red-blue decreasing quarter")
+        << "#f00, #00f" << oklch << decreasing << 1 << 227.7657 << 0.0 << 122.9636 << "#e4007b";
+    QTest::newRow("oklch red-blue longer middle")
+        << "#f00, #00f" << oklch << longer << 2 << 0.0 << 137.9140 << 14.0754 << "#008a0e";
+    QTest::newRow("oklch red-blue increasing quarter")
+        << "#f00, #00f" << oklch << increasing << 1 << 157.4527 << 116.5409 << 0.0 << "#9d7500";
+    QTest::newRow("oklch red-lime shorter quarter")
+        << "#f00, #0f0" << oklch << shorter << 1 << 236.7054 << 116.7964 << 0.0 << "#ed7500";
+    QTest::newRow("oklch red-lime longer quarter")
+        << "#f00, #0f0" << oklch << longer << 1 << 234.5571 << 67.7562 << 236.3441 << "#eb44ec";
+    QTest::newRow("oklch red-lime decreasing quarter")
+        << "#f00, #0f0" << oklch << decreasing << 1 << 234.5571 << 67.7562 << 236.3441 << "#eb44ec";
+    QTest::newRow("oklch yellow-blue shorter quarter")
+        << "#ff0, #00f" << oklch << shorter << 1 << 24.7350 << 241.5960 << 104.4781 << "#19f268";
+    QTest::newRow("oklch yellow-blue longer middle")
+        << "#ff0, #00f" << oklch << longer << 2 << 255.0 << 85.2346 << 138.2445 << "#ff558a";
+    QTest::newRow("hsl red-blue shorter middle")
+        << "#f00, #00f" << hsl << shorter << 2 << 255.0 << 0.0 << 255.0 << "#ff00ff";
+    QTest::newRow("hsl red-blue longer middle")
+        << "#f00, #00f" << hsl << longer << 2 << 0.0 << 255.0 << 0.0 << "#00ff00";
+    QTest::newRow("hsl red-blue increasing quarter")
+        << "#f00, #00f" << hsl << increasing << 1 << 255.0 << 255.0 << 0.0 << "#ffff00";
+    QTest::newRow("hsl yellow-blue decreasing quarter")
+        << "#ff0, #00f" << hsl << decreasing << 1 << 255.0 << 63.75 << 0.0 << "#ff4000";
+    QTest::newRow("hsl yellow-blue shorter middle")
+        << "#ff0, #00f" << hsl << shorter << 2 << 0.0 << 255.0 << 127.5 << "";
+    QTest::newRow("hsv yellow-blue increasing quarter")
+        << "#ff0, #00f" << hsv << increasing << 1 << 63.75 << 255.0 << 0.0 << "#40ff00";
+    QTest::newRow("hsv red-lime longer middle")
+        << "#f00, #0f0" << hsv << longer << 2 << 0.0 << 0.0 << 255.0 << "#0000ff";
+    QTest::newRow("hsv red-blue decreasing middle")
+        << "#f00, #00f" << hsv << decreasing << 2 << 255.0 << 0.0 << 255.0 << "#ff00ff";
+    // A grey stop has no hue: it takes the other stop's, then the direction applies.
+    QTest::newRow("oklch red-grey")
+        << "#f00, #808080" << oklch << shorter << 2 << 197.7262 << 98.8727 << 85.5192 << "#c66356";
+    QTest::newRow("oklch grey-blue")
+        << "#808080, #00f" << oklch << shorter << 2 << 58.5271 << 100.2033 << 195.7756 << "#3b64c4";
+    QTest::newRow("oklch white-blue")
+        << "#fff, #00f" << oklch << shorter << 2 << 115.5188 << 162.7105 << 255.0 << "#74a3ff";
+    QTest::newRow("oklch black-red")
+        << "#000, #f00" << oklch << shorter << 2 << 99.0861 << 0.0 << 0.0 << "#630000";
+    QTest::newRow("oklch red-grey longer turns once")
+        << "#f00, #808080" << oklch << longer << 2 << 0.0 << 151.6896 << 172.7881 << "#0098ad";
+    QTest::newRow("hsl red-grey") << "#f00, #808080" << hsl << shorter << 2 << 191.375 << 64.125
+                                  << 64.125 << "#bf4040";
+    QTest::newRow("hsl white-blue")
+        << "#fff, #00f" << hsl << shorter << 2 << 159.375 << 159.375 << 223.125 << "#9f9fdf";
+    QTest::newRow("hsv grey-blue")
+        << "#808080, #00f" << hsv << shorter << 2 << 95.75 << 95.75 << 191.5 << "";
+    QTest::newRow("hsv black-red")
+        << "#000, #f00" << hsv << shorter << 2 << 127.5 << 63.75 << 63.75 << "";
+}
+
+void TestGradient::spaces() {
+    QFETCH(QString, stops);
+    QFETCH(int, space);
+    QFETCH(int, hue);
+    QFETCH(int, piece);
+    QFETCH(double, r);
+    QFETCH(double, g);
+    QFETCH(double, b);
+    QFETCH(QString, hex);
+    std::optional<Gradient> gradient = ParseStops(stops);
+    QVERIFY(gradient);
+    gradient->space = ColorSpace(space);
+    gradient->hue = HueDirection(hue);
+    const GradientSampler sampler(*gradient, 5);
+    const Rgb exact = srgbOf(sampler.exactAt(piece));
+    // The reference uses CSS's derivation of the OKLab matrices and stops its
+    // chroma search at its own step: a few hundredths of a level apart.
+    QVERIFY2(std::abs(exact.r - r) < 0.1 && std::abs(exact.g - g) < 0.1 &&
+                 std::abs(exact.b - b) < 0.1,
+             qPrintable(DescribeRgb(exact, 4)));
+    if (!hex.isEmpty())
+        QCOMPARE(FormatWebColor(sampler.colorAt(piece)), hex);
+}
+
+void TestGradient::greyStopsKeepTheirNeighbourHue_data() {
+    QTest::addColumn<int>("space");
+    QTest::newRow("oklch") << int(ColorSpace::Oklch);
+    QTest::newRow("hsl") << int(ColorSpace::Hsl);
+    QTest::newRow("hsv") << int(ColorSpace::Hsv);
+}
+
+// Through grey, white and black the hue stays the coloured stop's on each
+// side: no piece wanders round the wheel.
+void TestGradient::greyStopsKeepTheirNeighbourHue() {
+    QFETCH(int, space);
+    const Gradient g =
+        stopsOf("#e03030, #777777, #3050e0, #ffffff, #30c040, #000000", ColorSpace(space));
+    const double hues[] = {ToOklch(OklabOf(RgbColor(0xe0, 0x30, 0x30))).h,
+                           ToOklch(OklabOf(RgbColor(0x30, 0x50, 0xe0))).h,
+                           ToOklch(OklabOf(RgbColor(0x30, 0xc0, 0x40))).h};
+    const qsizetype n = 5 * 200 + 1;
+    const GradientSampler sampler(g, n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const Oklch lch = ToOklch(sampler.exactAt(i));
+        if (lch.C < 0.03)
+            continue; // too grey for its hue to show
+        const int segment = int(std::min<qsizetype>(i / 200, 4));
+        const double expected = hues[(segment + 1) / 2];
+        // HSL and HSV keep their own hue, not OKLCH's: a few degrees of slack.
+        QVERIFY2(
+            HueDistance(lch.h, expected) < 12,
+            qPrintable(
+                QStringLiteral("piece %1: hue %2, stop hue %3").arg(i).arg(lch.h).arg(expected)));
+    }
+}
+
+void TestGradient::runsAgreeWithPieceByPiece_data() {
+    QTest::addColumn<int>("space");
+    QTest::addColumn<qsizetype>("n");
+    for (int space = 0; space <= int(ColorSpace::Hsv); ++space) {
+        const QByteArray name = ColorSpaceName(ColorSpace(space)).toLatin1();
+        QTest::newRow(name + ", few pieces") << space << qsizetype(3001);
+        QTest::newRow(name + ", many pieces") << space << qsizetype(250'003);
+    }
+}
+
+// A writer walks forward and asks sameColorUntil for whole runs; every piece
+// of a run must be the colour a lone lookup of that piece gives.
+void TestGradient::runsAgreeWithPieceByPiece() {
+    QFETCH(int, space);
+    QFETCH(qsizetype, n);
+    const Gradient g = stopsOf("#ff2000, #20ff00 30%, #808080, #2040ff 70%, #fff 70%, #e000c0",
+                               ColorSpace(space), HueDirection::Longer);
+    const GradientSampler forward(g, n);
+    const GradientSampler backward(g, n);
+    QList<ColorValue> alone(n);
+    for (qsizetype i = n - 1; i >= 0; --i) // backwards, so no run cache helps
+        alone[i] = backward.colorAt(i);
+    qsizetype runs = 0;
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype end = forward.sameColorUntil(i);
+        QVERIFY(end > i && end <= n);
+        const ColorValue color = forward.colorAt(i);
+        for (qsizetype j = i; j < end; ++j) {
+            if (alone[j] != color)
+                QFAIL(qPrintable(QStringLiteral("piece %1 of the run at %2: %3, alone %4")
+                                     .arg(j)
+                                     .arg(i)
+                                     .arg(FormatWebColor(color), FormatWebColor(alone[j]))));
+        }
+        i = end;
+        ++runs;
+    }
+    // Long texts have long runs: the point of asking for them.
+    if (n > 100'000)
+        QVERIFY2(runs < 20'000, qPrintable(QString::number(runs)));
+}
+
+void TestGradient::writtenColourIsTheExactOneRounded() {
+    for (int space = int(ColorSpace::SrgbLinear); space <= int(ColorSpace::Hsv); ++space) {
+        const Gradient g = stopsOf("#ff2000, #20ff00, #2040ff, #e000c0", ColorSpace(space));
+        const qsizetype n = 601;
+        const GradientSampler sampler(g, n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const Rgb exact = srgbOf(sampler.exactAt(i));
+            const ColorValue color = sampler.colorAt(i);
+            const double channels[3] = {exact.r, exact.g, exact.b};
+            const int written[3] = {RedOf(color), GreenOf(color), BlueOf(color)};
+            for (int k = 0; k < 3; ++k) {
+                // HSL often lands on x.5 exactly, which the trip through
+                // OKLab may tip either way.
+                const double tie = std::abs(channels[k] - std::floor(channels[k]) - 0.5);
+                const double slack = tie < 1e-4 ? 0.5 + 1e-4 : 0.5;
+                QVERIFY2(std::abs(channels[k] - written[k]) <= slack,
+                         qPrintable(QStringLiteral("%1 piece %2: %3 written as %4")
+                                        .arg(ColorSpaceName(ColorSpace(space)))
+                                        .arg(i)
+                                        .arg(DescribeRgb(exact, 4), FormatWebColor(color))));
+            }
+        }
+    }
+    // srgb truncates toward the first colour; the exact colour is the true middle.
+    const GradientSampler srgb(Gradient::TwoColor(RgbColor(255, 0, 0), RgbColor(0, 0, 255)), 3);
+    const Rgb middle = srgbOf(srgb.exactAt(1));
+    QVERIFY2(std::abs(middle.r - 127.5) < 1e-4 && std::abs(middle.b - 127.5) < 1e-4,
+             qPrintable(DescribeRgb(middle, 4)));
+    QCOMPARE(srgb.colorAt(1), RgbColor(128, 0, 127));
+}
+
+// Past 4097 pieces a segment is sampled at fixed steps; a piece of a long
+// text must still get the colour a short text gets at the same place.
+void TestGradient::longSegmentsFollowTheExactGradient() {
+    for (int space = int(ColorSpace::SrgbLinear); space <= int(ColorSpace::Hsv); ++space) {
+        const Gradient g = stopsOf("#ff2000, #20ff00 30%, #2040ff, #e000c0", ColorSpace(space),
+                                   HueDirection::Longer);
+        const qsizetype shortN = 1001, stride = 397;
+        const GradientSampler shortText(g, shortN);
+        const GradientSampler longText(g, (shortN - 1) * stride + 1);
+        for (qsizetype j = 0; j < shortN; ++j) {
+            const ColorValue a = shortText.colorAt(j), b = longText.colorAt(j * stride);
+            const bool close = std::abs(RedOf(a) - RedOf(b)) <= 1 &&
+                               std::abs(GreenOf(a) - GreenOf(b)) <= 1 &&
+                               std::abs(BlueOf(a) - BlueOf(b)) <= 1;
+            QVERIFY2(close, qPrintable(QStringLiteral("%1 at %2: %3 short, %4 long")
+                                           .arg(ColorSpaceName(ColorSpace(space)))
+                                           .arg(j)
+                                           .arg(FormatWebColor(a), FormatWebColor(b))));
+            // A tenth of a just-noticeable difference.
+            const double error = DeltaEOK(shortText.exactAt(j), longText.exactAt(j * stride));
+            QVERIFY2(error < 0.002, qPrintable(QString::number(error)));
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(TestGradient)
+#include "tst_gradient.moc"
