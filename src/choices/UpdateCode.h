@@ -46,7 +46,7 @@ public:
     virtual void hideInput() = 0;
 
     // The window's gradient and options, when it has more than the two
-    // colours; none keeps the code of old, byte for byte.
+    // colours; none writes the two-colour code, byte for byte.
     virtual std::optional<CodeRequest> codeRequest() const { return std::nullopt; }
     // Told after the code of a request was written (not for replies).
     virtual void codeReported(const CodeReport& /*report*/) {}

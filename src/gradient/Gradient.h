@@ -38,7 +38,7 @@ struct Gradient {
     ColorSpace space = ColorSpace::Srgb;
     HueDirection hue = HueDirection::Shorter;
 
-    // Begin and end colour, no positions: the gradient of old.
+    // Begin and end colour, no positions: the plain window's gradient.
     static Gradient TwoColor(ColorValue begin, ColorValue end);
 
     friend bool operator==(const Gradient& a, const Gradient& b) {
@@ -76,8 +76,8 @@ QList<double> FixedPositions(const Gradient& gradient);
 //
 // srgb is the integer rule: each channel the segment's first colour plus
 // trunc(delta * u), with u an exact fraction of the piece index and the stop
-// positions, so two stops at 0 % and 100 % give the two-colour code of old
-// byte for byte. The other spaces interpolate as CSS Color 4 does, map
+// positions, so two stops at 0 % and 100 % give the two-colour integer
+// code byte for byte. The other spaces interpolate as CSS Color 4 does, map
 // colours outside sRGB back with its gamut mapping and round each channel
 // to the nearest 8-bit value; a segment longer than 4097 pieces is sampled
 // at 4096 even steps, each piece taking the nearest (a shift of at most

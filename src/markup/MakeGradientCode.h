@@ -75,7 +75,8 @@ private:
     std::unique_ptr<GradientSampler> m_sampler; // set for all but the integer rule
 };
 
-// Whether the gradient is two sRGB stops at the very ends: today's rule.
+// Whether the gradient is two sRGB stops at the very ends, which the
+// two-colour integer rule writes.
 bool IsPlainTwoColor(const Gradient& gradient);
 
 // The whole gradient code for the text; empty for fewer than two characters

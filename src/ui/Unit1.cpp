@@ -264,8 +264,8 @@ void TForm1::hideInput() {
 }
 
 std::optional<CodeRequest> TForm1::codeRequest() const {
-    // The panel's choices count while it is open; closed, the window is the
-    // one of old.
+    // The panel's choices count while it is open; closed, the window writes
+    // its two-colour code, which users of the plain window rely on.
     if (!m_panelOpen)
         return std::nullopt;
     const PanelSettings settings = m_panel->settings();

@@ -76,7 +76,7 @@ public:
     GradientPanel* panel() const { return m_panel; }
 
     // The gradient the swatches, the stop list and the panel's space and hue
-    // make; with the panel untouched, the two colours of old.
+    // make; with the panel untouched, the two swatches alone.
     Gradient currentGradient() const;
     // Puts a gradient into the swatches, the stop list and the panel.
     void applyGradient(const Gradient& gradient);
