@@ -5,6 +5,7 @@
 
 #include "color/ColorValue.h"
 #include "gradient/Gradient.h"
+#include "markup/CodeStyle.h"
 #include "markup/MakeGradientCode.h"
 #include "unicode/GraphemeClusters.h"
 
@@ -27,6 +28,8 @@ struct CodeOptions {
     std::optional<double> merge;        // neighbours share a tag within this ΔE_OK
     std::optional<qsizetype> maxLength; // code points of code at most this
     bool measure = false;               // work out the figures of CodeStats while writing
+    CodeStyles styles;                  // laid over the whole, where the kind shows them
+    bool compact = false;               // minimessage: one gradient tag from the stops
 };
 
 // The template's own errors ("{text}" missing, an unknown field, a lone
