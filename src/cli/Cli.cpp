@@ -93,6 +93,14 @@ int finishOutput(QIODevice& out, QIODevice& err) {
     return flushed(out) ? CliSuccess : outputFailed(out, err);
 }
 
+// A line of figures on standard error; it is output asked for, so losing it
+// fails the run like losing the code (there is nowhere to say so).
+int writeFigures(QIODevice& err, const QString& line) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    return writeAll(err, bytes.constData(), bytes.size()) && flushed(err) ? CliSuccess
+                                                                          : CliOutputFailed;
+}
+
 int writeWhole(QIODevice& out, QIODevice& err, const QByteArray& bytes) {
     if (!writeAll(out, bytes.constData(), bytes.size()))
         return outputFailed(out, err);
@@ -371,13 +379,12 @@ Parsed parseSettings(const QList<QByteArray>& argv) {
 // All of a device, or nothing when reading fails.
 std::optional<QByteArray> readAllOf(QIODevice& in) {
     QByteArray data;
-    const auto* file = qobject_cast<const QFileDevice*>(&in);
     for (;;) {
         const qsizetype room = qMax<qsizetype>(kChunkSize, data.size() / 2);
         const qsizetype at = data.size();
         data.resize(at + room);
         const qint64 n = in.read(data.data() + at, room);
-        if (n < 0 || (file && file->error() != QFileDevice::NoError))
+        if (n < 0)
             return std::nullopt;
         data.resize(at + qsizetype(n));
         if (n == 0)
@@ -432,17 +439,16 @@ int writeRequest(const Settings& settings, const QByteArray& text, QIODevice& ou
         return outputFailed(out, err);
     if (const int status = finishOutput(out, err); status != CliSuccess)
         return status;
-    if (settings.stats) {
-        const CodeStats& s = written.stats;
-        err.write(QStringLiteral("code_points=%1 bytes=%2 clusters=%3 runs=%4 max_error=%5\n")
-                      .arg(s.codePoints)
-                      .arg(s.bytes)
-                      .arg(s.clusters)
-                      .arg(s.runs)
-                      .arg(s.maxError, 0, 'f', 4)
-                      .toUtf8());
-    }
-    return CliSuccess;
+    if (!settings.stats)
+        return CliSuccess;
+    const CodeStats& s = written.stats;
+    return writeFigures(err, QStringLiteral("code_points=%1 bytes=%2 clusters=%3 runs=%4 "
+                                            "max_error=%5")
+                                 .arg(s.codePoints)
+                                 .arg(s.bytes)
+                                 .arg(s.clusters)
+                                 .arg(s.runs)
+                                 .arg(s.maxError, 0, 'f', 4));
 }
 
 // Gradient code on standard input back to its plain text.
@@ -458,20 +464,18 @@ int decodeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevic
     }
     if (const int status = writeWhole(out, err, result->text); status != CliSuccess)
         return status;
-    if (settings.stats) {
-        // The tag too, so that the figures are the options that write the code again.
-        QString kind = DecodedKindName(result->kind);
-        if (result->tag)
-            kind += *result->tag == TagKind::FontTag ? QLatin1String(" tag=font")
-                                                     : QLatin1String(" tag=span");
-        err.write(QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4\n")
-                      .arg(kind)
-                      .arg(result->runs.size())
-                      .arg(result->clusters)
-                      .arg(FormatStops(StopsForDecoded(*result)))
-                      .toUtf8());
-    }
-    return CliSuccess;
+    if (!settings.stats)
+        return CliSuccess;
+    // The tag too, so that the figures are the options that write the code again.
+    QString kind = DecodedKindName(result->kind);
+    if (result->tag)
+        kind += *result->tag == TagKind::FontTag ? QLatin1String(" tag=font")
+                                                 : QLatin1String(" tag=span");
+    return writeFigures(err, QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4")
+                                 .arg(kind)
+                                 .arg(result->runs.size())
+                                 .arg(result->clusters)
+                                 .arg(FormatStops(StopsForDecoded(*result))));
 }
 
 int writeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {

@@ -535,26 +535,43 @@ void TestCli::reportsFailedInput() {
 void TestCli::closedStreams_data() {
     QTest::addColumn<QString>("redirect");
     QTest::addColumn<QString>("args");
-    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("message"); // empty: none can be seen
     QTest::newRow("standard output")
         << ">&-"
-        << "ab" << QByteArray("cannot write to standard output: it is closed");
-    QTest::newRow("standard input") << "<&-"
-                                    << "" << QByteArray("cannot read standard input: it is closed");
+        << "ab" << QByteArray() << QByteArray("cannot write to standard output: it is closed");
+    QTest::newRow("standard input")
+        << "<&-"
+        << "" << QByteArray() << QByteArray("cannot read standard input: it is closed");
+    QTest::newRow("standard input is a folder")
+        << "< /"
+        << "" << QByteArray() << QByteArray("cannot read standard input: Is a directory");
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        // The figures were asked for: losing them fails the run like losing the code.
+        QTest::newRow("figures to a full disk") << "2>/dev/full"
+                                                << "--stats ab" << QByteArray() << QByteArray();
+        QTest::newRow("decoded figures to a full disk")
+            << "2>/dev/full"
+            << "--decode --stats" << bb("ff0000", "a") + bb("0000ff", "b") << QByteArray();
+    }
 }
 
 void TestCli::closedStreams() {
     QFETCH(QString, redirect);
     QFETCH(QString, args);
+    QFETCH(QByteArray, input);
     QFETCH(QByteArray, message);
     QProcess process;
     process.start(QStringLiteral("/bin/sh"),
                   {"-c", QStringLiteral("exec \"$0\" %1 %2").arg(args, redirect),
                    QStringLiteral(HUESTRAND_CLI_PATH)});
+    process.write(input);
+    process.closeWriteChannel();
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(process.readAllStandardError(), "huestrand-cli: " + message + "\n");
+    QCOMPARE(process.readAllStandardError(),
+             message.isEmpty() ? QByteArray() : "huestrand-cli: " + message + "\n");
 }
 
 void TestCli::readerGoingAwayIsAFailedWrite() {
