@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "color/CssColor.h"
+#include "color/WebColor.h"
 
 #include "color/GamutMap.h"
 #include "color/HslHsv.h"
@@ -179,26 +180,17 @@ constexpr NamedColor kNamedColors[] = {
 constexpr int kNamedColorCount = int(sizeof(kNamedColors) / sizeof(kNamedColors[0]));
 static_assert(kNamedColorCount == 148, "CSS Color 4 names 148 colours");
 
-// n hex digits, as "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa" write them.
+// 3, 4, 6 or 8 hex digits, as "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa".
 std::optional<ColorValue> parseHex(QByteArrayView s, double* alpha) {
-    int v[8] = {15, 15, 15, 15, 15, 15, 15, 15};
     const qsizetype n = s.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        if (HexDigit(s[k]) < 0)
-            return std::nullopt;
-    }
-    if (n == 3 || n == 4) {
-        for (qsizetype k = 0; k < n; ++k)
-            v[2 * k] = v[2 * k + 1] = HexDigit(s[k]);
-    } else if (n == 6 || n == 8) {
-        for (qsizetype k = 0; k < n; ++k)
-            v[k] = HexDigit(s[k]);
-    } else {
+    if (n != 4 && n != 8)
+        return ParseHexColor(s);
+    const std::optional<quint32> v = ParseHex(s);
+    if (!v)
         return std::nullopt;
-    }
     if (alpha)
-        *alpha = (v[6] * 16 + v[7]) / 255.0;
-    return RgbColor(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]);
+        *alpha = (n == 4 ? int(*v & 15) * 17 : int(*v & 255)) / 255.0;
+    return ParseHexColor(s.first(n / 4 * 3));
 }
 
 // One argument of a colour function: a number with its unit, or "none".
