@@ -5,6 +5,7 @@
 #include "unicode/WhiteSpace.h"
 
 #include "color/Oklab.h"
+#include "color/WebColor.h"
 #include "color/Xterm256.h"
 #include "fitting/RunFitting.h"
 #include "markup/PieceFormat.h"
@@ -21,6 +22,26 @@ namespace huestrand {
 namespace {
 
 constexpr qsizetype kChunkBytes = 64 * 1024;
+
+// Bytes of the parts, at most.
+qsizetype widestBytes(const std::vector<Part>& parts) {
+    qsizetype n = 0;
+    for (const Part& part : parts) {
+        switch (part.kind) {
+        case Part::Literal:
+            n += part.literal.size();
+            break;
+        case Part::Digits:
+        case Part::DigitsUpper:
+            n += 6 * (1 + part.literal.size());
+            break;
+        default:
+            n += 6;
+            break;
+        }
+    }
+    return n;
+}
 
 // The template's fields; "{text}" splits it into open and close, and a
 // field with a ':' takes what follows it as the text before each digit.
@@ -75,12 +96,9 @@ std::optional<RunShape> parseTemplate(const QString& text, QString* error) {
                          .arg(i + 1);
             return std::nullopt;
         }
-        QString name = text.mid(i + 1, close - i - 1);
-        QString prefix;
-        if (const qsizetype colon = name.indexOf(QLatin1Char(':')); colon >= 0) {
-            prefix = name.mid(colon + 1);
-            name.truncate(colon);
-        }
+        const QString whole = text.mid(i + 1, close - i - 1);
+        const qsizetype colon = whole.indexOf(QLatin1Char(':'));
+        const QString name = colon < 0 ? whole : whole.left(colon);
         flush();
         if (name == QLatin1String("text")) {
             if (sawText) {
@@ -90,19 +108,19 @@ std::optional<RunShape> parseTemplate(const QString& text, QString* error) {
             sawText = true;
             parts = &shape.close;
         } else {
-            const bool hasPrefix = text.mid(i + 1, close - i - 1).contains(QLatin1Char(':'));
             const NamedField* field =
                 std::find_if(std::begin(kFields), std::end(kFields), [&](const NamedField& f) {
-                    return name == QLatin1String(f.name) && f.prefixed == hasPrefix;
+                    return name == QLatin1String(f.name) && f.prefixed == (colon >= 0);
                 });
             if (field == std::end(kFields)) {
                 *error = QStringLiteral("unknown field {%1} in the template (use {hex}, {HEX}, "
                                         "{digits:PREFIX}, {DIGITS:PREFIX}, {r}, {g}, {b} and "
                                         "{text})")
-                             .arg(text.mid(i + 1, close - i - 1));
+                             .arg(whole);
                 return std::nullopt;
             }
-            parts->push_back(Part{field->kind, prefix.toUtf8()});
+            parts->push_back(
+                Part{field->kind, colon < 0 ? QByteArray() : whole.mid(colon + 1).toUtf8()});
         }
         i = close;
     }
@@ -151,6 +169,13 @@ QString CheckCodeOptions(const CodeOptions& options) {
     return QString();
 }
 
+// The general writer. A kind is its RunShape: the parts of the tag that opens a
+// run and of the one that closes it (a new field is a Part kind that
+// RenderParts() fills in), what goes around the whole, and how its text is
+// escaped. Each run's colour passes through
+// CodeOptions::recolor before it is drawn. Code goes straight into a buffer
+// sized for a chunk plus the largest piece, so a cluster costs a few copies
+// and no appends.
 struct CodeWriter::State {
     QByteArrayView text;
     CodeOptions options;
@@ -179,7 +204,10 @@ struct CodeWriter::State {
     ColorValue shownColor;
     Oklab shownLab;
     QByteArray openBytes, closeBytes; // the current run's tags
-    QByteArray chunk;
+    qsizetype tagRoom = 0;            // bytes the widest tags and resets take around a cluster
+    QByteArray chunk;                 // the buffer; its first chunkSize bytes are the code
+    qsizetype chunkSize = 0;
+    qsizetype pendingAt = 0, pendingLength = -1; // a cluster read but not yet written
     // One plain piece a character: the templated writer does it all.
     std::unique_ptr<GradientCodeWriter> pieces;
 
@@ -193,8 +221,8 @@ struct CodeWriter::State {
         begun = false;
         escaper = TextEscaper(shape.escape);
         done = steps < 2;
-        chunk.reserve(kChunkBytes + 1024);
-        chunk.resize(0);
+        pendingLength = -1;
+        chunkSize = 0;
     }
 
     void beginRun() {
@@ -206,6 +234,8 @@ struct CodeWriter::State {
             color = runs[run].color;
             runEnd = runs[run].first + runs[run].count;
         }
+        if (options.recolor && !shape.palette) // a palette's runs are recoloured already
+            color = options.recolor(color);
         if (color != shownColor || openBytes.isEmpty()) {
             int index = 0;
             if (options.kind == CodeKind::Ansi256) {
@@ -223,36 +253,45 @@ struct CodeWriter::State {
         }
     }
 
-    void putText(const char* p, qsizetype n) { escaper.append(p, n, chunk); }
+    static char* put(char* out, const char* p, qsizetype n) {
+        std::memcpy(out, p, std::size_t(n));
+        return out + n;
+    }
+    static char* put(char* out, const QByteArray& bytes) {
+        return put(out, bytes.constData(), bytes.size());
+    }
 
-    void putOpen(const char* p) {
-        chunk += openBytes;
+    char* putText(char* out, const char* p, qsizetype n) { return escaper.put(out, p, n); }
+
+    char* putOpen(char* out, const char* p) {
+        out = put(out, openBytes);
         escaper.interrupt();
         if (shape.guardComma && p[0] == ',')
-            chunk += "\x02\x02"; // an empty bold toggle ends the colour code
+            out = put(out, "\x02\x02", 2); // an empty bold toggle ends the colour code
+        return out;
     }
 
     // One cluster, with the tags around it that it opens or closes.
-    void putCluster(const char* p, qsizetype n) {
+    char* putCluster(char* out, const char* p, qsizetype n) {
         const bool lineBreak = isLineBreak(p);
         if (options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n))) {
             if (terminal && lineBreak && colorShown) {
-                chunk += shape.lineReset;
+                out = put(out, shape.lineReset);
                 colorShown = false;
             }
             // Inside a run it is the run's text; between runs, text of its own.
             const bool between = step >= runEnd;
             if (between)
-                chunk += shape.rawOpen;
-            putText(p, n);
+                out = put(out, shape.rawOpen);
+            out = putText(out, p, n);
             if (between)
-                chunk += shape.rawClose;
-            return;
+                out = put(out, shape.rawClose);
+            return out;
         }
         if (step >= runEnd) {
             beginRun();
             if (!terminal)
-                putOpen(p);
+                out = putOpen(out, p);
             colorStale = true;
         }
         if (terminal) {
@@ -260,55 +299,76 @@ struct CodeWriter::State {
             // the line; the next character sets it again.
             if (lineBreak) {
                 if (colorShown) {
-                    chunk += shape.lineReset;
+                    out = put(out, shape.lineReset);
                     colorShown = false;
                 }
             } else if (!colorShown || colorStale) {
                 if (!colorShown)
-                    chunk += shape.lineStyles;
-                putOpen(p);
+                    out = put(out, shape.lineStyles);
+                out = putOpen(out, p);
                 colorShown = true;
                 colorStale = false;
             }
         }
         if (measure) {
             const Oklab exact = sampler->exactAt(step);
-            const Oklab drawn = runs.empty() && options.kind != CodeKind::Ansi256
-                                    ? OklabOf(sampler->colorAt(step))
-                                    : shownLab;
+            const Oklab drawn =
+                runs.empty() && options.kind != CodeKind::Ansi256 && !options.recolor
+                    ? OklabOf(sampler->colorAt(step))
+                    : shownLab;
             stats.maxError = std::max(stats.maxError, DeltaEOK(exact, drawn));
         }
-        putText(p, n);
+        out = putText(out, p, n);
         ++step;
         if (step == runEnd) {
-            chunk += closeBytes;
+            out = put(out, closeBytes);
             ++run;
         }
+        return out;
     }
 
+    // Room a cluster of n bytes may take with its tags.
+    qsizetype roomFor(qsizetype n) const { return tagRoom + n * escaper.widestPerByte(); }
+
     void fill() {
-        chunk.resize(0);
+        if (chunk.size() < kChunkBytes + roomFor(1))
+            chunk.resize(kChunkBytes + roomFor(64));
+        char* const begin = chunk.data();
+        char* out = begin;
         if (!done && !begun) {
-            chunk += shape.prefix;
+            out = put(out, shape.prefix);
             begun = true;
         }
-        while (!done && chunk.size() < kChunkBytes) {
-            const qsizetype at = cursor->position();
-            const qsizetype n = cursor->next();
-            if (n == 0) {
+        while (!done && out - begin < kChunkBytes) {
+            if (pendingLength < 0) {
+                pendingAt = cursor->position();
+                pendingLength = cursor->next();
+            }
+            if (pendingLength == 0) {
                 if (terminal && colorShown)
-                    chunk += shape.lineReset;
-                chunk += shape.suffix;
+                    out = put(out, shape.lineReset);
+                out = put(out, shape.suffix);
                 done = true;
                 break;
             }
-            putCluster(text.data() + at, n);
+            const qsizetype need = roomFor(pendingLength);
+            if (begin + chunk.size() - out < need) {
+                if (out != begin)
+                    break;          // the next chunk takes it
+                chunk.resize(need); // one huge cluster: room of its own
+                return fill();
+            }
+            out = putCluster(out, text.data() + pendingAt, pendingLength);
+            pendingLength = -1;
         }
+        chunkSize = out - begin;
         if (measure) {
-            stats.bytes += chunk.size();
-            stats.codePoints += codePointsOf(chunk.constData(), chunk.size());
+            stats.bytes += chunkSize;
+            stats.codePoints += codePointsOf(begin, chunkSize);
         }
     }
+
+    QByteArrayView code() const { return QByteArrayView(chunk.constData(), chunkSize); }
 
     // Code points of the whole code, by writing it once.
     qsizetype measureLength() {
@@ -316,13 +376,29 @@ struct CodeWriter::State {
         qsizetype total = 0;
         while (!done) {
             fill();
-            total += codePointsOf(chunk.constData(), chunk.size());
+            total += codePointsOf(chunk.constData(), chunkSize);
         }
         restart();
         return total;
     }
 
     void chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks);
+
+    // minimessage's one gradient tag, whole.
+    void writeCompact(QByteArrayView utf8Text, const Gradient& gradient) {
+        chunk = MiniMessageCompact(utf8Text, gradient, options.styles, &stats.clusters);
+        stats.runs = 1;
+        stats.bytes = chunk.size();
+        stats.codePoints = codePointsOf(chunk.constData(), chunk.size());
+        if (options.maxLength && stats.codePoints > *options.maxLength) {
+            status = Status::TooLong;
+            shortest = stats.codePoints;
+            error = QStringLiteral("the code cannot be shorter than %1 characters").arg(shortest);
+            chunk.clear();
+        }
+        done = chunk.isEmpty();
+        compactWhole = true;
+    }
 };
 
 // Neighbouring clusters whose exact colours lie this close (ΔE_OK) are
@@ -462,24 +538,12 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         return;
     }
     if (options.compact) {
-        d->chunk = MiniMessageCompact(utf8Text, gradient, options.styles, &d->stats.clusters);
-        d->stats.runs = 1;
-        d->stats.bytes = d->chunk.size();
-        d->stats.codePoints = codePointsOf(d->chunk.constData(), d->chunk.size());
-        if (options.maxLength && d->stats.codePoints > *options.maxLength) {
-            d->status = Status::TooLong;
-            d->shortest = d->stats.codePoints;
-            d->error =
-                QStringLiteral("the code cannot be shorter than %1 characters").arg(d->shortest);
-            d->chunk.clear();
-        }
-        d->done = d->chunk.isEmpty();
-        d->compactWhole = true;
+        d->writeCompact(utf8Text, gradient);
         return;
     }
     if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
         !options.escape && !options.merge && !options.maxLength && !options.measure &&
-        !options.styles.any()) {
+        !options.recolor && !options.styles.any()) {
         d->pieces =
             std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind, options.tag);
         d->done = d->pieces->atEnd();
@@ -488,7 +552,11 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     QString unused;
     d->shape = *shapeOf(options, &unused);
     d->terminal = d->shape.terminal;
-    const TextEscaper escaper(d->shape.escape);
+    const RunShape& shape = d->shape;
+    d->tagRoom = widestBytes(shape.open) + widestBytes(shape.close) + 2 * shape.lineReset.size() +
+                 shape.lineStyles.size() + shape.rawOpen.size() + shape.rawClose.size() +
+                 shape.prefix.size() + shape.suffix.size() + 4; // 4: a comma guard, "{}"
+    const TextEscaper escaper(shape.escape);
 
     // One pass to count the steps and the plain length of the text.
     qsizetype textCodePoints = 0, lineBreaks = 0;
@@ -502,10 +570,9 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         lineBreaks += isLineBreak(p);
         const bool raw = options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n));
         if (options.maxLength) {
-            textCodePoints +=
-                d->shape.escape == TextEscape::None ? codePointsOf(p, n) : escaper.codePoints(p, n);
+            textCodePoints += escaper.codePoints(p, n);
             if (raw)
-                textCodePoints += d->shape.rawOpen.size() + d->shape.rawClose.size();
+                textCodePoints += shape.rawOpen.size() + shape.rawClose.size();
         }
         if (!raw)
             ++d->steps;
@@ -522,8 +589,9 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->done = true;
         return;
     }
-    if (d->shape.palette) // neighbours that come out in one colour are one run
-        d->runs = PaletteRuns(std::move(d->runs), *d->sampler, d->steps, *d->shape.palette);
+    if (shape.palette) // neighbours that come out in one colour are one run
+        d->runs =
+            PaletteRuns(std::move(d->runs), *d->sampler, d->steps, *shape.palette, options.recolor);
     d->stats.runs = d->runs.empty() ? d->steps : qsizetype(d->runs.size());
     // Errors are measured against the colour drawn, which for the terminal
     // palette is not the run's own.
@@ -561,7 +629,7 @@ QByteArrayView CodeWriter::nextChunk() {
         return QByteArrayView(d->chunk);
     }
     d->fill();
-    return QByteArrayView(d->chunk);
+    return d->code();
 }
 CodeStats CodeWriter::stats() const {
     return d->stats;

@@ -5,6 +5,7 @@
 
 #include "markup/PieceFormat.h"
 
+#include <cstring>
 #include <iterator>
 
 namespace huestrand {
@@ -330,43 +331,6 @@ const char* latexOf(char c) {
     }
 }
 
-void appendJsonEscaped(char c, QByteArray& out) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    const auto u = static_cast<unsigned char>(c);
-    switch (c) {
-    case '"':
-        out += "\\\"";
-        return;
-    case '\\':
-        out += "\\\\";
-        return;
-    case '\n':
-        out += "\\n";
-        return;
-    case '\r':
-        out += "\\r";
-        return;
-    case '\t':
-        out += "\\t";
-        return;
-    case '\b':
-        out += "\\b";
-        return;
-    case '\f':
-        out += "\\f";
-        return;
-    default:
-        break;
-    }
-    if (u < 0x20) {
-        out += "\\u00";
-        out += kHex[u >> 4];
-        out += kHex[u & 15];
-    } else {
-        out += c;
-    }
-}
-
 } // namespace
 
 std::optional<RunShape> RunShapeOf(CodeKind kind, TagKind tag, bool escape, CodeStyles styles,
@@ -474,59 +438,129 @@ qsizetype WidestCodePoints(const std::vector<Part>& parts) {
     return n;
 }
 
-void TextEscaper::append(const char* p, qsizetype n, QByteArray& out) {
+namespace {
+
+char* putBytes(char* out, const char* p, qsizetype n) {
+    std::memcpy(out, p, std::size_t(n));
+    return out + n;
+}
+
+char* putString(char* out, const char* text) {
+    return putBytes(out, text, qsizetype(std::strlen(text)));
+}
+
+char* putJsonEscaped(char* out, char c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto u = static_cast<unsigned char>(c);
+    switch (c) {
+    case '"':
+        return putString(out, "\\\"");
+    case '\\':
+        return putString(out, "\\\\");
+    case '\n':
+        return putString(out, "\\n");
+    case '\r':
+        return putString(out, "\\r");
+    case '\t':
+        return putString(out, "\\t");
+    case '\b':
+        return putString(out, "\\b");
+    case '\f':
+        return putString(out, "\\f");
+    default:
+        break;
+    }
+    if (u >= 0x20) {
+        *out++ = c;
+        return out;
+    }
+    out = putString(out, "\\u00");
+    *out++ = kHex[u >> 4];
+    *out++ = kHex[u & 15];
+    return out;
+}
+
+} // namespace
+
+qsizetype TextEscaper::widestPerByte() const {
     switch (m_escape) {
     case TextEscape::None:
-        out.append(p, n);
-        return;
+        return 1;
+    case TextEscape::Html:
+    case TextEscape::Json:
+        return 6;
+    case TextEscape::MiniMessage:
+        return 2;
+    case TextEscape::Latex:
+        return 16; // \textbackslash{}
+    }
+    return 16;
+}
+
+char* TextEscaper::put(char* out, const char* p, qsizetype n) {
+    switch (m_escape) {
+    case TextEscape::None:
+        return putBytes(out, p, n);
     case TextEscape::Html:
         for (qsizetype i = 0; i < n; ++i) {
             if (const char* entity = entityOf(p[i]))
-                out.append(entity);
+                out = putString(out, entity);
             else
-                out.append(p[i]);
+                *out++ = p[i];
         }
-        return;
+        return out;
     case TextEscape::Json:
         for (qsizetype i = 0; i < n; ++i)
-            appendJsonEscaped(p[i], out);
-        return;
+            out = putJsonEscaped(out, p[i]);
+        return out;
     case TextEscape::MiniMessage:
         for (qsizetype i = 0; i < n; ++i) {
             if (p[i] == '<' || p[i] == '\\')
-                out.append('\\');
-            out.append(p[i]);
+                *out++ = '\\';
+            *out++ = p[i];
         }
-        return;
+        return out;
     case TextEscape::Latex:
         break;
     }
-    const bool lineBreak = n > 0 && (p[0] == '\n' || p[0] == '\r');
-    if (lineBreak) {
-        out.append("\\\\");
-        out.append(p, n);
+    if (n > 0 && (p[0] == '\n' || p[0] == '\r')) {
+        out = putString(out, "\\\\");
         m_afterBreak = true;
-        return;
+        return putBytes(out, p, n);
     }
     // \\ reads a following [ or * as its own argument, across the line break.
     if (m_afterBreak && n > 0 && (p[0] == '[' || p[0] == '*'))
-        out.append("{}");
+        out = putString(out, "{}");
     m_afterBreak = false;
     for (qsizetype i = 0; i < n; ++i) {
         if (const char* special = latexOf(p[i]))
-            out.append(special);
+            out = putString(out, special);
         else
-            out.append(p[i]);
+            *out++ = p[i];
     }
+    return out;
+}
+
+void TextEscaper::append(const char* p, qsizetype n, QByteArray& out) {
+    const qsizetype at = out.size();
+    out.resize(at + n * widestPerByte() + 4);
+    char* const end = put(out.data() + at, p, n);
+    out.truncate(end - out.constData());
 }
 
 qsizetype TextEscaper::codePoints(const char* p, qsizetype n) const {
-    TextEscaper alone(m_escape);
-    QByteArray bytes;
-    alone.append(p, n, bytes);
     qsizetype count = 0;
-    for (const char c : bytes)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    const auto countOf = [&count](const char* from, const char* to) {
+        for (; from != to; ++from)
+            count += (static_cast<unsigned char>(*from) & 0xC0) != 0x80;
+    };
+    if (m_escape == TextEscape::None) {
+        countOf(p, p + n);
+        return count;
+    }
+    TextEscaper alone(m_escape);
+    QByteArray bytes(n * widestPerByte() + 4, Qt::Uninitialized);
+    countOf(bytes.constData(), alone.put(bytes.data(), p, n));
     // A [ or * after a line break may cost "{}" more.
     if (m_escape == TextEscape::Latex && n > 0 && (p[0] == '[' || p[0] == '*'))
         count += 2;

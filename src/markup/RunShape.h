@@ -79,6 +79,10 @@ public:
     explicit TextEscaper(TextEscape escape = TextEscape::None) : m_escape(escape) {}
     TextEscape kind() const { return m_escape; }
     void append(const char* p, qsizetype n, QByteArray& out);
+    // The same into a buffer with room for n * widestPerByte() + 4 bytes;
+    // returns the end of what was written.
+    char* put(char* out, const char* p, qsizetype n);
+    qsizetype widestPerByte() const;
     // Markup other than text was written: a line break is no longer just before.
     void interrupt() { m_afterBreak = false; }
     // Code points that append adds for these bytes, counted alone.

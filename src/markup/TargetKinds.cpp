@@ -94,7 +94,8 @@ QByteArray MiniMessageCompact(QByteArrayView utf8Text, const Gradient& gradient,
 }
 
 std::vector<ColorRun> PaletteRuns(std::vector<ColorRun> runs, const GradientSampler& sampler,
-                                  qsizetype steps, const TargetPalette& palette) {
+                                  qsizetype steps, const TargetPalette& palette,
+                                  const std::function<ColorValue(ColorValue)>& recolor) {
     if (runs.empty()) {
         runs.reserve(std::size_t(steps));
         for (qsizetype i = 0; i < steps; ++i)
@@ -102,7 +103,7 @@ std::vector<ColorRun> PaletteRuns(std::vector<ColorRun> runs, const GradientSamp
     }
     std::vector<ColorRun> joined;
     for (ColorRun& run : runs) {
-        run.color = palette.colors[palette.nearest(run.color)];
+        run.color = palette.colors[palette.nearest(recolor ? recolor(run.color) : run.color)];
         if (!joined.empty() && joined.back().color == run.color)
             joined.back().count += run.count;
         else

@@ -29,9 +29,10 @@ QString CheckTargetOptions(const CodeOptions& options);
 QByteArray MiniMessageCompact(QByteArrayView utf8Text, const Gradient& gradient, CodeStyles styles,
                               qsizetype* clusters);
 
-// The runs (empty: one a step) in the palette's nearest colours, neighbours
-// of one colour joined.
+// The runs (empty: one a step), each recoloured when asked, in the palette's
+// nearest colours, neighbours of one colour joined.
 std::vector<ColorRun> PaletteRuns(std::vector<ColorRun> runs, const GradientSampler& sampler,
-                                  qsizetype steps, const TargetPalette& palette);
+                                  qsizetype steps, const TargetPalette& palette,
+                                  const std::function<ColorValue(ColorValue)>& recolor);
 
 } // namespace huestrand
