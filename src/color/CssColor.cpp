@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "color/CssColor.h"
+#include "color/WebColor.h"
 
 #include "text/Ascii.h"
 #include "text/HexDigit.h"
@@ -177,24 +178,14 @@ bool startsWithNoCase(QByteArrayView s, const char* prefix) {
     return s.size() >= n && EqualsNoCase(s.first(n), prefix);
 }
 
-// n hex digits from the start of s, or nothing when one is not a digit.
+// 3, 4, 6 or 8 hex digits; the alpha digits are checked and left out.
 std::optional<ColorValue> parseHex(QByteArrayView s) {
-    int v[6];
     const qsizetype n = s.size();
-    if (n == 3 || n == 4) {
-        for (int k = 0; k < 3; ++k)
-            v[2 * k] = v[2 * k + 1] = HexDigit(s[k]);
-    } else if (n == 6 || n == 8) {
-        for (int k = 0; k < 6; ++k)
-            v[k] = HexDigit(s[k]);
-    } else {
+    if (n != 4 && n != 8)
+        return ParseHexColor(s);
+    if (!ParseHex(s))
         return std::nullopt;
-    }
-    for (qsizetype k = 0; k < n; ++k) {
-        if (HexDigit(s[k]) < 0)
-            return std::nullopt;
-    }
-    return RgbColor(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]);
+    return ParseHexColor(s.first(n / 4 * 3));
 }
 
 // One rgb() component: a number 0..255 or a percentage, clamped and rounded.
