@@ -50,44 +50,38 @@ std::optional<ColorValue> ReadableColor(ColorValue color, ColorValue page, doubl
         const double y = RelativeLuminance(c);
         return (lighter ? y >= pageLuminance : y <= pageLuminance) && MeetsContrast(c, page, ratio);
     };
-    std::optional<double> up, down;
-    std::optional<ColorValue> upColor, downColor;
-    if (passes(colors::clWhite, true)) {
-        // pass at hi, fail at lo: the lowest lightness above that passes.
-        double lo = origin.L, hi = 1;
-        ColorValue best = colors::clWhite;
+    struct Found {
+        double distance; // in lightness from the colour's own
+        ColorValue color;
+    };
+    // From the colour's own lightness toward the end (1 or 0), whose colour
+    // (white or black) passes: the passing lightness nearest the start.
+    const auto search = [&](double end, ColorValue endColor, bool lighter) -> std::optional<Found> {
+        if (!passes(endColor, lighter))
+            return std::nullopt;
+        double failing = origin.L, passing = end;
+        ColorValue found = endColor;
         for (int i = 0; i < kSearchSteps; ++i) {
-            const double mid = (lo + hi) / 2;
+            const double mid = (failing + passing) / 2;
             const ColorValue c = at(mid);
-            if (passes(c, true)) {
-                hi = mid;
-                best = c;
+            if (passes(c, lighter)) {
+                passing = mid;
+                found = c;
             } else {
-                lo = mid;
+                failing = mid;
             }
         }
-        up = hi - origin.L;
-        upColor = best;
-    }
-    if (passes(colors::clBlack, false)) {
-        double lo = 0, hi = origin.L;
-        ColorValue best = colors::clBlack;
-        for (int i = 0; i < kSearchSteps; ++i) {
-            const double mid = (lo + hi) / 2;
-            const ColorValue c = at(mid);
-            if (passes(c, false)) {
-                lo = mid;
-                best = c;
-            } else {
-                hi = mid;
-            }
-        }
-        down = origin.L - lo;
-        downColor = best;
-    }
+        return Found{std::abs(passing - origin.L), found};
+    };
+    const std::optional<Found> up = search(1, colors::clWhite, true);
+    const std::optional<Found> down = search(0, colors::clBlack, false);
     if (up && down)
-        return *up <= *down ? upColor : downColor;
-    return up ? upColor : downColor;
+        return up->distance <= down->distance ? up->color : down->color;
+    if (up)
+        return up->color;
+    if (down)
+        return down->color;
+    return std::nullopt;
 }
 
 } // namespace huestrand
