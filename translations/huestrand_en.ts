@@ -209,6 +209,39 @@ If not, tell the author about the glitch</translation>
     </message>
 </context>
 <context>
+    <name>huestrand::BuiltInPresets</name>
+    <message>
+        <location filename="../src/choices/BuiltInPresets.cpp" line="12" />
+        <source>Радуга</source>
+        <translation>Rainbow</translation>
+    </message>
+    <message>
+        <location filename="../src/choices/BuiltInPresets.cpp" line="14" />
+        <source>Закат</source>
+        <translation>Sunset</translation>
+    </message>
+    <message>
+        <location filename="../src/choices/BuiltInPresets.cpp" line="16" />
+        <source>Море</source>
+        <translation>Sea</translation>
+    </message>
+    <message>
+        <location filename="../src/choices/BuiltInPresets.cpp" line="18" />
+        <source>Огонь</source>
+        <translation>Fire</translation>
+    </message>
+    <message>
+        <location filename="../src/choices/BuiltInPresets.cpp" line="20" />
+        <source>Лёд</source>
+        <translation>Ice</translation>
+    </message>
+    <message>
+        <location filename="../src/choices/BuiltInPresets.cpp" line="22" />
+        <source>Чёрно-белый</source>
+        <translation>Black and white</translation>
+    </message>
+</context>
+<context>
     <name>huestrand::GradientPanel</name>
     <message>
         <location filename="../src/ui/GradientPanel.cpp" line="66" />
@@ -709,36 +742,6 @@ If not, tell the author about the glitch</translation>
         <location filename="../src/ui/Unit1.cpp" line="290" />
         <source>Не уложить: наименьшая возможная длина кода - %1</source>
         <translation>Cannot fit: the shortest possible code is %1 characters</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/Unit1.cpp" line="316" />
-        <source>Радуга</source>
-        <translation>Rainbow</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/Unit1.cpp" line="318" />
-        <source>Закат</source>
-        <translation>Sunset</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/Unit1.cpp" line="319" />
-        <source>Море</source>
-        <translation>Sea</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/Unit1.cpp" line="320" />
-        <source>Огонь</source>
-        <translation>Fire</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/Unit1.cpp" line="321" />
-        <source>Лёд</source>
-        <translation>Ice</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/Unit1.cpp" line="322" />
-        <source>Чёрно-белый</source>
-        <translation>Black and white</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="336" />

@@ -13,33 +13,18 @@ namespace {
 
 // Writes the code of a request; a limit that not even one run can meet
 // leaves the code unfitted, and the report says so.
-QByteArray writeAll(CodeWriter& writer) {
-    QByteArray code;
-    while (!writer.atEnd())
-        code += writer.nextChunk();
-    return code;
-}
-
 QByteArray writeRequest(QByteArrayView utf8, CodeRequest request, CodeReport& report) {
-    CodeWriter writer(utf8, request.gradient, request.options);
-    report.status = writer.status();
-    switch (report.status) {
-    case CodeWriter::Status::BadOptions:
-        report.error = writer.error();
-        return {};
-    case CodeWriter::Status::TooLong: {
-        report.shortestLength = writer.shortestLength();
+    QByteArray code;
+    const CodeSink append = [&code](QByteArrayView chunk) {
+        code += chunk;
+        return true;
+    };
+    report = WriteCode(utf8, request, append);
+    if (report.status == CodeWriter::Status::TooLong) {
         request.options.maxLength.reset();
         request.options.merge.reset();
-        CodeWriter unfitted(utf8, request.gradient, request.options);
-        return writeAll(unfitted);
+        WriteCode(utf8, request, append);
     }
-    case CodeWriter::Status::Ok:
-        break;
-    }
-    QByteArray code = writeAll(writer);
-    report.stats = writer.stats();
-    report.measured = request.options.measure;
     return code;
 }
 
@@ -53,7 +38,7 @@ void UpdateCode(CodeWindow& window) {
         return;
     const CodeKind codeKind = *chosenCode;
     const TagKind tagKind = *chosenTag;
-    window.setTagChoiceEnabled(codeKind != CodeKind::BBCode);
+    window.setTagChoiceEnabled(HasTagChoice(codeKind));
 
     const QString text = window.inputText();
     const QByteArray utf8 = text.toUtf8();
@@ -62,13 +47,12 @@ void UpdateCode(CodeWindow& window) {
         return;
     }
 
-    std::optional<CodeRequest> request = window.codeRequest();
-    if (request) {
-        if (request->options.kind != CodeKind::Template)
-            request->options.kind = codeKind;
-        request->options.tag = tagKind;
+    std::optional<CodeSettings> settings = window.codeSettings();
+    if (settings) {
+        settings->kind = codeKind;
+        settings->tag = tagKind;
         CodeReport report;
-        const QByteArray code = writeRequest(utf8, *request, report);
+        const QByteArray code = writeRequest(utf8, MakeCodeRequest(*settings), report);
         window.setCode(QString::fromUtf8(code));
         window.codeReported(report);
     } else {

@@ -3,31 +3,14 @@
 
 #pragma once
 
+#include "choices/CodeSettings.h"
 #include "color/ColorValue.h"
-#include "gradient/Gradient.h"
-#include "markup/CodeWriter.h"
 
 #include <QString>
 
 #include <optional>
 
 namespace huestrand {
-
-// A gradient and options beyond the two colours and the two choices. The
-// code kind and tag come from the choices unless the kind is Template.
-struct CodeRequest {
-    Gradient gradient;
-    CodeOptions options;
-};
-
-// How the last regeneration went, for the window to show.
-struct CodeReport {
-    CodeWriter::Status status = CodeWriter::Status::Ok;
-    QString error;                // for BadOptions
-    qsizetype shortestLength = 0; // for TooLong
-    CodeStats stats;              // complete when measured
-    bool measured = false;
-};
 
 // What the regeneration needs of the main window, and nothing more, so it can
 // run against a fake in tests.
@@ -46,8 +29,9 @@ public:
     virtual void hideInput() = 0;
 
     // The window's gradient and options, when it has more than the two
-    // colours; none writes the two-colour code, byte for byte.
-    virtual std::optional<CodeRequest> codeRequest() const { return std::nullopt; }
+    // colours; none writes the two-colour code, byte for byte. The code kind
+    // and tag come from the two choices.
+    virtual std::optional<CodeSettings> codeSettings() const { return std::nullopt; }
     // Told after the code of a request was written (not for replies).
     virtual void codeReported(const CodeReport& /*report*/) {}
 };

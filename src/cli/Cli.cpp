@@ -3,14 +3,10 @@
 
 #include "cli/Cli.h"
 
-#include "choices/TriggerRules.h"
-#include "color/WebColor.h"
+#include "choices/CodeSettings.h"
+#include "color/CssColor.h"
 #include "gradient/Gradient.h"
-#include "markup/CodeWriter.h"
 #include "markup/DecodeCode.h"
-#include "markup/MakeGradientCode.h"
-#include "markup/PieceFormat.h"
-#include "unicode/GraphemeClusters.h"
 #include "unicode/Utf8.h"
 
 #include <QCommandLineOption>
@@ -97,6 +93,14 @@ int finishOutput(QIODevice& out, QIODevice& err) {
     return flushed(out) ? CliSuccess : outputFailed(out, err);
 }
 
+// A line of figures on standard error; it is output asked for, so losing it
+// fails the run like losing the code (there is nowhere to say so).
+int writeFigures(QIODevice& err, const QString& line) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    return writeAll(err, bytes.constData(), bytes.size()) && flushed(err) ? CliSuccess
+                                                                          : CliOutputFailed;
+}
+
 int writeWhole(QIODevice& out, QIODevice& err, const QByteArray& bytes) {
     if (!writeAll(out, bytes.constData(), bytes.size()))
         return outputFailed(out, err);
@@ -107,8 +111,7 @@ int writeWhole(QIODevice& out, QIODevice& err, const QByteArray& bytes) {
 struct Settings {
     enum class Mode { Code, Help, Version, Decode } mode = Mode::Code;
     QString help;
-    Gradient gradient = Gradient::TwoColor(colors::clBlack, colors::clWhite);
-    CodeOptions options;
+    CodeSettings code;
     bool stats = false;
     bool fromArguments = false;
     QString words; // the text when it comes from the arguments
@@ -160,11 +163,12 @@ struct Options {
         QStringLiteral("Own markup for each run: {text} for its characters, {hex}, {HEX}, {r}, "
                        "{g}, {b} for its colour, {{ and }} for braces."),
         QStringLiteral("text")};
-    QCommandLineOption from{QStringLiteral("from"),
-                            QStringLiteral("Begin colour: #rrggbb, rrggbb or #rgb."),
-                            QStringLiteral("colour"), QStringLiteral("#000000")};
-    QCommandLineOption to{QStringLiteral("to"),
-                          QStringLiteral("End colour: #rrggbb, rrggbb or #rgb."),
+    QCommandLineOption from{
+        QStringLiteral("from"),
+        QStringLiteral("Begin colour: any opaque CSS colour (#rrggbb, rrggbb, #rgb, a name, "
+                       "rgb(), hsl(), hwb(), lab(), lch(), oklab(), oklch())."),
+        QStringLiteral("colour"), QStringLiteral("#000000")};
+    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("End colour, as for --from."),
                           QStringLiteral("colour"), QStringLiteral("#ffffff")};
     QCommandLineOption stops{QStringLiteral("stops"),
                              QStringLiteral("Two or more colours, each with an optional "
@@ -237,9 +241,10 @@ std::optional<QString> parseGradient(const QCommandLineParser& parser, const Opt
         const QCommandLineOption* colorOptions[2] = {&o.from, &o.to};
         for (int i = 0; i < 2; ++i) {
             const QString value = parser.value(*colorOptions[i]);
-            const std::optional<ColorValue> color = ParseWebColor(value);
+            const std::optional<ColorValue> color = ParseOpaqueCssColor(value);
             if (!color)
-                return QStringLiteral("malformed colour %1 for --%2 (use #rrggbb, rrggbb or #rgb)")
+                return QStringLiteral("malformed colour %1 for --%2 (use an opaque CSS colour: "
+                                      "#rrggbb, a name, rgb(), oklch() ...)")
                     .arg(quoted(value), colorOptions[i]->names().constFirst());
             colors[i] = *color;
         }
@@ -266,7 +271,7 @@ std::optional<QString> parseGradient(const QCommandLineParser& parser, const Opt
 
 // The markup and what shapes it.
 std::optional<QString> parseCodeOptions(const QCommandLineParser& parser, const Options& o,
-                                        CodeOptions& options) {
+                                        CodeSettings& options) {
     const QString codeName = parser.value(o.code);
     const std::optional<CodeKind> codeKind = kindByName(kCodeKinds, codeName);
     if (!codeKind)
@@ -282,7 +287,6 @@ std::optional<QString> parseCodeOptions(const QCommandLineParser& parser, const 
     if (parser.isSet(o.templateText)) {
         if (parser.isSet(o.code))
             return QStringLiteral("--template cannot go with --code");
-        options.kind = CodeKind::Template;
         options.templateText = parser.value(o.templateText);
     }
     options.skipSpaces = parser.isSet(o.skipSpaces);
@@ -306,11 +310,10 @@ std::optional<QString> parseCodeOptions(const QCommandLineParser& parser, const 
                 .arg(quoted(value));
         options.maxLength = qsizetype(n);
     }
-    if (options.escape && (options.kind == CodeKind::BBCode || options.kind == CodeKind::Ansi ||
-                           options.kind == CodeKind::Ansi256))
+    if (options.escape && !TakesEntities(options))
         return QStringLiteral("--escape is for the HTML kinds and templates, not %1")
             .arg(quoted(codeName));
-    const QString problem = CheckCodeOptions(options);
+    const QString problem = CheckCodeOptions(MakeCodeRequest(options).options);
     if (!problem.isEmpty())
         return problem;
     return std::nullopt;
@@ -365,11 +368,11 @@ Parsed parseSettings(const QList<QByteArray>& argv) {
         settings.mode = Settings::Mode::Decode;
         return Parsed{settings, {}};
     }
-    if (std::optional<QString> problem = parseCodeOptions(parser, o, settings.options))
+    if (std::optional<QString> problem = parseCodeOptions(parser, o, settings.code))
         return fail(*problem);
-    if (std::optional<QString> problem = parseGradient(parser, o, settings.gradient))
+    if (std::optional<QString> problem = parseGradient(parser, o, settings.code.gradient))
         return fail(*problem);
-    settings.options.measure = settings.stats;
+    settings.code.measure = settings.stats;
     settings.fromArguments = !words.isEmpty();
     settings.words = words.join(QLatin1Char(' '));
     return Parsed{settings, {}};
@@ -378,13 +381,12 @@ Parsed parseSettings(const QList<QByteArray>& argv) {
 // All of a device, or nothing when reading fails.
 std::optional<QByteArray> readAllOf(QIODevice& in) {
     QByteArray data;
-    const auto* file = qobject_cast<const QFileDevice*>(&in);
     for (;;) {
         const qsizetype room = qMax<qsizetype>(kChunkSize, data.size() / 2);
         const qsizetype at = data.size();
         data.resize(at + room);
         const qint64 n = in.read(data.data() + at, room);
-        if (n < 0 || (file && file->error() != QFileDevice::NoError))
+        if (n < 0)
             return std::nullopt;
         data.resize(at + qsizetype(n));
         if (n == 0)
@@ -417,63 +419,38 @@ int readText(const Settings& settings, QIODevice& in, QIODevice& err, QByteArray
     return CliSuccess;
 }
 
-// The default, heavily used case: one plain piece a character, written by
-// the templated writer straight into the output buffer.
-bool takesFastPath(const Settings& settings) {
-    const CodeOptions& o = settings.options;
-    return PieceFormatIndex(o.kind, o.tag) >= 0 && !o.skipSpaces && !o.escape && !o.merge &&
-           !o.maxLength && !settings.stats;
-}
-
-int writeFast(const Settings& settings, const QByteArray& text, QIODevice& out, QIODevice& err) {
-    GradientCodeWriter writer(text, settings.gradient, settings.options.kind, settings.options.tag);
-    QByteArray buffer(qMin(writer.totalSize(), kChunkSize), Qt::Uninitialized);
-    while (!writer.atEnd()) {
-        // A single piece longer than the buffer (a huge cluster) gets room of its own.
-        const qsizetype pieceSize = writer.nextPieceSize();
-        if (pieceSize > buffer.size())
-            buffer.resize(pieceSize);
-        char* const begin = buffer.data();
-        char* const end = writer.write(begin, begin + buffer.size());
-        if (!writeAll(out, begin, end - begin))
-            return outputFailed(out, err);
-    }
-    return finishOutput(out, err);
-}
-
-int writeGeneral(const Settings& settings, const QByteArray& text, QIODevice& out, QIODevice& err) {
-    CodeWriter writer(text, settings.gradient, settings.options);
-    switch (writer.status()) {
+int writeRequest(const Settings& settings, const QByteArray& text, QIODevice& out, QIODevice& err) {
+    const CodeReport written =
+        WriteCode(text, MakeCodeRequest(settings.code), [&out](QByteArrayView chunk) {
+            return writeAll(out, chunk.data(), chunk.size());
+        });
+    switch (written.status) {
     case CodeWriter::Status::Ok:
         break;
     case CodeWriter::Status::BadOptions:
-        report(err, writer.error());
+        report(err, written.error);
         return CliBadInput;
     case CodeWriter::Status::TooLong:
         report(err, QStringLiteral("the code does not fit --max-length %1: the shortest possible "
                                    "is %2 characters")
-                        .arg(*settings.options.maxLength)
-                        .arg(writer.shortestLength()));
+                        .arg(*settings.code.maxLength)
+                        .arg(written.shortestLength));
         return CliTooLong;
     }
-    while (!writer.atEnd()) {
-        const QByteArrayView chunk = writer.nextChunk();
-        if (!writeAll(out, chunk.data(), chunk.size()))
-            return outputFailed(out, err);
-    }
+    if (written.sinkFailed)
+        return outputFailed(out, err);
     if (const int status = finishOutput(out, err); status != CliSuccess)
         return status;
-    if (settings.stats) {
-        const CodeStats s = writer.stats();
-        err.write(QStringLiteral("code_points=%1 bytes=%2 clusters=%3 runs=%4 max_error=%5\n")
-                      .arg(s.codePoints)
-                      .arg(s.bytes)
-                      .arg(s.clusters)
-                      .arg(s.runs)
-                      .arg(s.maxError, 0, 'f', 4)
-                      .toUtf8());
-    }
-    return CliSuccess;
+    if (!settings.stats)
+        return CliSuccess;
+    const CodeStats& s = written.stats;
+    return writeFigures(err, QStringLiteral("code_points=%1 bytes=%2 clusters=%3 runs=%4 "
+                                            "max_error=%5")
+                                 .arg(s.codePoints)
+                                 .arg(s.bytes)
+                                 .arg(s.clusters)
+                                 .arg(s.runs)
+                                 .arg(s.maxError, 0, 'f', 4));
 }
 
 // Gradient code on standard input back to its plain text.
@@ -489,35 +466,25 @@ int decodeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevic
     }
     if (const int status = writeWhole(out, err, result->text); status != CliSuccess)
         return status;
-    if (settings.stats) {
-        // The tag too, so that the figures are the options that write the code again.
-        QString kind = DecodedKindName(result->kind);
-        if (result->tag)
-            kind += *result->tag == TagKind::FontTag ? QLatin1String(" tag=font")
-                                                     : QLatin1String(" tag=span");
-        err.write(QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4\n")
-                      .arg(kind)
-                      .arg(result->runs.size())
-                      .arg(result->clusters)
-                      .arg(FormatStops(StopsForDecoded(*result)))
-                      .toUtf8());
-    }
-    return CliSuccess;
+    if (!settings.stats)
+        return CliSuccess;
+    // The tag too, so that the figures are the options that write the code again.
+    QString kind = DecodedKindName(result->kind);
+    if (result->tag)
+        kind += *result->tag == TagKind::FontTag ? QLatin1String(" tag=font")
+                                                 : QLatin1String(" tag=span");
+    return writeFigures(err, QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4")
+                                 .arg(kind)
+                                 .arg(result->runs.size())
+                                 .arg(result->clusters)
+                                 .arg(FormatStops(StopsForDecoded(*result))));
 }
 
 int writeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {
     QByteArray text;
     if (const int status = readText(settings, in, err, text); status != CliSuccess)
         return status;
-    // The window answers a few texts with a reply in place of the markup; the
-    // match is on the text exactly as it is, a byte order mark included.
-    if (text.size() <= 256) {
-        const TriggerRule* rule = FindTrigger(DecodeUtf8(text));
-        if (rule && !rule->reply.isEmpty())
-            return writeWhole(out, err, rule->reply.toString().toUtf8());
-    }
-    return takesFastPath(settings) ? writeFast(settings, text, out, err)
-                                   : writeGeneral(settings, text, out, err);
+    return writeRequest(settings, text, out, err);
 }
 
 } // namespace

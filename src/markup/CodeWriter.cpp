@@ -5,6 +5,7 @@
 #include "unicode/WhiteSpace.h"
 
 #include "color/Oklab.h"
+#include "color/WebColor.h"
 #include "color/Xterm256.h"
 #include "fitting/RunFitting.h"
 #include "markup/PieceFormat.h"
@@ -52,6 +53,14 @@ qsizetype widestCodePoints(const std::vector<Part>& parts) {
     qsizetype n = 0;
     for (const Part& part : parts)
         n += widestCodePoints(part);
+    return n;
+}
+
+// Bytes of the parts, at most.
+qsizetype widestBytes(const std::vector<Part>& parts) {
+    qsizetype n = 0;
+    for (const Part& part : parts)
+        n += part.kind == Part::Literal ? part.literal.size() : 6;
     return n;
 }
 
@@ -207,6 +216,12 @@ QString CheckCodeOptions(const CodeOptions& options) {
     return QString();
 }
 
+// The general writer. A kind is its TagShape: the parts of the tag that opens a
+// run and of the one that closes it (a new field is a Part kind that render()
+// fills in), and how its text is escaped. Each run's colour passes through
+// CodeOptions::recolor before it is drawn. Code goes straight into a buffer
+// sized for a chunk plus the largest piece, so a cluster costs a few copies
+// and no appends.
 struct CodeWriter::State {
     QByteArrayView text;
     CodeOptions options;
@@ -232,7 +247,10 @@ struct CodeWriter::State {
     ColorValue shownColor;
     Oklab shownLab;
     QByteArray openBytes, closeBytes; // the current run's tags
-    QByteArray chunk;
+    qsizetype tagRoom = 0;            // bytes the widest tags and resets take around a cluster
+    QByteArray chunk;                 // the buffer; its first chunkSize bytes are the code
+    qsizetype chunkSize = 0;
+    qsizetype pendingAt = 0, pendingLength = -1; // a cluster read but not yet written
     // One plain piece a character: the templated writer does it all.
     std::unique_ptr<GradientCodeWriter> pieces;
 
@@ -244,14 +262,12 @@ struct CodeWriter::State {
         colorShown = false;
         colorStale = false;
         done = steps < 2;
-        chunk.reserve(kChunkBytes + 1024);
-        chunk.resize(0);
+        pendingLength = -1;
+        chunkSize = 0;
     }
 
     void render(const std::vector<Part>& parts, ColorValue color, int ansiIndex,
                 QByteArray& out) const {
-        static constexpr char kLower[] = "0123456789abcdef";
-        static constexpr char kUpper[] = "0123456789ABCDEF";
         out.clear();
         const int channels[3] = {RedOf(color), GreenOf(color), BlueOf(color)};
         for (const Part& part : parts) {
@@ -261,11 +277,9 @@ struct CodeWriter::State {
                 break;
             case Part::Hex:
             case Part::HexUpper: {
-                const char* digits = part.kind == Part::Hex ? kLower : kUpper;
-                for (int v : channels) {
-                    out += digits[v >> 4];
-                    out += digits[v & 15];
-                }
+                char hex[6];
+                PutHexColor(color, hex, part.kind == Part::HexUpper);
+                out.append(hex, 6);
                 break;
             }
             case Part::Red:
@@ -289,6 +303,8 @@ struct CodeWriter::State {
             color = runs[run].color;
             runEnd = runs[run].first + runs[run].count;
         }
+        if (options.recolor)
+            color = options.recolor(color);
         if (color != shownColor || openBytes.isEmpty()) {
             int ansiIndex = 0;
             if (options.kind == CodeKind::Ansi256) {
@@ -303,34 +319,40 @@ struct CodeWriter::State {
         }
     }
 
-    void putText(const char* p, qsizetype n) {
-        if (!options.escape) {
-            chunk.append(p, n);
-            return;
-        }
+    static char* put(char* out, const char* p, qsizetype n) {
+        std::memcpy(out, p, std::size_t(n));
+        return out + n;
+    }
+    static char* put(char* out, const QByteArray& bytes) {
+        return put(out, bytes.constData(), bytes.size());
+    }
+
+    char* putText(char* out, const char* p, qsizetype n) const {
+        if (!options.escape)
+            return put(out, p, n);
         for (qsizetype i = 0; i < n; ++i) {
             if (const char* entity = entityOf(p[i]))
-                chunk.append(entity);
+                out = put(out, entity, qsizetype(std::strlen(entity)));
             else
-                chunk.append(p[i]);
+                *out++ = p[i];
         }
+        return out;
     }
 
     // One cluster, with the tags around it that it opens or closes.
-    void putCluster(const char* p, qsizetype n) {
+    char* putCluster(char* out, const char* p, qsizetype n) {
         const bool lineBreak = isLineBreak(p);
         if (options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n))) {
             if (terminal && lineBreak && colorShown) {
-                chunk.append(kAnsiReset, kAnsiResetSize);
+                out = put(out, kAnsiReset, kAnsiResetSize);
                 colorShown = false;
             }
-            chunk.append(p, n);
-            return;
+            return put(out, p, n);
         }
         if (step >= runEnd) {
             beginRun();
             if (!terminal)
-                chunk += openBytes;
+                out = put(out, openBytes);
             colorStale = true;
         }
         if (terminal) {
@@ -338,48 +360,69 @@ struct CodeWriter::State {
             // the line; the next character sets it again.
             if (lineBreak) {
                 if (colorShown) {
-                    chunk.append(kAnsiReset, kAnsiResetSize);
+                    out = put(out, kAnsiReset, kAnsiResetSize);
                     colorShown = false;
                 }
             } else if (!colorShown || colorStale) {
-                chunk += openBytes;
+                out = put(out, openBytes);
                 colorShown = true;
                 colorStale = false;
             }
         }
         if (measure) {
             const Oklab exact = sampler->exactAt(step);
-            const Oklab drawn = runs.empty() && options.kind != CodeKind::Ansi256
-                                    ? OklabOf(sampler->colorAt(step))
-                                    : shownLab;
+            const Oklab drawn =
+                runs.empty() && options.kind != CodeKind::Ansi256 && !options.recolor
+                    ? OklabOf(sampler->colorAt(step))
+                    : shownLab;
             stats.maxError = std::max(stats.maxError, DeltaEOK(exact, drawn));
         }
-        putText(p, n);
+        out = putText(out, p, n);
         ++step;
         if (step == runEnd) {
-            chunk += closeBytes;
+            out = put(out, closeBytes);
             ++run;
         }
+        return out;
     }
 
+    // Room a cluster of n bytes may take with its tags.
+    qsizetype roomFor(qsizetype n) const { return tagRoom + n * (options.escape ? 6 : 1); }
+
     void fill() {
-        chunk.resize(0);
-        while (!done && chunk.size() < kChunkBytes) {
-            const qsizetype at = cursor->position();
-            const qsizetype n = cursor->next();
-            if (n == 0) {
+        if (chunk.size() < kChunkBytes + roomFor(1))
+            chunk.resize(kChunkBytes + roomFor(64));
+        char* const begin = chunk.data();
+        char* out = begin;
+        while (!done && out - begin < kChunkBytes) {
+            if (pendingLength < 0) {
+                pendingAt = cursor->position();
+                pendingLength = cursor->next();
+            }
+            if (pendingLength == 0) {
                 if (terminal && colorShown)
-                    chunk.append(kAnsiReset, kAnsiResetSize);
+                    out = put(out, kAnsiReset, kAnsiResetSize);
                 done = true;
                 break;
             }
-            putCluster(text.data() + at, n);
+            const qsizetype need = roomFor(pendingLength);
+            if (begin + chunk.size() - out < need) {
+                if (out != begin)
+                    break;          // the next chunk takes it
+                chunk.resize(need); // one huge cluster: room of its own
+                return fill();
+            }
+            out = putCluster(out, text.data() + pendingAt, pendingLength);
+            pendingLength = -1;
         }
+        chunkSize = out - begin;
         if (measure) {
-            stats.bytes += chunk.size();
-            stats.codePoints += codePointsOf(chunk.constData(), chunk.size());
+            stats.bytes += chunkSize;
+            stats.codePoints += codePointsOf(begin, chunkSize);
         }
     }
+
+    QByteArrayView code() const { return QByteArrayView(chunk.constData(), chunkSize); }
 
     // Code points of the whole code, by writing it once.
     qsizetype measureLength() {
@@ -387,7 +430,7 @@ struct CodeWriter::State {
         qsizetype total = 0;
         while (!done) {
             fill();
-            total += codePointsOf(chunk.constData(), chunk.size());
+            total += codePointsOf(chunk.constData(), chunkSize);
         }
         restart();
         return total;
@@ -531,7 +574,8 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         return;
     }
     if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
-        !options.escape && !options.merge && !options.maxLength && !options.measure) {
+        !options.escape && !options.merge && !options.maxLength && !options.measure &&
+        !options.recolor) {
         d->pieces =
             std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind, options.tag);
         d->done = d->pieces->atEnd();
@@ -540,6 +584,7 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     QString unused;
     d->shape = *shapeOf(options, &unused);
     d->terminal = isTerminal(options.kind);
+    d->tagRoom = widestBytes(d->shape.open) + widestBytes(d->shape.close) + 2 * kAnsiResetSize;
 
     // One pass to count the steps and the plain length of the text.
     qsizetype textCodePoints = 0, lineBreaks = 0;
@@ -608,7 +653,7 @@ QByteArrayView CodeWriter::nextChunk() {
         return QByteArrayView(d->chunk);
     }
     d->fill();
-    return QByteArrayView(d->chunk);
+    return d->code();
 }
 CodeStats CodeWriter::stats() const {
     return d->stats;

@@ -12,6 +12,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,9 @@ struct CodeOptions {
     std::optional<double> merge;        // neighbours share a tag within this ΔE_OK
     std::optional<qsizetype> maxLength; // code points of code at most this
     bool measure = false;               // work out the figures of CodeStats while writing
+    // Each run's colour as it is to be drawn (a legibility fix, a simulated
+    // view); --stats then measures against the colour drawn. Empty: as sampled.
+    std::function<ColorValue(ColorValue)> recolor;
 };
 
 // The template's own errors ("{text}" missing, an unknown field, a lone

@@ -4,6 +4,7 @@
 #include "markup/DecodeCode.h"
 
 #include "color/CssColor.h"
+#include "color/WebColor.h"
 #include "color/Xterm256.h"
 #include "fitting/StopsFit.h"
 #include "markup/PieceFormat.h"
@@ -73,13 +74,7 @@ bool isVoidElement(quint64 key) {
 
 // Six hex digits at p as a colour, or nothing.
 std::optional<ColorValue> hex6(const char* p) {
-    int v[6];
-    for (int k = 0; k < 6; ++k) {
-        v[k] = HexDigit(p[k]);
-        if (v[k] < 0)
-            return std::nullopt;
-    }
-    return RgbColor(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]);
+    return ParseHexColor(QByteArrayView(p, 6));
 }
 
 // The colour of a style attribute's value: its last valid "color:" property.

@@ -8,6 +8,7 @@
 #include "ui/GradientPanel.h"
 #include "ui/ReadBackDialog.h"
 
+#include "choices/BuiltInPresets.h"
 #include "markup/DecodeCode.h"
 #include "markup/MakeGradientCode.h"
 #include "settings/AppearanceSettings.h"
@@ -263,31 +264,24 @@ void TForm1::hideInput() {
     ui->Ish->setVisible(false);
 }
 
-std::optional<CodeRequest> TForm1::codeRequest() const {
+std::optional<CodeSettings> TForm1::codeSettings() const {
     // The panel's choices count while it is open; closed, the window writes
     // its two-colour code, which users of the plain window rely on.
     if (!m_panelOpen)
         return std::nullopt;
-    const PanelSettings settings = m_panel->settings();
-    CodeRequest request{currentGradient(), CodeOptions{}};
-    const bool fit = settings.fitToLimit && settings.lengthLimit > 0;
-    const bool html = ui->CodeType->itemIndex() != int(CodeKind::BBCode);
-    if (request.gradient.stops.size() == 2 && request.gradient.space == ColorSpace::Srgb &&
-        !settings.skipSpaces && !(settings.escapeHtml && html) && !settings.useTemplate && !fit)
-        return std::nullopt;
-    CodeOptions& options = request.options;
-    if (settings.useTemplate) {
-        options.kind = CodeKind::Template;
-        options.templateText = settings.codeTemplate;
+    const PanelSettings panel = m_panel->settings();
+    CodeSettings settings;
+    settings.gradient = currentGradient();
+    if (panel.useTemplate)
+        settings.templateText = panel.codeTemplate;
+    settings.skipSpaces = panel.skipSpaces;
+    // Where the markup has no entities the switch waits for one that has.
+    settings.escape = panel.escapeHtml;
+    if (panel.fitToLimit && panel.lengthLimit > 0) {
+        settings.maxLength = panel.lengthLimit;
+        settings.measure = true;
     }
-    options.skipSpaces = settings.skipSpaces;
-    // BB-code has no entities; the switch waits for an HTML kind.
-    options.escape = settings.escapeHtml && (html || settings.useTemplate);
-    if (fit) {
-        options.maxLength = settings.lengthLimit;
-        options.measure = true;
-    }
-    return request;
+    return settings;
 }
 
 void TForm1::codeReported(const CodeReport& report) {
@@ -326,15 +320,10 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // --- Side panel ---------------------------------------------------------
 
 QList<GradientPreset> TForm1::BuiltInPresets() {
-    return {
-        {tr("Радуга"),
-         QStringLiteral("#ff0000, #ffa500, #ffff00, #00c000, #0080ff, #8000ff; oklch")},
-        {tr("Закат"), QStringLiteral("#ffb347, #ff5e62, #7b2ff7; oklab")},
-        {tr("Море"), QStringLiteral("#0b3d91, #00a6c8, #3ddc97; oklab")},
-        {tr("Огонь"), QStringLiteral("#8b0000, #ff4500, #ffd700; oklab")},
-        {tr("Лёд"), QStringLiteral("#1e3c72, #7ec8e3; oklab")},
-        {tr("Чёрно-белый"), QStringLiteral("#000000, #ffffff; srgb")},
-    };
+    QList<GradientPreset> presets;
+    for (const BuiltInPreset& preset : huestrand::BuiltInPresets())
+        presets.push_back({PresetCaption(preset), QString::fromUtf8(preset.gradient)});
+    return presets;
 }
 
 void TForm1::placePanel() {
@@ -505,12 +494,11 @@ void TForm1::PresetSaveClick() {
     const QString name = QString(dialog.textValue()).remove(QLatin1Char('=')).simplified();
     if (name.isEmpty())
         return;
-    const GradientPreset preset{name, FormatPresetGradient(currentGradient())};
-    const int previous = int(m_presets.size());
+    GradientPreset preset{name, FormatPresetGradient(currentGradient())};
     int saved = -1;
     for (int i = 0; i < m_presets.size(); ++i) {
         if (m_presets[i].name == name) {
-            m_presets[i] = preset;
+            preset.number = m_presets[i].number;
             saved = i;
         }
     }
@@ -518,10 +506,12 @@ void TForm1::PresetSaveClick() {
         saved = int(m_presets.size());
         m_presets.push_back(preset);
     }
+    const bool written = SavePreset(*Registry, preset);
+    m_presets[saved] = preset;
     m_panel->setPresets(BuiltInPresets(), m_presets);
     // The one just saved is shown, by place: its name may be a built-in's.
     m_panel->setCurrentOwnPreset(saved);
-    if (!SavePresets(*Registry, m_presets, previous))
+    if (!written)
         showError(WriteErrorCaption(), WriteErrorText());
 }
 
@@ -529,10 +519,9 @@ void TForm1::PresetDeleteClick() {
     const int index = m_panel->currentOwnPreset();
     if (index < 0)
         return;
-    const int previous = int(m_presets.size());
-    m_presets.removeAt(index);
+    const GradientPreset deleted = m_presets.takeAt(index);
     m_panel->setPresets(BuiltInPresets(), m_presets);
-    if (!SavePresets(*Registry, m_presets, previous))
+    if (!DeletePreset(*Registry, deleted))
         showError(WriteErrorCaption(), WriteErrorText());
 }
 
@@ -732,23 +721,19 @@ void TForm1::LoadSettings() {
     PendingTextBoxLook inputLook;
     PendingTextBoxLook codeLook;
     const LoadResult looks = huestrand::LoadSettings(*Registry, inputLook, codeLook);
-    if (looks == LoadResult::ReadError) {
-        showError(ReadErrorCaption(), ReadErrorText());
-        return;
-    }
     PendingPanelSettings pendingPanel;
     QList<GradientPreset> presets;
     const LoadResult panel = LoadPanelSettings(*Registry, pendingPanel, presets);
-    // Damage anywhere applies nothing, the twelve looks included.
-    if (panel == LoadResult::ReadError) {
+    // One box for damage anywhere. A damaged look applies none of the
+    // twelve; the panel's good values and presets apply all the same, so
+    // that its next save keeps them.
+    if (looks == LoadResult::ReadError || panel == LoadResult::ReadError)
         showError(ReadErrorCaption(), ReadErrorText());
-        return;
-    }
     if (looks == LoadResult::Loaded) {
         applyLook(ui->Ish, inputLook);
         applyLook(ui->Code, codeLook);
     }
-    if (panel == LoadResult::Loaded) {
+    if (panel != LoadResult::NoKey) {
         PanelSettings settings = m_panel->settings();
         settings.open = m_panelOpen;
         ApplyPendingPanel(pendingPanel, settings);

@@ -94,7 +94,7 @@ public:
     void setCode(const QString& code) override;
     void setCodeVisible(bool on) override;
     void hideInput() override;
-    std::optional<CodeRequest> codeRequest() const override;
+    std::optional<CodeSettings> codeSettings() const override;
     void codeReported(const CodeReport& report) override;
 
 protected:

@@ -25,7 +25,7 @@ public:
     bool codeVisible = true;
     bool inputVisible = true;
     int changes = 0;
-    std::optional<CodeRequest> request; // empty: today's two colours
+    std::optional<CodeSettings> settings; // empty: the two colours
     std::optional<CodeReport> report;
 
     std::optional<CodeKind> codeKind() const override { return code; }
@@ -49,7 +49,7 @@ public:
         inputVisible = false;
         ++changes;
     }
-    std::optional<CodeRequest> codeRequest() const override { return request; }
+    std::optional<CodeSettings> codeSettings() const override { return settings; }
     void codeReported(const CodeReport& r) override { report = r; }
 };
 
@@ -57,12 +57,15 @@ QString markupFor(const FakeWindow& w) {
     return QString::fromUtf8(MakeGradientCode(w.input.toUtf8(), w.begin, w.end, *w.code, *w.tag));
 }
 
-QString reply(int row) {
-    return TriggerRules()[std::size_t(row - 1)].reply.toString();
-}
-QString trigger(int row) {
-    return TriggerRules()[std::size_t(row - 1)].trigger.toString();
-}
+// The rows as the user meets them, written out here so that a misspelt row
+// in the table fails.
+const QString kRude = QStringLiteral("Сам такой! Выражайся культурнее, а то код не покажу.");
+const QString kTired = QStringLiteral(
+    "Не ругайся, я тут ни при чём. Набери нормальный текст — получишь красивый код.");
+const QString kLatin =
+    QStringLiteral("Латиницей ругаться тоже нехорошо. Попробуй ещё раз, повежливее.");
+const QString kGone =
+    QStringLiteral("Ах так? Ну и пожалуйста! Больше ты у меня ничего не напишешь. До свидания.");
 
 } // namespace
 
@@ -84,6 +87,8 @@ private Q_SLOTS:
     void hiddenInputKeepsTheReply();
     void requestIsReported_data();
     void requestIsReported();
+    void escapeWaitsForEntities_data();
+    void escapeWaitsForEntities();
 };
 
 void TestUpdateCode::noSelectionTouchesNothing_data() {
@@ -102,7 +107,7 @@ void TestUpdateCode::noSelectionTouchesNothing() {
         w.code.reset();
     if (tag < 0)
         w.tag.reset();
-    w.input = trigger(4); // would hide the code box if it got that far
+    w.input = QStringLiteral("задолбал"); // would hide the code box if it got that far
     UpdateCode(w);
     QCOMPARE(w.changes, 0);
 }
@@ -172,34 +177,42 @@ void TestUpdateCode::writesMarkup() {
 }
 
 void TestUpdateCode::triggerRows_data() {
-    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("startVisible");
     QTest::addColumn<QString>("expectedCode"); // "<markup>" for the generated code
     QTest::addColumn<bool>("codeVisible");
     QTest::addColumn<bool>("inputVisible");
 
     const QString markup = QStringLiteral("<markup>");
-    QTest::newRow("row 1 replies") << 1 << true << reply(1) << true << true;
-    QTest::newRow("row 2 replies") << 2 << true << reply(2) << true << true;
-    QTest::newRow("row 3 gives the reply of row 2") << 3 << true << reply(2) << true << true;
-    QTest::newRow("row 4 hides the code") << 4 << true << markup << false << true;
-    QTest::newRow("row 5 hides the code") << 5 << true << markup << false << true;
-    QTest::newRow("row 6 shows the code") << 6 << false << markup << true << true;
-    QTest::newRow("row 7 shows the code") << 7 << false << markup << true << true;
-    QTest::newRow("row 6 on a visible box changes nothing") << 6 << true << markup << true << true;
-    QTest::newRow("row 8 replies") << 8 << true << reply(8) << true << true;
-    QTest::newRow("row 9 replies and hides the input") << 9 << true << reply(9) << true << false;
+    QTest::newRow("блин") << QStringLiteral("блин") << true << kRude << true << true;
+    QTest::newRow("хрен") << QStringLiteral("хрен") << true << kTired << true << true;
+    QTest::newRow("иди ты нафиг, 22 bytes")
+        << QStringLiteral("иди ты нафиг") << true << kTired << true << true;
+    QTest::newRow("задолбал hides")
+        << QStringLiteral("задолбал") << true << markup << false << true;
+    QTest::newRow("достал hides") << QStringLiteral("достал") << true << markup << false << true;
+    QTest::newRow("антизадолбал shows")
+        << QStringLiteral("антизадолбал") << false << markup << true << true;
+    QTest::newRow("антидостал shows")
+        << QStringLiteral("антидостал") << false << markup << true << true;
+    QTest::newRow("антидостал on a visible box")
+        << QStringLiteral("антидостал") << true << markup << true << true;
+    QTest::newRow("xpeh") << QStringLiteral("xpeh") << true << kLatin << true << true;
+    QTest::newRow("да пошёл ты hides the input")
+        << QStringLiteral("да пошёл ты") << true << kGone << true << false;
+    QTest::newRow("a near miss") << QStringLiteral("блинн") << true << markup << true << true;
+    QTest::newRow("case counts") << QStringLiteral("XPEH") << true << markup << true << true;
 }
 
 void TestUpdateCode::triggerRows() {
-    QFETCH(int, row);
+    QFETCH(QString, text);
     QFETCH(bool, startVisible);
     QFETCH(QString, expectedCode);
     QFETCH(bool, codeVisible);
     QFETCH(bool, inputVisible);
 
     FakeWindow w;
-    w.input = trigger(row);
+    w.input = text;
     w.codeVisible = startVisible;
     UpdateCode(w);
     QVERIFY(w.codeText);
@@ -209,28 +222,22 @@ void TestUpdateCode::triggerRows() {
 }
 
 void TestUpdateCode::triggerTableIsWellFormed() {
+    // No two rows share a text, so the order of the table never decides.
     const auto& rules = TriggerRules();
-    QCOMPARE(trigger(6), QStringLiteral("анти") + trigger(4));
-    QCOMPARE(trigger(7), QStringLiteral("анти") + trigger(5));
-    QCOMPARE(reply(3), reply(2));
     for (std::size_t i = 0; i < rules.size(); ++i) {
-        QVERIFY2(rules[i].trigger.size() >= 3, qPrintable(trigger(int(i) + 1)));
         for (std::size_t j = i + 1; j < rules.size(); ++j)
             QVERIFY(rules[i].trigger != rules[j].trigger);
-        const bool replies = rules[i].effect == TriggerEffect::WriteReply ||
-                             rules[i].effect == TriggerEffect::WriteReplyHideInput;
-        QCOMPARE(!rules[i].reply.isEmpty(), replies);
     }
 }
 
 void TestUpdateCode::hiddenCodeStaysHiddenUntilShown() {
     FakeWindow w;
-    w.input = trigger(4);
+    w.input = QStringLiteral("задолбал");
     UpdateCode(w);
     QVERIFY(!w.codeVisible);
 
     // A trailing line break or an ordinary text neither fires nor shows.
-    w.input = trigger(4) + QLatin1Char('\n');
+    w.input = QStringLiteral("задолбал") + QLatin1Char('\n');
     UpdateCode(w);
     QCOMPARE(*w.codeText, markupFor(w));
     QVERIFY(!w.codeVisible);
@@ -239,7 +246,7 @@ void TestUpdateCode::hiddenCodeStaysHiddenUntilShown() {
     UpdateCode(w);
     QVERIFY(!w.codeVisible);
 
-    w.input = trigger(6);
+    w.input = QStringLiteral("антизадолбал");
     UpdateCode(w);
     QVERIFY(w.codeVisible);
     QCOMPARE(*w.codeText, markupFor(w));
@@ -247,7 +254,7 @@ void TestUpdateCode::hiddenCodeStaysHiddenUntilShown() {
 
 void TestUpdateCode::hiddenInputKeepsTheReply() {
     FakeWindow w;
-    w.input = trigger(9);
+    w.input = QStringLiteral("да пошёл ты");
     UpdateCode(w);
     QVERIFY(!w.inputVisible);
     // Later calls come from colour and code choices; the text cannot change.
@@ -255,7 +262,7 @@ void TestUpdateCode::hiddenInputKeepsTheReply() {
     w.code = CodeKind::BBCode;
     w.codeText.reset();
     UpdateCode(w);
-    QCOMPARE(w.codeText, std::optional<QString>(reply(9)));
+    QCOMPARE(w.codeText, std::optional<QString>(kGone));
     QVERIFY(!w.inputVisible);
 }
 
@@ -284,13 +291,14 @@ void TestUpdateCode::requestIsReported() {
     QFETCH(bool, perCharacter);
     FakeWindow w;
     w.input = QStringLiteral("abcdefgh");
-    CodeRequest request{Gradient::TwoColor(w.begin, w.end), CodeOptions{}};
+    CodeSettings settings;
+    settings.gradient = Gradient::TwoColor(w.begin, w.end);
     if (merge >= 0)
-        request.options.merge = merge;
+        settings.merge = merge;
     if (maxLength >= 0)
-        request.options.maxLength = maxLength;
-    request.options.measure = measure;
-    w.request = request;
+        settings.maxLength = maxLength;
+    settings.measure = measure;
+    w.settings = settings;
     UpdateCode(w);
     QVERIFY(w.report);
     QCOMPARE(int(w.report->status), status);
@@ -303,6 +311,37 @@ void TestUpdateCode::requestIsReported() {
     QCOMPARE(w.report->measured, measure);
     // Black to white over eight letters: a half-way merge leaves fewer runs.
     QVERIFY(w.codeText->count(QStringLiteral("</span>")) < 8);
+}
+
+// The panel's escape switch counts for HTML and templates; with BB-code it
+// waits, and the code is the plain one.
+void TestUpdateCode::escapeWaitsForEntities_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("useTemplate");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("html") << int(CodeKind::HtmlDoubleQuoted) << false
+                          << QStringLiteral("<span style=\"color:#000000\">&lt;</span>"
+                                            "<span style=\"color:#ffffff\">&amp;</span>");
+    QTest::newRow("bbcode") << int(CodeKind::BBCode) << false
+                            << QStringLiteral("[color=#000000]<[/color][color=#ffffff]&[/color]");
+    QTest::newRow("template over bbcode")
+        << int(CodeKind::BBCode) << true << QStringLiteral("#000000&lt;#ffffff&amp;");
+}
+
+void TestUpdateCode::escapeWaitsForEntities() {
+    QFETCH(int, kind);
+    QFETCH(bool, useTemplate);
+    QFETCH(QString, expected);
+    FakeWindow w;
+    w.input = QStringLiteral("<&");
+    w.code = CodeKind(kind);
+    CodeSettings settings;
+    settings.escape = true;
+    if (useTemplate)
+        settings.templateText = QStringLiteral("#{hex}{text}");
+    w.settings = settings;
+    UpdateCode(w);
+    QCOMPARE(w.codeText, std::optional<QString>(expected));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCode)

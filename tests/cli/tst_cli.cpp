@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: The Huestrand developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "choices/TriggerRules.h"
 #include "cli/Cli.h"
 #include "markup/MakeGradientCode.h"
 #include "unicode/Utf8.h"
@@ -156,15 +155,14 @@ void TestCli::generates_data() {
     QTest::newRow("stdin CR LF is one character")
         << QStringList{"--code", "bbcode"} << QByteArray("a\r\nb")
         << bb("000000", "a") + bb("7f7f7f", "\r\n") + bb("ffffff", "b");
-    QTest::newRow("a trigger text gets the window's reply")
-        << QStringList{"--code", "bbcode", huestrand::TriggerRules()[0].trigger.toString()}
-        << QByteArray() << huestrand::TriggerRules()[0].reply.toString().toUtf8();
-    QTest::newRow("a trigger that only hides the code box gives the markup")
-        << QStringList{"--code", "bbcode", huestrand::TriggerRules()[3].trigger.toString()}
-        << QByteArray()
-        << huestrand::MakeGradientCode(huestrand::TriggerRules()[3].trigger.toString().toUtf8(),
-                                       huestrand::colors::clBlack, huestrand::colors::clWhite,
-                                       huestrand::CodeKind::BBCode, huestrand::TagKind::FontTag);
+    // The window's jokes are the window's: a script asked for code gets code.
+    for (const char* text : {"блин", "иди ты нафиг", "да пошёл ты"}) {
+        QTest::addRow("the window's trigger text %s gives the markup", text)
+            << QStringList{"--code", "bbcode", QString::fromUtf8(text)} << QByteArray()
+            << huestrand::MakeGradientCode(text, huestrand::colors::clBlack,
+                                           huestrand::colors::clWhite, huestrand::CodeKind::BBCode,
+                                           huestrand::TagKind::FontTag);
+    }
     {
         // Many output chunks, and one piece far larger than a chunk.
         const QByteArray text =
@@ -207,28 +205,14 @@ void TestCli::generates_data() {
         << QStringList{"--code",  "bbcode", "--merge", "0.02", "--from",
                        "#123456", "--to",   "#123456", "abcd"}
         << QByteArray() << bb("123456", "abcd");
-    QTest::newRow("byte order mark before a trigger gives the markup")
-        << QStringList{"--code", "bbcode"}
-        << "\xEF\xBB\xBF" + huestrand::TriggerRules()[0].trigger.toString().toUtf8()
-        << huestrand::MakeGradientCode("\xEF\xBB\xBF" +
-                                           huestrand::TriggerRules()[0].trigger.toString().toUtf8(),
-                                       huestrand::colors::clBlack, huestrand::colors::clWhite,
-                                       huestrand::CodeKind::BBCode, huestrand::TagKind::FontTag);
-    QTest::newRow("trigger with a trailing space gives the markup")
-        << QStringList{"--code", "bbcode", huestrand::TriggerRules()[0].trigger.toString() + " "}
-        << QByteArray()
-        << huestrand::MakeGradientCode(huestrand::TriggerRules()[0].trigger.toString().toUtf8() +
-                                           " ",
-                                       huestrand::colors::clBlack, huestrand::colors::clWhite,
-                                       huestrand::CodeKind::BBCode, huestrand::TagKind::FontTag);
-    QTest::newRow("trigger in another case gives the markup")
-        << QStringList{"--code", "bbcode",
-                       huestrand::TriggerRules()[1].trigger.toString().toUpper()}
-        << QByteArray()
-        << huestrand::MakeGradientCode(
-               huestrand::TriggerRules()[1].trigger.toString().toUpper().toUtf8(),
-               huestrand::colors::clBlack, huestrand::colors::clWhite, huestrand::CodeKind::BBCode,
-               huestrand::TagKind::FontTag);
+    QTest::newRow("CSS colours: a name in any case, oklch()")
+        << QStringList{"--code", "bbcode", "--from", "NAVY", "--to", "oklch(62.8% 0.2577 29.23)",
+                       "ab"}
+        << QByteArray() << bb("000080", "a") + bb("ff0000", "b");
+    QTest::newRow("CSS colours in stops: commas inside functions")
+        << QStringList{"--code", "bbcode", "--stops",
+                       "rgb(0, 0, 255), hsl(120 100% 25%) 50%, lab(100 0 0)", "abc"}
+        << QByteArray() << bb("0000ff", "a") + bb("008000", "b") + bb("ffffff", "c");
     QTest::newRow("Cyrillic letters stay whole")
         << QStringList{"Привет"} << QByteArray()
         << span("000000", "П") + span("333333", "р") + span("666666", "и") + span("999999", "в") +
@@ -268,6 +252,8 @@ void TestCli::rejects_data() {
     QTest::newRow("colour with prefix")
         << Args{"--from", "0x123456", "ab"} << QByteArray() << QByteArray("\"0x123456\"");
     QTest::newRow("empty colour") << Args{"--from=", "ab"} << QByteArray() << QByteArray("\"\"");
+    QTest::newRow("colour not opaque") << Args{"--to", "rgb(0 0 0 / 50%)", "ab"} << QByteArray()
+                                       << QByteArray("opaque CSS colour");
     QTest::newRow("colour with a line break")
         << Args{"--from", "#fff\n", "ab"} << QByteArray() << QByteArray("--from");
     QTest::newRow("unknown option")
@@ -559,26 +545,43 @@ void TestCli::reportsFailedInput() {
 void TestCli::closedStreams_data() {
     QTest::addColumn<QString>("redirect");
     QTest::addColumn<QString>("args");
-    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("message"); // empty: none can be seen
     QTest::newRow("standard output")
         << ">&-"
-        << "ab" << QByteArray("cannot write to standard output: it is closed");
-    QTest::newRow("standard input") << "<&-"
-                                    << "" << QByteArray("cannot read standard input: it is closed");
+        << "ab" << QByteArray() << QByteArray("cannot write to standard output: it is closed");
+    QTest::newRow("standard input")
+        << "<&-"
+        << "" << QByteArray() << QByteArray("cannot read standard input: it is closed");
+    QTest::newRow("standard input is a folder")
+        << "< /"
+        << "" << QByteArray() << QByteArray("cannot read standard input: Is a directory");
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        // The figures were asked for: losing them fails the run like losing the code.
+        QTest::newRow("figures to a full disk") << "2>/dev/full"
+                                                << "--stats ab" << QByteArray() << QByteArray();
+        QTest::newRow("decoded figures to a full disk")
+            << "2>/dev/full"
+            << "--decode --stats" << bb("ff0000", "a") + bb("0000ff", "b") << QByteArray();
+    }
 }
 
 void TestCli::closedStreams() {
     QFETCH(QString, redirect);
     QFETCH(QString, args);
+    QFETCH(QByteArray, input);
     QFETCH(QByteArray, message);
     QProcess process;
     process.start(QStringLiteral("/bin/sh"),
                   {"-c", QStringLiteral("exec \"$0\" %1 %2").arg(args, redirect),
                    QStringLiteral(HUESTRAND_CLI_PATH)});
+    process.write(input);
+    process.closeWriteChannel();
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(process.readAllStandardError(), "huestrand-cli: " + message + "\n");
+    QCOMPARE(process.readAllStandardError(),
+             message.isEmpty() ? QByteArray() : "huestrand-cli: " + message + "\n");
 }
 
 void TestCli::readerGoingAwayIsAFailedWrite() {
