@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "markup/DecodeCode.h"
+#include "markup/DecodeTargets.h"
 
 #include "color/CssColor.h"
 #include "color/WebColor.h"
@@ -1025,12 +1026,32 @@ QString DecodedKindName(DecodedKind kind) {
         return QStringLiteral("ansi");
     case DecodedKind::Ansi256:
         return QStringLiteral("ansi256");
+    case DecodedKind::McHex:
+        return QStringLiteral("mc-hex");
+    case DecodedKind::McSection:
+        return QStringLiteral("mc-section");
+    case DecodedKind::McAmpersand:
+        return QStringLiteral("mc-ampersand");
+    case DecodedKind::MiniMessage:
+        return QStringLiteral("minimessage");
+    case DecodedKind::McJson:
+        return QStringLiteral("mc-json");
+    case DecodedKind::Discord:
+        return QStringLiteral("discord");
+    case DecodedKind::Irc:
+        return QStringLiteral("irc");
+    case DecodedKind::Latex:
+        return QStringLiteral("latex");
+    case DecodedKind::Pango:
+        return QStringLiteral("pango");
     }
     return QString();
 }
 
 std::optional<DecodeResult> DecodeGradientCode(QByteArrayView code, QString* error) {
     std::optional<DecodeResult> strict = decodeGeneratorForm(code);
+    if (!strict)
+        strict = DecodeTargetCode(code);
     if (strict) {
         qsizetype clusters = 0;
         forEachColoredCluster(*strict, [&clusters](ColorValue) { ++clusters; });
@@ -1058,6 +1079,8 @@ std::vector<ColorValue> DecodedClusterColors(const DecodeResult& result) {
 }
 
 Gradient StopsForDecoded(const DecodeResult& result) {
+    if (result.compactStops)
+        return *result.compactStops;
     if (result.clusters == 0 && !result.runs.empty()) {
         const ColorValue c = result.runs.front().color;
         return Gradient::TwoColor(c, c);
