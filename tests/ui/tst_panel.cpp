@@ -743,7 +743,7 @@ void TestPanel::presetRoundTrip() {
     QTest::mouseClick(child<QPushButton>("PresetApply"), Qt::LeftButton);
     QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), RgbColor(255, 0, 0));
     QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), colors::clWhite);
-    QCOMPARE(panel()->middleStops(), (QList<PanelStop>{{RgbColor(255, 127, 127), 50}}));
+    QCOMPARE(panel()->middleStops(), (QList<GradientStop>{{RgbColor(255, 127, 127), 50.0}}));
     QCOMPARE(child<QComboBox>("ColorSpace")->currentData().toString(), QStringLiteral("oklch"));
 
     // Deleting the first removes its value alone; the second keeps its number.
@@ -918,7 +918,7 @@ void TestPanel::readBack() {
         QCOMPARE(child<RadioGroup>("CodeType")->itemIndex(), kind);
     // The green stop is found near the middle, whatever the kind.
     bool green = false;
-    for (const PanelStop& stop : panel()->middleStops())
+    for (const GradientStop& stop : panel()->middleStops())
         green = green || (GreenOf(stop.color) > 120 && RedOf(stop.color) < 60);
     QVERIFY(green);
     // And the code is made again from them.
