@@ -4,7 +4,7 @@
 #include "cli/Cli.h"
 
 #include "choices/CodeSettings.h"
-#include "color/WebColor.h"
+#include "color/CssColor.h"
 #include "gradient/Gradient.h"
 #include "markup/DecodeCode.h"
 #include "unicode/Utf8.h"
@@ -163,11 +163,12 @@ struct Options {
         QStringLiteral("Own markup for each run: {text} for its characters, {hex}, {HEX}, {r}, "
                        "{g}, {b} for its colour, {{ and }} for braces."),
         QStringLiteral("text")};
-    QCommandLineOption from{QStringLiteral("from"),
-                            QStringLiteral("Begin colour: #rrggbb, rrggbb or #rgb."),
-                            QStringLiteral("colour"), QStringLiteral("#000000")};
-    QCommandLineOption to{QStringLiteral("to"),
-                          QStringLiteral("End colour: #rrggbb, rrggbb or #rgb."),
+    QCommandLineOption from{
+        QStringLiteral("from"),
+        QStringLiteral("Begin colour: any opaque CSS colour (#rrggbb, rrggbb, #rgb, a name, "
+                       "rgb(), hsl(), hwb(), lab(), lch(), oklab(), oklch())."),
+        QStringLiteral("colour"), QStringLiteral("#000000")};
+    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("End colour, as for --from."),
                           QStringLiteral("colour"), QStringLiteral("#ffffff")};
     QCommandLineOption stops{QStringLiteral("stops"),
                              QStringLiteral("Two or more colours, each with an optional "
@@ -240,9 +241,10 @@ std::optional<QString> parseGradient(const QCommandLineParser& parser, const Opt
         const QCommandLineOption* colorOptions[2] = {&o.from, &o.to};
         for (int i = 0; i < 2; ++i) {
             const QString value = parser.value(*colorOptions[i]);
-            const std::optional<ColorValue> color = ParseWebColor(value);
+            const std::optional<ColorValue> color = ParseOpaqueCssColor(value);
             if (!color)
-                return QStringLiteral("malformed colour %1 for --%2 (use #rrggbb, rrggbb or #rgb)")
+                return QStringLiteral("malformed colour %1 for --%2 (use an opaque CSS colour: "
+                                      "#rrggbb, a name, rgb(), oklch() ...)")
                     .arg(quoted(value), colorOptions[i]->names().constFirst());
             colors[i] = *color;
         }
