@@ -687,7 +687,7 @@ void TestCli::manPageCoversEveryOption() {
             QVERIFY2(man.contains("huestrand-cli " + name) || man.contains(" " + name + " "),
                      name.constData());
     }
-    QCOMPARE(options, 16);
+    QCOMPARE(options, 21);
 }
 
 void TestCli::fastUtf8CheckAgreesWithOurs() {
