@@ -351,13 +351,12 @@ void TestDecodeCode::newOutputForms_data() {
     QTest::newRow("skip spaces in html")
         << QByteArray("<font color='#ff0000'>a</font> \r\n<font color='#00ff00'>b</font>")
         << QByteArray("a \r\nb") << QStringList{"ff0000:a", "00ff00:b"} << "html-sq";
-    QTest::newRow("merged runs with whole tags as text")
+    QTest::newRow("merged runs with whole tags, read as markup")
         << QByteArray("<font color=\"#ff0000\">a<b>c</b></font><font color=\"#00ff00\">&amp</font>")
-        << QByteArray("a<b>c</b>&amp") << QStringList{"ff0000:a<b>c</b>", "00ff00:&amp"}
-        << "html-dq";
+        << QByteArray("ac&") << QStringList{"ff0000:ac", "00ff00:&"} << "html-dq";
     QTest::newRow("merged bbcode")
-        << QByteArray("[color=#ff0000]a[b]c[/color][color=#00ff00]][/color]")
-        << QByteArray("a[b]c]") << QStringList{"ff0000:a[b]c", "00ff00:]"} << "bbcode";
+        << QByteArray("[color=#ff0000]a[x]c[/color][color=#00ff00]][/color]")
+        << QByteArray("a[x]c]") << QStringList{"ff0000:a[x]c", "00ff00:]"} << "bbcode";
 }
 
 void TestDecodeCode::newOutputForms() {
@@ -434,8 +433,8 @@ void TestDecodeCode::pastedForms_data() {
     QTest::newRow("entities")
         << QByteArray("<font color=red>&lt;&amp;&gt;&quot;&apos;&#39;&#65;&#x416;&#X17;"
                       "&nbsp;&mdash;&#0;&bogus; &amp & x</font>")
-        << QByteArray("<&>\"''A\xd0\x96\x17\xc2\xa0\xe2\x80\x94\xef\xbf\xbd&bogus; &amp & x")
-        << QStringList{"ff0000:<&>\"''A\xd0\x96\x17\xc2\xa0\xe2\x80\x94\xef\xbf\xbd&bogus; &amp & "
+        << QByteArray("<&>\"''A\xd0\x96\x17\xc2\xa0\xe2\x80\x94\xef\xbf\xbd&bogus; & & x")
+        << QStringList{"ff0000:<&>\"''A\xd0\x96\x17\xc2\xa0\xe2\x80\x94\xef\xbf\xbd&bogus; & & "
                        "x"}
         << "html";
     QTest::newRow("a lone < is text")
