@@ -7,36 +7,50 @@
 
 namespace huestrand {
 
+namespace {
+
+template <typename View> std::optional<ColorValue> parseHexColor(View digits) {
+    if (digits.size() != 3 && digits.size() != 6)
+        return std::nullopt;
+    const std::optional<quint32> v = ParseHex(digits);
+    if (!v)
+        return std::nullopt;
+    if (digits.size() == 3) {
+        const int r = int(*v >> 8), g = int(*v >> 4) & 15, b = int(*v) & 15;
+        return RgbColor(r * 17, g * 17, b * 17);
+    }
+    return RgbColor(int(*v >> 16), int(*v >> 8) & 255, int(*v) & 255);
+}
+
+} // namespace
+
+std::optional<ColorValue> ParseHexColor(QByteArrayView digits) {
+    return parseHexColor(digits);
+}
+
+std::optional<ColorValue> ParseHexColor(QStringView digits) {
+    return parseHexColor(digits);
+}
+
 std::optional<ColorValue> ParseWebColor(QStringView text) {
     const bool hash = text.startsWith(QLatin1Char('#'));
     const QStringView digits = hash ? text.mid(1) : text;
-    int value[6];
-    if (digits.size() == 6) {
-        for (int i = 0; i < 6; ++i)
-            value[i] = HexDigit(digits[i]);
-    } else if (hash && digits.size() == 3) {
-        // #rgb stands for #rrggbb.
-        for (int i = 0; i < 3; ++i)
-            value[2 * i] = value[2 * i + 1] = HexDigit(digits[i]);
-    } else {
+    // #rgb stands for #rrggbb; without the hash only six digits are a colour.
+    if (!hash && digits.size() != 6)
         return std::nullopt;
-    }
-    for (int v : value) {
-        if (v < 0)
-            return std::nullopt;
-    }
-    return RgbColor(value[0] * 16 + value[1], value[2] * 16 + value[3], value[4] * 16 + value[5]);
+    return ParseHexColor(digits);
+}
+
+void PutHexColor(ColorValue color, char* out, bool upper) {
+    PutHexPair(out, RedOf(color), upper);
+    PutHexPair(out + 2, GreenOf(color), upper);
+    PutHexPair(out + 4, BlueOf(color), upper);
 }
 
 QString FormatWebColor(ColorValue color) {
-    static constexpr char16_t kDigits[] = u"0123456789abcdef";
-    const int channels[3] = {RedOf(color), GreenOf(color), BlueOf(color)};
-    QString text(7, QLatin1Char('#'));
-    for (int k = 0; k < 3; ++k) {
-        text[1 + 2 * k] = QChar(kDigits[channels[k] >> 4]);
-        text[2 + 2 * k] = QChar(kDigits[channels[k] & 15]);
-    }
-    return text;
+    char text[7] = {'#'};
+    PutHexColor(color, text + 1);
+    return QString::fromLatin1(text, 7);
 }
 
 } // namespace huestrand

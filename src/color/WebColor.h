@@ -5,6 +5,7 @@
 
 #include "color/ColorValue.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -17,5 +18,12 @@ std::optional<ColorValue> ParseWebColor(QStringView text);
 
 // "#rrggbb", lowercase, from the low three bytes.
 QString FormatWebColor(ColorValue color);
+
+// The colour's six digits "rrggbb" at out, lowercase unless upper.
+void PutHexColor(ColorValue color, char* out, bool upper = false);
+
+// Six hex digits "rrggbb", or three "rgb" standing for "rrggbb", any case.
+std::optional<ColorValue> ParseHexColor(QByteArrayView digits);
+std::optional<ColorValue> ParseHexColor(QStringView digits);
 
 } // namespace huestrand

@@ -5,6 +5,7 @@
 
 #include "color/ColorValue.h"
 #include "gradient/Gradient.h"
+#include "markup/CodeStyle.h"
 #include "markup/MakeGradientCode.h"
 #include "unicode/GraphemeClusters.h"
 
@@ -12,6 +13,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +29,11 @@ struct CodeOptions {
     std::optional<double> merge;        // neighbours share a tag within this ΔE_OK
     std::optional<qsizetype> maxLength; // code points of code at most this
     bool measure = false;               // work out the figures of CodeStats while writing
+    // Each run's colour as it is to be drawn (a legibility fix, a simulated
+    // view); --stats then measures against the colour drawn. Empty: as sampled.
+    std::function<ColorValue(ColorValue)> recolor;
+    CodeStyles styles;    // laid over the whole, where the kind shows them
+    bool compact = false; // minimessage: one gradient tag from the stops
 };
 
 // The template's own errors ("{text}" missing, an unknown field, a lone

@@ -3,7 +3,9 @@
 
 #include "markup/MakeGradientCode.h"
 
+#include "color/WebColor.h"
 #include "markup/PieceFormat.h"
+#include "text/HexDigit.h"
 
 #include <algorithm>
 #include <array>
@@ -19,18 +21,6 @@ template <int F> constexpr PieceFormat kFormat = kPieceFormats[F];
 template <int F> constexpr qsizetype overheadOf() {
     return kFormat<F>.overhead();
 }
-
-struct HexTable {
-    char digits[512];
-    constexpr HexTable() : digits() {
-        constexpr char hex[] = "0123456789abcdef";
-        for (int i = 0; i < 256; ++i) {
-            digits[2 * i] = hex[i >> 4];
-            digits[2 * i + 1] = hex[i & 15];
-        }
-    }
-};
-constexpr HexTable kHex;
 
 // Pieces are written with a few fixed-size stores that may run up to
 // kSlack bytes past the piece; the next piece, or the final size, covers them.
@@ -82,10 +72,7 @@ inline char* putPiece(char* out, const char* hex, const char* cluster, qsizetype
 
 void GradientCodeWriter::computeColor(qsizetype index) {
     if (m_sampler) {
-        const ColorValue color = m_sampler->colorAt(index);
-        const int channels[3] = {RedOf(color), GreenOf(color), BlueOf(color)};
-        for (int k = 0; k < 3; ++k)
-            std::memcpy(m_hex + 2 * k, kHex.digits + 2 * channels[k], 2);
+        PutHexColor(m_sampler->colorAt(index), m_hex);
         m_nextColorChange = m_sampler->sameColorUntil(index);
         return;
     }
@@ -96,7 +83,7 @@ void GradientCodeWriter::computeColor(qsizetype index) {
     for (int k = 0; k < 3; ++k) {
         const qint64 quotient = m_magnitude[k] * index / m_divisor;
         const int value = m_channelBegin[k] + m_sign[k] * int(quotient);
-        std::memcpy(m_hex + 2 * k, kHex.digits + 2 * value, 2);
+        PutHexPair(m_hex + 2 * k, value);
         if (m_magnitude[k] != 0) {
             const qint64 change =
                 ((quotient + 1) * m_divisor + m_magnitude[k] - 1) / m_magnitude[k];

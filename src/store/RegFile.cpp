@@ -24,16 +24,9 @@ const char* const kHives[] = {
 
 // 1 to maxDigits hex digits and nothing else.
 std::optional<quint32> parseHexNumber(QStringView s, int maxDigits) {
-    if (s.isEmpty() || s.size() > maxDigits)
+    if (s.size() > maxDigits)
         return std::nullopt;
-    quint32 v = 0;
-    for (QChar c : s) {
-        const int d = HexDigit(c);
-        if (d < 0)
-            return std::nullopt;
-        v = (v << 4) | quint32(d);
-    }
-    return v;
+    return ParseHex(s);
 }
 
 bool hasLoneSurrogate(QStringView s) {

@@ -3,7 +3,11 @@
 
 #pragma once
 
+#include <QByteArrayView>
 #include <QChar>
+#include <QStringView>
+
+#include <optional>
 
 namespace huestrand {
 
@@ -11,5 +15,34 @@ namespace huestrand {
 // digits included).
 int HexDigit(QChar c);
 int HexDigit(char c);
+
+// The one hex encoder: the two digits of every byte value, kept as a table
+// because the code writers put one pair a channel for every piece.
+struct HexPairTable {
+    char lower[512];
+    char upper[512];
+    constexpr HexPairTable() : lower(), upper() {
+        constexpr char kLower[] = "0123456789abcdef";
+        constexpr char kUpper[] = "0123456789ABCDEF";
+        for (int i = 0; i < 256; ++i) {
+            lower[2 * i] = kLower[i >> 4];
+            lower[2 * i + 1] = kLower[i & 15];
+            upper[2 * i] = kUpper[i >> 4];
+            upper[2 * i + 1] = kUpper[i & 15];
+        }
+    }
+};
+inline constexpr HexPairTable kHexPairs;
+
+// The two digits of byte value v at out.
+inline void PutHexPair(char* out, int v, bool upper = false) {
+    const char* pair = (upper ? kHexPairs.upper : kHexPairs.lower) + 2 * v;
+    out[0] = pair[0];
+    out[1] = pair[1];
+}
+
+// The one hex parser: 1 to 8 digits, any case, and nothing else.
+std::optional<quint32> ParseHex(QByteArrayView digits);
+std::optional<quint32> ParseHex(QStringView digits);
 
 } // namespace huestrand

@@ -494,12 +494,11 @@ void TForm1::PresetSaveClick() {
     const QString name = QString(dialog.textValue()).remove(QLatin1Char('=')).simplified();
     if (name.isEmpty())
         return;
-    const GradientPreset preset{name, FormatPresetGradient(currentGradient())};
-    const int previous = int(m_presets.size());
+    GradientPreset preset{name, FormatPresetGradient(currentGradient())};
     int saved = -1;
     for (int i = 0; i < m_presets.size(); ++i) {
         if (m_presets[i].name == name) {
-            m_presets[i] = preset;
+            preset.number = m_presets[i].number;
             saved = i;
         }
     }
@@ -507,10 +506,12 @@ void TForm1::PresetSaveClick() {
         saved = int(m_presets.size());
         m_presets.push_back(preset);
     }
+    const bool written = SavePreset(*Registry, preset);
+    m_presets[saved] = preset;
     m_panel->setPresets(BuiltInPresets(), m_presets);
     // The one just saved is shown, by place: its name may be a built-in's.
     m_panel->setCurrentOwnPreset(saved);
-    if (!SavePresets(*Registry, m_presets, previous))
+    if (!written)
         showError(WriteErrorCaption(), WriteErrorText());
 }
 
@@ -518,10 +519,9 @@ void TForm1::PresetDeleteClick() {
     const int index = m_panel->currentOwnPreset();
     if (index < 0)
         return;
-    const int previous = int(m_presets.size());
-    m_presets.removeAt(index);
+    const GradientPreset deleted = m_presets.takeAt(index);
     m_panel->setPresets(BuiltInPresets(), m_presets);
-    if (!SavePresets(*Registry, m_presets, previous))
+    if (!DeletePreset(*Registry, deleted))
         showError(WriteErrorCaption(), WriteErrorText());
 }
 
@@ -721,23 +721,19 @@ void TForm1::LoadSettings() {
     PendingTextBoxLook inputLook;
     PendingTextBoxLook codeLook;
     const LoadResult looks = huestrand::LoadSettings(*Registry, inputLook, codeLook);
-    if (looks == LoadResult::ReadError) {
-        showError(ReadErrorCaption(), ReadErrorText());
-        return;
-    }
     PendingPanelSettings pendingPanel;
     QList<GradientPreset> presets;
     const LoadResult panel = LoadPanelSettings(*Registry, pendingPanel, presets);
-    // Damage anywhere applies nothing, the twelve looks included.
-    if (panel == LoadResult::ReadError) {
+    // One box for damage anywhere. A damaged look applies none of the
+    // twelve; the panel's good values and presets apply all the same, so
+    // that its next save keeps them.
+    if (looks == LoadResult::ReadError || panel == LoadResult::ReadError)
         showError(ReadErrorCaption(), ReadErrorText());
-        return;
-    }
     if (looks == LoadResult::Loaded) {
         applyLook(ui->Ish, inputLook);
         applyLook(ui->Code, codeLook);
     }
-    if (panel == LoadResult::Loaded) {
+    if (panel != LoadResult::NoKey) {
         PanelSettings settings = m_panel->settings();
         settings.open = m_panelOpen;
         ApplyPendingPanel(pendingPanel, settings);

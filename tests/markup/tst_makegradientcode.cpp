@@ -106,6 +106,7 @@ private Q_SLOTS:
     void rejectsOptions_data();
     void rejectsOptions();
     void ansi256Palette();
+    void recolorDrawsEachRunInItsColour();
     void whiteSpaceClusters();
     void mergedRunsStayWithinDistance();
     void lengthLimitAlwaysHolds();
@@ -456,7 +457,7 @@ void TestMakeGradientCode::rejectsOptions_data() {
     QTest::newRow("lone }") << int(CodeKind::Template) << "{text}}" << false << "\"}\"";
     QTest::newRow("escape with bbcode") << int(CodeKind::BBCode) << "" << true << "escaping";
     QTest::newRow("escape with ansi256") << int(CodeKind::Ansi256) << "" << true << "escaping";
-    QTest::newRow("kind past the list") << 7 << "" << false << "7";
+    QTest::newRow("kind past the list") << 99 << "" << false << "99";
 }
 
 void TestMakeGradientCode::rejectsOptions() {
@@ -491,6 +492,29 @@ void TestMakeGradientCode::ansi256Palette() {
         QCOMPARE(NearestAnsi256(Xterm256Color(i)), i);
     QVERIFY(NearestAnsi256(RgbColor(0x80, 0x00, 0x00)) >= 16);
     QCOMPARE(NearestAnsi256(RgbColor(0x81, 0x81, 0x81)), 244);
+}
+
+void TestMakeGradientCode::recolorDrawsEachRunInItsColour() {
+    // Each channel inverted: every tag carries the inverse of the colour it
+    // would have had, and --stats measures against the colour drawn.
+    CodeOptions options;
+    options.measure = true;
+    const QByteArray text = "abc\xD0\x96 d";
+    const Gradient gradient = Gradient::TwoColor(RgbColor(0, 0, 0), RgbColor(255, 128, 0));
+    const CodeResult plain = MakeCode(text, gradient, options);
+    options.recolor = [](ColorValue c) {
+        return RgbColor(255 - RedOf(c), 255 - GreenOf(c), 255 - BlueOf(c));
+    };
+    CodeWriter writer(text, gradient, options);
+    QByteArray code;
+    while (!writer.atEnd())
+        code += writer.nextChunk();
+    QStringList inverted;
+    for (const QString& hex : colorsOf(plain.code))
+        inverted << QString::number(0xFFFFFF ^ hex.toUInt(nullptr, 16), 16).rightJustified(6, u'0');
+    QCOMPARE(colorsOf(code), inverted);
+    QCOMPARE(colorsOf(code).size(), 6);
+    QVERIFY(writer.stats().maxError > 0.5);
 }
 
 void TestMakeGradientCode::whiteSpaceClusters() {

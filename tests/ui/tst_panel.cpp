@@ -746,11 +746,11 @@ void TestPanel::presetRoundTrip() {
     QCOMPARE(panel()->middleStops(), (QList<PanelStop>{{RgbColor(255, 127, 127), 50}}));
     QCOMPARE(child<QComboBox>("ColorSpace")->currentData().toString(), QStringLiteral("oklch"));
 
-    // Deleting the first moves the second up and ends the list after it.
+    // Deleting the first removes its value alone; the second keeps its number.
     QTest::mouseClick(child<QPushButton>("PresetDelete"), Qt::LeftButton);
-    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")).section(QLatin1Char(' '), 0, 0),
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")), QStringLiteral("<none>"));
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")).section(QLatin1Char(' '), 0, 0),
              QStringLiteral("Второй"));
-    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")), QString());
     m_form.reset();
     makePanelForm();
     QCOMPARE(child<QComboBox>("PresetList")->findText(QStringLiteral("Мой закат")), -1);
@@ -801,7 +801,7 @@ void TestPanel::savedPresetIsTheChosenOne() {
     QTest::mouseClick(remove, Qt::LeftButton);
     QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")).section(QLatin1String(" = "), 0, 0),
              QStringLiteral("Мой"));
-    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")), QString());
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")), QStringLiteral("<none>"));
     // Saved again under the same name: replaced, and chosen.
     presets->setCurrentIndex(0);
     m_nameGiven = QStringLiteral("Мой");
@@ -812,33 +812,46 @@ void TestPanel::savedPresetIsTheChosenOne() {
 
 void TestPanel::damagedPanelValues_data() {
     QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("ownPresets"); // the good ones listed
     const QByteArray look = "\"IshColor\"=dword:000000ff\r\n";
+    const QByteArray good = "\"Preset1\"=\"Мой = #ff0000, #0000ff; oklab\"\r\n";
     QTest::newRow("preset without a name")
-        << kHeader + look + kPresetsHeader + "\"Preset1\"=\"#ff0000, #0000ff; oklab\"\r\n";
+        << kHeader + look + kPresetsHeader + good + "\"Preset2\"=\"#ff0000, #0000ff; oklab\"\r\n"
+        << 1;
     QTest::newRow("preset with a bad colour")
-        << kHeader + look + kPresetsHeader + "\"Preset1\"=\"x = #ff00, #0000ff; oklab\"\r\n";
+        << kHeader + look + kPresetsHeader + "\"Preset1\"=\"x = #ff00, #0000ff; oklab\"\r\n"
+        << 0;
     QTest::newRow("preset with an unknown space")
-        << kHeader + look + kPresetsHeader + "\"Preset1\"=\"x = #ff0000, #0000ff; cmyk\"\r\n";
+        << kHeader + look + kPresetsHeader + "\"Preset1\"=\"x = #ff0000, #0000ff; cmyk\"\r\n"
+        << 0;
     QTest::newRow("preset as a number")
-        << kHeader + look + kPresetsHeader + "\"Preset1\"=dword:00000001\r\n";
-    QTest::newRow("open as a string") << kHeader + look + "\"PanelOpen\"=\"1\"\r\n";
-    QTest::newRow("unknown space") << kHeader + look + "\"ColorSpace\"=\"cmyk\"\r\n";
-    QTest::newRow("negative limit") << kHeader + look + "\"LengthLimit\"=dword:ffffffff\r\n";
-    QTest::newRow("template as a number") << kHeader + look + "\"CodeTemplate\"=dword:00000001\r\n";
+        << kHeader + look + kPresetsHeader + "\"Preset1\"=dword:00000001\r\n" +
+               "\"Preset3\"=\"Мой = #ff0000, #0000ff; oklab\"\r\n"
+        << 1;
+    QTest::newRow("open as a string") << kHeader + look + "\"PanelOpen\"=\"1\"\r\n" << 0;
+    QTest::newRow("unknown space") << kHeader + look + "\"ColorSpace\"=\"cmyk\"\r\n" << 0;
+    QTest::newRow("negative limit") << kHeader + look + "\"LengthLimit\"=dword:ffffffff\r\n" << 0;
+    QTest::newRow("template as a number") << kHeader + look + "\"CodeTemplate\"=dword:00000001\r\n"
+                                          << 0;
 }
 
 void TestPanel::damagedPanelValues() {
     QFETCH(QByteArray, file);
-    // A good panel value beside the damaged one is not applied either.
-    file += "\"DarkPreview\"=dword:00000001\r\n";
+    QFETCH(int, ownPresets);
+    // A good panel value beside the damaged one.
+    file.replace("[HKEY_CURRENT_USER\\Software\\Velmora\\Huestrand]\r\n",
+                 "[HKEY_CURRENT_USER\\Software\\Velmora\\Huestrand]\r\n"
+                 "\"DarkPreview\"=dword:00000001\r\n");
     QVERIFY(testfiles::writeAll(storePath(), file));
     makePanelForm();
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages[0].first, QStringLiteral("Ошибка при чтении реестра"));
-    // Nothing applied: not the look, not the panel.
-    QCOMPARE(ish()->color(), colors::clWindow);
-    QVERIFY(!child<QCheckBox>("PreviewDark")->isChecked());
-    QCOMPARE(child<QComboBox>("PresetList")->count(), TForm1::BuiltInPresets().size());
+    // The damage outside the twelve looks applies them, and every good value.
+    QCOMPARE(ish()->color(), RgbColor(255, 0, 0));
+    QVERIFY(child<QCheckBox>("PreviewDark")->isChecked());
+    const qsizetype separator = ownPresets > 0 ? 1 : 0;
+    QCOMPARE(child<QComboBox>("PresetList")->count(),
+             TForm1::BuiltInPresets().size() + separator + ownPresets);
     // And the file is left as it was.
     QCOMPARE(testfiles::readAll(storePath()), file);
 }
