@@ -4,9 +4,9 @@
 #include "markup/ReadHtml.h"
 
 #include "color/CssColor.h"
+#include "color/WebColor.h"
 #include "markup/HtmlEntities.h"
 #include "text/Ascii.h"
-#include "text/HexDigit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -429,7 +429,7 @@ DecodedKind HtmlReader::kind() const {
 
 struct HtmlSpecials {
     bool is[256] = {};
-    constexpr HtmlSpecials() { is['<'] = is['&'] = true; }
+    constexpr HtmlSpecials() { is[int('<')] = is[int('&')] = true; }
     constexpr bool operator[](unsigned char c) const { return is[c]; }
 };
 
@@ -465,13 +465,7 @@ bool readHtml(QByteArrayView code, ReadSink& sink, QString* error) {
 const KindReader kHtmlReader = {'<', probeHtml, "unterminated tag", readHtml};
 
 std::optional<ColorValue> HexColorAt(const char* p) {
-    int v[6];
-    for (int k = 0; k < 6; ++k) {
-        v[k] = HexDigit(p[k]);
-        if (v[k] < 0)
-            return std::nullopt;
-    }
-    return RgbColor(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]);
+    return ParseHexColor(QByteArrayView(p, 6));
 }
 
 bool StartsHtmlMarkup(const char* p, const char* end) {

@@ -8,25 +8,14 @@
 #include "markup/MakeGradientCode.h"
 #include "unicode/GraphemeClusters.h"
 
+#include "DecodedRuns.h"
+
 #include <QRandomGenerator>
 #include <QTest>
 
 using namespace huestrand;
 
 namespace {
-
-QString hexOf(ColorValue c) {
-    return FormatWebColor(c).mid(1);
-}
-
-// Each run as "rrggbb:text".
-QStringList runsOf(const DecodeResult& r) {
-    QStringList runs;
-    for (const DecodedRun& run : r.runs)
-        runs << hexOf(run.color) + QLatin1Char(':') +
-                    QString::fromUtf8(r.text.mid(run.textBegin, run.textLength));
-    return runs;
-}
 
 // Random texts from pieces that stress the reader: markup characters and
 // whole tags and entities as text, line breaks, spaces, Cyrillic, combining
@@ -520,7 +509,8 @@ void TestDecodeCode::errors() {
 }
 
 // Garbage from markup-heavy bytes: either an error with a message, or runs
-// that lie in order inside the text, which never outgrows the code.
+// that lie in order inside the text, which outgrows the code by at most a
+// byte for five (the two references whose characters are longer).
 void TestDecodeCode::anyBytesDecodeToConsistentRuns() {
     static const char* const kPieces[] = {"<",
                                           ">",
@@ -576,7 +566,7 @@ void TestDecodeCode::anyBytesDecodeToConsistentRuns() {
             continue;
         }
         ++decoded;
-        QVERIFY(r->text.size() <= code.size());
+        QVERIFY(r->text.size() <= code.size() + code.size() / 5);
         qsizetype end = 0;
         for (const DecodedRun& run : r->runs) {
             QVERIFY(run.textBegin >= end);

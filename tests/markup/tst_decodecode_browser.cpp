@@ -9,6 +9,8 @@
 #include "markup/DecodeCode.h"
 #include "unicode/Utf8.h"
 
+#include "DecodedRuns.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -112,18 +114,6 @@ QString randomReferences(QRandomGenerator& random) {
 
 QByteArray inColorTag(const QString& text) {
     return "<font color=\"red\" title=x>" + text.toUtf8() + "</font>";
-}
-
-QString hexOf(ColorValue c) {
-    return FormatWebColor(c).mid(1);
-}
-
-QStringList runsOf(const DecodeResult& r) {
-    QStringList runs;
-    for (const DecodedRun& run : r.runs)
-        runs << hexOf(run.color) + QLatin1Char(':') +
-                    QString::fromUtf8(r.text.mid(run.textBegin, run.textLength));
-    return runs;
 }
 
 } // namespace
