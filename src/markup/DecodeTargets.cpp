@@ -9,6 +9,8 @@
 namespace huestrand {
 
 void AddRunText(DecodeResult& result, QByteArrayView text, ColorValue color) {
+    if (!result.firstColor)
+        result.firstColor = color;
     result.runs.push_back(DecodedRun{result.text.size(), text.size(), color});
     result.text.append(text.data(), text.size());
 }
