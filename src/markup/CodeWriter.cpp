@@ -245,6 +245,7 @@ struct CodeWriter::State {
     bool colorStale = false; // ... but not yet the current run's
     bool done = false;
     ColorValue shownColor;
+    ColorValue drawnColor; // shownColor, or the palette's colour for it
     Oklab shownLab;
     QByteArray openBytes, closeBytes; // the current run's tags
     qsizetype tagRoom = 0;            // bytes the widest tags and resets take around a cluster
@@ -307,9 +308,11 @@ struct CodeWriter::State {
             color = options.recolor(color);
         if (color != shownColor || openBytes.isEmpty()) {
             int ansiIndex = 0;
+            drawnColor = color;
             if (options.kind == CodeKind::Ansi256) {
                 ansiIndex = NearestAnsi256(color);
-                shownLab = OklabOf(Xterm256Color(ansiIndex));
+                drawnColor = Xterm256Color(ansiIndex);
+                shownLab = OklabOf(drawnColor);
             } else if (measure) {
                 shownLab = OklabOf(color);
             }
@@ -376,6 +379,8 @@ struct CodeWriter::State {
                     ? OklabOf(sampler->colorAt(step))
                     : shownLab;
             stats.maxError = std::max(stats.maxError, DeltaEOK(exact, drawn));
+            if (options.observe)
+                options.observe(QByteArrayView(p, n), drawnColor);
         }
         out = putText(out, p, n);
         ++step;

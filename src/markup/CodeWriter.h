@@ -31,6 +31,9 @@ struct CodeOptions {
     // Each run's colour as it is to be drawn (a legibility fix, a simulated
     // view); --stats then measures against the colour drawn. Empty: as sampled.
     std::function<ColorValue(ColorValue)> recolor;
+    // Told each cluster that takes a colour and the colour it is drawn in
+    // (for a palette, the palette's), while measuring.
+    std::function<void(QByteArrayView cluster, ColorValue drawn)> observe;
 };
 
 // The template's own errors ("{text}" missing, an unknown field, a lone
