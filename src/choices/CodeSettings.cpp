@@ -6,26 +6,14 @@
 #include "color/Contrast.h"
 #include "color/ReadableColor.h"
 #include "markup/PieceFormat.h"
+#include "markup/RunShape.h"
 #include "unicode/GraphemeClusters.h"
 #include "unicode/WhiteSpace.h"
 
 namespace huestrand {
 
 bool TakesEntities(const CodeSettings& settings) {
-    if (settings.templateText)
-        return true;
-    switch (settings.kind) {
-    case CodeKind::HtmlDoubleQuoted:
-    case CodeKind::HtmlSingleQuoted:
-    case CodeKind::HtmlUnquoted:
-    case CodeKind::Template:
-        return true;
-    case CodeKind::BBCode:
-    case CodeKind::Ansi:
-    case CodeKind::Ansi256:
-        return false;
-    }
-    return false;
+    return settings.templateText || TakesHtmlEscape(settings.kind);
 }
 
 bool HasTagChoice(CodeKind kind) {
@@ -47,6 +35,8 @@ CodeRequest MakeCodeRequest(const CodeSettings& settings) {
     options.merge = settings.merge;
     options.maxLength = settings.maxLength;
     options.measure = settings.measure;
+    options.styles = settings.styles;
+    options.compact = settings.compact;
     LegibilityRule& rule = request.legibility;
     rule.page = settings.page.value_or(DefaultPage(options.kind));
     rule.minContrast = settings.minContrast;

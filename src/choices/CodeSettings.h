@@ -32,6 +32,8 @@ struct CodeSettings {
     std::optional<double> merge;        // neighbours share a tag within this ΔE_OK
     std::optional<qsizetype> maxLength; // code points of code at most this
     bool measure = false;               // figures wanted (--stats, the panel's error)
+    CodeStyles styles;                  // bold, italic, underline, strike over the whole
+    bool compact = false;               // minimessage's one gradient tag
     std::optional<ColorValue> page;     // read on this colour; none: the kind's usual page
     std::optional<double> minContrast;  // each piece moved in lightness to reach this ratio
     std::optional<ColorVision> vision;  // the colours as someone with this vision sees them
@@ -45,7 +47,7 @@ struct CodeRequest {
 };
 
 // The page the text is read on when the user names none: black for the
-// terminal kinds, white for the rest.
+// terminal-like kinds, white for the rest.
 ColorValue DefaultPage(CodeKind kind);
 
 // The highest ratio that can be met on the page when minContrast asks more;

@@ -666,7 +666,7 @@ void TestCli::manPageCoversEveryOption() {
             QVERIFY2(man.contains("huestrand-cli " + name) || man.contains(" " + name + " "),
                      name.constData());
     }
-    QCOMPARE(options, 19);
+    QCOMPARE(options, 24);
 }
 
 void TestCli::fastUtf8CheckAgreesWithOurs() {
