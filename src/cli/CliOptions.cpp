@@ -7,6 +7,7 @@
 #include "cli/CliPresets.h"
 #include "cli/CliWords.h"
 #include "color/CssColor.h"
+#include "markup/RunShape.h"
 #include "unicode/Utf8.h"
 
 #include <QCommandLineOption>
@@ -37,6 +38,11 @@ enum class Opt {
     Escape,
     Merge,
     MaxLength,
+    Bold,
+    Italic,
+    Underline,
+    Strike,
+    Compact,
     File,
     NoNewline,
     Stats,
@@ -57,14 +63,18 @@ struct OptionRow {
 constexpr OptionRow kOptions[] = {
     {Opt::Code, "c", "code", QT_TRANSLATE_NOOP("Cli", "kind"),
      QT_TRANSLATE_NOOP("Cli", "Markup to write: html-dq (the default), html-sq, html-unquoted, "
-                              "bbcode, ansi (24-bit terminal colour), ansi256, or term (ansi when "
+                              "bbcode, ansi (24-bit terminal colour), ansi256, term (ansi when "
                               "COLORTERM is truecolor or 24bit, else ansi256; plain text when "
-                              "NO_COLOR is set or TERM is dumb).")},
+                              "NO_COLOR is set or TERM is dumb); for games and chat mc-hex "
+                              "(&#rrggbb), mc-section (§x§r§r§g§g§b§b), mc-ampersand "
+                              "(&x&r&r&g&g&b&b), minimessage, mc-json, discord (an ansi block's "
+                              "eight colours), irc (sixteen colours); latex (xcolor) or pango.")},
     {Opt::Tag, "", "tag", QT_TRANSLATE_NOOP("Cli", "tag"),
      QT_TRANSLATE_NOOP("Cli", "HTML tag: span (the default) or font; for the HTML kinds only.")},
     {Opt::Template, "", "template", QT_TRANSLATE_NOOP("Cli", "text"),
      QT_TRANSLATE_NOOP("Cli", "Own markup for each run: {text} for its characters, {hex}, {HEX}, "
-                              "{r}, {g}, {b} for its colour, {{ and }} for braces.")},
+                              "{r}, {g}, {b} for its colour, {digits:P} and {DIGITS:P} for its "
+                              "six hex digits each after P, {{ and }} for braces.")},
     {Opt::From, "", "from", QT_TRANSLATE_NOOP("Cli", "colour"),
      QT_TRANSLATE_NOOP("Cli", "Begin colour (black by default): any opaque CSS colour, as #rgb, "
                               "#rrggbb, rrggbb, a name, rgb(), hsl(), hwb(), lab(), lch(), "
@@ -95,6 +105,14 @@ constexpr OptionRow kOptions[] = {
                               "distance (ΔE OK; 0.02 is barely seen).")},
     {Opt::MaxLength, "", "max-length", "N",
      QT_TRANSLATE_NOOP("Cli", "The code is at most N characters; colours are shared to fit.")},
+    {Opt::Bold, "", "bold", nullptr, QT_TRANSLATE_NOOP("Cli", "Bold text.")},
+    {Opt::Italic, "", "italic", nullptr, QT_TRANSLATE_NOOP("Cli", "Italic text (not discord).")},
+    {Opt::Underline, "", "underline", nullptr, QT_TRANSLATE_NOOP("Cli", "Underlined text.")},
+    {Opt::Strike, "", "strike", nullptr,
+     QT_TRANSLATE_NOOP("Cli", "Struck-through text (not discord; latex needs the ulem package).")},
+    {Opt::Compact, "", "compact", nullptr,
+     QT_TRANSLATE_NOOP("Cli", "minimessage: one <gradient> tag from the stops, the server "
+                              "spreading the colours.")},
     {Opt::File, "f", "file", QT_TRANSLATE_NOOP("Cli", "file"),
      QT_TRANSLATE_NOOP("Cli", "Read the text from a file; - is standard input.")},
     {Opt::NoNewline, "n", "no-newline", nullptr,
@@ -123,14 +141,13 @@ QString dashed(Opt id) {
     return QStringLiteral("--") + QLatin1String(rowOf(id).name);
 }
 
-const char* const kCodeNames[] = {"html-dq", "html-sq", "html-unquoted", "bbcode",
-                                  "ansi",    "ansi256", "term"};
-constexpr CodeKind kCodeKinds[] = {CodeKind::HtmlDoubleQuoted,
-                                   CodeKind::HtmlSingleQuoted,
-                                   CodeKind::HtmlUnquoted,
-                                   CodeKind::BBCode,
-                                   CodeKind::Ansi,
-                                   CodeKind::Ansi256};
+// The writers' kinds, and term, which picks one for the terminal at hand.
+constexpr char kTerm[] = "term";
+QStringList codeNames() {
+    QStringList names = CodeKindNames();
+    names.insert(names.indexOf(QLatin1String("ansi256")) + 1, QLatin1String(kTerm));
+    return names;
+}
 const char* const kTagNames[] = {"font", "span"};
 const char* const kSpaceNames[] = {"srgb", "srgb-linear", "oklab", "oklch", "hsl", "hsv"};
 const char* const kHueNames[] = {"shorter", "longer", "increasing", "decreasing"};
@@ -260,6 +277,12 @@ const char* const kExamples[] = {
     "huestrand-cli -c term -f motd.txt",
     "huestrand-cli --code html-sq --tag font Hello",
     "huestrand-cli --template '&#{hex}{text}' Hello",
+    "huestrand-cli --template '§x{digits:§}{text}' Hello",
+    "huestrand-cli --code mc-section --bold 'Server news'",
+    "huestrand-cli --code minimessage --compact --stops '#ff5555, #5555ff' Hello",
+    "huestrand-cli --code discord --underline 'Hello, chat'",
+    "huestrand-cli --code irc --italic 'Hello, channel'",
+    "huestrand-cli --code latex --strike Hello",
     "huestrand-cli --skip-spaces 'Hello, world'",
     "huestrand-cli --escape 'a <b> & c'",
     "huestrand-cli --merge 0.02 'A long line of text'",
@@ -313,11 +336,10 @@ bool envSet(const char* name) {
 std::optional<QString> parseCode(const Arguments& a, CliSettings& settings) {
     CodeSettings& code = settings.code;
     const QString codeName = a.isSet(Opt::Code) ? a.value(Opt::Code) : QStringLiteral("html-dq");
-    const qsizetype codeIndex = namesOf(kCodeNames).indexOf(codeName);
-    if (codeIndex < 0)
-        return CliWords::tr("unknown code %1 (use %2)")
-            .arg(quoted(codeName), listed(namesOf(kCodeNames)));
-    if (codeName == QLatin1String("term")) {
+    const std::optional<CodeKind> kind = CodeKindFromName(codeName);
+    if (!kind && codeName != QLatin1String(kTerm))
+        return CliWords::tr("unknown code %1 (use %2)").arg(quoted(codeName), listed(codeNames()));
+    if (!kind) {
         const QString colorTerm = qEnvironmentVariable("COLORTERM");
         code.kind = colorTerm == QLatin1String("truecolor") || colorTerm == QLatin1String("24bit")
                         ? CodeKind::Ansi
@@ -325,7 +347,7 @@ std::optional<QString> parseCode(const Arguments& a, CliSettings& settings) {
         settings.plainText =
             envSet("NO_COLOR") || qEnvironmentVariable("TERM") == QLatin1String("dumb");
     } else {
-        code.kind = kCodeKinds[codeIndex];
+        code.kind = *kind;
     }
     if (a.isSet(Opt::Tag)) {
         const QString tagName = a.value(Opt::Tag);
@@ -346,6 +368,9 @@ std::optional<QString> parseCode(const Arguments& a, CliSettings& settings) {
     }
     code.skipSpaces = a.isSet(Opt::SkipSpaces);
     code.escape = a.isSet(Opt::Escape);
+    code.styles = CodeStyles{a.isSet(Opt::Bold), a.isSet(Opt::Italic), a.isSet(Opt::Underline),
+                             a.isSet(Opt::Strike)};
+    code.compact = a.isSet(Opt::Compact);
     if (code.escape && !TakesEntities(code))
         return CliWords::tr("--escape is for the HTML kinds and templates, not %1")
             .arg(quoted(codeName));
@@ -528,7 +553,7 @@ QStringList CliOptionNames() {
 
 QStringList CliValueNames(const QString& option) {
     if (option == QLatin1String("--code"))
-        return namesOf(kCodeNames);
+        return codeNames();
     if (option == QLatin1String("--tag"))
         return namesOf(kTagNames);
     if (option == QLatin1String("--space"))

@@ -667,9 +667,9 @@ template <Family F> const char* Decoder::copyText(const char* p, const char* end
         bool is[256] = {};
         constexpr Specials() {
             if (F == Family::Html) {
-                is['<'] = is['&'] = true;
+                is[int('<')] = is[int('&')] = true;
             } else if (F == Family::BBCode) {
-                is['['] = true;
+                is[int('[')] = true;
             } else {
                 is[int(kEsc)] = true;
             }

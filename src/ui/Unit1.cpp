@@ -135,6 +135,12 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
     m_panel->setEnds(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
     m_panel->setPresets(BuiltInPresets(), m_presets);
     setPanelOpen(false);
+    // The swatches are the gradient's ends, however they are recoloured.
+    auto ends = [this] {
+        m_panel->setEnds(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
+    };
+    connect(ui->ColorBegin, &ColorShape::brushColorChanged, this, ends);
+    connect(ui->ColorEnd, &ColorShape::brushColorChanged, this, ends);
 
     connect(m_panelButton, &QPushButton::clicked, this, &TForm1::PanelButtonClick);
     connect(m_panel, &GradientPanel::codeOptionsChanged, this, &TForm1::UpdateCode);
@@ -210,7 +216,6 @@ void TForm1::setAboutWindow(QDialog* about) {
 // --- Regeneration -------------------------------------------------------
 
 void TForm1::UpdateCode() {
-    m_panel->setEnds(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
     huestrand::UpdateCode(*this);
 }
 
@@ -443,35 +448,15 @@ void TForm1::ReadBackClick() {
 }
 
 Gradient TForm1::currentGradient() const {
-    Gradient gradient =
-        Gradient::TwoColor(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
-    QList<GradientStop> middle;
-    for (const PanelStop& stop : m_panel->middleStops())
-        middle.push_back({stop.color, stop.position});
-    gradient.stops = QList<GradientStop>{gradient.stops.first()} + middle +
-                     QList<GradientStop>{gradient.stops.last()};
-    const PanelSettings settings = m_panel->settings();
-    gradient.space = ColorSpaceFromName(settings.colorSpace).value_or(ColorSpace::Srgb);
-    gradient.hue = HueDirectionFromName(settings.hueDirection).value_or(HueDirection::Shorter);
-    return gradient;
+    return m_panel->gradient();
 }
 
 void TForm1::applyGradient(const Gradient& gradient) {
     if (gradient.stops.size() < 2)
         return;
-    // Stops in between keep their places; those without one get the place
-    // the gradient gives them.
-    const QList<double> positions = FixedPositions(gradient);
-    QList<PanelStop> middle;
-    for (qsizetype i = 1; i + 1 < gradient.stops.size(); ++i)
-        middle.push_back({gradient.stops[i].color, positions[i] * 100});
     ui->ColorBegin->setBrushColor(gradient.stops.first().color);
     ui->ColorEnd->setBrushColor(gradient.stops.last().color);
-    m_panel->setMiddleStops(middle);
-    PanelSettings settings = m_panel->settings();
-    settings.colorSpace = ColorSpaceName(gradient.space);
-    settings.hueDirection = HueDirectionName(gradient.hue);
-    m_panel->setSettings(settings);
+    m_panel->setGradient(gradient);
 }
 
 void TForm1::PresetApplyClick() {

@@ -93,10 +93,12 @@ private Q_SLOTS:
     void stopButtonsFollowTheRow();
     void colourSpaceAndHue();
     void options();
+    void skipSpacesAlone();
     void lengthAndFitting();
     void lengthWordsAgreeWithTheirNumbers();
     void tooShortALimitSaysTheLeastInRightWords();
     void ownTemplate();
+    void longTemplateIsNeverCut();
     void badTemplateSaysSo_data();
     void badTemplateSaysSo();
     void presetRoundTrip();
@@ -552,6 +554,21 @@ void TestPanel::options() {
     QCOMPARE(panel()->preview()->toPlainText(), QStringLiteral("a <b> c"));
 }
 
+// Skipping spaces on its own, with the plain two colours in sRGB: still the
+// panel's code, not the window's two-colour code.
+void TestPanel::skipSpacesAlone() {
+    makePanelForm();
+    openPanel();
+    pickCombo("ColorSpace", QStringLiteral("srgb"));
+    typeAndTick(QStringLiteral("a b c"));
+    QCOMPARE(codeBox()->text().toUtf8(),
+             expectedCode(QStringLiteral("a b c"), colors::clBlack, colors::clWhite));
+    toggle(child<QCheckBox>("SkipSpaces"));
+    QCOMPARE(codeBox()->text().count(QStringLiteral("<span")), 3);
+    QVERIFY2(codeBox()->text().contains(QStringLiteral("</span> <span")),
+             qPrintable(codeBox()->text()));
+}
+
 void TestPanel::lengthAndFitting() {
     makePanelForm();
     openPanel();
@@ -682,6 +699,20 @@ void TestPanel::ownTemplate() {
     QCOMPARE(codeBox()->text(), QStringLiteral("<0,0,0>a<255,255,255>b"));
 }
 
+// A template longer than a line edit holds by default comes back whole, and
+// a change elsewhere in the panel writes it back whole.
+void TestPanel::longTemplateIsNeverCut() {
+    const QString pattern = QStringLiteral("{text}") + QString(40000, QLatin1Char('x'));
+    writeStore(QByteArrayLiteral("\"UseTemplate\"=dword:00000001\r\n\"CodeTemplate\"=\"") +
+               pattern.toUtf8() + QByteArrayLiteral("\"\r\n"));
+    makePanelForm();
+    QCOMPARE(m_messages.size(), 0);
+    QCOMPARE(child<QLineEdit>("CodeTemplate")->text().size(), pattern.size());
+    openPanel();
+    toggle(child<QCheckBox>("PreviewDark"));
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("CodeTemplate")).size(), pattern.size());
+}
+
 void TestPanel::badTemplateSaysSo_data() {
     QTest::addColumn<QString>("pattern");
     QTest::newRow("no text") << QStringLiteral("[{hex}]");
@@ -743,7 +774,7 @@ void TestPanel::presetRoundTrip() {
     QTest::mouseClick(child<QPushButton>("PresetApply"), Qt::LeftButton);
     QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), RgbColor(255, 0, 0));
     QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), colors::clWhite);
-    QCOMPARE(panel()->middleStops(), (QList<PanelStop>{{RgbColor(255, 127, 127), 50}}));
+    QCOMPARE(panel()->middleStops(), (QList<GradientStop>{{RgbColor(255, 127, 127), 50.0}}));
     QCOMPARE(child<QComboBox>("ColorSpace")->currentData().toString(), QStringLiteral("oklch"));
 
     // Deleting the first removes its value alone; the second keeps its number.
@@ -913,12 +944,15 @@ void TestPanel::readBack() {
         QVERIFY(RedOf(begin) > 150 && BlueOf(begin) < 100);
         QVERIFY(BlueOf(end) > 150 && RedOf(end) < 100);
     }
-    // The kind read is the kind chosen, for those the window has.
+    // The kind read is the kind chosen, for those the window has, and so is
+    // the tag of HTML.
     if (kind <= int(CodeKind::BBCode))
         QCOMPARE(child<RadioGroup>("CodeType")->itemIndex(), kind);
+    if (kind <= int(CodeKind::HtmlUnquoted))
+        QCOMPARE(child<RadioGroup>("TagType")->itemIndex(), tag);
     // The green stop is found near the middle, whatever the kind.
     bool green = false;
-    for (const PanelStop& stop : panel()->middleStops())
+    for (const GradientStop& stop : panel()->middleStops())
         green = green || (GreenOf(stop.color) > 120 && RedOf(stop.color) < 60);
     QVERIFY(green);
     // And the code is made again from them.
