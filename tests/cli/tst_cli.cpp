@@ -769,13 +769,11 @@ while time.time() < deadline:
             data = os.read(fd, 4096)
         except OSError:
             data = b""
-        if not data:
-            break
         out += data
-    done, status = os.waitpid(pid, os.WNOHANG)
-    if done:
-        sys.stdout.buffer.write(out)
-        sys.exit(os.waitstatus_to_exitcode(status))
+        if not data:  # the terminal closed: the program has ended
+            _, status = os.waitpid(pid, 0)
+            sys.stdout.buffer.write(out)
+            sys.exit(os.waitstatus_to_exitcode(status))
 os.kill(pid, 9)
 sys.stdout.buffer.write(out)
 sys.exit(99)
