@@ -204,6 +204,19 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
     if (result->tag)
         kind += *result->tag == TagKind::FontTag ? QLatin1String(" tag=font")
                                                  : QLatin1String(" tag=span");
+    if (result->styles.any()) {
+        QStringList styles;
+        for (const auto& [on, name] : {std::pair{result->styles.bold, "bold"},
+                                       {result->styles.italic, "italic"},
+                                       {result->styles.underline, "underline"},
+                                       {result->styles.strike, "strike"}}) {
+            if (on)
+                styles << QLatin1String(name);
+        }
+        kind += QLatin1String(" styles=") + styles.join(QLatin1Char(','));
+    }
+    if (result->compactStops)
+        kind += QLatin1String(" compact");
     return writeFigures(err, QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4")
                                  .arg(kind)
                                  .arg(result->runs.size())
