@@ -7,6 +7,8 @@
 #include "cli/CliOptions.h"
 #include "cli/CliPresets.h"
 #include "cli/CliWords.h"
+#include "cli/LegibilityFigures.h"
+#include "color/WebColor.h"
 #include "markup/DecodeCode.h"
 #include "unicode/Utf8.h"
 
@@ -14,6 +16,8 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <QString>
+
+#include <cmath>
 
 namespace huestrand {
 namespace {
@@ -139,6 +143,14 @@ int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& t
 }
 
 int writeRequest(const CliSettings& settings, const Text& text, QIODevice& out, QIODevice& err) {
+    if (const std::optional<double> best = UnreachableContrast(settings.code)) {
+        report(err, CliWords::tr("--min-contrast %1 cannot be met on the page %2: no colour "
+                                 "reaches more than %3:1 there")
+                        .arg(*settings.code.minContrast)
+                        .arg(FormatWebColor(MakeCodeRequest(settings.code).legibility.page))
+                        .arg(std::floor(*best * 100) / 100, 0, 'f', 2));
+        return CliTooLong;
+    }
     const CodeReport written =
         WriteCode(text.bytes, MakeCodeRequest(settings.code), [&out](QByteArrayView chunk) {
             return writeAll(out, chunk.data(), chunk.size());
@@ -163,13 +175,17 @@ int writeRequest(const CliSettings& settings, const Text& text, QIODevice& out, 
     if (!settings.stats)
         return CliSuccess;
     const CodeStats& s = written.stats;
-    return writeFigures(err, QStringLiteral("code_points=%1 bytes=%2 clusters=%3 runs=%4 "
-                                            "max_error=%5")
-                                 .arg(s.codePoints)
-                                 .arg(s.bytes)
-                                 .arg(s.clusters)
-                                 .arg(s.runs)
-                                 .arg(s.maxError, 0, 'f', 4));
+    const int status = writeFigures(err, QStringLiteral("code_points=%1 bytes=%2 clusters=%3 "
+                                                        "runs=%4 max_error=%5")
+                                                 .arg(s.codePoints)
+                                                 .arg(s.bytes)
+                                                 .arg(s.clusters)
+                                                 .arg(s.runs)
+                                                 .arg(s.maxError, 0, 'f', 4) +
+                                             LegibilityFigures(settings.code, written));
+    for (const QString& warning : MergedStopsWarnings(settings.code))
+        report(err, warning);
+    return status;
 }
 
 int writeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {

@@ -43,6 +43,9 @@ enum class Opt {
     Underline,
     Strike,
     Compact,
+    Page,
+    MinContrast,
+    Simulate,
     File,
     NoNewline,
     Stats,
@@ -113,6 +116,15 @@ constexpr OptionRow kOptions[] = {
     {Opt::Compact, "", "compact", nullptr,
      QT_TRANSLATE_NOOP("Cli", "minimessage: one <gradient> tag from the stops, the server "
                               "spreading the colours.")},
+    {Opt::Page, "", "page", QT_TRANSLATE_NOOP("Cli", "colour"),
+     QT_TRANSLATE_NOOP("Cli", "The colour the text is read on, as --from takes it (white, black "
+                              "for ansi and ansi256).")},
+    {Opt::MinContrast, "", "min-contrast", "R",
+     QT_TRANSLATE_NOOP("Cli", "Each character under this WCAG contrast on the page (1 to 21) "
+                              "moves in lightness until it reaches it; hue is kept.")},
+    {Opt::Simulate, "", "simulate", QT_TRANSLATE_NOOP("Cli", "vision"),
+     QT_TRANSLATE_NOOP("Cli", "Write the colours as seen with protanopia, deuteranopia, "
+                              "tritanopia or achromatopsia (to check, not to publish).")},
     {Opt::File, "f", "file", QT_TRANSLATE_NOOP("Cli", "file"),
      QT_TRANSLATE_NOOP("Cli", "Read the text from a file; - is standard input.")},
     {Opt::NoNewline, "n", "no-newline", nullptr,
@@ -287,6 +299,8 @@ const char* const kExamples[] = {
     "huestrand-cli --escape 'a <b> & c'",
     "huestrand-cli --merge 0.02 'A long line of text'",
     "huestrand-cli -n --max-length 500 --stats < post.txt",
+    "huestrand-cli --page '#1e1f22' --min-contrast 4.5 --stats 'Dark forum'",
+    "huestrand-cli --simulate deuteranopia --stops '#f00, #0f0' 'Red to green'",
     "huestrand-cli --decode --stats < code.html",
 };
 
@@ -332,6 +346,37 @@ bool envSet(const char* name) {
     return !qEnvironmentVariable(name).isEmpty();
 }
 
+// The page and what is done to the colours on it.
+std::optional<QString> parseLegibility(const Arguments& a, CodeSettings& code) {
+    if (a.isSet(Opt::Page)) {
+        const QString value = a.value(Opt::Page);
+        code.page = ParseOpaqueCssColor(value);
+        if (!code.page)
+            return CliWords::tr("malformed colour %1 for --page (use an opaque CSS colour: "
+                                "#rrggbb, a name, rgb(), oklch() ...)")
+                .arg(quoted(value));
+    }
+    if (a.isSet(Opt::MinContrast)) {
+        bool ok = false;
+        const QString value = a.value(Opt::MinContrast);
+        const double r = value.toDouble(&ok);
+        if (!ok || !(r >= 1 && r <= 21))
+            return CliWords::tr("bad ratio %1 for --min-contrast (use a number from 1 to 21, "
+                                "such as 4.5)")
+                .arg(quoted(value));
+        code.minContrast = r;
+    }
+    if (a.isSet(Opt::Simulate)) {
+        const QString value = a.value(Opt::Simulate);
+        code.vision = ColorVisionFromName(value);
+        if (!code.vision)
+            return CliWords::tr("unknown vision %1 for --simulate (use protanopia, "
+                                "deuteranopia, tritanopia or achromatopsia)")
+                .arg(quoted(value));
+    }
+    return std::nullopt;
+}
+
 // The markup and what shapes it.
 std::optional<QString> parseCode(const Arguments& a, CliSettings& settings) {
     CodeSettings& code = settings.code;
@@ -371,6 +416,8 @@ std::optional<QString> parseCode(const Arguments& a, CliSettings& settings) {
     code.styles = CodeStyles{a.isSet(Opt::Bold), a.isSet(Opt::Italic), a.isSet(Opt::Underline),
                              a.isSet(Opt::Strike)};
     code.compact = a.isSet(Opt::Compact);
+    if (std::optional<QString> problem = parseLegibility(a, code))
+        return problem;
     if (code.escape && !TakesEntities(code))
         return CliWords::tr("--escape is for the HTML kinds and templates, not %1")
             .arg(quoted(codeName));
@@ -556,6 +603,9 @@ QStringList CliValueNames(const QString& option) {
         return codeNames();
     if (option == QLatin1String("--tag"))
         return namesOf(kTagNames);
+    if (option == QLatin1String("--simulate"))
+        return {QStringLiteral("protanopia"), QStringLiteral("deuteranopia"),
+                QStringLiteral("tritanopia"), QStringLiteral("achromatopsia")};
     if (option == QLatin1String("--space"))
         return namesOf(kSpaceNames);
     if (option == QLatin1String("--hue"))

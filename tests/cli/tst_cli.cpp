@@ -3,6 +3,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CliOptions.h"
+#include "CliRun.h"
 #include "markup/MakeGradientCode.h"
 #include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
@@ -25,33 +26,6 @@
 using huestrand::RunCli;
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList& args, const QByteArray& input = {}) {
-    QList<QByteArray> argv{"huestrand-cli"};
-    for (const QString& arg : args)
-        argv.append(arg.toUtf8());
-    QByteArray inData = input, outData, errData;
-    QBuffer in(&inData), out(&outData), err(&errData);
-    in.open(QIODevice::ReadOnly);
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    Run run;
-    run.status = RunCli(argv, in, out, err);
-    run.out = outData;
-    run.err = errData;
-    return run;
-}
-
-// The code alone, without the line end that follows it.
-Run runCode(const QStringList& args, const QByteArray& input = {}) {
-    return runCli(QStringList{"-n"} + args, input);
-}
 
 QByteArray span(const char* rgb, const QByteArray& ch) {
     return "<span style=\"color:#" + QByteArray(rgb) + "\">" + ch + "</span>";
