@@ -643,47 +643,47 @@ If not, tell the author about the glitch</translation>
         <translation>none</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="288"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="289"/>
         <source>начало</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="289"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="291"/>
         <source>конец</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="421"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="422"/>
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="428"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="429"/>
         <source>знаков: %1, байт: %2</source>
         <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="435"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="436"/>
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="437"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="438"/>
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="439"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="440"/>
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="440"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="441"/>
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="448"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="449"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
     </message>
@@ -709,89 +709,105 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TForm1</name>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="79"/>
+        <location filename="../src/ui/Unit1.cpp" line="96"/>
         <source>HTML (с кавычками &quot;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &quot; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="80"/>
+        <location filename="../src/ui/Unit1.cpp" line="97"/>
         <source>HTML (с кавычками &apos;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &apos; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="81"/>
+        <location filename="../src/ui/Unit1.cpp" line="98"/>
         <source>HTML (без кавычек) - для веб-сайтов, блогов</source>
         <translation>HTML (no quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="82"/>
+        <location filename="../src/ui/Unit1.cpp" line="99"/>
         <source>BB-код - для форумов, гостевых книг</source>
         <translation>BB-code - for forums, guest books</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="83"/>
+        <location filename="../src/ui/Unit1.cpp" line="100"/>
         <source>font (старый)</source>
         <translation>font (old)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="83"/>
+        <location filename="../src/ui/Unit1.cpp" line="100"/>
         <source>span (рекоменд.)</source>
         <translation>span (recommended)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="297"/>
+        <location filename="../src/ui/Unit1.cpp" line="317"/>
         <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
         <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="303"/>
+        <location filename="../src/ui/Unit1.cpp" line="323"/>
         <source>Не уложить: наименьшая возможная длина кода - %1</source>
         <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="344"/>
+        <location filename="../src/ui/Unit1.cpp" line="357"/>
         <source>« &amp;Градиент</source>
         <translation>« &amp;Gradient</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="344"/>
+        <location filename="../src/ui/Unit1.cpp" line="357"/>
         <source>&amp;Градиент »</source>
         <translation>&amp;Gradient »</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="345"/>
+        <location filename="../src/ui/Unit1.cpp" line="358"/>
         <source>Скрыть панель градиента</source>
         <translation>Hide the gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="346"/>
+        <location filename="../src/ui/Unit1.cpp" line="359"/>
         <source>Опорные цвета, просмотр, длина кода и наборы цветов</source>
         <translation>Colour stops, preview, code length and presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="347"/>
+        <location filename="../src/ui/Unit1.cpp" line="360"/>
         <source>Панель градиента</source>
         <translation>Gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="418"/>
+        <location filename="../src/ui/Unit1.cpp" line="433"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="419"/>
+        <location filename="../src/ui/Unit1.cpp" line="434"/>
         <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
         <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="474"/>
+        <location filename="../src/ui/Unit1.cpp" line="490"/>
+        <location filename="../src/ui/Unit1.cpp" line="498"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="475"/>
+        <location filename="../src/ui/Unit1.cpp" line="491"/>
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="499"/>
+        <source>Набор «%1» уже есть. Заменить его нынешними цветами?</source>
+        <translation>There is already a set called “%1”. Replace it with the current colours?</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="514"/>
+        <source>Удалить набор цветов</source>
+        <translation>Delete the preset</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="515"/>
+        <source>Удалить набор «%1»?</source>
+        <translation>Delete the set “%1”?</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
 #include "ui/GradientPanel.h"
+#include "ui/PresetBook.h"
 #include "ui/ReadBackDialog.h"
 #include "ui/Unit1.h"
 #include "widgets/ColorShape.h"
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void presetRoundTrip();
     void builtInPresetsApply();
     void savedPresetIsTheChosenOne();
+    void replacingOrDeletingAsksFirst();
     void damagedPanelValues_data();
     void damagedPanelValues();
     void readBack_data();
@@ -421,6 +423,8 @@ void TestPanel::stopsAddMoveRecolourRemove() {
     // Recoloured through the shared dialog: red in the middle.
     m_colorAnswers.push_back(QColor(255, 0, 0));
     QTest::mouseClick(child<QPushButton>("StopColor"), Qt::LeftButton);
+    // The dialog opened on the stop's own colour.
+    QCOMPARE(m_colorOpenedOn.last(), QColor(0x7f, 0x7f, 0x7f));
     QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("c")), QStringLiteral("#ff0000"));
     QCOMPARE(m_form->colorDialogColor(), RgbColor(255, 0, 0));
 
@@ -778,6 +782,7 @@ void TestPanel::presetRoundTrip() {
     QCOMPARE(child<QComboBox>("ColorSpace")->currentData().toString(), QStringLiteral("oklch"));
 
     // Deleting the first removes its value alone; the second keeps its number.
+    m_answers.push_back(true);
     QTest::mouseClick(child<QPushButton>("PresetDelete"), Qt::LeftButton);
     QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")), QStringLiteral("<none>"));
     QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")).section(QLatin1Char(' '), 0, 0),
@@ -791,7 +796,7 @@ void TestPanel::presetRoundTrip() {
 void TestPanel::builtInPresetsApply() {
     makePanelForm();
     openPanel();
-    const QList<GradientPreset> builtIn = TForm1::BuiltInPresets();
+    const QList<GradientPreset> builtIn = PresetBook::builtIn();
     QVERIFY(builtIn.size() >= 4);
     auto* presets = child<QComboBox>("PresetList");
     // Built-in presets cannot be deleted.
@@ -823,12 +828,13 @@ void TestPanel::savedPresetIsTheChosenOne() {
     QCOMPARE(presets->currentText(), QStringLiteral("Мой"));
     QCOMPARE(panel()->currentOwnPreset(), 0);
     QVERIFY(remove->isEnabled());
-    const QString builtInName = TForm1::BuiltInPresets().first().name;
+    const QString builtInName = PresetBook::builtIn().first().name;
     m_nameGiven = builtInName;
     QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
     QCOMPARE(presets->currentText(), builtInName);
     QCOMPARE(panel()->currentOwnPreset(), 1);
     QVERIFY(remove->isEnabled());
+    m_answers.push_back(true);
     QTest::mouseClick(remove, Qt::LeftButton);
     QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")).section(QLatin1String(" = "), 0, 0),
              QStringLiteral("Мой"));
@@ -836,9 +842,41 @@ void TestPanel::savedPresetIsTheChosenOne() {
     // Saved again under the same name: replaced, and chosen.
     presets->setCurrentIndex(0);
     m_nameGiven = QStringLiteral("Мой");
+    m_answers.push_back(true);
     QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
     QCOMPARE(panel()->currentOwnPreset(), 0);
-    QCOMPARE(presets->count(), TForm1::BuiltInPresets().size() + 2);
+    QCOMPARE(presets->count(), PresetBook::builtIn().size() + 2);
+}
+
+void TestPanel::replacingOrDeletingAsksFirst() {
+    writeStore(kPresetsHeader + "\"Preset1\"=\"Мой = #ff0000, #0000ff; oklab\"\r\n");
+    makePanelForm();
+    openPanel();
+    auto* presets = child<QComboBox>("PresetList");
+    presets->setCurrentIndex(presets->findText(QStringLiteral("Мой")));
+    // No: nothing changes.
+    m_answers = {false, false};
+    m_nameGiven = QStringLiteral("Мой");
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("PresetDelete"), Qt::LeftButton);
+    QCOMPARE(m_questions.size(), 2);
+    QVERIFY2(m_questions[0].contains(QStringLiteral("«Мой»")), qPrintable(m_questions[0]));
+    QVERIFY2(m_questions[1].contains(QStringLiteral("«Мой»")), qPrintable(m_questions[1]));
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")),
+             QStringLiteral("Мой = #ff0000, #0000ff; oklab"));
+    QVERIFY(presets->findText(QStringLiteral("Мой")) > 0);
+    // Yes: replaced, then deleted.
+    m_answers = {true, true};
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")),
+             QStringLiteral("Мой = #000000, #ffffff; srgb"));
+    QTest::mouseClick(child<QPushButton>("PresetDelete"), Qt::LeftButton);
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")), QStringLiteral("<none>"));
+    QCOMPARE(presets->findText(QStringLiteral("Мой")), -1);
+    // A new name asks nothing.
+    m_nameGiven = QStringLiteral("Новый");
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QCOMPARE(m_questions.size(), 4);
 }
 
 void TestPanel::damagedPanelValues_data() {
@@ -882,7 +920,7 @@ void TestPanel::damagedPanelValues() {
     QVERIFY(child<QCheckBox>("PreviewDark")->isChecked());
     const qsizetype separator = ownPresets > 0 ? 1 : 0;
     QCOMPARE(child<QComboBox>("PresetList")->count(),
-             TForm1::BuiltInPresets().size() + separator + ownPresets);
+             PresetBook::builtIn().size() + separator + ownPresets);
     // And the file is left as it was.
     QCOMPARE(testfiles::readAll(storePath()), file);
 }
