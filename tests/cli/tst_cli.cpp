@@ -590,6 +590,17 @@ void TestCli::asATerminalTool_data() {
         << QStringList{"-c", "ansi", "Hi"} << QStringList{"NO_COLOR=1", "TERM=dumb"} << QByteArray()
         << 0 << ansi + "\n"
         << QByteArray();
+    QTest::newRow("the input's escapes stay in place in ansi, the line end after")
+        << QStringList{"-c", "ansi"} << none << QByteArray("\x1b[1mHi\x1b[0m\n") << 0
+        << QByteArray("\x1b[38;2;0;0;0m\x1b[1m\x1b[38;2;0;0;0mH\x1b[38;2;255;255;255mi"
+                      "\x1b[0m\x1b[38;2;255;255;255m\x1b[39m\n")
+        << QByteArray();
+    QTest::newRow("markup leaves the input's escapes out")
+        << redBlue << none << QByteArray("\x1b]0;title\a\x1b[1mH\x1b[0mi") << 0 << hi
+        << QByteArray();
+    QTest::newRow("--decode ignores escapes other than colours")
+        << QStringList{"--decode"} << none << "\x1b]0;title\a\x1b[1m" + ansi + "\x1b[?25h" << 0
+        << QByteArray("Hi") << QByteArray();
     QTest::newRow("-f - is standard input")
         << redBlue + QStringList{"-f", "-"} << none << QByteArray("Hi\n") << 0 << hi + "\n"
         << QByteArray();
