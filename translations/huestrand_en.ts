@@ -748,8 +748,8 @@ If not, tell the author about the glitch</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="317"/>
-        <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {digits:ПРЕФИКС}, {DIGITS:ПРЕФИКС}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
-        <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {digits:PREFIX}, {DIGITS:PREFIX}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
+        <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
+        <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="323"/>

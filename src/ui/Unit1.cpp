@@ -321,9 +321,8 @@ void TForm1::codeReported(const CodeReport& report) {
         // The generator's reason is the command line's English: the rules
         // instead, in the interface's language.
         m_panel->showCodeProblem(tr("Ошибка в шаблоне: нужно ровно одно поле {text}, другие "
-                                    "поля - {hex}, {HEX}, {digits:ПРЕФИКС}, {DIGITS:ПРЕФИКС}, "
-                                    "{r}, {g}, {b}; фигурная скобка как знак пишется дважды: "
-                                    "{{ или }}."));
+                                    "поля - {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; фигурная "
+                                    "скобка как знак пишется дважды: {{ или }}."));
         return;
     case CodeWriter::Status::TooLong:
         m_panel->showCodeProblem(
