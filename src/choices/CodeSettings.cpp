@@ -46,9 +46,10 @@ CodeRequest MakeCodeRequest(const CodeSettings& settings) {
     return request;
 }
 
-CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink) {
+CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
+                     const TextScan* scan) {
     // One plain piece a character takes the writer's fast path by itself.
-    CodeWriter writer(utf8Text, request.gradient, request.options);
+    CodeWriter writer(utf8Text, request.gradient, request.options, scan);
     CodeReport report;
     report.status = writer.status();
     switch (report.status) {

@@ -395,9 +395,14 @@ std::optional<QByteArray> readAllOf(QIODevice& in) {
 }
 
 // The text, from the arguments or standard input; a status on failure.
-int readText(const Settings& settings, QIODevice& in, QIODevice& err, QByteArray& text) {
+// With scan, the one pass over the text that validates it also counts what
+// the writer needs.
+int readText(const Settings& settings, QIODevice& in, QIODevice& err, QByteArray& text,
+             TextScan* scan = nullptr) {
     if (settings.fromArguments) {
         text = settings.words.toUtf8();
+        if (scan)
+            *scan = ScanText(text);
         return CliSuccess;
     }
     std::optional<QByteArray> data = readAllOf(in);
@@ -407,7 +412,11 @@ int readText(const Settings& settings, QIODevice& in, QIODevice& err, QByteArray
     }
     text = std::move(*data);
     // Qt's validator is the fast one; ours only finds the offset to name.
-    const qsizetype bad = QByteArrayView(text).isValidUtf8() ? -1 : FindInvalidUtf8(text);
+    if (scan)
+        *scan = ScanText(text);
+    const qsizetype bad = scan                                 ? scan->firstInvalid
+                          : QByteArrayView(text).isValidUtf8() ? -1
+                                                               : FindInvalidUtf8(text);
     if (bad >= 0) {
         report(err, QStringLiteral("standard input is not valid UTF-8 (byte 0x%1 at offset %2)")
                         .arg(uchar(text[bad]), 2, 16, QLatin1Char('0'))
@@ -417,11 +426,11 @@ int readText(const Settings& settings, QIODevice& in, QIODevice& err, QByteArray
     return CliSuccess;
 }
 
-int writeRequest(const Settings& settings, const QByteArray& text, QIODevice& out, QIODevice& err) {
-    const CodeReport written =
-        WriteCode(text, MakeCodeRequest(settings.code), [&out](QByteArrayView chunk) {
-            return writeAll(out, chunk.data(), chunk.size());
-        });
+int writeRequest(const Settings& settings, const QByteArray& text, const TextScan& scan,
+                 QIODevice& out, QIODevice& err) {
+    const CodeReport written = WriteCode(
+        text, MakeCodeRequest(settings.code),
+        [&out](QByteArrayView chunk) { return writeAll(out, chunk.data(), chunk.size()); }, &scan);
     switch (written.status) {
     case CodeWriter::Status::Ok:
         break;
@@ -480,9 +489,10 @@ int decodeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevic
 
 int writeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {
     QByteArray text;
-    if (const int status = readText(settings, in, err, text); status != CliSuccess)
+    TextScan scan;
+    if (const int status = readText(settings, in, err, text, &scan); status != CliSuccess)
         return status;
-    return writeRequest(settings, text, out, err);
+    return writeRequest(settings, text, scan, out, err);
 }
 
 } // namespace

@@ -224,6 +224,8 @@ QString CheckCodeOptions(const CodeOptions& options) {
 // and no appends.
 struct CodeWriter::State {
     QByteArrayView text;
+    TextScan ownScan;
+    const TextScan* scan = &ownScan;
     CodeOptions options;
     Status status = Status::Ok;
     QString error;
@@ -255,7 +257,7 @@ struct CodeWriter::State {
     std::unique_ptr<GradientCodeWriter> pieces;
 
     void restart() {
-        cursor.emplace(text);
+        cursor.emplace(text, *scan);
         step = 0;
         run = 0;
         runEnd = 0;
@@ -436,8 +438,38 @@ struct CodeWriter::State {
         return total;
     }
 
+    void countSteps(qsizetype* textCodePoints, qsizetype* lineBreaks);
     void chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks);
 };
+
+// The steps, and for a length limit the plain length of the text: the scan's
+// count unless spaces are skipped or a limit set.
+void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBreaks) {
+    if (!options.skipSpaces && !options.maxLength) {
+        steps = scan->clusters;
+        return;
+    }
+    GraphemeCursor walk(text, *scan);
+    for (;;) {
+        const qsizetype at = walk.position();
+        const qsizetype n = walk.next();
+        if (n == 0)
+            break;
+        const char* p = text.data() + at;
+        *lineBreaks += isLineBreak(p);
+        if (options.maxLength) {
+            *textCodePoints += codePointsOf(p, n);
+            if (options.escape) {
+                for (qsizetype i = 0; i < n; ++i) {
+                    if (const char* entity = entityOf(p[i]))
+                        *textCodePoints += qsizetype(std::strlen(entity)) - 1;
+                }
+            }
+        }
+        if (!(options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n))))
+            ++steps;
+    }
+}
 
 // Neighbouring clusters whose exact colours lie this close (ΔE_OK) are
 // fitted as one: a long text has far more clusters than distinct colours, and
@@ -465,7 +497,7 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
         }
     };
     if (terminal && options.maxLength) {
-        GraphemeCursor walk(text);
+        GraphemeCursor walk(text, *scan);
         qsizetype i = 0;
         bool afterBreak = false;
         for (;;) {
@@ -563,7 +595,7 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
 }
 
 CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
-                       const CodeOptions& options)
+                       const CodeOptions& options, const TextScan* scan)
     : d(std::make_unique<State>()) {
     d->text = utf8Text;
     d->options = options;
@@ -576,38 +608,22 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
         !options.escape && !options.merge && !options.maxLength && !options.measure &&
         !options.recolor) {
-        d->pieces =
-            std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind, options.tag);
+        d->pieces = std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind,
+                                                         options.tag, scan);
         d->done = d->pieces->atEnd();
         return;
     }
+    if (scan)
+        d->scan = scan;
+    else
+        d->ownScan = ScanText(utf8Text);
     QString unused;
     d->shape = *shapeOf(options, &unused);
     d->terminal = isTerminal(options.kind);
     d->tagRoom = widestBytes(d->shape.open) + widestBytes(d->shape.close) + 2 * kAnsiResetSize;
 
-    // One pass to count the steps and the plain length of the text.
     qsizetype textCodePoints = 0, lineBreaks = 0;
-    GraphemeCursor cursor(utf8Text);
-    for (;;) {
-        const qsizetype at = cursor.position();
-        const qsizetype n = cursor.next();
-        if (n == 0)
-            break;
-        const char* p = utf8Text.data() + at;
-        lineBreaks += isLineBreak(p);
-        if (options.maxLength) {
-            textCodePoints += codePointsOf(p, n);
-            if (options.escape) {
-                for (qsizetype i = 0; i < n; ++i) {
-                    if (const char* entity = entityOf(p[i]))
-                        textCodePoints += qsizetype(std::strlen(entity)) - 1;
-                }
-            }
-        }
-        if (!(options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n))))
-            ++d->steps;
-    }
+    d->countSteps(&textCodePoints, &lineBreaks);
     d->stats.clusters = d->steps;
     if (d->steps < 2) {
         d->done = true;
