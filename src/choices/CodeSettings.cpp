@@ -4,24 +4,12 @@
 #include "choices/CodeSettings.h"
 
 #include "markup/PieceFormat.h"
+#include "markup/RunShape.h"
 
 namespace huestrand {
 
 bool TakesEntities(const CodeSettings& settings) {
-    if (settings.templateText)
-        return true;
-    switch (settings.kind) {
-    case CodeKind::HtmlDoubleQuoted:
-    case CodeKind::HtmlSingleQuoted:
-    case CodeKind::HtmlUnquoted:
-    case CodeKind::Template:
-        return true;
-    case CodeKind::BBCode:
-    case CodeKind::Ansi:
-    case CodeKind::Ansi256:
-        return false;
-    }
-    return false;
+    return settings.templateText || TakesHtmlEscape(settings.kind);
 }
 
 bool HasTagChoice(CodeKind kind) {
@@ -43,6 +31,8 @@ CodeRequest MakeCodeRequest(const CodeSettings& settings) {
     options.merge = settings.merge;
     options.maxLength = settings.maxLength;
     options.measure = settings.measure;
+    options.styles = settings.styles;
+    options.compact = settings.compact;
     return request;
 }
 

@@ -30,6 +30,8 @@ struct CodeSettings {
     std::optional<double> merge;        // neighbours share a tag within this ΔE_OK
     std::optional<qsizetype> maxLength; // code points of code at most this
     bool measure = false;               // figures wanted (--stats, the panel's error)
+    CodeStyles styles;                  // bold, italic, underline, strike over the whole
+    bool compact = false;               // minimessage's one gradient tag
 };
 
 // A gradient and the writer's options.

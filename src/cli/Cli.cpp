@@ -4,9 +4,10 @@
 #include "cli/Cli.h"
 
 #include "choices/CodeSettings.h"
-#include "color/WebColor.h"
+#include "color/CssColor.h"
 #include "gradient/Gradient.h"
 #include "markup/DecodeCode.h"
+#include "markup/RunShape.h"
 #include "unicode/Utf8.h"
 
 #include <QCommandLineOption>
@@ -30,15 +31,6 @@ constexpr qsizetype kChunkSize = 64 * 1024;
 template <typename Kind> struct NamedKind {
     const char* name;
     Kind kind;
-};
-
-constexpr NamedKind<CodeKind> kCodeKinds[] = {
-    {"html-dq", CodeKind::HtmlDoubleQuoted},
-    {"html-sq", CodeKind::HtmlSingleQuoted},
-    {"html-unquoted", CodeKind::HtmlUnquoted},
-    {"bbcode", CodeKind::BBCode},
-    {"ansi", CodeKind::Ansi},
-    {"ansi256", CodeKind::Ansi256},
 };
 
 constexpr NamedKind<TagKind> kTagKinds[] = {
@@ -134,6 +126,12 @@ const char kExamples[] =
     "  huestrand-cli --code ansi 'Hello, terminal'\n"
     "  huestrand-cli --code ansi256 'Hello, terminal'\n"
     "  huestrand-cli --template '&#{hex}{text}' Hello\n"
+    "  huestrand-cli --template '§x{digits:§}{text}' Hello\n"
+    "  huestrand-cli --code mc-section --bold 'Server news'\n"
+    "  huestrand-cli --code minimessage --compact --stops '#ff5555, #5555ff' Hello\n"
+    "  huestrand-cli --code discord --underline 'Hello, chat'\n"
+    "  huestrand-cli --code irc --italic 'Hello, channel'\n"
+    "  huestrand-cli --code latex --strike Hello\n"
     "  huestrand-cli --skip-spaces 'Hello, world'\n"
     "  huestrand-cli --escape 'a <b> & c'\n"
     "  huestrand-cli --merge 0.02 'A long line of text'\n"
@@ -151,23 +149,29 @@ QString helpText(const QCommandLineParser& parser) {
 }
 
 struct Options {
-    QCommandLineOption code{QStringLiteral("code"),
-                            QStringLiteral("Markup to write: html-dq, html-sq, html-unquoted, "
-                                           "bbcode, ansi (24-bit terminal colour) or ansi256."),
-                            QStringLiteral("kind"), QStringLiteral("html-dq")};
+    QCommandLineOption code{
+        QStringLiteral("code"),
+        QStringLiteral("Markup to write: html-dq, html-sq, html-unquoted, bbcode, ansi (24-bit "
+                       "terminal colour), ansi256; for games and chat mc-hex (&#rrggbb), "
+                       "mc-section (§x§r§r§g§g§b§b), mc-ampersand (&x&r&r&g&g&b&b), minimessage, "
+                       "mc-json, discord (an ansi block's eight colours), irc (sixteen colours); "
+                       "latex (xcolor) or pango."),
+        QStringLiteral("kind"), QStringLiteral("html-dq")};
     QCommandLineOption tag{QStringLiteral("tag"),
                            QStringLiteral("HTML tag: font or span (bbcode has none)."),
                            QStringLiteral("tag"), QStringLiteral("span")};
     QCommandLineOption templateText{
         QStringLiteral("template"),
         QStringLiteral("Own markup for each run: {text} for its characters, {hex}, {HEX}, {r}, "
-                       "{g}, {b} for its colour, {{ and }} for braces."),
+                       "{g}, {b} for its colour, {digits:P} and {DIGITS:P} for its six hex "
+                       "digits each after P, {{ and }} for braces."),
         QStringLiteral("text")};
-    QCommandLineOption from{QStringLiteral("from"),
-                            QStringLiteral("Begin colour: #rrggbb, rrggbb or #rgb."),
-                            QStringLiteral("colour"), QStringLiteral("#000000")};
-    QCommandLineOption to{QStringLiteral("to"),
-                          QStringLiteral("End colour: #rrggbb, rrggbb or #rgb."),
+    QCommandLineOption from{
+        QStringLiteral("from"),
+        QStringLiteral("Begin colour: any opaque CSS colour (#rrggbb, rrggbb, #rgb, a name, "
+                       "rgb(), hsl(), hwb(), lab(), lch(), oklab(), oklch())."),
+        QStringLiteral("colour"), QStringLiteral("#000000")};
+    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("End colour, as for --from."),
                           QStringLiteral("colour"), QStringLiteral("#ffffff")};
     QCommandLineOption stops{QStringLiteral("stops"),
                              QStringLiteral("Two or more colours, each with an optional "
@@ -198,13 +202,25 @@ struct Options {
     QCommandLineOption stats{QStringLiteral("stats"),
                              QStringLiteral("One line of figures about the code on standard "
                                             "error.")};
+    QCommandLineOption bold{QStringLiteral("bold"), QStringLiteral("Bold text.")};
+    QCommandLineOption italic{QStringLiteral("italic"),
+                              QStringLiteral("Italic text (not discord).")};
+    QCommandLineOption underline{QStringLiteral("underline"), QStringLiteral("Underlined text.")};
+    QCommandLineOption strike{QStringLiteral("strike"),
+                              QStringLiteral("Struck-through text (not discord; latex needs the "
+                                             "ulem package).")};
+    QCommandLineOption compact{
+        QStringLiteral("compact"),
+        QStringLiteral("minimessage: one <gradient> tag from the stops, the server spreading the "
+                       "colours.")};
     QCommandLineOption decode{QStringLiteral("decode"),
                               QStringLiteral("Read gradient code on standard input and write "
                                              "its plain text.")};
 
     QList<QCommandLineOption> all() const {
-        return {code, tag,        templateText, from,  to,        stops, space,
-                hue,  skipSpaces, escape,       merge, maxLength, stats, decode};
+        return {code,      tag,        templateText, from,  to,        stops, space,
+                hue,       skipSpaces, escape,       merge, maxLength, bold,  italic,
+                underline, strike,     compact,      stats, decode};
     }
 };
 
@@ -240,9 +256,10 @@ std::optional<QString> parseGradient(const QCommandLineParser& parser, const Opt
         const QCommandLineOption* colorOptions[2] = {&o.from, &o.to};
         for (int i = 0; i < 2; ++i) {
             const QString value = parser.value(*colorOptions[i]);
-            const std::optional<ColorValue> color = ParseWebColor(value);
+            const std::optional<ColorValue> color = ParseOpaqueCssColor(value);
             if (!color)
-                return QStringLiteral("malformed colour %1 for --%2 (use #rrggbb, rrggbb or #rgb)")
+                return QStringLiteral("malformed colour %1 for --%2 (use an opaque CSS colour: "
+                                      "#rrggbb, a name, rgb(), oklch() ...)")
                     .arg(quoted(value), colorOptions[i]->names().constFirst());
             colors[i] = *color;
         }
@@ -271,11 +288,10 @@ std::optional<QString> parseGradient(const QCommandLineParser& parser, const Opt
 std::optional<QString> parseCodeOptions(const QCommandLineParser& parser, const Options& o,
                                         CodeSettings& options) {
     const QString codeName = parser.value(o.code);
-    const std::optional<CodeKind> codeKind = kindByName(kCodeKinds, codeName);
+    const std::optional<CodeKind> codeKind = CodeKindFromName(codeName);
     if (!codeKind)
-        return QStringLiteral("unknown code %1 (use html-dq, html-sq, html-unquoted, bbcode, "
-                              "ansi or ansi256)")
-            .arg(quoted(codeName));
+        return QStringLiteral("unknown code %1 (use %2)")
+            .arg(quoted(codeName), CodeKindNames().join(QLatin1String(", ")));
     options.kind = *codeKind;
     const QString tagName = parser.value(o.tag);
     const std::optional<TagKind> tagKind = kindByName(kTagKinds, tagName);
@@ -289,6 +305,9 @@ std::optional<QString> parseCodeOptions(const QCommandLineParser& parser, const 
     }
     options.skipSpaces = parser.isSet(o.skipSpaces);
     options.escape = parser.isSet(o.escape);
+    options.styles = CodeStyles{parser.isSet(o.bold), parser.isSet(o.italic),
+                                parser.isSet(o.underline), parser.isSet(o.strike)};
+    options.compact = parser.isSet(o.compact);
     if (parser.isSet(o.merge)) {
         bool ok = false;
         const QString value = parser.value(o.merge);

@@ -3,6 +3,7 @@
 
 #include "gradient/Gradient.h"
 
+#include "color/CssColor.h"
 #include "color/WebColor.h"
 #include "gradient/GradientPositions.h"
 #include "text/Blanks.h"
@@ -79,6 +80,27 @@ void setError(QString* error, const QString& message) {
         *error = message;
 }
 
+// Colour functions hold commas and spaces of their own: the stops' syntax
+// splits only outside parentheses.
+int parenthesisStep(QChar c) {
+    return c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+}
+
+QList<QStringView> splitOutsideParentheses(QStringView text) {
+    QList<QStringView> items;
+    qsizetype start = 0;
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        depth = qMax(0, depth + parenthesisStep(text[i]));
+        if (text[i] == QLatin1Char(',') && depth == 0) {
+            items.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    items.append(text.sliced(start));
+    return items;
+}
+
 } // namespace
 
 Gradient Gradient::TwoColor(ColorValue begin, ColorValue end) {
@@ -94,7 +116,7 @@ std::optional<Gradient> ParseStops(QStringView text, QString* error) {
         return std::nullopt;
     }
     qsizetype number = 0;
-    for (QStringView item : text.split(QLatin1Char(','))) {
+    for (QStringView item : splitOutsideParentheses(text)) {
         ++number;
         item = TrimCssSpace(item);
         if (item.isEmpty()) {
@@ -102,15 +124,15 @@ std::optional<Gradient> ParseStops(QStringView text, QString* error) {
             return std::nullopt;
         }
         qsizetype split = 0;
-        while (split < item.size() && !IsCssSpace(item[split]))
-            ++split;
+        for (int depth = 0; split < item.size() && (depth > 0 || !IsCssSpace(item[split])); ++split)
+            depth += parenthesisStep(item[split]);
         const QStringView colorText = item.left(split);
         const QStringView positionText = TrimCssSpace(item.mid(split));
         GradientStop stop;
-        const std::optional<ColorValue> color = ParseWebColor(colorText);
+        const std::optional<ColorValue> color = ParseOpaqueCssColor(colorText);
         if (!color) {
-            setError(error, QStringLiteral("stop %1: malformed colour %2 (use #rrggbb, rrggbb or "
-                                           "#rgb)")
+            setError(error, QStringLiteral("stop %1: malformed colour %2 (use an opaque CSS "
+                                           "colour: #rrggbb, a name, rgb(), oklch() ...)")
                                 .arg(number)
                                 .arg(quoted(colorText)));
             return std::nullopt;

@@ -40,23 +40,27 @@ struct DecodedRun {
 struct DecodeResult {
     QByteArray text; // the plain text, UTF-8, as it was before it was coloured
     DecodedKind kind = DecodedKind::Html;
-    std::optional<TagKind> tag;   // the HTML tag, when the code is the generator's own
-    std::vector<DecodedRun> runs; // in order; uncoloured text between them is no run
-    qsizetype clusters = 0;       // grapheme clusters that carry a colour
+    std::optional<TagKind> tag;           // the HTML tag, when the code is the generator's own
+    std::vector<DecodedRun> runs;         // in order; uncoloured text between them is no run
+    qsizetype clusters = 0;               // grapheme clusters that carry a colour
+    std::optional<ColorValue> firstColor; // of the first colour tag, even one around no text
 };
 
 // Reads coloured markup back into its plain text and colours.
 // Code made only of the generator's own pieces (one tag form, white space
-// between tags) is read strictly: a run's text is everything up to its
-// closing tag, unescaped only when all of it reads as escaped. Anything else
+// between tags, no markup inside a piece) is read strictly: a run's text is
+// everything up to its closing tag, unescaped only when all of it reads as
+// escaped. Anything else
 // is read as pasted markup, where the first colour found decides the family:
-// HTML (tags in any case and quoting, entities, <br> as a line break, other
-// tags dropped, the innermost colour winning), BB-code ([color=...], other
+// HTML (tags in any case and quoting, character references as a browser
+// reads them, <br> as a line break, other tags dropped, the innermost colour
+// winning), BB-code ([color=...], other
 // known BB tags dropped, unknown brackets kept) or terminal codes (SGR
 // colours, every other escape sequence dropped); the constructs of the other
 // families are then plain text. Returns nothing, with a message in error
-// when given, for text with no colour at all or a colour tag cut off by the
-// end of the input.
+// when given, for text with no colour at all or a colour tag cut off (by the
+// end of the input, or a [color] tag by 256 bytes). Another HTML tag cut off
+// by the end takes the rest of the input, as in a browser.
 std::optional<DecodeResult> DecodeGradientCode(QByteArrayView code, QString* error = nullptr);
 
 // The colour of each grapheme cluster that carries one, in order: the colour

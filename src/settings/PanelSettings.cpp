@@ -5,6 +5,10 @@
 
 #include "store/RegistryStore.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace huestrand {
 
 namespace {
@@ -23,8 +27,31 @@ const QString kDarkPreview = QStringLiteral("DarkPreview");
 // A name never holds the separator, so the first one splits the value.
 const QString kPresetSeparator = QStringLiteral(" = ");
 
-QString presetValueName(int index) {
-    return QStringLiteral("Preset%1").arg(index + 1);
+QString presetValueName(int number) {
+    return QStringLiteral("Preset%1").arg(number);
+}
+
+// The largest N of a value "PresetN": nine digits.
+constexpr int kMaxPresetNumber = 999999999;
+
+// N of a value named "PresetN" (any case, N from 1 without leading zeros),
+// or 0 for any other name.
+int presetNumber(const QString& valueName) {
+    static const QRegularExpression pattern(QStringLiteral("^preset([1-9][0-9]{0,8})$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(valueName);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The numbers of every PresetN value, damaged ones included, in order.
+QList<int> presetNumbers(const RegistryStore& reg) {
+    QList<int> numbers;
+    for (const QString& name : reg.valueNames()) {
+        if (const int n = presetNumber(name))
+            numbers.append(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 void closeQuietly(RegistryStore& reg) {
@@ -34,51 +61,85 @@ void closeQuietly(RegistryStore& reg) {
     }
 }
 
-void readBool(RegistryStore& reg, const QString& name, std::optional<bool>& out) {
-    if (reg.valueExists(name))
+// Each value is read on its own: a damaged one is left out and counted, and
+// the good ones still load.
+template <typename Read>
+void readValue(RegistryStore& reg, const QString& name, bool& damaged, Read read) {
+    if (!reg.valueExists(name))
+        return;
+    try {
+        if (!read())
+            damaged = true;
+    } catch (const RegistryError&) {
+        damaged = true;
+    }
+}
+
+void readBool(RegistryStore& reg, const QString& name, std::optional<bool>& out, bool& damaged) {
+    readValue(reg, name, damaged, [&] {
         out = reg.readBool(name);
+        return true;
+    });
 }
 
-void readString(RegistryStore& reg, const QString& name, std::optional<QString>& out) {
-    if (reg.valueExists(name))
-        out = reg.readString(name);
+// A string that must pass check: one that does not is damage and stays unread.
+template <typename Check>
+void readString(RegistryStore& reg, const QString& name, std::optional<QString>& out, bool& damaged,
+                Check check) {
+    readValue(reg, name, damaged, [&] {
+        const QString text = reg.readString(name);
+        if (!check(text))
+            return false;
+        out = text;
+        return true;
+    });
 }
 
-void readPanel(RegistryStore& reg, PendingPanelSettings& p) {
-    readBool(reg, kOpen, p.open);
-    readString(reg, kColorSpace, p.colorSpace);
-    if (p.colorSpace && !ColorSpaceFromName(*p.colorSpace))
-        throw RegistryError("unknown colour space");
-    readString(reg, kHueDirection, p.hueDirection);
-    if (p.hueDirection && !HueDirectionFromName(*p.hueDirection))
-        throw RegistryError("unknown hue direction");
-    readBool(reg, kSkipSpaces, p.skipSpaces);
-    readBool(reg, kEscapeHtml, p.escapeHtml);
-    if (reg.valueExists(kLengthLimit)) {
+// True when some value was damaged.
+bool readPanel(RegistryStore& reg, PendingPanelSettings& p) {
+    bool damaged = false;
+    const auto any = [](const QString&) { return true; };
+    readBool(reg, kOpen, p.open, damaged);
+    readString(reg, kColorSpace, p.colorSpace, damaged,
+               [](const QString& t) { return ColorSpaceFromName(t).has_value(); });
+    readString(reg, kHueDirection, p.hueDirection, damaged,
+               [](const QString& t) { return HueDirectionFromName(t).has_value(); });
+    readBool(reg, kSkipSpaces, p.skipSpaces, damaged);
+    readBool(reg, kEscapeHtml, p.escapeHtml, damaged);
+    readValue(reg, kLengthLimit, damaged, [&] {
         const qint32 limit = reg.readInteger(kLengthLimit);
         if (limit < 0)
-            throw RegistryError("negative length limit");
+            return false;
         p.lengthLimit = limit;
-    }
-    readBool(reg, kFitToLimit, p.fitToLimit);
-    readBool(reg, kUseTemplate, p.useTemplate);
-    readString(reg, kCodeTemplate, p.codeTemplate);
-    readBool(reg, kDarkPreview, p.darkPreview);
+        return true;
+    });
+    readBool(reg, kFitToLimit, p.fitToLimit, damaged);
+    readBool(reg, kUseTemplate, p.useTemplate, damaged);
+    readString(reg, kCodeTemplate, p.codeTemplate, damaged, any);
+    readBool(reg, kDarkPreview, p.darkPreview, damaged);
+    return damaged;
 }
 
-void readPresets(RegistryStore& reg, QList<GradientPreset>& presets) {
-    for (int i = 0;; ++i) {
-        const QString name = presetValueName(i);
-        if (!reg.valueExists(name))
-            return;
-        const QString value = reg.readString(name);
-        if (value.isEmpty())
-            return; // the end mark a deletion leaves
-        GradientPreset preset;
-        if (!DecodePreset(value, preset))
-            throw RegistryError("damaged preset");
-        presets.push_back(preset);
+// Every PresetN in number order, gaps and all; an empty value (the end mark
+// of a list that was once kept without gaps) holds none. True when some
+// preset was damaged: it stays in the store as it is and is never applied.
+bool readPresets(RegistryStore& reg, QList<GradientPreset>& presets) {
+    bool damaged = false;
+    for (const int number : presetNumbers(reg)) {
+        const QString name = presetValueName(number);
+        readValue(reg, name, damaged, [&] {
+            const QString value = reg.readString(name);
+            if (value.isEmpty())
+                return true;
+            GradientPreset preset;
+            if (!DecodePreset(value, preset))
+                return false;
+            preset.number = number;
+            presets.push_back(preset);
+            return true;
+        });
     }
+    return damaged;
 }
 
 } // namespace
@@ -131,30 +192,27 @@ LoadResult LoadPanelSettings(RegistryStore& registry, PendingPanelSettings& pane
                              QList<GradientPreset>& presets) {
     panel = {};
     presets.clear();
-    const bool hasMain = registry.keyExists(kSettingsKeyPath);
-    const bool hasPresets = registry.keyExists(kPresetsKeyPath);
-    if (!hasMain && !hasPresets)
-        return LoadResult::NoKey;
-    PendingPanelSettings read;
-    QList<GradientPreset> readPresetList;
-    try {
-        if (hasMain) {
-            registry.openKeyReadOnly(kSettingsKeyPath);
-            readPanel(registry, read);
+    bool damaged = false;
+    const auto readKey = [&](const QString& path, auto read) {
+        try {
+            if (!registry.keyExists(path))
+                return false;
+            // A key that cannot open has no values.
+            if (registry.openKeyReadOnly(path))
+                damaged = read() || damaged;
             registry.closeKey();
+        } catch (const std::exception&) {
+            closeQuietly(registry);
+            damaged = true;
         }
-        if (hasPresets) {
-            registry.openKeyReadOnly(kPresetsKeyPath);
-            readPresets(registry, readPresetList);
-            registry.closeKey();
-        }
-    } catch (const std::exception&) {
-        closeQuietly(registry);
+        return true;
+    };
+    const bool hasMain = readKey(kSettingsKeyPath, [&] { return readPanel(registry, panel); });
+    const bool hasPresets =
+        readKey(kPresetsKeyPath, [&] { return readPresets(registry, presets); });
+    if (damaged)
         return LoadResult::ReadError;
-    }
-    panel = read;
-    presets = readPresetList;
-    return LoadResult::Loaded;
+    return hasMain || hasPresets ? LoadResult::Loaded : LoadResult::NoKey;
 }
 
 bool SavePanelSettings(RegistryStore& registry, const PanelSettings& p) {
@@ -178,13 +236,36 @@ bool SavePanelSettings(RegistryStore& registry, const PanelSettings& p) {
     return true;
 }
 
-bool SavePresets(RegistryStore& registry, const QList<GradientPreset>& presets, int previousCount) {
+bool SavePreset(RegistryStore& registry, GradientPreset& preset) {
     try {
         registry.openKey(kPresetsKeyPath, true);
-        for (int i = 0; i < presets.size(); ++i)
-            registry.writeString(presetValueName(i), EncodePreset(presets[i]));
-        if (previousCount > presets.size())
-            registry.writeString(presetValueName(int(presets.size())), QString());
+        int number = preset.number;
+        if (number <= 0) {
+            // After every number in use, damaged values and another
+            // instance's saves included, so the list keeps its order.
+            const QList<int> used = presetNumbers(registry);
+            number = used.isEmpty() ? 1 : used.last() + 1;
+            for (int n = 1; number > kMaxPresetNumber; ++n) {
+                if (!std::binary_search(used.begin(), used.end(), n))
+                    number = n;
+            }
+        }
+        registry.writeString(presetValueName(number), EncodePreset(preset));
+        registry.closeKey();
+        preset.number = number;
+    } catch (const std::exception&) {
+        closeQuietly(registry);
+        return false;
+    }
+    return true;
+}
+
+bool DeletePreset(RegistryStore& registry, const GradientPreset& preset) {
+    if (preset.number <= 0)
+        return true;
+    try {
+        registry.openKey(kPresetsKeyPath, true);
+        registry.deleteValue(presetValueName(preset.number));
         registry.closeKey();
     } catch (const std::exception&) {
         closeQuietly(registry);

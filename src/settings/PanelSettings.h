@@ -50,23 +50,29 @@ struct PendingPanelSettings {
 struct GradientPreset {
     QString name;
     QString gradient;
+    int number = 0; // N of its value "PresetN" in the store; 0 until saved
 };
 
 // Subkey of the program's key that holds the user's presets.
 inline const QString kPresetsKeyPath = QStringLiteral("Software\\Velmora\\Huestrand\\Presets\\");
 
-// Reads the panel's values and the user's presets. Values of the wrong type,
-// negative limits and presets without a name are damage (ReadError), and then
-// both results stay empty.
+// Reads the panel's values and the user's presets, each value on its own.
+// A damaged one (the wrong type, an unknown name, a negative limit, a preset
+// that does not parse) makes the result ReadError; the good ones are still
+// returned, and the damaged ones stay in the store as they are.
 LoadResult LoadPanelSettings(RegistryStore& registry, PendingPanelSettings& panel,
                              QList<GradientPreset>& presets);
 
 // Writes the panel's values; false when a write failed.
 bool SavePanelSettings(RegistryStore& registry, const PanelSettings& panel);
 
-// Writes the whole list of presets, numbered from 1 ("Preset1" ...); the
-// value after the last is emptied, so a deletion ends the list there.
-bool SavePresets(RegistryStore& registry, const QList<GradientPreset>& presets, int previousCount);
+// The user's presets are the values "PresetN" of their subkey, read in the
+// order of N. A preset is written under its number; one without a number
+// gets the next after every number in use, damaged values included, and
+// keeps it. False when a write failed.
+bool SavePreset(RegistryStore& registry, GradientPreset& preset);
+// Removes a saved preset's value; nothing else in the subkey changes.
+bool DeletePreset(RegistryStore& registry, const GradientPreset& preset);
 
 // Applies what a load found over the current values.
 void ApplyPendingPanel(const PendingPanelSettings& pending, PanelSettings& panel);

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -345,6 +346,51 @@ bool syncFolder(const QString& folder) {
     return r == 0 || syncUnsupported(error);
 }
 
+struct PendingValue {
+    RegValue value;
+    bool erased = false;
+};
+
+// Values by case-folded name, so that a key of many values is not quadratic.
+QHash<QString, qsizetype> indexByName(const QList<RegValue>& values) {
+    QHash<QString, qsizetype> index;
+    index.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        index.insert(values[i].name.toCaseFolded(), i);
+    return index;
+}
+
+// Applies writes and deletions to a key's values in one pass over each.
+void mergeInto(QList<RegValue>& values, const QList<PendingValue>& pending) {
+    QHash<QString, qsizetype> index = indexByName(values);
+    QList<bool> dropped;
+    for (const PendingValue& p : pending) {
+        const QString folded = p.value.name.toCaseFolded();
+        const auto at = index.constFind(folded);
+        if (p.erased) {
+            if (at != index.cend()) {
+                dropped.resize(values.size());
+                dropped[*at] = true;
+            }
+        } else if (at != index.cend()) {
+            values[*at].type = p.value.type;
+            values[*at].data = p.value.data;
+        } else {
+            index.insert(folded, values.size());
+            values.append(p.value);
+        }
+    }
+    if (dropped.isEmpty())
+        return;
+    QList<RegValue> kept;
+    kept.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i >= dropped.size() || !dropped[i])
+            kept.append(std::move(values[i]));
+    }
+    values = std::move(kept);
+}
+
 void keepAside(const QString& target) {
     const QString base = target + QStringLiteral(".broken-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -367,7 +413,10 @@ public:
     bool created = false; // the key was missing when opened for writing
     QString relative;     // path of the open key below the hive
     QList<RegValue> snapshot;
-    QList<RegValue> pending;
+    QHash<QString, qsizetype> snapshotIndex; // case-folded name -> place in snapshot
+    // Writes and deletions in the order made; a deletion is a value without data.
+    QList<PendingValue> pending;
+    QHash<QString, qsizetype> pendingIndex;
 
     // Applies the registry wrapper's rule: a path without a leading '\' is
     // relative to the open key.
@@ -387,8 +436,13 @@ public:
 
     // A value written since opening hides the one read at opening.
     const RegValue* find(const QString& name) const {
-        const RegValue* v = FindValue(pending, name);
-        return v ? v : FindValue(snapshot, name);
+        const QString folded = name.toCaseFolded();
+        if (const auto p = pendingIndex.constFind(folded); p != pendingIndex.cend()) {
+            const PendingValue& v = pending[*p];
+            return v.erased ? nullptr : &v.value;
+        }
+        const auto s = snapshotIndex.constFind(folded);
+        return s == snapshotIndex.cend() ? nullptr : &snapshot[*s];
     }
 
     const RegValue& readable(const QString& name) const {
@@ -400,20 +454,33 @@ public:
         return *v;
     }
 
-    void write(const RegValue& value) {
+    void change(const RegValue& value, bool erased) {
         if (!open)
             raise(QStringLiteral("no key is open to write '%1'").arg(value.name));
         if (readOnly)
             raise(QStringLiteral("the key is open for reading only"));
         if (!IsStorableName(value.name))
             raise(QStringLiteral("invalid value name"));
-        for (RegValue& v : pending) {
-            if (v.name.compare(value.name, Qt::CaseInsensitive) == 0) {
-                v = value;
-                return;
-            }
+        const QString folded = value.name.toCaseFolded();
+        if (const auto p = pendingIndex.constFind(folded); p != pendingIndex.cend()) {
+            pending[*p] = PendingValue{value, erased};
+            return;
         }
-        pending.append(value);
+        pendingIndex.insert(folded, pending.size());
+        pending.append(PendingValue{value, erased});
+    }
+
+    QStringList valueNames() const {
+        QStringList names;
+        for (const RegValue& v : snapshot) {
+            if (find(v.name))
+                names.append(v.name);
+        }
+        for (const PendingValue& v : pending) {
+            if (!v.erased && !snapshotIndex.contains(v.value.name.toCaseFolded()))
+                names.append(v.value.name);
+        }
+        return names;
     }
 
     void reset() {
@@ -422,7 +489,9 @@ public:
         created = false;
         relative.clear();
         snapshot.clear();
+        snapshotIndex.clear();
         pending.clear();
+        pendingIndex.clear();
     }
 
     bool openKey(const QString& path, bool forWriting, bool create);
@@ -472,6 +541,7 @@ bool RegistryStore::Impl::openKey(const QString& path, bool forWriting, bool cre
     case FileState::Ok:
         if (const RegKey* key = file.doc.findKey(section)) {
             snapshot = key->values;
+            snapshotIndex = indexByName(snapshot);
         } else if (file.doc.hasKeyOrSubkey(section) || rel->isEmpty()) {
             // A parent of a stored key exists too.
         } else if (create) {
@@ -519,14 +589,7 @@ void RegistryStore::Impl::save() {
     } else if (pending.isEmpty() && file.state == FileState::Ok) {
         return; // a key created meanwhile by someone else; nothing to add
     }
-    for (const RegValue& v : pending) {
-        if (RegValue* old = key->findValue(v.name)) {
-            old->type = v.type;
-            old->data = v.data;
-        } else {
-            key->values.append(v);
-        }
-    }
+    mergeInto(key->values, pending);
 
     const QByteArray bytes = SerializeRegExport(doc);
     if (file.state == FileState::Ok && bytes == file.bytes)
@@ -632,8 +695,16 @@ QString RegistryStore::readString(const QString& name) const {
     return *v;
 }
 
+void RegistryStore::deleteValue(const QString& name) {
+    d->change(RegValue{name, kRegNone, {}}, true);
+}
+
+QStringList RegistryStore::valueNames() const {
+    return d->open ? d->valueNames() : QStringList();
+}
+
 void RegistryStore::writeInteger(const QString& name, qint32 value) {
-    d->write(MakeDwordValue(name, quint32(value)));
+    d->change(MakeDwordValue(name, quint32(value)), false);
 }
 
 void RegistryStore::writeBool(const QString& name, bool value) {
@@ -641,7 +712,7 @@ void RegistryStore::writeBool(const QString& name, bool value) {
 }
 
 void RegistryStore::writeString(const QString& name, const QString& value) {
-    d->write(MakeStringValue(name, value));
+    d->change(MakeStringValue(name, value), false);
 }
 
 void RegistryStore::closeKey() {

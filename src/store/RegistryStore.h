@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -18,7 +19,8 @@ public:
 // A per-user store with the operations and error behaviour of a registry
 // wrapper rooted at the current user's hive. Values live in one text file in
 // the syntax of a registry export; paths are relative to the root
-// (HKEY_CURRENT_USER) and compare case-insensitively.
+// (HKEY_CURRENT_USER) and compare case-insensitively. Looking a value up
+// costs the same in a key of one value as in one of a hundred thousand.
 //
 // Writes are kept in the open key and reach the file when the key is closed
 // (lazy writing): closeKey re-reads the file under a lock, merges the values
@@ -60,10 +62,15 @@ public:
     qint32 readInteger(const QString& name) const; // REG_DWORD only, else raises
     bool readBool(const QString& name) const;      // readInteger(name) != 0
     QString readString(const QString& name) const; // REG_SZ or REG_EXPAND_SZ, else raises
+    // The open key's value names in file order, then those written since
+    // opening; empty when no key is open.
+    QStringList valueNames() const;
 
     void writeInteger(const QString& name, qint32 value); // raises when no key is open
     void writeBool(const QString& name, bool value);
     void writeString(const QString& name, const QString& value);
+    // Removes the value when the key is closed; nothing when there is none.
+    void deleteValue(const QString& name); // raises when no key is open for writing
 
     // Closes the open key, if any; saves pending writes and raises when that fails.
     void closeKey();

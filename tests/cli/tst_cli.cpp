@@ -205,6 +205,14 @@ void TestCli::generates_data() {
         << QStringList{"--code",  "bbcode", "--merge", "0.02", "--from",
                        "#123456", "--to",   "#123456", "abcd"}
         << QByteArray() << bb("123456", "abcd");
+    QTest::newRow("CSS colours: a name in any case, oklch()")
+        << QStringList{"--code", "bbcode", "--from", "NAVY", "--to", "oklch(62.8% 0.2577 29.23)",
+                       "ab"}
+        << QByteArray() << bb("000080", "a") + bb("ff0000", "b");
+    QTest::newRow("CSS colours in stops: commas inside functions")
+        << QStringList{"--code", "bbcode", "--stops",
+                       "rgb(0, 0, 255), hsl(120 100% 25%) 50%, lab(100 0 0)", "abc"}
+        << QByteArray() << bb("0000ff", "a") + bb("008000", "b") + bb("ffffff", "c");
     QTest::newRow("Cyrillic letters stay whole")
         << QStringList{"Привет"} << QByteArray()
         << span("000000", "П") + span("333333", "р") + span("666666", "и") + span("999999", "в") +
@@ -244,6 +252,8 @@ void TestCli::rejects_data() {
     QTest::newRow("colour with prefix")
         << Args{"--from", "0x123456", "ab"} << QByteArray() << QByteArray("\"0x123456\"");
     QTest::newRow("empty colour") << Args{"--from=", "ab"} << QByteArray() << QByteArray("\"\"");
+    QTest::newRow("colour not opaque") << Args{"--to", "rgb(0 0 0 / 50%)", "ab"} << QByteArray()
+                                       << QByteArray("opaque CSS colour");
     QTest::newRow("colour with a line break")
         << Args{"--from", "#fff\n", "ab"} << QByteArray() << QByteArray("--from");
     QTest::newRow("unknown option")
@@ -677,7 +687,7 @@ void TestCli::manPageCoversEveryOption() {
             QVERIFY2(man.contains("huestrand-cli " + name) || man.contains(" " + name + " "),
                      name.constData());
     }
-    QCOMPARE(options, 16);
+    QCOMPARE(options, 21);
 }
 
 void TestCli::fastUtf8CheckAgreesWithOurs() {

@@ -177,6 +177,8 @@ void TestGradient::fixedPositions_data() {
         << "#f00 50%, #0f0, #00f 30%" << QList<double>{50, 50, 50};
     QTest::newRow("first given late") << "#f00 10%, #0f0, #00f" << QList<double>{10, 55, 100};
     QTest::newRow("decimals") << "#f00 12.5%, #00f 87.25%" << QList<double>{12.5, 87.25};
+    QTest::newRow("colour functions hold commas and spaces")
+        << "rgb(255, 0, 0), hsl(120 100% 25%) 20%, Navy" << QList<double>{0, 20, 100};
     QTest::newRow("end below the start")
         << "#f00 60%, #0f0, #00f 10%, #fff" << QList<double>{60, 60, 60, 100};
 }
@@ -238,8 +240,10 @@ void TestGradient::parseStopsErrors_data() {
                               << "two or more stops, 1 given";
     QTest::newRow("bad colour") << "#f00, #12345, #fff"
                                 << "stop 2: malformed colour \"#12345\"";
-    QTest::newRow("named colour") << "red, blue"
-                                  << "stop 1: malformed colour \"red\"";
+    QTest::newRow("colour with alpha") << "#ff000080, blue"
+                                       << "stop 1: malformed colour \"#ff000080\"";
+    QTest::newRow("unclosed colour function") << "rgb(1 2 3, blue"
+                                              << "stop 1: malformed colour \"rgb(1 2 3, blue\"";
     QTest::newRow("empty item") << "#f00, , #00f"
                                 << "stop 2 is empty";
     QTest::newRow("trailing comma") << "#f00, #00f,"

@@ -10,6 +10,7 @@
 #include "store/RegistryStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -473,6 +474,46 @@ void TestStoreFaults::faults() {
         QCOMPARE(now.st_mtim.tv_sec, before.st_mtim.tv_sec);
         QCOMPARE(now.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     }
+}
+
+// A lock its owner has only just created, before writing its id into it and
+// taking its flock, belongs to a live save: the next save waits for it, and
+// never removes it.
+void TestStoreFaults::brandNewEmptyLockStays() {
+    const QString lock = file + QStringLiteral(".lock");
+    QVERIFY(writeAll(file, kOld));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QVERIFY(writeAll(lock, {}));
+        QElapsedTimer age;
+        age.start();
+        struct stat made {};
+        QCOMPARE(::lstat(QFile::encodeName(lock).constData(), &made), 0);
+        bool failed = false;
+        {
+            RegistryStore reg(file);
+            reg.setLockTimeout(20);
+            QVERIFY(reg.openKey(kPath, true));
+            reg.writeInteger(QStringLiteral("IshColor"), 2);
+            try {
+                reg.closeKey();
+            } catch (const RegistryError&) {
+                failed = true;
+            }
+        }
+        // Far below the age at which an empty lock counts as dead, or the
+        // machine was too busy for the case to say anything.
+        if (age.elapsed() >= 60) {
+            QFile::remove(lock);
+            continue;
+        }
+        QVERIFY(failed);
+        QCOMPARE(readAll(file), kOld);
+        struct stat now {};
+        QCOMPARE(::lstat(QFile::encodeName(lock).constData(), &now), 0);
+        QCOMPARE(now.st_ino, made.st_ino);
+        return;
+    }
+    QSKIP("too busy a machine to try a save while a lock is younger than a tenth of a second");
 }
 
 void TestStoreFaults::killedSavesLeaveOldOrNew() {

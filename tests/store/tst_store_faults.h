@@ -26,5 +26,6 @@ private Q_SLOTS:
     void cleanup();
     void faults_data();
     void faults();
+    void brandNewEmptyLockStays();
     void killedSavesLeaveOldOrNew();
 };
