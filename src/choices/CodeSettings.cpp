@@ -3,8 +3,12 @@
 
 #include "choices/CodeSettings.h"
 
+#include "color/Contrast.h"
+#include "color/ReadableColor.h"
 #include "markup/PieceFormat.h"
 #include "markup/RunShape.h"
+#include "unicode/GraphemeClusters.h"
+#include "unicode/WhiteSpace.h"
 
 namespace huestrand {
 
@@ -18,7 +22,7 @@ bool HasTagChoice(CodeKind kind) {
 }
 
 CodeRequest MakeCodeRequest(const CodeSettings& settings) {
-    CodeRequest request{settings.gradient, CodeOptions{}};
+    CodeRequest request{settings.gradient, CodeOptions{}, LegibilityRule{}};
     CodeOptions& options = request.options;
     options.kind = settings.kind;
     options.tag = settings.tag;
@@ -33,14 +37,51 @@ CodeRequest MakeCodeRequest(const CodeSettings& settings) {
     options.measure = settings.measure;
     options.styles = settings.styles;
     options.compact = settings.compact;
+    LegibilityRule& rule = request.legibility;
+    rule.page = settings.page.value_or(DefaultPage(options.kind));
+    rule.minContrast = settings.minContrast;
+    rule.vision = settings.vision;
+    if (rule.minContrast || rule.vision)
+        options.recolor = LegibilityTransform(rule);
     return request;
+}
+
+ColorValue DefaultPage(CodeKind kind) {
+    return kind == CodeKind::Ansi || kind == CodeKind::Ansi256 ? colors::clBlack : colors::clWhite;
+}
+
+std::optional<double> UnreachableContrast(const CodeSettings& settings) {
+    if (!settings.minContrast)
+        return std::nullopt;
+    const ColorValue page = MakeCodeRequest(settings).legibility.page;
+    const double best = BestContrastOn(page);
+    if (*settings.minContrast <= best)
+        return std::nullopt;
+    return best;
 }
 
 CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
                      const TextScan* scan) {
-    // One plain piece a character takes the writer's fast path by itself.
-    CodeWriter writer(utf8Text, request.gradient, request.options, scan);
     CodeReport report;
+    CodeOptions options = request.options;
+    // The contrast counts what a reader sees: white space has no ink.
+    ContrastTally tally(request.legibility.page,
+                        request.legibility.minContrast.value_or(kReadableContrast));
+    qsizetype weakestOffset = -1;
+    if (options.measure) {
+        options.observe = [&](QByteArrayView cluster, ColorValue drawn) {
+            if (IsWhiteSpaceCluster(cluster))
+                return;
+            const qsizetype weakestBefore = tally.figures().minRatioAt;
+            tally.add(drawn);
+            if (tally.figures().minRatioAt != weakestBefore) {
+                report.weakest = cluster.toByteArray();
+                weakestOffset = cluster.data() - utf8Text.data();
+            }
+        };
+    }
+    // One plain piece a character takes the writer's fast path by itself.
+    CodeWriter writer(utf8Text, request.gradient, options, scan);
     report.status = writer.status();
     switch (report.status) {
     case CodeWriter::Status::BadOptions:
@@ -60,6 +101,13 @@ CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const 
     }
     report.stats = writer.stats();
     report.measured = request.options.measure;
+    report.contrast = tally.figures();
+    if (weakestOffset >= 0) {
+        GraphemeCursor before(utf8Text.first(weakestOffset));
+        report.weakestAt = 0;
+        while (before.next() > 0)
+            ++report.weakestAt;
+    }
     return report;
 }
 

@@ -4,7 +4,9 @@
 #include "cli/Cli.h"
 
 #include "choices/CodeSettings.h"
+#include "cli/LegibilityFigures.h"
 #include "color/CssColor.h"
+#include "color/WebColor.h"
 #include "gradient/Gradient.h"
 #include "markup/DecodeCode.h"
 #include "markup/RunShape.h"
@@ -136,6 +138,8 @@ const char kExamples[] =
     "  huestrand-cli --escape 'a <b> & c'\n"
     "  huestrand-cli --merge 0.02 'A long line of text'\n"
     "  huestrand-cli --max-length 500 --stats < post.txt\n"
+    "  huestrand-cli --page '#1e1f22' --min-contrast 4.5 --stats 'Dark forum'\n"
+    "  huestrand-cli --simulate deuteranopia --stops '#f00, #0f0' 'Red to green'\n"
     "  huestrand-cli --decode --stats < code.html\n";
 
 QString helpText(const QCommandLineParser& parser) {
@@ -199,6 +203,20 @@ struct Options {
         QStringLiteral("max-length"),
         QStringLiteral("The code is at most N characters; colours are shared to fit."),
         QStringLiteral("N")};
+    QCommandLineOption page{QStringLiteral("page"),
+                            QStringLiteral("The colour the text is read on, as --from takes "
+                                           "it (white, black for ansi and ansi256)."),
+                            QStringLiteral("colour")};
+    QCommandLineOption minContrast{
+        QStringLiteral("min-contrast"),
+        QStringLiteral("Each character under this WCAG contrast on the page (1 to 21) moves "
+                       "in lightness until it reaches it; hue is kept."),
+        QStringLiteral("R")};
+    QCommandLineOption simulate{
+        QStringLiteral("simulate"),
+        QStringLiteral("Write the colours as seen with protanopia, deuteranopia, tritanopia "
+                       "or achromatopsia (to check, not to publish)."),
+        QStringLiteral("vision")};
     QCommandLineOption stats{QStringLiteral("stats"),
                              QStringLiteral("One line of figures about the code on standard "
                                             "error.")};
@@ -218,9 +236,10 @@ struct Options {
                                              "its plain text.")};
 
     QList<QCommandLineOption> all() const {
-        return {code,      tag,        templateText, from,  to,        stops, space,
-                hue,       skipSpaces, escape,       merge, maxLength, bold,  italic,
-                underline, strike,     compact,      stats, decode};
+        return {code,   tag,    templateText, from,    to,      stops,
+                space,  hue,    skipSpaces,   escape,  merge,   maxLength,
+                bold,   italic, underline,    strike,  compact, stats,
+                decode, page,   minContrast,  simulate};
     }
 };
 
@@ -284,6 +303,38 @@ std::optional<QString> parseGradient(const QCommandLineParser& parser, const Opt
     return std::nullopt;
 }
 
+// The page and what is done to the colours on it.
+std::optional<QString> parseLegibility(const QCommandLineParser& parser, const Options& o,
+                                       CodeSettings& options) {
+    if (parser.isSet(o.page)) {
+        const QString value = parser.value(o.page);
+        options.page = ParseOpaqueCssColor(value);
+        if (!options.page)
+            return QStringLiteral("malformed colour %1 for --page (use an opaque CSS colour: "
+                                  "#rrggbb, a name, rgb(), oklch() ...)")
+                .arg(quoted(value));
+    }
+    if (parser.isSet(o.minContrast)) {
+        bool ok = false;
+        const QString value = parser.value(o.minContrast);
+        const double r = value.toDouble(&ok);
+        if (!ok || !(r >= 1 && r <= 21))
+            return QStringLiteral("bad ratio %1 for --min-contrast (use a number from 1 to 21, "
+                                  "such as 4.5)")
+                .arg(quoted(value));
+        options.minContrast = r;
+    }
+    if (parser.isSet(o.simulate)) {
+        const QString value = parser.value(o.simulate);
+        options.vision = ColorVisionFromName(value);
+        if (!options.vision)
+            return QStringLiteral("unknown vision %1 for --simulate (use protanopia, "
+                                  "deuteranopia, tritanopia or achromatopsia)")
+                .arg(quoted(value));
+    }
+    return std::nullopt;
+}
+
 // The markup and what shapes it.
 std::optional<QString> parseCodeOptions(const QCommandLineParser& parser, const Options& o,
                                         CodeSettings& options) {
@@ -327,6 +378,8 @@ std::optional<QString> parseCodeOptions(const QCommandLineParser& parser, const 
                 .arg(quoted(value));
         options.maxLength = qsizetype(n);
     }
+    if (std::optional<QString> problem = parseLegibility(parser, o, options))
+        return problem;
     if (options.escape && !TakesEntities(options))
         return QStringLiteral("--escape is for the HTML kinds and templates, not %1")
             .arg(quoted(codeName));
@@ -447,6 +500,14 @@ int readText(const Settings& settings, QIODevice& in, QIODevice& err, QByteArray
 
 int writeRequest(const Settings& settings, const QByteArray& text, const TextScan& scan,
                  QIODevice& out, QIODevice& err) {
+    if (const std::optional<double> best = UnreachableContrast(settings.code)) {
+        report(err, QStringLiteral("--min-contrast %1 cannot be met on the page %2: no colour "
+                                   "reaches more than %3:1 there")
+                        .arg(*settings.code.minContrast)
+                        .arg(FormatWebColor(MakeCodeRequest(settings.code).legibility.page))
+                        .arg(std::floor(*best * 100) / 100, 0, 'f', 2));
+        return CliTooLong;
+    }
     const CodeReport written = WriteCode(
         text, MakeCodeRequest(settings.code),
         [&out](QByteArrayView chunk) { return writeAll(out, chunk.data(), chunk.size()); }, &scan);
@@ -470,13 +531,17 @@ int writeRequest(const Settings& settings, const QByteArray& text, const TextSca
     if (!settings.stats)
         return CliSuccess;
     const CodeStats& s = written.stats;
-    return writeFigures(err, QStringLiteral("code_points=%1 bytes=%2 clusters=%3 runs=%4 "
-                                            "max_error=%5")
-                                 .arg(s.codePoints)
-                                 .arg(s.bytes)
-                                 .arg(s.clusters)
-                                 .arg(s.runs)
-                                 .arg(s.maxError, 0, 'f', 4));
+    const int status = writeFigures(err, QStringLiteral("code_points=%1 bytes=%2 clusters=%3 "
+                                                        "runs=%4 max_error=%5")
+                                                 .arg(s.codePoints)
+                                                 .arg(s.bytes)
+                                                 .arg(s.clusters)
+                                                 .arg(s.runs)
+                                                 .arg(s.maxError, 0, 'f', 4) +
+                                             LegibilityFigures(settings.code, written));
+    for (const QString& warning : MergedStopsWarnings(settings.code))
+        report(err, warning);
+    return status;
 }
 
 // Gradient code on standard input back to its plain text.
@@ -499,6 +564,19 @@ int decodeCode(const Settings& settings, QIODevice& in, QIODevice& out, QIODevic
     if (result->tag)
         kind += *result->tag == TagKind::FontTag ? QLatin1String(" tag=font")
                                                  : QLatin1String(" tag=span");
+    if (result->styles.any()) {
+        QStringList styles;
+        for (const auto& [on, name] : {std::pair{result->styles.bold, "bold"},
+                                       {result->styles.italic, "italic"},
+                                       {result->styles.underline, "underline"},
+                                       {result->styles.strike, "strike"}}) {
+            if (on)
+                styles << QLatin1String(name);
+        }
+        kind += QLatin1String(" styles=") + styles.join(QLatin1Char(','));
+    }
+    if (result->compactStops)
+        kind += QLatin1String(" compact");
     return writeFigures(err, QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4")
                                  .arg(kind)
                                  .arg(result->runs.size())

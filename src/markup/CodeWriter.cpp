@@ -204,6 +204,7 @@ struct CodeWriter::State {
     bool begun = false;        // the prefix is written
     bool compactWhole = false; // the chunk holds the whole code
     ColorValue shownColor;
+    ColorValue drawnColor; // shownColor, or the palette's colour for it
     Oklab shownLab;
     QByteArray openBytes, closeBytes; // the current run's tags
     qsizetype tagRoom = 0;            // bytes the widest tags and resets take around a cluster
@@ -240,12 +241,15 @@ struct CodeWriter::State {
             color = options.recolor(color);
         if (color != shownColor || openBytes.isEmpty()) {
             int index = 0;
+            drawnColor = color;
             if (options.kind == CodeKind::Ansi256) {
                 index = NearestAnsi256(color);
-                shownLab = OklabOf(Xterm256Color(index));
+                drawnColor = Xterm256Color(index);
+                shownLab = OklabOf(drawnColor);
             } else if (shape.palette) {
                 index = shape.palette->nearest(color);
-                shownLab = OklabOf(shape.palette->colors[index]);
+                drawnColor = shape.palette->colors[index];
+                shownLab = OklabOf(drawnColor);
             } else if (measure) {
                 shownLab = OklabOf(color);
             }
@@ -319,6 +323,8 @@ struct CodeWriter::State {
                     ? OklabOf(sampler->colorAt(step))
                     : shownLab;
             stats.maxError = std::max(stats.maxError, DeltaEOK(exact, drawn));
+            if (options.observe)
+                options.observe(QByteArrayView(p, n), drawnColor);
         }
         out = putText(out, p, n);
         ++step;

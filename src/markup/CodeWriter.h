@@ -34,6 +34,9 @@ struct CodeOptions {
     std::function<ColorValue(ColorValue)> recolor;
     CodeStyles styles;    // laid over the whole, where the kind shows them
     bool compact = false; // minimessage: one gradient tag from the stops
+    // Told each cluster that takes a colour and the colour it is drawn in
+    // (for a palette, the palette's), while measuring.
+    std::function<void(QByteArrayView cluster, ColorValue drawn)> observe;
 };
 
 // The template's own errors ("{text}" missing, an unknown field, a lone

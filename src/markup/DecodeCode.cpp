@@ -4,6 +4,7 @@
 #include "markup/DecodeCode.h"
 
 #include "fitting/StopsFit.h"
+#include "markup/DecodeTargets.h"
 #include "markup/HtmlEntities.h"
 #include "markup/ReadAnsi.h"
 #include "markup/ReadBBCode.h"
@@ -101,12 +102,32 @@ QString DecodedKindName(DecodedKind kind) {
         return QStringLiteral("ansi");
     case DecodedKind::Ansi256:
         return QStringLiteral("ansi256");
+    case DecodedKind::McHex:
+        return QStringLiteral("mc-hex");
+    case DecodedKind::McSection:
+        return QStringLiteral("mc-section");
+    case DecodedKind::McAmpersand:
+        return QStringLiteral("mc-ampersand");
+    case DecodedKind::MiniMessage:
+        return QStringLiteral("minimessage");
+    case DecodedKind::McJson:
+        return QStringLiteral("mc-json");
+    case DecodedKind::Discord:
+        return QStringLiteral("discord");
+    case DecodedKind::Irc:
+        return QStringLiteral("irc");
+    case DecodedKind::Latex:
+        return QStringLiteral("latex");
+    case DecodedKind::Pango:
+        return QStringLiteral("pango");
     }
     return QString();
 }
 
 std::optional<DecodeResult> DecodeGradientCode(QByteArrayView code, QString* error) {
     std::optional<DecodeResult> strict = ReadGeneratorCode(code);
+    if (!strict)
+        strict = DecodeTargetCode(code);
     if (strict) {
         countClusters(*strict);
         return strict;
@@ -133,6 +154,8 @@ std::vector<ColorValue> DecodedClusterColors(const DecodeResult& result) {
 }
 
 Gradient StopsForDecoded(const DecodeResult& result) {
+    if (result.compactStops)
+        return *result.compactStops;
     if (result.clusters == 0 && result.firstColor)
         return Gradient::TwoColor(*result.firstColor, *result.firstColor);
     return StopsForColors(DecodedClusterColors(result));

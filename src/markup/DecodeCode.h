@@ -6,6 +6,7 @@
 #include "color/ColorValue.h"
 #include "gradient/Gradient.h"
 #include "markup/CodeKind.h"
+#include "markup/CodeStyle.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -25,6 +26,16 @@ enum class DecodedKind {
     BBCode,
     Ansi24,
     Ansi256, // 256-colour (or 16-colour) codes only
+    // The writer's own code of these kinds, read strictly.
+    McHex,
+    McSection,
+    McAmpersand,
+    MiniMessage,
+    McJson,
+    Discord,
+    Irc,
+    Latex,
+    Pango,
 };
 
 // "html-dq", "html-sq", "html-unquoted", "html", "bbcode", "ansi", "ansi256".
@@ -44,6 +55,8 @@ struct DecodeResult {
     std::vector<DecodedRun> runs;         // in order; uncoloured text between them is no run
     qsizetype clusters = 0;               // grapheme clusters that carry a colour
     std::optional<ColorValue> firstColor; // of the first colour tag, even one around no text
+    CodeStyles styles;                    // the kinds that have styles: those over the whole
+    std::optional<Gradient> compactStops; // minimessage's one gradient tag: its stops
 };
 
 // Reads coloured markup back into its plain text and colours.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/Cli.h"
+#include "CliRun.h"
 #include "markup/MakeGradientCode.h"
 #include "unicode/Utf8.h"
 
@@ -17,28 +18,6 @@
 using huestrand::RunCli;
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList& args, const QByteArray& input = {}) {
-    QList<QByteArray> argv{"huestrand-cli"};
-    for (const QString& arg : args)
-        argv.append(arg.toUtf8());
-    QByteArray inData = input, outData, errData;
-    QBuffer in(&inData), out(&outData), err(&errData);
-    in.open(QIODevice::ReadOnly);
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    Run run;
-    run.status = RunCli(argv, in, out, err);
-    run.out = outData;
-    run.err = errData;
-    return run;
-}
 
 QByteArray span(const char* rgb, const QByteArray& ch) {
     return "<span style=\"color:#" + QByteArray(rgb) + "\">" + ch + "</span>";
@@ -687,7 +666,7 @@ void TestCli::manPageCoversEveryOption() {
             QVERIFY2(man.contains("huestrand-cli " + name) || man.contains(" " + name + " "),
                      name.constData());
     }
-    QCOMPARE(options, 21);
+    QCOMPARE(options, 24);
 }
 
 void TestCli::fastUtf8CheckAgreesWithOurs() {
