@@ -3,6 +3,7 @@
 
 #include "choices/CodeSettings.h"
 
+#include "choices/TerminalEscapes.h"
 #include "color/Contrast.h"
 #include "color/ReadableColor.h"
 #include "markup/PieceFormat.h"
@@ -60,8 +61,10 @@ std::optional<double> UnreachableContrast(const CodeSettings& settings) {
     return best;
 }
 
-CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
-                     const TextScan* scan) {
+namespace {
+
+CodeReport writeText(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
+                     const TextScan* scan = nullptr) {
     CodeReport report;
     CodeOptions options = request.options;
     // The contrast counts what a reader sees: white space has no ink.
@@ -107,6 +110,28 @@ CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const 
         report.weakestAt = 0;
         while (before.next() > 0)
             ++report.weakestAt;
+    }
+    return report;
+}
+
+} // namespace
+
+CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
+                     const TextScan* scan) {
+    if (!HasTerminalEscapes(utf8Text))
+        return writeText(utf8Text, request, sink, scan);
+    // The text's own escape sequences take no place in the gradient: the
+    // terminal kinds put them back where they were, the markup leaves them out.
+    const EscapedText escaped = SplitTerminalEscapes(utf8Text);
+    const CodeKind kind = request.options.kind;
+    if (kind != CodeKind::Ansi && kind != CodeKind::Ansi256)
+        return writeText(escaped.plain, request, sink);
+    EscapeReinserter reinserter(escaped);
+    CodeReport report = writeText(
+        escaped.plain, request, [&](QByteArrayView chunk) { return sink(reinserter.feed(chunk)); });
+    if (report.status == CodeWriter::Status::Ok && !report.sinkFailed) {
+        const QByteArray rest = reinserter.finish();
+        report.sinkFailed = !rest.isEmpty() && !sink(rest);
     }
     return report;
 }
