@@ -14,9 +14,9 @@
 #include "unicode/Utf8.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QFileDevice>
 #include <QIODevice>
+#include <QLocale>
 #include <QString>
 
 #include <cmath>
