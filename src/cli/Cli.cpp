@@ -10,14 +10,17 @@
 #include "cli/LegibilityFigures.h"
 #include "color/WebColor.h"
 #include "markup/DecodeCode.h"
+#include "unicode/GraphemeClusters.h"
 #include "unicode/Utf8.h"
 
 #include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
+#include <QLocale>
 #include <QString>
 
 #include <cmath>
+#include <optional>
 
 namespace huestrand {
 namespace {
@@ -51,7 +54,7 @@ bool flushed(QIODevice& out) {
 }
 
 int outputFailed(QIODevice& out, QIODevice& err) {
-    report(err, CliWords::tr("cannot write to standard output: %1").arg(out.errorString()));
+    report(err, CliWords::tr("не записать в стандартный вывод: %1").arg(out.errorString()));
     return CliOutputFailed;
 }
 
@@ -97,64 +100,75 @@ struct Text {
     QByteArray bytes;
     QByteArray lineEnd;
     QString source; // where it came from, for a message
+    // For code, the one pass that checks the bytes also counts what the
+    // writer needs.
+    std::optional<TextScan> scan;
 };
 
 // The text, from the arguments, a file or standard input; a status on failure.
-int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& text) {
+int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& text,
+             bool scan = false) {
     if (settings.fromArguments) {
         text.bytes = settings.words.toUtf8();
         text.lineEnd = "\n";
+        if (scan)
+            text.scan = ScanText(text.bytes);
         return CliSuccess;
     }
     QFile file;
     QIODevice* source = &in;
     QString& name = text.source;
-    name = CliWords::tr("standard input");
+    name = CliWords::tr("стандартный ввод");
     if (settings.file && *settings.file != QLatin1String("-")) {
         file.setFileName(*settings.file);
         name = QLatin1Char('"') + *settings.file + QLatin1Char('"');
         if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            report(err, CliWords::tr("cannot open %1: %2").arg(name, file.errorString()));
+            report(err, CliWords::tr("не открыть %1: %2").arg(name, file.errorString()));
             return CliOutputFailed;
         }
         source = &file;
     }
     std::optional<QByteArray> data = readAllOf(*source);
     if (!data) {
-        report(err, CliWords::tr("cannot read %1: %2").arg(name, source->errorString()));
+        report(err, CliWords::tr("не прочитать %1: %2").arg(name, source->errorString()));
         return CliOutputFailed;
     }
     text.bytes = std::move(*data);
+    // A final line break is the text's line end, not a character of it.
+    const qsizetype end = text.bytes.endsWith("\r\n") ? 2 : text.bytes.endsWith('\n') ? 1 : 0;
+    text.lineEnd = text.bytes.right(end);
+    text.bytes.chop(end);
     // Qt's validator is the fast one; ours only finds the offset to name.
-    const qsizetype bad =
-        QByteArrayView(text.bytes).isValidUtf8() ? -1 : FindInvalidUtf8(text.bytes);
+    if (scan)
+        text.scan = ScanText(text.bytes);
+    const qsizetype bad = text.scan                                  ? text.scan->firstInvalid
+                          : QByteArrayView(text.bytes).isValidUtf8() ? -1
+                                                                     : FindInvalidUtf8(text.bytes);
     if (bad >= 0) {
-        report(err, CliWords::tr("%1 is not valid UTF-8 (byte 0x%2 at offset %3)")
+        report(err, CliWords::tr("%1 — не правильный UTF-8 (байт 0x%2 на месте %3)")
                         .arg(name)
                         .arg(uchar(text.bytes[bad]), 2, 16, QLatin1Char('0'))
                         .arg(bad));
         return CliBadInput;
     }
-    // A final line break is the text's line end, not a character of it.
-    const qsizetype end = text.bytes.endsWith("\r\n") ? 2 : text.bytes.endsWith('\n') ? 1 : 0;
-    text.lineEnd = text.bytes.right(end);
-    text.bytes.chop(end);
     return CliSuccess;
 }
 
 int writeRequest(const CliSettings& settings, const Text& text, QIODevice& out, QIODevice& err) {
     if (const std::optional<double> best = UnreachableContrast(settings.code)) {
-        report(err, CliWords::tr("--min-contrast %1 cannot be met on the page %2: no colour "
-                                 "reaches more than %3:1 there")
-                        .arg(*settings.code.minContrast)
-                        .arg(FormatWebColor(MakeCodeRequest(settings.code).legibility.page))
-                        .arg(std::floor(*best * 100) / 100, 0, 'f', 2));
+        report(
+            err,
+            CliWords::tr(
+                "--min-contrast %1 недостижим на странице %2: ни один цвет не даёт там больше %3:1")
+                .arg(*settings.code.minContrast)
+                .arg(FormatWebColor(MakeCodeRequest(settings.code).legibility.page))
+                .arg(std::floor(*best * 100) / 100, 0, 'f', 2));
         return CliTooLong;
     }
-    const CodeReport written =
-        WriteCode(text.bytes, MakeCodeRequest(settings.code), [&out](QByteArrayView chunk) {
-            return writeAll(out, chunk.data(), chunk.size());
-        });
+    const CodeReport written = WriteCode(
+        text.bytes, MakeCodeRequest(settings.code),
+        [&out](QByteArrayView chunk) { return writeAll(out, chunk.data(), chunk.size()); },
+        text.scan ? &*text.scan : nullptr);
     switch (written.status) {
     case CodeWriter::Status::Ok:
         break;
@@ -162,8 +176,8 @@ int writeRequest(const CliSettings& settings, const Text& text, QIODevice& out, 
         report(err, written.error);
         return CliBadInput;
     case CodeWriter::Status::TooLong:
-        report(err, CliWords::tr("the code does not fit --max-length %1: the shortest possible "
-                                 "is %2 characters")
+        report(err, CliWords::tr(
+                        "код не уложить в --max-length %1: наименьшая возможная длина %2 знаков")
                         .arg(*settings.code.maxLength)
                         .arg(written.shortestLength));
         return CliTooLong;
@@ -190,7 +204,7 @@ int writeRequest(const CliSettings& settings, const Text& text, QIODevice& out, 
 
 int writeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {
     Text text;
-    if (const int status = readText(settings, in, err, text); status != CliSuccess)
+    if (const int status = readText(settings, in, err, text, true); status != CliSuccess)
         return status;
     if (!settings.lineEnd)
         text.lineEnd.clear();
@@ -208,7 +222,7 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
     QString error;
     const std::optional<DecodeResult> result = DecodeGradientCode(code.bytes, &error);
     if (!result) {
-        report(err, CliWords::tr("%1 is not gradient code: %2").arg(code.source, error));
+        report(err, CliWords::tr("%1 — не код градиента: %2").arg(code.source, error));
         return CliBadInput;
     }
     if (const int status = writeWhole(out, err, result->text); status != CliSuccess)
@@ -257,6 +271,7 @@ int listPresets(QIODevice& out, QIODevice& err) {
 } // namespace
 
 int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevice& err) {
+    InstallCliTranslations(QLocale::system());
     const CliParsed parsed = ParseCliArguments(argv);
     if (!parsed.settings) {
         report(err, parsed.error);
