@@ -14,7 +14,7 @@
 namespace huestrand {
 
 bool TakesEntities(const CodeSettings& settings) {
-    return settings.templateText || TakesHtmlEscape(settings.kind);
+    return settings.templateText || TakesHtmlEscape(settings.target.value_or(settings.kind));
 }
 
 bool HasTagChoice(CodeKind kind) {
@@ -25,7 +25,7 @@ bool HasTagChoice(CodeKind kind) {
 CodeRequest MakeCodeRequest(const CodeSettings& settings) {
     CodeRequest request{settings.gradient, CodeOptions{}, LegibilityRule{}};
     CodeOptions& options = request.options;
-    options.kind = settings.kind;
+    options.kind = settings.target.value_or(settings.kind);
     options.tag = settings.tag;
     if (settings.templateText) {
         options.kind = CodeKind::Template;

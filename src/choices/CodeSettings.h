@@ -32,6 +32,7 @@ struct CodeSettings {
     std::optional<double> merge;        // neighbours share a tag within this ΔE_OK
     std::optional<qsizetype> maxLength; // code points of code at most this
     bool measure = false;               // figures wanted (--stats, the panel's error)
+    std::optional<CodeKind> target;     // a kind chosen in place of kind (the panel's "where")
     CodeStyles styles;                  // bold, italic, underline, strike over the whole
     bool compact = false;               // minimessage's one gradient tag
     std::optional<ColorValue> page;     // read on this colour; none: the kind's usual page
