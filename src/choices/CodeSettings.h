@@ -85,7 +85,9 @@ using CodeSink = std::function<bool(QByteArrayView chunk)>;
 
 // Writes the code of a request into the sink, chunk by chunk, so memory
 // stays bounded however long the code is. Nothing is written unless the
-// status is Ok.
-CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink);
+// status is Ok. A scan of the text (ScanText), when the caller has one,
+// spares the writer its own pass.
+CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
+                     const TextScan* scan = nullptr);
 
 } // namespace huestrand
