@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: The Huestrand developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build needs, only those that are missing.
-# Sourced by scripts/run, scripts/test and .ci/run.
+# Sourced by scripts/run, scripts/test, scripts/package and .ci/run.
 set -euo pipefail
 
 HUESTRAND_PACKAGES=(
@@ -14,7 +14,13 @@ HUESTRAND_PACKAGES=(
     fonts-liberation fonts-dejavu-core fontconfig
     xdg-utils
 )
+# What scripts/package needs besides: dpkg-shlibdeps, and file, with which
+# CPack finds the programs to give to it.
+HUESTRAND_PACKAGING_PACKAGES=(dpkg-dev file)
 
+# Installs the packages named that are missing, through sudo unless root.
+# Without root and without sudo (HUESTRAND_SUDO names another command in its
+# place), it says what to install and exits 1.
 huestrand_install_packages() {
     local missing=()
     local pkg
@@ -26,11 +32,19 @@ huestrand_install_packages() {
     if [ ${#missing[@]} -eq 0 ]; then
         return 0
     fi
-    echo "Installing: ${missing[*]}"
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
-        sudo=(sudo)
+        sudo=("${HUESTRAND_SUDO:-sudo}")
+        if ! command -v "${sudo[0]}" >/dev/null 2>&1; then
+            {
+                echo "Missing Debian packages: ${missing[*]}"
+                echo "There is no sudo here; as root, install them with:"
+                echo "    apt-get install ${missing[*]}"
+            } >&2
+            exit 1
+        fi
     fi
+    echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update -q
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }

@@ -1,9 +1,10 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
     <name>Application</name>
     <message>
-        <location filename="../src/ui/RunHuestrand.cpp" line="51" />
+        <location filename="../src/ui/RunHuestrand.cpp" line="54"/>
         <source>Неизвестная ошибка</source>
         <translation>Unknown error</translation>
     </message>
@@ -11,109 +12,402 @@
 <context>
     <name>Form1</name>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="39" />
+        <location filename="../src/ui/Unit1.ui" line="39"/>
         <source>Цвета:</source>
         <translation>Hues:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="52" />
+        <location filename="../src/ui/Unit1.ui" line="52"/>
         <source>начальный</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="67" />
+        <location filename="../src/ui/Unit1.ui" line="67"/>
         <source>Цвет надписи в начале</source>
         <translation>Colour of the text at its beginning</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="87" />
+        <location filename="../src/ui/Unit1.ui" line="87"/>
         <source>конечный</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="102" />
+        <location filename="../src/ui/Unit1.ui" line="102"/>
         <source>Цвет надписи в конце</source>
         <translation>Colour of the text at its end</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="122" />
+        <location filename="../src/ui/Unit1.ui" line="122"/>
         <source>Заполучить цвет:</source>
         <translation>Take the colour:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="134" />
+        <location filename="../src/ui/Unit1.ui" line="134"/>
         <source>начала</source>
         <translation>of begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="150" />
+        <location filename="../src/ui/Unit1.ui" line="150"/>
         <source>конца</source>
         <translation>of end</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="174" />
+        <location filename="../src/ui/Unit1.ui" line="174"/>
         <source>О программе</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="197" />
+        <location filename="../src/ui/Unit1.ui" line="197"/>
         <source>Текст надписи:</source>
         <translation>Text:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="244" />
+        <location filename="../src/ui/Unit1.ui" line="244"/>
         <source>Генерировать следующий код:</source>
         <translation>Generate this code:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="271" />
+        <location filename="../src/ui/Unit1.ui" line="271"/>
         <source>Использовать тег:</source>
         <translation>Use the tag:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="303" />
+        <location filename="../src/ui/Unit1.ui" line="303"/>
         <source>Код надписи:</source>
         <translation>Code:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="356" />
+        <location filename="../src/ui/Unit1.ui" line="356"/>
         <source>Копировать весь код</source>
         <translation>Copy all the code</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="375" />
-        <location filename="../src/ui/Unit1.ui" line="491" />
+        <location filename="../src/ui/Unit1.ui" line="375"/>
+        <location filename="../src/ui/Unit1.ui" line="491"/>
         <source>шрифт и размер</source>
         <translation>font and size</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="404" />
-        <location filename="../src/ui/Unit1.ui" line="520" />
+        <location filename="../src/ui/Unit1.ui" line="404"/>
+        <location filename="../src/ui/Unit1.ui" line="520"/>
         <source>цвет шрифта</source>
         <translation>font colour</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="433" />
-        <location filename="../src/ui/Unit1.ui" line="549" />
+        <location filename="../src/ui/Unit1.ui" line="433"/>
+        <location filename="../src/ui/Unit1.ui" line="549"/>
         <source>цвет фона</source>
         <translation>background colour</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.ui" line="462" />
-        <location filename="../src/ui/Unit1.ui" line="578" />
+        <location filename="../src/ui/Unit1.ui" line="462"/>
+        <location filename="../src/ui/Unit1.ui" line="578"/>
         <source>сброс настроек</source>
         <translation>reset the settings</translation>
     </message>
 </context>
 <context>
+    <name>GradientPanel</name>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="27"/>
+        <location filename="../src/ui/GradientPanel.ui" line="48"/>
+        <source>Просмотр</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="51"/>
+        <source>Надпись так, как её увидит читатель</source>
+        <translation>The text as a reader will see it</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="66"/>
+        <location filename="../src/ui/GradientPanel.ui" line="69"/>
+        <source>Тёмный фон</source>
+        <translation>Dark page</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="72"/>
+        <source>Проверить, читается ли надпись на тёмной странице</source>
+        <translation>Check that the text reads on a dark page</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="79"/>
+        <source>Сколько показано</source>
+        <translation>How much is shown</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="94"/>
+        <location filename="../src/ui/GradientPanel.ui" line="125"/>
+        <source>Опорные цвета</source>
+        <translation>Colour stops</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="116"/>
+        <source>Цвет</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="121"/>
+        <source>Место</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="128"/>
+        <source>Первый и последний цвет - начальный и конечный</source>
+        <translation>The first and last are the begin and end colours</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="141"/>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="144"/>
+        <source>Добавить цвет</source>
+        <translation>Add a stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="147"/>
+        <source>Добавить цвет после выбранного</source>
+        <translation>Add a stop after the selected one</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="157"/>
+        <source>Цвет...</source>
+        <translation>Colour...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="160"/>
+        <source>Сменить цвет</source>
+        <translation>Change the colour</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="163"/>
+        <source>Выбрать другой цвет для выбранной строки</source>
+        <translation>Choose another colour for the selected row</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="173"/>
+        <source>Убрать</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="176"/>
+        <source>Убрать цвет</source>
+        <translation>Remove the stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="179"/>
+        <source>Убрать выбранный промежуточный цвет</source>
+        <translation>Remove the selected stop in between</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="189"/>
+        <source>Место выбранного цвета</source>
+        <translation>Position of the selected stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="192"/>
+        <source>Где в тексте стоит выбранный цвет, в процентах длины</source>
+        <translation>Where in the text the selected stop sits, in percent of its length</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="214"/>
+        <source>Смешивание и код</source>
+        <translation>Mixing and code</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="235"/>
+        <source>Смешивать в:</source>
+        <translation>Mix in:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="245"/>
+        <source>Пространство цветов</source>
+        <translation>Colour space</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="248"/>
+        <source>Как смешиваются соседние цвета</source>
+        <translation>How neighbouring colours mix</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="255"/>
+        <source>Оттенок:</source>
+        <translation>Hue:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="265"/>
+        <source>Направление оттенка</source>
+        <translation>Hue direction</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="268"/>
+        <source>Каким путём идти по кругу оттенков</source>
+        <translation>Which way to go round the hue wheel</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="275"/>
+        <location filename="../src/ui/GradientPanel.ui" line="278"/>
+        <source>Пробелы без тегов</source>
+        <translation>Spaces without tags</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="281"/>
+        <source>Не красить пробелы: код короче, вид тот же</source>
+        <translation>Leave spaces uncoloured: shorter code, same look</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="288"/>
+        <source>Экранировать &lt; &gt; &amp;&amp;</source>
+        <translation>Escape &lt; &gt; &amp;&amp;</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="291"/>
+        <source>Экранировать знаки HTML</source>
+        <translation>Escape HTML characters</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="294"/>
+        <source>Писать знаки &lt; &gt; &amp; &quot; так, чтобы браузер показал их как текст</source>
+        <translation>Write &lt; &gt; &amp; &quot; so that a browser shows them as text</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="301"/>
+        <source>Свой шаблон:</source>
+        <translation>Own template:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="304"/>
+        <source>Свой шаблон кода</source>
+        <translation>Own code template</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="307"/>
+        <source>Писать код по своему шаблону вместо выбранного слева</source>
+        <translation>Write the code by your own template instead of the kind chosen on the left</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="314"/>
+        <source>Шаблон кода</source>
+        <translation>Code template</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="323"/>
+        <source>Шаблон одного цвета: {text} - знаки, {hex} или {HEX} - цвет rrggbb, {r} {g} {b} - его части числами</source>
+        <translation>Template of one colour: {text} the characters, {hex} or {HEX} the colour as rrggbb, {r} {g} {b} its parts as numbers</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="333"/>
+        <location filename="../src/ui/GradientPanel.ui" line="354"/>
+        <source>Длина кода</source>
+        <translation>Code length</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="364"/>
+        <source>Предел:</source>
+        <translation>Limit:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="374"/>
+        <source>Предел длины</source>
+        <translation>Length limit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="377"/>
+        <source>Сколько знаков принимает форум или чат</source>
+        <translation>How many characters the forum or chat accepts</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="390"/>
+        <source>Уложить</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="393"/>
+        <source>Уложить в предел</source>
+        <translation>Fit into the limit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="396"/>
+        <source>Объединять соседние знаки одного цвета, пока код не уложится в предел</source>
+        <translation>Merge neighbouring characters into one colour until the code fits the limit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="403"/>
+        <source>Отклонение цветов</source>
+        <translation>Colour error</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="419"/>
+        <source>Наборы цветов</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="440"/>
+        <source>Набор цветов</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="443"/>
+        <source>Готовые и сохранённые вами градиенты</source>
+        <translation>Ready-made gradients and the ones you saved</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="450"/>
+        <source>Взять</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="453"/>
+        <source>Взять набор цветов</source>
+        <translation>Apply the preset</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="463"/>
+        <source>Сохранить...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="466"/>
+        <source>Сохранить набор цветов</source>
+        <translation>Save the preset</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="476"/>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="479"/>
+        <source>Удалить набор цветов</source>
+        <translation>Delete the preset</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="489"/>
+        <source>Прочитать код...</source>
+        <translation>Read code back...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="492"/>
+        <source>Прочитать код</source>
+        <translation>Read code back</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="495"/>
+        <source>Взять текст и цвета из готового кода: из буфера обмена или вставленного</source>
+        <translation>Take the text and colours from existing code: from the clipboard or pasted</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
-        <location filename="../src/ui/StoreMessages.cpp" line="8" />
+        <location filename="../src/ui/StoreMessages.cpp" line="11"/>
         <source>Ошибка при чтении реестра</source>
         <translation>Error reading the settings</translation>
     </message>
     <message>
-        <location filename="../src/ui/StoreMessages.cpp" line="12" />
+        <location filename="../src/ui/StoreMessages.cpp" line="15"/>
         <source>Не вы постарались?
 Если да, то больше с реестром не играйтесь
 Если вы не при чём, то сообщите о глюке автору</source>
@@ -122,12 +416,12 @@ If so, stop playing with the settings
 If not, tell the author about the glitch</translation>
     </message>
     <message>
-        <location filename="../src/ui/StoreMessages.cpp" line="19" />
+        <location filename="../src/ui/StoreMessages.cpp" line="22"/>
         <source>Ошибка при записи в реестр</source>
         <translation>Error writing the settings</translation>
     </message>
     <message>
-        <location filename="../src/ui/StoreMessages.cpp" line="23" />
+        <location filename="../src/ui/StoreMessages.cpp" line="26"/>
         <source>Глюк???</source>
         <translation>Glitch???</translation>
     </message>
@@ -135,67 +429,67 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>TAbout</name>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="96" />
+        <location filename="../src/ui/Unit2.ui" line="96"/>
         <source>О программе</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="127" />
+        <location filename="../src/ui/Unit2.ui" line="127"/>
         <source>Версия 0.5.1</source>
         <translation>Version 0.5.1</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="208" />
+        <location filename="../src/ui/Unit2.ui" line="208"/>
         <source>Автор:</source>
         <translation>Author:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="419" />
+        <location filename="../src/ui/Unit2.ui" line="419"/>
         <source>Фотографическое искусство</source>
         <translation>Photographic art</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="483" />
+        <location filename="../src/ui/Unit2.ui" line="483"/>
         <source>Ежедневники</source>
         <translation>Diaries</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="547" />
+        <location filename="../src/ui/Unit2.ui" line="547"/>
         <source>Официальная страница автора</source>
-        <translation>The author's official page</translation>
+        <translation>The author&apos;s official page</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="611" />
+        <location filename="../src/ui/Unit2.ui" line="611"/>
         <source>Забаним спамеров!</source>
-        <translation>Let's ban the spammers!</translation>
+        <translation>Let&apos;s ban the spammers!</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="675" />
+        <location filename="../src/ui/Unit2.ui" line="675"/>
         <source>Заполнить анкету</source>
         <translation>Fill in the questionnaire</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="739" />
+        <location filename="../src/ui/Unit2.ui" line="739"/>
         <source>Стихи Velmora  (2001+)</source>
         <translation>Poems by Velmora  (2001+)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="803" />
+        <location filename="../src/ui/Unit2.ui" line="803"/>
         <source>Форум по программам</source>
         <translation>Forum on the programs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="822" />
+        <location filename="../src/ui/Unit2.ui" line="822"/>
         <source>Всё OK!</source>
         <translation>All OK!</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="880" />
+        <location filename="../src/ui/Unit2.ui" line="880"/>
         <source>Ростов-на-Дону, Батайск, Аксай</source>
         <translation>Rostov-on-Don, Bataysk, Aksay</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit2.ui" line="883" />
+        <location filename="../src/ui/Unit2.ui" line="883"/>
         <source>Не всё OK ? С Вашим ПК? Не беда. Мы Вам поможем! --pelmarix</source>
         <translation>Not all OK with your PC? No trouble. We will help! --pelmarix</translation>
     </message>
@@ -203,7 +497,7 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::Application</name>
     <message>
-        <location filename="../src/ui/Application.cpp" line="18" />
+        <location filename="../src/ui/Application.cpp" line="21"/>
         <source>Неизвестная ошибка</source>
         <translation>Unknown error</translation>
     </message>
@@ -211,32 +505,32 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::BuiltInPresets</name>
     <message>
-        <location filename="../src/choices/BuiltInPresets.cpp" line="12" />
+        <location filename="../src/choices/BuiltInPresets.cpp" line="12"/>
         <source>Радуга</source>
         <translation>Rainbow</translation>
     </message>
     <message>
-        <location filename="../src/choices/BuiltInPresets.cpp" line="14" />
+        <location filename="../src/choices/BuiltInPresets.cpp" line="14"/>
         <source>Закат</source>
         <translation>Sunset</translation>
     </message>
     <message>
-        <location filename="../src/choices/BuiltInPresets.cpp" line="16" />
+        <location filename="../src/choices/BuiltInPresets.cpp" line="16"/>
         <source>Море</source>
         <translation>Sea</translation>
     </message>
     <message>
-        <location filename="../src/choices/BuiltInPresets.cpp" line="18" />
+        <location filename="../src/choices/BuiltInPresets.cpp" line="18"/>
         <source>Огонь</source>
         <translation>Fire</translation>
     </message>
     <message>
-        <location filename="../src/choices/BuiltInPresets.cpp" line="20" />
+        <location filename="../src/choices/BuiltInPresets.cpp" line="20"/>
         <source>Лёд</source>
         <translation>Ice</translation>
     </message>
     <message>
-        <location filename="../src/choices/BuiltInPresets.cpp" line="22" />
+        <location filename="../src/choices/BuiltInPresets.cpp" line="21"/>
         <source>Чёрно-белый</source>
         <translation>Black and white</translation>
     </message>
@@ -244,441 +538,152 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::GradientPanel</name>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="66" />
-        <location filename="../src/ui/GradientPanel.cpp" line="70" />
-        <source>Просмотр</source>
-        <translation>Preview</translation>
+        <location filename="../src/ui/GradientPanel.cpp" line="83"/>
+        <source>sRGB (по каналам)</source>
+        <translation>sRGB (channel by channel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="73" />
-        <source>Надпись так, как её увидит читатель</source>
-        <translation>The text as a reader will see it</translation>
+        <location filename="../src/ui/GradientPanel.cpp" line="84"/>
+        <source>Каждый канал по прямой от цвета к цвету: середина темнее и серее</source>
+        <translation>Each channel in a straight line from colour to colour: the middle comes out darker and greyer</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="76" />
-        <source>Тёмный фон</source>
-        <translation>Dark page</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="77" />
-        <source>Проверить, читается ли надпись на тёмной странице</source>
-        <translation>Check that the text reads on a dark page</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="78" />
-        <source>Сколько показано</source>
-        <translation>How much is shown</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="86" />
-        <location filename="../src/ui/GradientPanel.cpp" line="90" />
-        <source>Опорные цвета</source>
-        <translation>Colour stops</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="92" />
-        <source>Цвет</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="92" />
-        <source>Место</source>
-        <translation>Position</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="98" />
-        <source>Первый и последний цвет - начальный и конечный</source>
-        <translation>The first and last are the begin and end colours</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="100" />
-        <source>Добавить</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="100" />
-        <source>Добавить цвет</source>
-        <translation>Add a stop</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="101" />
-        <source>Добавить цвет после выбранного</source>
-        <translation>Add a stop after the selected one</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="102" />
-        <source>Цвет...</source>
-        <translation>Colour...</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="102" />
-        <source>Сменить цвет</source>
-        <translation>Change the colour</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="103" />
-        <source>Выбрать другой цвет для выбранной строки</source>
-        <translation>Choose another colour for the selected row</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="104" />
-        <source>Убрать</source>
-        <translation>Remove</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="104" />
-        <source>Убрать цвет</source>
-        <translation>Remove the stop</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="105" />
-        <source>Убрать выбранный промежуточный цвет</source>
-        <translation>Remove the selected stop in between</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="107" />
-        <source>Место выбранного цвета</source>
-        <translation>Position of the selected stop</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="111" />
-        <source>Где в тексте стоит выбранный цвет, в процентах длины</source>
-        <translation>Where in the text the selected stop sits, in percent of its length</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="123" />
-        <source>Смешивание и код</source>
-        <translation>Mixing and code</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="127" />
-        <source>Пространство цветов</source>
-        <translation>Colour space</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="133" />
-        <source>sRGB (как раньше)</source>
-        <translation>sRGB (as before)</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="134" />
-        <source>Каждый канал по прямой, как в прежних версиях</source>
-        <translation>Each channel on a straight line, as in earlier versions</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="135" />
+        <location filename="../src/ui/GradientPanel.cpp" line="85"/>
         <source>Линейный RGB</source>
         <translation>Linear RGB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="135" />
+        <location filename="../src/ui/GradientPanel.cpp" line="85"/>
         <source>Смешивание света: середина светлее</source>
         <translation>Mixing light: a brighter middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="136" />
+        <location filename="../src/ui/GradientPanel.cpp" line="86"/>
         <source>OKLab</source>
         <translation>OKLab</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="136" />
+        <location filename="../src/ui/GradientPanel.cpp" line="86"/>
         <source>Ровная на глаз яркость, без серой середины</source>
         <translation>Even lightness to the eye, no grey middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="137" />
+        <location filename="../src/ui/GradientPanel.cpp" line="87"/>
         <source>OKLCh (по кругу)</source>
         <translation>OKLCh (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="137" />
+        <location filename="../src/ui/GradientPanel.cpp" line="87"/>
         <source>Через оттенки радуги, ровная яркость</source>
         <translation>Through the rainbow hues, even lightness</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="138" />
+        <location filename="../src/ui/GradientPanel.cpp" line="88"/>
         <source>HSL (по кругу)</source>
         <translation>HSL (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="138" />
+        <location filename="../src/ui/GradientPanel.cpp" line="88"/>
         <source>Через оттенки радуги, как в редакторах</source>
         <translation>Through the rainbow hues, as in editors</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="139" />
+        <location filename="../src/ui/GradientPanel.cpp" line="89"/>
         <source>HSV (по кругу)</source>
         <translation>HSV (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="139" />
+        <location filename="../src/ui/GradientPanel.cpp" line="89"/>
         <source>Через оттенки радуги, яркие цвета</source>
         <translation>Through the rainbow hues, vivid colours</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="145" />
-        <source>Как смешиваются соседние цвета</source>
-        <translation>How neighbouring colours mix</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="146" />
-        <source>Направление оттенка</source>
-        <translation>Hue direction</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="152" />
+        <location filename="../src/ui/GradientPanel.cpp" line="100"/>
         <source>короткий путь</source>
         <translation>shorter way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="152" />
+        <location filename="../src/ui/GradientPanel.cpp" line="100"/>
         <source>Меньшей дугой круга оттенков</source>
         <translation>Along the smaller arc of the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="153" />
+        <location filename="../src/ui/GradientPanel.cpp" line="101"/>
         <source>длинный путь</source>
         <translation>longer way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="154" />
+        <location filename="../src/ui/GradientPanel.cpp" line="102"/>
         <source>Большей дугой, через все остальные оттенки</source>
         <translation>Along the larger arc, through all other hues</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="155" />
+        <location filename="../src/ui/GradientPanel.cpp" line="103"/>
         <source>по возрастанию</source>
         <translation>increasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="155" />
+        <location filename="../src/ui/GradientPanel.cpp" line="103"/>
         <source>Оттенок только растёт</source>
         <translation>The hue only grows</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="156" />
+        <location filename="../src/ui/GradientPanel.cpp" line="104"/>
         <source>по убыванию</source>
         <translation>decreasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="156" />
+        <location filename="../src/ui/GradientPanel.cpp" line="104"/>
         <source>Оттенок только убывает</source>
         <translation>The hue only falls</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="162" />
-        <source>Каким путём идти по кругу оттенков</source>
-        <translation>Which way to go round the hue wheel</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="163" />
-        <source>Смешивать в:</source>
-        <translation>Mix in:</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="165" />
-        <source>Оттенок:</source>
-        <translation>Hue:</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="171" />
-        <location filename="../src/ui/GradientPanel.cpp" line="172" />
-        <source>Пробелы без тегов</source>
-        <translation>Spaces without tags</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="173" />
-        <source>Не красить пробелы: код короче, вид тот же</source>
-        <translation>Leave spaces uncoloured: shorter code, same look</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="174" />
-        <source>Экранировать &lt; &gt; &amp;</source>
-        <translation>Escape &lt; &gt; &amp;</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="175" />
-        <source>Экранировать знаки HTML</source>
-        <translation>Escape HTML characters</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="176" />
-        <source>Писать знаки &lt; &gt; &amp; " так, чтобы браузер показал их как текст</source>
-        <translation>Write &lt; &gt; &amp; " so that a browser shows them as text</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="180" />
-        <source>Свой шаблон:</source>
-        <translation>Own template:</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="180" />
-        <source>Свой шаблон кода</source>
-        <translation>Own code template</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="181" />
-        <source>Писать код по своему шаблону вместо выбранного слева</source>
-        <translation>Write the code by your own template instead of the kind chosen on the left</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="182" />
-        <source>Шаблон кода</source>
-        <translation>Code template</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="184" />
-        <source>Шаблон одного цвета: {text} - знаки, {hex} или {HEX} - цвет rrggbb, {r} {g} {b} - его части числами</source>
-        <translation>Template of one colour: {text} the characters, {hex} or {HEX} the colour as rrggbb, {r} {g} {b} its parts as numbers</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="192" />
-        <location filename="../src/ui/GradientPanel.cpp" line="196" />
-        <source>Длина кода</source>
-        <translation>Code length</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="199" />
-        <source>Предел длины</source>
-        <translation>Length limit</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="204" />
+        <location filename="../src/ui/GradientPanel.cpp" line="112"/>
         <source>нет</source>
         <translation>none</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="208" />
-        <source>Сколько знаков принимает форум или чат</source>
-        <translation>How many characters the forum or chat accepts</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="209" />
-        <source>Предел:</source>
-        <translation>Limit:</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="211" />
-        <source>Уложить</source>
-        <translation>Fit</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="211" />
-        <source>Уложить в предел</source>
-        <translation>Fit into the limit</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="212" />
-        <source>Объединять соседние знаки одного цвета, пока код не уложится в предел</source>
-        <translation>Merge neighbouring characters into one colour until the code fits the limit</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="216" />
-        <source>Отклонение цветов</source>
-        <translation>Colour error</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="223" />
-        <source>Наборы цветов</source>
-        <translation>Presets</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="227" />
-        <source>Набор цветов</source>
-        <translation>Preset</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="228" />
-        <source>Готовые и сохранённые вами градиенты</source>
-        <translation>Ready-made gradients and the ones you saved</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="230" />
-        <source>Взять</source>
-        <translation>Apply</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="230" />
-        <source>Взять набор цветов</source>
-        <translation>Apply the preset</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="231" />
-        <source>Сохранить...</source>
-        <translation>Save...</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="232" />
-        <source>Сохранить набор цветов</source>
-        <translation>Save the preset</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="233" />
-        <source>Удалить</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="234" />
-        <source>Удалить набор цветов</source>
-        <translation>Delete the preset</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="236" />
-        <source>Прочитать код...</source>
-        <translation>Read code back...</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="236" />
-        <source>Прочитать код</source>
-        <translation>Read code back</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="238" />
-        <source>Взять текст и цвета из готового кода: из буфера обмена или вставленного</source>
-        <translation>Take the text and colours from existing code: from the clipboard or pasted</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="399" />
+        <location filename="../src/ui/GradientPanel.cpp" line="289"/>
         <source>начало</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="402" />
+        <location filename="../src/ui/GradientPanel.cpp" line="291"/>
         <source>конец</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="517" />
+        <location filename="../src/ui/GradientPanel.cpp" line="422"/>
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="530" />
+        <location filename="../src/ui/GradientPanel.cpp" line="429"/>
         <source>знаков: %1, байт: %2</source>
         <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="537" />
+        <location filename="../src/ui/GradientPanel.cpp" line="436"/>
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="539" />
+        <location filename="../src/ui/GradientPanel.cpp" line="438"/>
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="541" />
+        <location filename="../src/ui/GradientPanel.cpp" line="440"/>
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="542" />
+        <location filename="../src/ui/GradientPanel.cpp" line="441"/>
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="550" />
+        <location filename="../src/ui/GradientPanel.cpp" line="449"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
     </message>
@@ -686,17 +691,17 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::ReadBackDialog</name>
     <message>
-        <location filename="../src/ui/ReadBackDialog.cpp" line="12" />
+        <location filename="../src/ui/ReadBackDialog.cpp" line="15"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/ReadBackDialog.cpp" line="14" />
+        <location filename="../src/ui/ReadBackDialog.cpp" line="17"/>
         <source>Вставьте код надписи (HTML или BB-код):</source>
         <translation>Paste the code (HTML or BB-code):</translation>
     </message>
     <message>
-        <location filename="../src/ui/ReadBackDialog.cpp" line="17" />
+        <location filename="../src/ui/ReadBackDialog.cpp" line="20"/>
         <source>Код для чтения</source>
         <translation>Code to read</translation>
     </message>
@@ -704,89 +709,105 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TForm1</name>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="75" />
-        <source>HTML (с кавычками ") - для веб-сайтов, блогов</source>
-        <translation>HTML (with " quotes) - for web sites, blogs</translation>
+        <location filename="../src/ui/Unit1.cpp" line="96"/>
+        <source>HTML (с кавычками &quot;) - для веб-сайтов, блогов</source>
+        <translation>HTML (with &quot; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="76" />
-        <source>HTML (с кавычками ') - для веб-сайтов, блогов</source>
-        <translation>HTML (with ' quotes) - for web sites, blogs</translation>
+        <location filename="../src/ui/Unit1.cpp" line="97"/>
+        <source>HTML (с кавычками &apos;) - для веб-сайтов, блогов</source>
+        <translation>HTML (with &apos; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="77" />
+        <location filename="../src/ui/Unit1.cpp" line="98"/>
         <source>HTML (без кавычек) - для веб-сайтов, блогов</source>
         <translation>HTML (no quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="78" />
+        <location filename="../src/ui/Unit1.cpp" line="99"/>
         <source>BB-код - для форумов, гостевых книг</source>
         <translation>BB-code - for forums, guest books</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="79" />
+        <location filename="../src/ui/Unit1.cpp" line="100"/>
         <source>font (старый)</source>
         <translation>font (old)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="79" />
+        <location filename="../src/ui/Unit1.cpp" line="100"/>
         <source>span (рекоменд.)</source>
         <translation>span (recommended)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="286" />
+        <location filename="../src/ui/Unit1.cpp" line="317"/>
         <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
         <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="290" />
+        <location filename="../src/ui/Unit1.cpp" line="323"/>
         <source>Не уложить: наименьшая возможная длина кода - %1</source>
         <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="336" />
+        <location filename="../src/ui/Unit1.cpp" line="357"/>
         <source>« &amp;Градиент</source>
         <translation>« &amp;Gradient</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="336" />
+        <location filename="../src/ui/Unit1.cpp" line="357"/>
         <source>&amp;Градиент »</source>
         <translation>&amp;Gradient »</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="337" />
+        <location filename="../src/ui/Unit1.cpp" line="358"/>
         <source>Скрыть панель градиента</source>
         <translation>Hide the gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="338" />
+        <location filename="../src/ui/Unit1.cpp" line="359"/>
         <source>Опорные цвета, просмотр, длина кода и наборы цветов</source>
         <translation>Colour stops, preview, code length and presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="339" />
+        <location filename="../src/ui/Unit1.cpp" line="360"/>
         <source>Панель градиента</source>
         <translation>Gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="403" />
+        <location filename="../src/ui/Unit1.cpp" line="433"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="403" />
+        <location filename="../src/ui/Unit1.cpp" line="434"/>
         <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
         <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="478" />
+        <location filename="../src/ui/Unit1.cpp" line="490"/>
+        <location filename="../src/ui/Unit1.cpp" line="498"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="479" />
+        <location filename="../src/ui/Unit1.cpp" line="491"/>
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="499"/>
+        <source>Набор «%1» уже есть. Заменить его нынешними цветами?</source>
+        <translation>There is already a set called “%1”. Replace it with the current colours?</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="514"/>
+        <source>Удалить набор цветов</source>
+        <translation>Delete the preset</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="515"/>
+        <source>Удалить набор «%1»?</source>
+        <translation>Delete the set “%1”?</translation>
     </message>
 </context>
 </TS>

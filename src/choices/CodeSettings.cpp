@@ -3,25 +3,18 @@
 
 #include "choices/CodeSettings.h"
 
+#include "choices/TerminalEscapes.h"
+#include "color/Contrast.h"
+#include "color/ReadableColor.h"
 #include "markup/PieceFormat.h"
+#include "markup/RunShape.h"
+#include "unicode/GraphemeClusters.h"
+#include "unicode/WhiteSpace.h"
 
 namespace huestrand {
 
 bool TakesEntities(const CodeSettings& settings) {
-    if (settings.templateText)
-        return true;
-    switch (settings.kind) {
-    case CodeKind::HtmlDoubleQuoted:
-    case CodeKind::HtmlSingleQuoted:
-    case CodeKind::HtmlUnquoted:
-    case CodeKind::Template:
-        return true;
-    case CodeKind::BBCode:
-    case CodeKind::Ansi:
-    case CodeKind::Ansi256:
-        return false;
-    }
-    return false;
+    return settings.templateText || TakesHtmlEscape(settings.kind);
 }
 
 bool HasTagChoice(CodeKind kind) {
@@ -30,7 +23,7 @@ bool HasTagChoice(CodeKind kind) {
 }
 
 CodeRequest MakeCodeRequest(const CodeSettings& settings) {
-    CodeRequest request{settings.gradient, CodeOptions{}};
+    CodeRequest request{settings.gradient, CodeOptions{}, LegibilityRule{}};
     CodeOptions& options = request.options;
     options.kind = settings.kind;
     options.tag = settings.tag;
@@ -43,13 +36,54 @@ CodeRequest MakeCodeRequest(const CodeSettings& settings) {
     options.merge = settings.merge;
     options.maxLength = settings.maxLength;
     options.measure = settings.measure;
+    options.styles = settings.styles;
+    options.compact = settings.compact;
+    LegibilityRule& rule = request.legibility;
+    rule.page = settings.page.value_or(DefaultPage(options.kind));
+    rule.minContrast = settings.minContrast;
+    rule.vision = settings.vision;
+    if (rule.minContrast || rule.vision)
+        options.recolor = LegibilityTransform(rule);
     return request;
 }
 
-CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink) {
-    // One plain piece a character takes the writer's fast path by itself.
-    CodeWriter writer(utf8Text, request.gradient, request.options);
+ColorValue DefaultPage(CodeKind kind) {
+    return kind == CodeKind::Ansi || kind == CodeKind::Ansi256 ? colors::clBlack : colors::clWhite;
+}
+
+std::optional<double> UnreachableContrast(const CodeSettings& settings) {
+    if (!settings.minContrast)
+        return std::nullopt;
+    const ColorValue page = MakeCodeRequest(settings).legibility.page;
+    const double best = BestContrastOn(page);
+    if (*settings.minContrast <= best)
+        return std::nullopt;
+    return best;
+}
+
+namespace {
+
+CodeReport writeText(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink) {
     CodeReport report;
+    CodeOptions options = request.options;
+    // The contrast counts what a reader sees: white space has no ink.
+    ContrastTally tally(request.legibility.page,
+                        request.legibility.minContrast.value_or(kReadableContrast));
+    qsizetype weakestOffset = -1;
+    if (options.measure) {
+        options.observe = [&](QByteArrayView cluster, ColorValue drawn) {
+            if (IsWhiteSpaceCluster(cluster))
+                return;
+            const qsizetype weakestBefore = tally.figures().minRatioAt;
+            tally.add(drawn);
+            if (tally.figures().minRatioAt != weakestBefore) {
+                report.weakest = cluster.toByteArray();
+                weakestOffset = cluster.data() - utf8Text.data();
+            }
+        };
+    }
+    // One plain piece a character takes the writer's fast path by itself.
+    CodeWriter writer(utf8Text, request.gradient, options);
     report.status = writer.status();
     switch (report.status) {
     case CodeWriter::Status::BadOptions:
@@ -69,6 +103,34 @@ CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const 
     }
     report.stats = writer.stats();
     report.measured = request.options.measure;
+    report.contrast = tally.figures();
+    if (weakestOffset >= 0) {
+        GraphemeCursor before(utf8Text.first(weakestOffset));
+        report.weakestAt = 0;
+        while (before.next() > 0)
+            ++report.weakestAt;
+    }
+    return report;
+}
+
+} // namespace
+
+CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink) {
+    if (!HasTerminalEscapes(utf8Text))
+        return writeText(utf8Text, request, sink);
+    // The text's own escape sequences take no place in the gradient: the
+    // terminal kinds put them back where they were, the markup leaves them out.
+    const EscapedText escaped = SplitTerminalEscapes(utf8Text);
+    const CodeKind kind = request.options.kind;
+    if (kind != CodeKind::Ansi && kind != CodeKind::Ansi256)
+        return writeText(escaped.plain, request, sink);
+    EscapeReinserter reinserter(escaped);
+    CodeReport report = writeText(
+        escaped.plain, request, [&](QByteArrayView chunk) { return sink(reinserter.feed(chunk)); });
+    if (report.status == CodeWriter::Status::Ok && !report.sinkFailed) {
+        const QByteArray rest = reinserter.finish();
+        report.sinkFailed = !rest.isEmpty() && !sink(rest);
+    }
     return report;
 }
 

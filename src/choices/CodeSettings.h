@@ -4,6 +4,8 @@
 #pragma once
 
 #include "color/ColorValue.h"
+#include "color/ColorVision.h"
+#include "color/Legibility.h"
 #include "gradient/Gradient.h"
 #include "markup/CodeWriter.h"
 
@@ -30,13 +32,27 @@ struct CodeSettings {
     std::optional<double> merge;        // neighbours share a tag within this ΔE_OK
     std::optional<qsizetype> maxLength; // code points of code at most this
     bool measure = false;               // figures wanted (--stats, the panel's error)
+    CodeStyles styles;                  // bold, italic, underline, strike over the whole
+    bool compact = false;               // minimessage's one gradient tag
+    std::optional<ColorValue> page;     // read on this colour; none: the kind's usual page
+    std::optional<double> minContrast;  // each piece moved in lightness to reach this ratio
+    std::optional<ColorVision> vision;  // the colours as someone with this vision sees them
 };
 
 // A gradient and the writer's options.
 struct CodeRequest {
     Gradient gradient;
     CodeOptions options;
+    LegibilityRule legibility; // the page always; the rest when asked for
 };
+
+// The page the text is read on when the user names none: black for the
+// terminal-like kinds, white for the rest.
+ColorValue DefaultPage(CodeKind kind);
+
+// The highest ratio that can be met on the page when minContrast asks more;
+// none when it can be met (or is not asked).
+std::optional<double> UnreachableContrast(const CodeSettings& settings);
 
 // Whether the markup written has HTML's entities: the HTML kinds and the
 // user's templates, not BB-code or the terminal.
@@ -57,7 +73,10 @@ struct CodeReport {
     qsizetype shortestLength = 0; // for TooLong
     CodeStats stats;              // complete when measured
     bool measured = false;
-    bool sinkFailed = false; // the sink refused a chunk, and writing stopped there
+    ContrastFigures contrast; // of the characters but white space, when measured
+    QByteArray weakest;       // the character of contrast.minRatio
+    qsizetype weakestAt = -1; // its place in the text, in characters from 0
+    bool sinkFailed = false;  // the sink refused a chunk, and writing stopped there
 };
 
 // Receives the code a chunk at a time; false stops the writing.

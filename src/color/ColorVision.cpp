@@ -80,4 +80,23 @@ ColorValue SimulateColorVision(ColorVision vision, ColorValue color) {
     return NearestColorValue({LinearToSrgb(seen.r), LinearToSrgb(seen.g), LinearToSrgb(seen.b)});
 }
 
+double SmallestStepSeen(const std::vector<ColorValue>& colors,
+                        std::vector<MergedNeighbours>* merged) {
+    if (colors.size() < 2)
+        return 0;
+    double smallest = -1;
+    for (ColorVision vision : kColorVisions) {
+        for (std::size_t i = 0; i + 1 < colors.size(); ++i) {
+            const double seen = DeltaEOK(OklabOf(SimulateColorVision(vision, colors[i])),
+                                         OklabOf(SimulateColorVision(vision, colors[i + 1])));
+            if (smallest < 0 || seen < smallest)
+                smallest = seen;
+            if (merged && seen < kJustNoticeableDifference &&
+                DeltaEOK(OklabOf(colors[i]), OklabOf(colors[i + 1])) >= kJustNoticeableDifference)
+                merged->push_back({vision, int(i), seen});
+        }
+    }
+    return smallest;
+}
+
 } // namespace huestrand

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace huestrand {
 
@@ -35,5 +36,19 @@ Rgb SimulateLinear(ColorVision vision, Rgb linear);
 
 // The same for an explicit colour, clamped into sRGB and rounded to 8 bits.
 ColorValue SimulateColorVision(ColorVision vision, ColorValue color);
+
+// Two neighbours (colours first and first + 1) that a vision sees within a
+// just-noticeable difference, though ordinary vision tells them apart.
+struct MergedNeighbours {
+    ColorVision vision;
+    int first = 0;
+    double distance = 0; // ΔE_OK as that vision sees them
+};
+
+// The smallest ΔE_OK between neighbouring colours as any of the
+// deficiencies sees them (0 with fewer than two colours); the neighbours
+// that merge go into merged when it is given.
+double SmallestStepSeen(const std::vector<ColorValue>& colors,
+                        std::vector<MergedNeighbours>* merged = nullptr);
 
 } // namespace huestrand

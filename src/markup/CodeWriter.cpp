@@ -9,6 +9,8 @@
 #include "color/Xterm256.h"
 #include "fitting/RunFitting.h"
 #include "markup/PieceFormat.h"
+#include "markup/RunShape.h"
+#include "markup/TargetKinds.h"
 
 #include <QChar>
 
@@ -21,66 +23,41 @@ namespace {
 
 constexpr qsizetype kChunkBytes = 64 * 1024;
 
-constexpr char kAnsiReset[] = "\x1b[39m";
-constexpr qsizetype kAnsiResetSize = sizeof kAnsiReset - 1;
-
-// One part of a tag: fixed text or a field filled from the run's colour.
-struct Part {
-    enum Kind { Literal, Hex, HexUpper, Red, Green, Blue, Ansi256Index } kind = Literal;
-    QByteArray literal;
-};
-
-// A run is written as open + its characters + close.
-struct TagShape {
-    std::vector<Part> open;
-    std::vector<Part> close;
-};
-
-// Code points of a part, at most (a number field may be shorter).
-qsizetype widestCodePoints(const Part& part) {
-    switch (part.kind) {
-    case Part::Literal:
-        return QString::fromUtf8(part.literal).toUcs4().size();
-    case Part::Hex:
-    case Part::HexUpper:
-        return 6;
-    default:
-        return 3;
-    }
-}
-
-qsizetype widestCodePoints(const std::vector<Part>& parts) {
-    qsizetype n = 0;
-    for (const Part& part : parts)
-        n += widestCodePoints(part);
-    return n;
-}
-
 // Bytes of the parts, at most.
 qsizetype widestBytes(const std::vector<Part>& parts) {
     qsizetype n = 0;
-    for (const Part& part : parts)
-        n += part.kind == Part::Literal ? part.literal.size() : 6;
+    for (const Part& part : parts) {
+        switch (part.kind) {
+        case Part::Literal:
+            n += part.literal.size();
+            break;
+        case Part::Digits:
+        case Part::DigitsUpper:
+            n += 6 * (1 + part.literal.size());
+            break;
+        default:
+            n += 6;
+            break;
+        }
+    }
     return n;
 }
 
-Part literal(std::string_view text) {
-    return Part{Part::Literal, QByteArray(text.data(), qsizetype(text.size()))};
-}
-
-// The template's fields; "{text}" splits it into open and close.
+// The template's fields; "{text}" splits it into open and close, and a
+// field with a ':' takes what follows it as the text before each digit.
 struct NamedField {
     const char* name;
     Part::Kind kind;
+    bool prefixed;
 };
-constexpr NamedField kFields[] = {{"hex", Part::Hex},
-                                  {"HEX", Part::HexUpper},
-                                  {"r", Part::Red},
-                                  {"g", Part::Green},
-                                  {"b", Part::Blue}};
+constexpr NamedField kFields[] = {
+    {"hex", Part::Hex, false},      {"HEX", Part::HexUpper, false},
+    {"digits", Part::Digits, true}, {"DIGITS", Part::DigitsUpper, true},
+    {"r", Part::Red, false},        {"g", Part::Green, false},
+    {"b", Part::Blue, false}};
 
-std::optional<TagShape> parseTemplate(const QString& text, QString* error) {
-    TagShape shape;
+std::optional<RunShape> parseTemplate(const QString& text, QString* error) {
+    RunShape shape;
     std::vector<Part>* parts = &shape.open;
     bool sawText = false;
     QString pending;
@@ -119,7 +96,9 @@ std::optional<TagShape> parseTemplate(const QString& text, QString* error) {
                          .arg(i + 1);
             return std::nullopt;
         }
-        const QString name = text.mid(i + 1, close - i - 1);
+        const QString whole = text.mid(i + 1, close - i - 1);
+        const qsizetype colon = whole.indexOf(QLatin1Char(':'));
+        const QString name = colon < 0 ? whole : whole.left(colon);
         flush();
         if (name == QLatin1String("text")) {
             if (sawText) {
@@ -130,15 +109,18 @@ std::optional<TagShape> parseTemplate(const QString& text, QString* error) {
             parts = &shape.close;
         } else {
             const NamedField* field =
-                std::find_if(std::begin(kFields), std::end(kFields),
-                             [&](const NamedField& f) { return name == QLatin1String(f.name); });
+                std::find_if(std::begin(kFields), std::end(kFields), [&](const NamedField& f) {
+                    return name == QLatin1String(f.name) && f.prefixed == (colon >= 0);
+                });
             if (field == std::end(kFields)) {
                 *error = QStringLiteral("unknown field {%1} in the template (use {hex}, {HEX}, "
-                                        "{r}, {g}, {b} and {text})")
-                             .arg(name);
+                                        "{digits:PREFIX}, {DIGITS:PREFIX}, {r}, {g}, {b} and "
+                                        "{text})")
+                             .arg(whole);
                 return std::nullopt;
             }
-            parts->push_back(Part{field->kind, {}});
+            parts->push_back(
+                Part{field->kind, colon < 0 ? QByteArray() : whole.mid(colon + 1).toUtf8()});
         }
         i = close;
     }
@@ -150,44 +132,13 @@ std::optional<TagShape> parseTemplate(const QString& text, QString* error) {
     return shape;
 }
 
-bool isTerminal(CodeKind kind) {
-    return kind == CodeKind::Ansi || kind == CodeKind::Ansi256;
-}
-
-std::optional<TagShape> shapeOf(const CodeOptions& options, QString* error) {
-    if (options.kind == CodeKind::Template)
-        return parseTemplate(options.templateText, error);
-    if (options.kind == CodeKind::Ansi)
-        return TagShape{{literal("\x1b[38;2;"), Part{Part::Red, {}}, literal(";"),
-                         Part{Part::Green, {}}, literal(";"), Part{Part::Blue, {}}, literal("m")},
-                        {}};
-    if (options.kind == CodeKind::Ansi256)
-        return TagShape{{literal("\x1b[38;5;"), Part{Part::Ansi256Index, {}}, literal("m")}, {}};
-    const int index = PieceFormatIndex(options.kind, options.tag);
-    if (index < 0) {
-        *error = QStringLiteral("unknown code kind %1").arg(int(options.kind));
-        return std::nullopt;
-    }
-    const PieceFormat& f = kPieceFormats[index];
-    return TagShape{{literal(f.open), Part{Part::Hex, {}}, literal(f.middle)}, {literal(f.close)}};
-}
-
-// What a special HTML character is written as with escaping, or null.
-const char* entityOf(char c) {
-    switch (c) {
-    case '&':
-        return "&amp;";
-    case '<':
-        return "&lt;";
-    case '>':
-        return "&gt;";
-    case '"':
-        return "&quot;";
-    case '\'':
-        return "&#39;";
-    default:
-        return nullptr;
-    }
+std::optional<RunShape> shapeOf(const CodeOptions& options, QString* error) {
+    if (options.kind != CodeKind::Template)
+        return RunShapeOf(options.kind, options.tag, options.escape, options.styles, error);
+    std::optional<RunShape> shape = parseTemplate(options.templateText, error);
+    if (shape && options.escape)
+        shape->escape = TextEscape::Html;
+    return shape;
 }
 
 bool isLineBreak(const char* cluster) {
@@ -207,8 +158,10 @@ QString CheckCodeOptions(const CodeOptions& options) {
     QString error;
     if (!shapeOf(options, &error))
         return error;
-    if (options.escape && (options.kind == CodeKind::BBCode || isTerminal(options.kind)))
+    if (options.escape && !TakesHtmlEscape(options.kind))
         return QStringLiteral("escaping is for the HTML kinds and templates only");
+    if (const QString problem = CheckTargetOptions(options); !problem.isEmpty())
+        return problem;
     if (options.merge && !(*options.merge >= 0 && std::isfinite(*options.merge)))
         return QStringLiteral("the merge distance must be a number from 0 up");
     if (options.maxLength && *options.maxLength < 0)
@@ -216,9 +169,10 @@ QString CheckCodeOptions(const CodeOptions& options) {
     return QString();
 }
 
-// The general writer. A kind is its TagShape: the parts of the tag that opens a
-// run and of the one that closes it (a new field is a Part kind that render()
-// fills in), and how its text is escaped. Each run's colour passes through
+// The general writer. A kind is its RunShape: the parts of the tag that opens a
+// run and of the one that closes it (a new field is a Part kind that
+// RenderParts() fills in), what goes around the whole, and how its text is
+// escaped. Each run's colour passes through
 // CodeOptions::recolor before it is drawn. Code goes straight into a buffer
 // sized for a chunk plus the largest piece, so a cluster costs a few copies
 // and no appends.
@@ -228,8 +182,9 @@ struct CodeWriter::State {
     Status status = Status::Ok;
     QString error;
     qsizetype shortest = 0;
-    TagShape shape;
+    RunShape shape;
     bool terminal = false;
+    TextEscaper escaper;
     std::optional<GradientSampler> sampler;
     std::vector<ColorRun> runs; // empty: every cluster is a run of its own
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
@@ -244,7 +199,10 @@ struct CodeWriter::State {
     bool colorShown = false; // the terminal has some colour set
     bool colorStale = false; // ... but not yet the current run's
     bool done = false;
+    bool begun = false;        // the prefix is written
+    bool compactWhole = false; // the chunk holds the whole code
     ColorValue shownColor;
+    ColorValue drawnColor; // shownColor, or the palette's colour for it
     Oklab shownLab;
     QByteArray openBytes, closeBytes; // the current run's tags
     qsizetype tagRoom = 0;            // bytes the widest tags and resets take around a cluster
@@ -261,37 +219,11 @@ struct CodeWriter::State {
         runEnd = 0;
         colorShown = false;
         colorStale = false;
+        begun = false;
+        escaper = TextEscaper(shape.escape);
         done = steps < 2;
         pendingLength = -1;
         chunkSize = 0;
-    }
-
-    void render(const std::vector<Part>& parts, ColorValue color, int ansiIndex,
-                QByteArray& out) const {
-        out.clear();
-        const int channels[3] = {RedOf(color), GreenOf(color), BlueOf(color)};
-        for (const Part& part : parts) {
-            switch (part.kind) {
-            case Part::Literal:
-                out += part.literal;
-                break;
-            case Part::Hex:
-            case Part::HexUpper: {
-                char hex[6];
-                PutHexColor(color, hex, part.kind == Part::HexUpper);
-                out.append(hex, 6);
-                break;
-            }
-            case Part::Red:
-            case Part::Green:
-            case Part::Blue:
-                out += QByteArray::number(channels[part.kind - Part::Red]);
-                break;
-            case Part::Ansi256Index:
-                out += QByteArray::number(ansiIndex);
-                break;
-            }
-        }
     }
 
     void beginRun() {
@@ -303,19 +235,25 @@ struct CodeWriter::State {
             color = runs[run].color;
             runEnd = runs[run].first + runs[run].count;
         }
-        if (options.recolor)
+        if (options.recolor && !shape.palette) // a palette's runs are recoloured already
             color = options.recolor(color);
         if (color != shownColor || openBytes.isEmpty()) {
-            int ansiIndex = 0;
+            int index = 0;
+            drawnColor = color;
             if (options.kind == CodeKind::Ansi256) {
-                ansiIndex = NearestAnsi256(color);
-                shownLab = OklabOf(Xterm256Color(ansiIndex));
+                index = NearestAnsi256(color);
+                drawnColor = Xterm256Color(index);
+                shownLab = OklabOf(drawnColor);
+            } else if (shape.palette) {
+                index = shape.palette->nearest(color);
+                drawnColor = shape.palette->colors[index];
+                shownLab = OklabOf(drawnColor);
             } else if (measure) {
                 shownLab = OklabOf(color);
             }
             shownColor = color;
-            render(shape.open, color, ansiIndex, openBytes);
-            render(shape.close, color, ansiIndex, closeBytes);
+            RenderParts(shape.open, color, index, shape.palette, openBytes);
+            RenderParts(shape.close, color, index, shape.palette, closeBytes);
         }
     }
 
@@ -327,15 +265,13 @@ struct CodeWriter::State {
         return put(out, bytes.constData(), bytes.size());
     }
 
-    char* putText(char* out, const char* p, qsizetype n) const {
-        if (!options.escape)
-            return put(out, p, n);
-        for (qsizetype i = 0; i < n; ++i) {
-            if (const char* entity = entityOf(p[i]))
-                out = put(out, entity, qsizetype(std::strlen(entity)));
-            else
-                *out++ = p[i];
-        }
+    char* putText(char* out, const char* p, qsizetype n) { return escaper.put(out, p, n); }
+
+    char* putOpen(char* out, const char* p) {
+        out = put(out, openBytes);
+        escaper.interrupt();
+        if (shape.guardComma && p[0] == ',')
+            out = put(out, "\x02\x02", 2); // an empty bold toggle ends the colour code
         return out;
     }
 
@@ -344,15 +280,22 @@ struct CodeWriter::State {
         const bool lineBreak = isLineBreak(p);
         if (options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n))) {
             if (terminal && lineBreak && colorShown) {
-                out = put(out, kAnsiReset, kAnsiResetSize);
+                out = put(out, shape.lineReset);
                 colorShown = false;
             }
-            return put(out, p, n);
+            // Inside a run it is the run's text; between runs, text of its own.
+            const bool between = step >= runEnd;
+            if (between)
+                out = put(out, shape.rawOpen);
+            out = putText(out, p, n);
+            if (between)
+                out = put(out, shape.rawClose);
+            return out;
         }
         if (step >= runEnd) {
             beginRun();
             if (!terminal)
-                out = put(out, openBytes);
+                out = putOpen(out, p);
             colorStale = true;
         }
         if (terminal) {
@@ -360,11 +303,13 @@ struct CodeWriter::State {
             // the line; the next character sets it again.
             if (lineBreak) {
                 if (colorShown) {
-                    out = put(out, kAnsiReset, kAnsiResetSize);
+                    out = put(out, shape.lineReset);
                     colorShown = false;
                 }
             } else if (!colorShown || colorStale) {
-                out = put(out, openBytes);
+                if (!colorShown)
+                    out = put(out, shape.lineStyles);
+                out = putOpen(out, p);
                 colorShown = true;
                 colorStale = false;
             }
@@ -376,6 +321,8 @@ struct CodeWriter::State {
                     ? OklabOf(sampler->colorAt(step))
                     : shownLab;
             stats.maxError = std::max(stats.maxError, DeltaEOK(exact, drawn));
+            if (options.observe)
+                options.observe(QByteArrayView(p, n), drawnColor);
         }
         out = putText(out, p, n);
         ++step;
@@ -387,13 +334,17 @@ struct CodeWriter::State {
     }
 
     // Room a cluster of n bytes may take with its tags.
-    qsizetype roomFor(qsizetype n) const { return tagRoom + n * (options.escape ? 6 : 1); }
+    qsizetype roomFor(qsizetype n) const { return tagRoom + n * escaper.widestPerByte(); }
 
     void fill() {
         if (chunk.size() < kChunkBytes + roomFor(1))
             chunk.resize(kChunkBytes + roomFor(64));
         char* const begin = chunk.data();
         char* out = begin;
+        if (!done && !begun) {
+            out = put(out, shape.prefix);
+            begun = true;
+        }
         while (!done && out - begin < kChunkBytes) {
             if (pendingLength < 0) {
                 pendingAt = cursor->position();
@@ -401,7 +352,8 @@ struct CodeWriter::State {
             }
             if (pendingLength == 0) {
                 if (terminal && colorShown)
-                    out = put(out, kAnsiReset, kAnsiResetSize);
+                    out = put(out, shape.lineReset);
+                out = put(out, shape.suffix);
                 done = true;
                 break;
             }
@@ -437,6 +389,22 @@ struct CodeWriter::State {
     }
 
     void chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks);
+
+    // minimessage's one gradient tag, whole.
+    void writeCompact(QByteArrayView utf8Text, const Gradient& gradient) {
+        chunk = MiniMessageCompact(utf8Text, gradient, options.styles, &stats.clusters);
+        stats.runs = 1;
+        stats.bytes = chunk.size();
+        stats.codePoints = codePointsOf(chunk.constData(), chunk.size());
+        if (options.maxLength && stats.codePoints > *options.maxLength) {
+            status = Status::TooLong;
+            shortest = stats.codePoints;
+            error = QStringLiteral("the code cannot be shorter than %1 characters").arg(shortest);
+            chunk.clear();
+        }
+        done = chunk.isEmpty();
+        compactWhole = true;
+    }
 };
 
 // Neighbouring clusters whose exact colours lie this close (ΔE_OK) are
@@ -499,10 +467,12 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
         return;
     // Lengths in code points; a number field counts at its widest, and each
     // terminal line break may cost a reset and the colour again.
-    const qsizetype perRun = widestCodePoints(shape.open) + widestCodePoints(shape.close);
-    qsizetype fixed = textCodePoints;
+    const qsizetype perRun = WidestCodePoints(shape.open) + WidestCodePoints(shape.close);
+    const qsizetype reset = shape.lineReset.size(), lineStyles = shape.lineStyles.size();
+    qsizetype fixed = textCodePoints + codePointsOf(shape.prefix.constData(), shape.prefix.size()) +
+                      codePointsOf(shape.suffix.constData(), shape.suffix.size());
     if (terminal)
-        fixed += kAnsiResetSize + lineBreaks * (kAnsiResetSize + perRun);
+        fixed += reset + lineStyles + lineBreaks * (reset + lineStyles + perRun);
     const qsizetype budget = *options.maxLength - fixed;
     // A template of "{text}" alone costs nothing a run: every cluster may have one.
     const qsizetype maxRuns = perRun == 0  ? (budget >= 0 ? steps : 0)
@@ -573,9 +543,13 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->done = true;
         return;
     }
+    if (options.compact) {
+        d->writeCompact(utf8Text, gradient);
+        return;
+    }
     if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
         !options.escape && !options.merge && !options.maxLength && !options.measure &&
-        !options.recolor) {
+        !options.recolor && !options.styles.any()) {
         d->pieces =
             std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind, options.tag);
         d->done = d->pieces->atEnd();
@@ -583,8 +557,12 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     }
     QString unused;
     d->shape = *shapeOf(options, &unused);
-    d->terminal = isTerminal(options.kind);
-    d->tagRoom = widestBytes(d->shape.open) + widestBytes(d->shape.close) + 2 * kAnsiResetSize;
+    d->terminal = d->shape.terminal;
+    const RunShape& shape = d->shape;
+    d->tagRoom = widestBytes(shape.open) + widestBytes(shape.close) + 2 * shape.lineReset.size() +
+                 shape.lineStyles.size() + shape.rawOpen.size() + shape.rawClose.size() +
+                 shape.prefix.size() + shape.suffix.size() + 4; // 4: a comma guard, "{}"
+    const TextEscaper escaper(shape.escape);
 
     // One pass to count the steps and the plain length of the text.
     qsizetype textCodePoints = 0, lineBreaks = 0;
@@ -596,16 +574,13 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
             break;
         const char* p = utf8Text.data() + at;
         lineBreaks += isLineBreak(p);
+        const bool raw = options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n));
         if (options.maxLength) {
-            textCodePoints += codePointsOf(p, n);
-            if (options.escape) {
-                for (qsizetype i = 0; i < n; ++i) {
-                    if (const char* entity = entityOf(p[i]))
-                        textCodePoints += qsizetype(std::strlen(entity)) - 1;
-                }
-            }
+            textCodePoints += escaper.codePoints(p, n);
+            if (raw)
+                textCodePoints += shape.rawOpen.size() + shape.rawClose.size();
         }
-        if (!(options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n))))
+        if (!raw)
             ++d->steps;
     }
     d->stats.clusters = d->steps;
@@ -620,6 +595,9 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->done = true;
         return;
     }
+    if (shape.palette) // neighbours that come out in one colour are one run
+        d->runs =
+            PaletteRuns(std::move(d->runs), *d->sampler, d->steps, *shape.palette, options.recolor);
     d->stats.runs = d->runs.empty() ? d->steps : qsizetype(d->runs.size());
     // Errors are measured against the colour drawn, which for the terminal
     // palette is not the run's own.
@@ -643,6 +621,10 @@ bool CodeWriter::atEnd() const {
 QByteArrayView CodeWriter::nextChunk() {
     if (d->done)
         return QByteArrayView();
+    if (d->compactWhole) {
+        d->done = true;
+        return QByteArrayView(d->chunk);
+    }
     if (d->pieces) {
         GradientCodeWriter& w = *d->pieces;
         d->chunk.resize(std::max(kChunkBytes, w.nextPieceSize()));

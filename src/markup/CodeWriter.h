@@ -5,6 +5,7 @@
 
 #include "color/ColorValue.h"
 #include "gradient/Gradient.h"
+#include "markup/CodeStyle.h"
 #include "markup/MakeGradientCode.h"
 #include "unicode/GraphemeClusters.h"
 
@@ -31,6 +32,11 @@ struct CodeOptions {
     // Each run's colour as it is to be drawn (a legibility fix, a simulated
     // view); --stats then measures against the colour drawn. Empty: as sampled.
     std::function<ColorValue(ColorValue)> recolor;
+    CodeStyles styles;    // laid over the whole, where the kind shows them
+    bool compact = false; // minimessage: one gradient tag from the stops
+    // Told each cluster that takes a colour and the colour it is drawn in
+    // (for a palette, the palette's), while measuring.
+    std::function<void(QByteArrayView cluster, ColorValue drawn)> observe;
 };
 
 // The template's own errors ("{text}" missing, an unknown field, a lone

@@ -6,6 +6,7 @@
 #include "color/ColorValue.h"
 #include "gradient/Gradient.h"
 #include "markup/CodeKind.h"
+#include "markup/CodeStyle.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -25,6 +26,16 @@ enum class DecodedKind {
     BBCode,
     Ansi24,
     Ansi256, // 256-colour (or 16-colour) codes only
+    // The writer's own code of these kinds, read strictly.
+    McHex,
+    McSection,
+    McAmpersand,
+    MiniMessage,
+    McJson,
+    Discord,
+    Irc,
+    Latex,
+    Pango,
 };
 
 // "html-dq", "html-sq", "html-unquoted", "html", "bbcode", "ansi", "ansi256".
@@ -40,23 +51,29 @@ struct DecodedRun {
 struct DecodeResult {
     QByteArray text; // the plain text, UTF-8, as it was before it was coloured
     DecodedKind kind = DecodedKind::Html;
-    std::optional<TagKind> tag;   // the HTML tag, when the code is the generator's own
-    std::vector<DecodedRun> runs; // in order; uncoloured text between them is no run
-    qsizetype clusters = 0;       // grapheme clusters that carry a colour
+    std::optional<TagKind> tag;           // the HTML tag, when the code is the generator's own
+    std::vector<DecodedRun> runs;         // in order; uncoloured text between them is no run
+    qsizetype clusters = 0;               // grapheme clusters that carry a colour
+    std::optional<ColorValue> firstColor; // of the first colour tag, even one around no text
+    CodeStyles styles;                    // the kinds that have styles: those over the whole
+    std::optional<Gradient> compactStops; // minimessage's one gradient tag: its stops
 };
 
 // Reads coloured markup back into its plain text and colours.
 // Code made only of the generator's own pieces (one tag form, white space
-// between tags) is read strictly: a run's text is everything up to its
-// closing tag, unescaped only when all of it reads as escaped. Anything else
+// between tags, no markup inside a piece) is read strictly: a run's text is
+// everything up to its closing tag, unescaped only when all of it reads as
+// escaped. Anything else
 // is read as pasted markup, where the first colour found decides the family:
-// HTML (tags in any case and quoting, entities, <br> as a line break, other
-// tags dropped, the innermost colour winning), BB-code ([color=...], other
+// HTML (tags in any case and quoting, character references as a browser
+// reads them, <br> as a line break, other tags dropped, the innermost colour
+// winning), BB-code ([color=...], other
 // known BB tags dropped, unknown brackets kept) or terminal codes (SGR
 // colours, every other escape sequence dropped); the constructs of the other
 // families are then plain text. Returns nothing, with a message in error
-// when given, for text with no colour at all or a colour tag cut off by the
-// end of the input.
+// when given, for text with no colour at all or a colour tag cut off (by the
+// end of the input, or a [color] tag by 256 bytes). Another HTML tag cut off
+// by the end takes the rest of the input, as in a browser.
 std::optional<DecodeResult> DecodeGradientCode(QByteArrayView code, QString* error = nullptr);
 
 // The colour of each grapheme cluster that carries one, in order: the colour

@@ -194,12 +194,11 @@ LoadResult LoadPanelSettings(RegistryStore& registry, PendingPanelSettings& pane
     presets.clear();
     bool damaged = false;
     const auto readKey = [&](const QString& path, auto read) {
+        // Opening reads the file once; a damaged or unreadable one raises.
         try {
-            if (!registry.keyExists(path))
+            if (!registry.openKeyReadOnly(path))
                 return false;
-            // A key that cannot open has no values.
-            if (registry.openKeyReadOnly(path))
-                damaged = read() || damaged;
+            damaged = read() || damaged;
             registry.closeKey();
         } catch (const std::exception&) {
             closeQuietly(registry);

@@ -3,6 +3,8 @@
 
 #include "ui/GradientPanel.h"
 
+#include "ui_GradientPanel.h"
+
 #include "gradient/Gradient.h"
 #include "markup/DecodeCode.h"
 #include "widgets/SystemColors.h"
@@ -27,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace huestrand {
 
@@ -45,96 +48,40 @@ QIcon swatch(const QColor& color) {
     return QIcon(pixmap);
 }
 
-QGroupBox* group(const QString& title, QWidget* parent, const char* name) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-template <typename W> W* named(W* widget, const char* name, const QString& accessible) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setAccessibleName(accessible);
-    return widget;
-}
-
 } // namespace
 
-GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Panel"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 8, 8);
-    column->setSpacing(4);
+GradientPanel::GradientPanel(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<::Ui::GradientPanel>()) {
+    ui->setupUi(this);
+    ui->StopList->header()->setStretchLastSection(true);
+    ui->StopList->setColumnWidth(0, 96);
+    ui->StopList->setFixedHeight(76);
+    // A stored template is never cut to the line edit's default limit.
+    ui->CodeTemplate->setMaxLength(std::numeric_limits<int>::max());
+    fillChoices();
+    connectControls();
+    updateHueEnabled();
+    rebuildStopList();
+    setCurrentStopRow(0);
+    applyPreviewBackground();
+    showLength(0, 0);
+    showColorError(-1);
+}
 
-    // Preview.
-    auto* previewBox = group(tr("Просмотр"), this, "PreviewBox");
-    auto* previewLayout = new QVBoxLayout(previewBox);
-    previewLayout->setContentsMargins(6, 4, 6, 4);
-    previewLayout->setSpacing(2);
-    m_preview = named(new QTextBrowser(previewBox), "Preview", tr("Просмотр"));
-    m_preview->setOpenLinks(false);
-    m_preview->setMinimumHeight(60);
-    m_preview->setToolTip(tr("Надпись так, как её увидит читатель"));
-    previewLayout->addWidget(m_preview, 1);
-    auto* previewRow = new QHBoxLayout;
-    m_dark = named(new QCheckBox(tr("Тёмный фон"), previewBox), "PreviewDark", tr("Тёмный фон"));
-    m_dark->setToolTip(tr("Проверить, читается ли надпись на тёмной странице"));
-    m_previewNote = named(new QLabel(previewBox), "PreviewNote", tr("Сколько показано"));
-    m_previewNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    previewRow->addWidget(m_dark);
-    previewRow->addWidget(m_previewNote, 1);
-    previewLayout->addLayout(previewRow);
-    column->addWidget(previewBox, 1);
+GradientPanel::~GradientPanel() = default;
 
-    // Stops.
-    auto* stopsBox = group(tr("Опорные цвета"), this, "StopsBox");
-    auto* stopsLayout = new QGridLayout(stopsBox);
-    stopsLayout->setContentsMargins(6, 4, 6, 4);
-    stopsLayout->setSpacing(3);
-    m_stopList = named(new QTreeWidget(stopsBox), "StopList", tr("Опорные цвета"));
-    m_stopList->setColumnCount(2);
-    m_stopList->setHeaderLabels({tr("Цвет"), tr("Место")});
-    m_stopList->setRootIsDecorated(false);
-    m_stopList->setFixedHeight(76);
-    m_stopList->header()->setStretchLastSection(true);
-    m_stopList->setColumnWidth(0, 96);
-    m_stopList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_stopList->setToolTip(tr("Первый и последний цвет - начальный и конечный"));
-    stopsLayout->addWidget(m_stopList, 0, 0, 4, 1);
-    m_stopAdd = named(new QPushButton(tr("Добавить"), stopsBox), "StopAdd", tr("Добавить цвет"));
-    m_stopAdd->setToolTip(tr("Добавить цвет после выбранного"));
-    m_stopColor = named(new QPushButton(tr("Цвет..."), stopsBox), "StopColor", tr("Сменить цвет"));
-    m_stopColor->setToolTip(tr("Выбрать другой цвет для выбранной строки"));
-    m_stopRemove = named(new QPushButton(tr("Убрать"), stopsBox), "StopRemove", tr("Убрать цвет"));
-    m_stopRemove->setToolTip(tr("Убрать выбранный промежуточный цвет"));
-    m_stopPosition =
-        named(new QDoubleSpinBox(stopsBox), "StopPosition", tr("Место выбранного цвета"));
-    m_stopPosition->setRange(0, 100);
-    m_stopPosition->setDecimals(1);
-    m_stopPosition->setSuffix(QStringLiteral(" %"));
-    m_stopPosition->setToolTip(tr("Где в тексте стоит выбранный цвет, в процентах длины"));
-    m_stopPosition->setKeyboardTracking(false);
-    for (QPushButton* b : {m_stopAdd, m_stopColor, m_stopRemove})
-        b->setAutoDefault(false);
-    stopsLayout->addWidget(m_stopAdd, 0, 1);
-    stopsLayout->addWidget(m_stopColor, 1, 1);
-    stopsLayout->addWidget(m_stopRemove, 2, 1);
-    stopsLayout->addWidget(m_stopPosition, 3, 1);
-    stopsLayout->setColumnStretch(0, 1);
-    column->addWidget(stopsBox);
+QTextBrowser* GradientPanel::preview() const {
+    return ui->Preview;
+}
 
-    // Colour space, hue, options, template.
-    auto* mixBox = group(tr("Смешивание и код"), this, "MixBox");
-    auto* mixLayout = new QGridLayout(mixBox);
-    mixLayout->setContentsMargins(6, 4, 6, 4);
-    mixLayout->setSpacing(3);
-    m_space = named(new QComboBox(mixBox), "ColorSpace", tr("Пространство цветов"));
+void GradientPanel::fillChoices() {
     const struct {
         ColorSpace space;
         QString caption;
         QString hint;
     } spaces[] = {
-        {ColorSpace::Srgb, tr("sRGB (как раньше)"),
-         tr("Каждый канал по прямой, как в прежних версиях")},
+        {ColorSpace::Srgb, tr("sRGB (по каналам)"),
+         tr("Каждый канал по прямой от цвета к цвету: середина темнее и серее")},
         {ColorSpace::SrgbLinear, tr("Линейный RGB"), tr("Смешивание света: середина светлее")},
         {ColorSpace::Oklab, tr("OKLab"), tr("Ровная на глаз яркость, без серой середины")},
         {ColorSpace::Oklch, tr("OKLCh (по кругу)"), tr("Через оттенки радуги, ровная яркость")},
@@ -142,11 +89,9 @@ GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent) {
         {ColorSpace::Hsv, tr("HSV (по кругу)"), tr("Через оттенки радуги, яркие цвета")},
     };
     for (const auto& sp : spaces) {
-        m_space->addItem(sp.caption, ColorSpaceName(sp.space));
-        m_space->setItemData(m_space->count() - 1, sp.hint, Qt::ToolTipRole);
+        ui->ColorSpace->addItem(sp.caption, ColorSpaceName(sp.space));
+        ui->ColorSpace->setItemData(ui->ColorSpace->count() - 1, sp.hint, Qt::ToolTipRole);
     }
-    m_space->setToolTip(tr("Как смешиваются соседние цвета"));
-    m_hue = named(new QComboBox(mixBox), "HueDirection", tr("Направление оттенка"));
     const struct {
         HueDirection hue;
         QString caption;
@@ -159,232 +104,175 @@ GradientPanel::GradientPanel(QWidget* parent) : QWidget(parent) {
         {HueDirection::Decreasing, tr("по убыванию"), tr("Оттенок только убывает")},
     };
     for (const auto& h : hues) {
-        m_hue->addItem(h.caption, HueDirectionName(h.hue));
-        m_hue->setItemData(m_hue->count() - 1, h.hint, Qt::ToolTipRole);
+        ui->HueDirection->addItem(h.caption, HueDirectionName(h.hue));
+        ui->HueDirection->setItemData(ui->HueDirection->count() - 1, h.hint, Qt::ToolTipRole);
     }
-    m_hue->setToolTip(tr("Каким путём идти по кругу оттенков"));
-    auto* spaceLabel = new QLabel(tr("Смешивать в:"), mixBox);
-    spaceLabel->setBuddy(m_space);
-    auto* hueLabel = new QLabel(tr("Оттенок:"), mixBox);
-    hueLabel->setBuddy(m_hue);
-    mixLayout->addWidget(spaceLabel, 0, 0);
-    mixLayout->addWidget(m_space, 0, 1);
-    mixLayout->addWidget(hueLabel, 1, 0);
-    mixLayout->addWidget(m_hue, 1, 1);
-    m_skipSpaces = named(new QCheckBox(tr("Пробелы без тегов"), mixBox), "SkipSpaces",
-                         tr("Пробелы без тегов"));
-    m_skipSpaces->setToolTip(tr("Не красить пробелы: код короче, вид тот же"));
-    m_escapeHtml = named(new QCheckBox(tr("Экранировать < > &"), mixBox), "EscapeHtml",
-                         tr("Экранировать знаки HTML"));
-    m_escapeHtml->setToolTip(tr("Писать знаки < > & \" так, чтобы браузер показал их как текст"));
-    mixLayout->addWidget(m_skipSpaces, 2, 0, 1, 2);
-    mixLayout->addWidget(m_escapeHtml, 3, 0, 1, 2);
-    m_useTemplate =
-        named(new QCheckBox(tr("Свой шаблон:"), mixBox), "UseTemplate", tr("Свой шаблон кода"));
-    m_useTemplate->setToolTip(tr("Писать код по своему шаблону вместо выбранного слева"));
-    m_template = named(new QLineEdit(mixBox), "CodeTemplate", tr("Шаблон кода"));
-    m_template->setPlaceholderText(QStringLiteral("[#{hex}]{text}"));
-    m_template->setToolTip(tr("Шаблон одного цвета: {text} - знаки, {hex} или {HEX} - цвет "
-                              "rrggbb, {r} {g} {b} - его части числами"));
-    mixLayout->addWidget(m_useTemplate, 4, 0);
-    mixLayout->addWidget(m_template, 4, 1);
-    mixLayout->setColumnStretch(1, 1);
-    column->addWidget(mixBox);
-
-    // Length.
-    auto* lengthBox = group(tr("Длина кода"), this, "LengthBox");
-    auto* lengthLayout = new QGridLayout(lengthBox);
-    lengthLayout->setContentsMargins(6, 4, 6, 4);
-    lengthLayout->setSpacing(3);
-    m_length = named(new QLabel(lengthBox), "CodeLength", tr("Длина кода"));
-    m_length->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    lengthLayout->addWidget(m_length, 0, 0, 1, 3);
-    m_limit = named(new QComboBox(lengthBox), "LengthLimit", tr("Предел длины"));
-    m_limit->setEditable(true);
-    m_limit->setInsertPolicy(QComboBox::NoInsert);
     // "20" must stay 20, not complete to 2000.
-    m_limit->setCompleter(nullptr);
-    m_limit->addItem(tr("нет"), 0);
+    ui->LengthLimit->setCompleter(nullptr);
+    ui->LengthLimit->addItem(tr("нет"), 0);
     for (int limit : kCommonLimits)
-        m_limit->addItem(QString::number(limit), limit);
-    m_limit->lineEdit()->setValidator(new QIntValidator(0, 100000000, m_limit));
-    m_limit->setToolTip(tr("Сколько знаков принимает форум или чат"));
-    auto* limitLabel = new QLabel(tr("Предел:"), lengthBox);
-    limitLabel->setBuddy(m_limit);
-    m_fit = named(new QCheckBox(tr("Уложить"), lengthBox), "FitToLimit", tr("Уложить в предел"));
-    m_fit->setToolTip(tr("Объединять соседние знаки одного цвета, пока код не уложится в предел"));
-    lengthLayout->addWidget(limitLabel, 1, 0);
-    lengthLayout->addWidget(m_limit, 1, 1);
-    lengthLayout->addWidget(m_fit, 1, 2);
-    m_error = named(new QLabel(lengthBox), "ColorError", tr("Отклонение цветов"));
-    m_error->setWordWrap(true);
-    lengthLayout->addWidget(m_error, 2, 0, 1, 3);
-    lengthLayout->setColumnStretch(1, 1);
-    column->addWidget(lengthBox);
+        ui->LengthLimit->addItem(QString::number(limit), limit);
+    ui->LengthLimit->lineEdit()->setValidator(new QIntValidator(0, 100000000, ui->LengthLimit));
+}
 
-    // Reading back and presets.
-    auto* presetBox = group(tr("Наборы цветов"), this, "PresetBox");
-    auto* presetLayout = new QGridLayout(presetBox);
-    presetLayout->setContentsMargins(6, 4, 6, 4);
-    presetLayout->setSpacing(3);
-    m_presets = named(new QComboBox(presetBox), "PresetList", tr("Набор цветов"));
-    m_presets->setToolTip(tr("Готовые и сохранённые вами градиенты"));
-    m_presetApply =
-        named(new QPushButton(tr("Взять"), presetBox), "PresetApply", tr("Взять набор цветов"));
-    m_presetSave = named(new QPushButton(tr("Сохранить..."), presetBox), "PresetSave",
-                         tr("Сохранить набор цветов"));
-    m_presetDelete = named(new QPushButton(tr("Удалить"), presetBox), "PresetDelete",
-                           tr("Удалить набор цветов"));
-    m_readBack =
-        named(new QPushButton(tr("Прочитать код..."), presetBox), "ReadBack", tr("Прочитать код"));
-    m_readBack->setToolTip(
-        tr("Взять текст и цвета из готового кода: из буфера обмена или вставленного"));
-    for (QPushButton* b : {m_presetApply, m_presetSave, m_presetDelete, m_readBack})
-        b->setAutoDefault(false);
-    presetLayout->addWidget(m_presets, 0, 0, 1, 3);
-    presetLayout->addWidget(m_presetApply, 1, 0);
-    presetLayout->addWidget(m_presetSave, 1, 1);
-    presetLayout->addWidget(m_presetDelete, 1, 2);
-    presetLayout->addWidget(m_readBack, 2, 0, 1, 3);
-    column->addWidget(presetBox);
-
-    // Tab order: top to bottom, as the panel reads.
-    QWidget* order[] = {m_preview,    m_dark,         m_stopList,   m_stopAdd,      m_stopColor,
-                        m_stopRemove, m_stopPosition, m_space,      m_hue,          m_skipSpaces,
-                        m_escapeHtml, m_useTemplate,  m_template,   m_limit,        m_fit,
-                        m_presets,    m_presetApply,  m_presetSave, m_presetDelete, m_readBack};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
+void GradientPanel::connectControls() {
     auto edited = [this] {
         if (m_updating)
             return;
         Q_EMIT settingsEdited();
         Q_EMIT codeOptionsChanged();
     };
-    connect(m_space, &QComboBox::activated, this, [this, edited] {
-        updateHueEnabled();
+    auto spaceEdited = [this, edited] {
+        setSpace(
+            ColorSpaceFromName(ui->ColorSpace->currentData().toString()).value_or(ColorSpace::Srgb),
+            HueDirectionFromName(ui->HueDirection->currentData().toString())
+                .value_or(HueDirection::Shorter));
+        edited();
+    };
+    connect(ui->ColorSpace, &QComboBox::activated, this, spaceEdited);
+    connect(ui->HueDirection, &QComboBox::activated, this, spaceEdited);
+    connect(ui->SkipSpaces, &QCheckBox::toggled, this, edited);
+    connect(ui->EscapeHtml, &QCheckBox::toggled, this, edited);
+    connect(ui->UseTemplate, &QCheckBox::toggled, this, [this, edited] {
+        ui->CodeTemplate->setEnabled(ui->UseTemplate->isChecked());
         edited();
     });
-    connect(m_hue, &QComboBox::activated, this, edited);
-    connect(m_skipSpaces, &QCheckBox::toggled, this, edited);
-    connect(m_escapeHtml, &QCheckBox::toggled, this, edited);
-    connect(m_useTemplate, &QCheckBox::toggled, this, [this, edited] {
-        m_template->setEnabled(m_useTemplate->isChecked());
-        edited();
-    });
-    connect(m_template, &QLineEdit::textEdited, this, edited);
-    connect(m_limit, &QComboBox::activated, this, edited);
-    connect(m_limit->lineEdit(), &QLineEdit::editingFinished, this, [this, edited] {
-        if (!m_limit->lineEdit()->isModified())
+    connect(ui->CodeTemplate, &QLineEdit::textEdited, this, edited);
+    connect(ui->LengthLimit, &QComboBox::activated, this, edited);
+    QLineEdit* limitLine = ui->LengthLimit->lineEdit();
+    connect(limitLine, &QLineEdit::editingFinished, this, [limitLine, edited] {
+        if (!limitLine->isModified())
             return;
-        m_limit->lineEdit()->setModified(false);
+        limitLine->setModified(false);
         edited();
     });
-    connect(m_fit, &QCheckBox::toggled, this, edited);
-    connect(m_dark, &QCheckBox::toggled, this, [this](bool dark) {
+    connect(ui->FitToLimit, &QCheckBox::toggled, this, edited);
+    connect(ui->PreviewDark, &QCheckBox::toggled, this, [this](bool dark) {
         applyPreviewBackground();
         if (m_updating)
             return;
         Q_EMIT settingsEdited();
         Q_EMIT darkPreviewToggled(dark);
     });
-    connect(m_stopList, &QTreeWidget::currentItemChanged, this, [this] { updateStopButtons(); });
-    connect(m_stopList, &QTreeWidget::itemActivated, this,
+    connect(ui->StopList, &QTreeWidget::currentItemChanged, this, [this] { updateStopButtons(); });
+    connect(ui->StopList, &QTreeWidget::itemActivated, this,
             [this] { Q_EMIT stopColorRequested(currentStopRow()); });
-    connect(m_stopAdd, &QPushButton::clicked, this, &GradientPanel::onAddStop);
-    connect(m_stopRemove, &QPushButton::clicked, this, &GradientPanel::onRemoveStop);
-    connect(m_stopColor, &QPushButton::clicked, this,
+    connect(ui->StopAdd, &QPushButton::clicked, this, &GradientPanel::onAddStop);
+    connect(ui->StopRemove, &QPushButton::clicked, this, &GradientPanel::onRemoveStop);
+    connect(ui->StopColor, &QPushButton::clicked, this,
             [this] { Q_EMIT stopColorRequested(currentStopRow()); });
-    connect(m_stopPosition, &QDoubleSpinBox::valueChanged, this, &GradientPanel::onPositionChanged);
-    connect(m_readBack, &QPushButton::clicked, this, &GradientPanel::readBackRequested);
-    connect(m_presetApply, &QPushButton::clicked, this, &GradientPanel::presetApplyRequested);
-    connect(m_presetSave, &QPushButton::clicked, this, &GradientPanel::presetSaveRequested);
-    connect(m_presetDelete, &QPushButton::clicked, this, &GradientPanel::presetDeleteRequested);
-    connect(m_presets, &QComboBox::currentIndexChanged, this, [this] {
-        m_presetDelete->setEnabled(currentOwnPreset() >= 0);
-        m_presetApply->setEnabled(m_presets->currentIndex() >= 0);
+    connect(ui->StopPosition, &QDoubleSpinBox::valueChanged, this,
+            &GradientPanel::onPositionChanged);
+    connect(ui->ReadBack, &QPushButton::clicked, this, &GradientPanel::readBackRequested);
+    connect(ui->PresetApply, &QPushButton::clicked, this, &GradientPanel::presetApplyRequested);
+    connect(ui->PresetSave, &QPushButton::clicked, this, &GradientPanel::presetSaveRequested);
+    connect(ui->PresetDelete, &QPushButton::clicked, this, &GradientPanel::presetDeleteRequested);
+    connect(ui->PresetList, &QComboBox::currentIndexChanged, this, [this] {
+        ui->PresetDelete->setEnabled(currentOwnPreset() >= 0);
+        ui->PresetApply->setEnabled(ui->PresetList->currentIndex() >= 0);
     });
-
-    m_template->setEnabled(false);
-    updateHueEnabled();
-    rebuildStopList();
-    setCurrentStopRow(0);
-    applyPreviewBackground();
-    showLength(0, 0);
-    showColorError(-1);
 }
 
 PanelSettings GradientPanel::settings() const {
     PanelSettings s;
-    s.colorSpace = m_space->currentData().toString();
-    s.hueDirection = m_hue->currentData().toString();
-    s.skipSpaces = m_skipSpaces->isChecked();
-    s.escapeHtml = m_escapeHtml->isChecked();
+    s.colorSpace = ColorSpaceName(m_gradient.space);
+    s.hueDirection = HueDirectionName(m_gradient.hue);
+    s.skipSpaces = ui->SkipSpaces->isChecked();
+    s.escapeHtml = ui->EscapeHtml->isChecked();
     bool ok = false;
-    const int typed = m_limit->currentText().toInt(&ok);
+    const int typed = ui->LengthLimit->currentText().toInt(&ok);
     s.lengthLimit = ok ? std::max(0, typed) : 0;
-    s.fitToLimit = m_fit->isChecked();
-    s.useTemplate = m_useTemplate->isChecked();
-    s.codeTemplate = m_template->text();
-    s.darkPreview = m_dark->isChecked();
+    s.fitToLimit = ui->FitToLimit->isChecked();
+    s.useTemplate = ui->UseTemplate->isChecked();
+    s.codeTemplate = ui->CodeTemplate->text();
+    s.darkPreview = ui->PreviewDark->isChecked();
     return s;
 }
 
 void GradientPanel::setSettings(const PanelSettings& s) {
     m_updating = true;
-    const int space = m_space->findData(s.colorSpace);
-    m_space->setCurrentIndex(space >= 0 ? space : 0);
-    const int hue = m_hue->findData(s.hueDirection);
-    m_hue->setCurrentIndex(hue >= 0 ? hue : 0);
-    m_skipSpaces->setChecked(s.skipSpaces);
-    m_escapeHtml->setChecked(s.escapeHtml);
-    const int limit = m_limit->findData(s.lengthLimit);
+    setSpace(ColorSpaceFromName(s.colorSpace).value_or(ColorSpace::Srgb),
+             HueDirectionFromName(s.hueDirection).value_or(HueDirection::Shorter));
+    ui->SkipSpaces->setChecked(s.skipSpaces);
+    ui->EscapeHtml->setChecked(s.escapeHtml);
+    const int limit = ui->LengthLimit->findData(s.lengthLimit);
     if (limit >= 0)
-        m_limit->setCurrentIndex(limit);
+        ui->LengthLimit->setCurrentIndex(limit);
     else
-        m_limit->setEditText(QString::number(s.lengthLimit));
-    m_fit->setChecked(s.fitToLimit);
-    m_useTemplate->setChecked(s.useTemplate);
-    m_template->setEnabled(s.useTemplate);
-    m_template->setText(s.codeTemplate);
-    m_dark->setChecked(s.darkPreview);
+        ui->LengthLimit->setEditText(QString::number(s.lengthLimit));
+    ui->FitToLimit->setChecked(s.fitToLimit);
+    ui->UseTemplate->setChecked(s.useTemplate);
+    ui->CodeTemplate->setEnabled(s.useTemplate);
+    ui->CodeTemplate->setText(s.codeTemplate);
+    ui->PreviewDark->setChecked(s.darkPreview);
     m_updating = false;
-    updateHueEnabled();
     applyPreviewBackground();
 }
 
-void GradientPanel::setMiddleStops(QList<PanelStop> stops) {
-    std::stable_sort(stops.begin(), stops.end(), [](const PanelStop& a, const PanelStop& b) {
-        return a.position < b.position;
+void GradientPanel::setSpace(ColorSpace space, HueDirection hue) {
+    m_gradient.space = space;
+    m_gradient.hue = hue;
+    ui->ColorSpace->setCurrentIndex(std::max(0, ui->ColorSpace->findData(ColorSpaceName(space))));
+    ui->HueDirection->setCurrentIndex(
+        std::max(0, ui->HueDirection->findData(HueDirectionName(hue))));
+    updateHueEnabled();
+}
+
+void GradientPanel::setGradient(const Gradient& gradient) {
+    if (gradient.stops.size() < 2)
+        return;
+    // Stops in between keep their places; those without one get the place
+    // the gradient gives them.
+    const QList<double> positions = FixedPositions(gradient);
+    Gradient taken = gradient;
+    for (qsizetype i = 1; i + 1 < taken.stops.size(); ++i)
+        taken.stops[i].position = positions[i] * 100;
+    const int row = currentStopRow();
+    m_gradient.stops = taken.stops;
+    setSpace(taken.space, taken.hue);
+    rebuildStopList();
+    setCurrentStopRow(std::min(row, lastRow()));
+}
+
+QList<GradientStop> GradientPanel::middleStops() const {
+    return m_gradient.stops.mid(1, m_gradient.stops.size() - 2);
+}
+
+void GradientPanel::setMiddleStops(QList<GradientStop> stops) {
+    std::stable_sort(stops.begin(), stops.end(), [](const GradientStop& a, const GradientStop& b) {
+        return a.position.value_or(0) < b.position.value_or(0);
     });
-    m_stops = std::move(stops);
+    const GradientStop begin = m_gradient.stops.first();
+    const GradientStop end = m_gradient.stops.last();
+    m_gradient.stops = QList<GradientStop>{begin} + stops + QList<GradientStop>{end};
     rebuildStopList();
 }
 
 void GradientPanel::setEnds(ColorValue begin, ColorValue end) {
-    m_begin = begin;
-    m_end = end;
+    if (m_gradient.stops.first().color == begin && m_gradient.stops.last().color == end)
+        return;
+    m_gradient.stops.first().color = begin;
+    m_gradient.stops.last().color = end;
     const int row = currentStopRow();
     rebuildStopList();
     setCurrentStopRow(row);
 }
 
 int GradientPanel::currentStopRow() const {
-    QTreeWidgetItem* item = m_stopList->currentItem();
-    return item ? m_stopList->indexOfTopLevelItem(item) : -1;
+    QTreeWidgetItem* item = ui->StopList->currentItem();
+    return item ? ui->StopList->indexOfTopLevelItem(item) : -1;
 }
 
 void GradientPanel::setCurrentStopRow(int row) {
-    if (row >= 0 && row < m_stopList->topLevelItemCount())
-        m_stopList->setCurrentItem(m_stopList->topLevelItem(row));
+    if (row >= 0 && row < ui->StopList->topLevelItemCount())
+        ui->StopList->setCurrentItem(ui->StopList->topLevelItem(row));
     updateStopButtons();
 }
 
 void GradientPanel::setStopColor(int row, ColorValue color) {
-    if (row < 1 || row > m_stops.size())
+    if (row < 1 || row >= lastRow())
         return;
-    m_stops[row - 1].color = color;
+    m_gradient.stops[row].color = color;
     rebuildStopList();
     setCurrentStopRow(row);
     Q_EMIT stopsEdited();
@@ -393,29 +281,33 @@ void GradientPanel::setStopColor(int row, ColorValue color) {
 void GradientPanel::rebuildStopList() {
     const int row = currentStopRow();
     m_updating = true;
-    m_stopList->clear();
-    auto add = [this](ColorValue color, const QString& where) {
-        const QColor shown = ResolveColor(color, palette());
-        auto* item = new QTreeWidgetItem(m_stopList, {shown.name(), where});
+    ui->StopList->clear();
+    for (int i = 0; i <= lastRow(); ++i) {
+        const GradientStop& stop = m_gradient.stops[i];
+        const QColor shown = ResolveColor(stop.color, palette());
+        const QString where =
+            i == 0 ? tr("начало")
+            : i == lastRow()
+                ? tr("конец")
+                : QLocale().toString(stop.position.value_or(0), 'f', 1) + QStringLiteral(" %");
+        auto* item = new QTreeWidgetItem(ui->StopList, {shown.name(), where});
         item->setIcon(0, swatch(shown));
-    };
-    add(m_begin, tr("начало"));
-    for (const PanelStop& s : m_stops)
-        add(s.color, QLocale().toString(s.position, 'f', 1) + QStringLiteral(" %"));
-    add(m_end, tr("конец"));
+    }
     m_updating = false;
-    setCurrentStopRow(std::min(row, m_stopList->topLevelItemCount() - 1));
+    setCurrentStopRow(std::min(row, lastRow()));
 }
 
 void GradientPanel::updateStopButtons() {
     const int row = currentStopRow();
-    const bool middle = row >= 1 && row <= m_stops.size();
-    m_stopRemove->setEnabled(middle);
-    m_stopColor->setEnabled(row >= 0);
-    m_stopAdd->setEnabled(row < 0 || row <= m_stops.size());
+    const bool middle = row >= 1 && row < lastRow();
+    ui->StopRemove->setEnabled(middle);
+    ui->StopColor->setEnabled(row >= 0);
+    ui->StopAdd->setEnabled(row < lastRow());
     m_updating = true;
-    m_stopPosition->setEnabled(middle);
-    m_stopPosition->setValue(middle ? m_stops[row - 1].position : row == 0 ? 0 : 100);
+    ui->StopPosition->setEnabled(middle);
+    ui->StopPosition->setValue(middle     ? m_gradient.stops[row].position.value_or(0)
+                               : row == 0 ? 0
+                                          : 100);
     m_updating = false;
 }
 
@@ -423,37 +315,34 @@ void GradientPanel::onPositionChanged(double value) {
     if (m_updating)
         return;
     const int row = currentStopRow();
-    if (row < 1 || row > m_stops.size())
+    if (row < 1 || row >= lastRow())
         return;
-    PanelStop moved = m_stops[row - 1];
+    QList<GradientStop>& stops = m_gradient.stops;
+    GradientStop moved = stops.takeAt(row);
     moved.position = value;
-    m_stops.removeAt(row - 1);
     // Keep the list ordered by position; the moved stop stays selected.
-    const auto at = std::upper_bound(m_stops.begin(), m_stops.end(), value,
-                                     [](double v, const PanelStop& s) { return v < s.position; });
-    const int index = int(at - m_stops.begin());
-    m_stops.insert(index, moved);
+    int index = 1;
+    while (index < stops.size() - 1 && stops[index].position.value_or(0) <= value)
+        ++index;
+    stops.insert(index, moved);
     rebuildStopList();
-    setCurrentStopRow(index + 1);
+    setCurrentStopRow(index);
     Q_EMIT stopsEdited();
 }
 
 void GradientPanel::onAddStop() {
     // After the selected row, halfway to the next; its colour halfway too.
-    int row = currentStopRow();
-    if (row < 0)
-        row = 0;
-    if (row > m_stops.size())
+    const int row = std::max(0, currentStopRow());
+    if (row >= lastRow())
         return;
-    const double from = row == 0 ? 0 : m_stops[row - 1].position;
-    const double to = row == m_stops.size() ? 100 : m_stops[row].position;
-    const ColorValue a = row == 0 ? m_begin : m_stops[row - 1].color;
-    const ColorValue b = row == m_stops.size() ? m_end : m_stops[row].color;
-    const QColor ca = ResolveColor(a, palette());
-    const QColor cb = ResolveColor(b, palette());
+    const QList<double> positions = FixedPositions(m_gradient);
+    const double from = positions[row] * 100;
+    const double to = positions[row + 1] * 100;
+    const QColor ca = ResolveColor(m_gradient.stops[row].color, palette());
+    const QColor cb = ResolveColor(m_gradient.stops[row + 1].color, palette());
     const ColorValue mid = ToColorValue(QColor(
         (ca.red() + cb.red()) / 2, (ca.green() + cb.green()) / 2, (ca.blue() + cb.blue()) / 2));
-    m_stops.insert(row, PanelStop{mid, (from + to) / 2});
+    m_gradient.stops.insert(row + 1, GradientStop{mid, (from + to) / 2});
     rebuildStopList();
     setCurrentStopRow(row + 1);
     Q_EMIT stopsEdited();
@@ -461,25 +350,24 @@ void GradientPanel::onAddStop() {
 
 void GradientPanel::onRemoveStop() {
     const int row = currentStopRow();
-    if (row < 1 || row > m_stops.size())
+    if (row < 1 || row >= lastRow())
         return;
-    m_stops.removeAt(row - 1);
+    m_gradient.stops.removeAt(row);
     rebuildStopList();
     setCurrentStopRow(row);
     Q_EMIT stopsEdited();
 }
 
 void GradientPanel::updateHueEnabled() {
-    const auto space = ColorSpaceFromName(m_space->currentData().toString());
-    m_hue->setEnabled(space && HasHue(*space));
+    ui->HueDirection->setEnabled(HasHue(m_gradient.space));
 }
 
 void GradientPanel::applyPreviewBackground() {
-    QPalette pal = m_preview->palette();
-    const bool dark = m_dark->isChecked();
+    QPalette pal = ui->Preview->palette();
+    const bool dark = ui->PreviewDark->isChecked();
     pal.setColor(QPalette::Base, dark ? QColor(0x1e, 0x1e, 0x1e) : QColor(Qt::white));
     pal.setColor(QPalette::Text, dark ? QColor(0xe0, 0xe0, 0xe0) : QColor(Qt::black));
-    m_preview->setPalette(pal);
+    ui->Preview->setPalette(pal);
 }
 
 void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes) {
@@ -489,8 +377,8 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
         --shown; // never half a character
     // Filled apart from the view and handed over whole (the view deletes the
     // document it had): the view lays it out once.
-    auto* doc = new QTextDocument(m_preview);
-    doc->setDefaultFont(m_preview->font());
+    auto* doc = new QTextDocument(ui->Preview);
+    doc->setDefaultFont(ui->Preview->font());
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
@@ -515,7 +403,7 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
     }
     insert(shown, plain);
     cursor.endEditBlock();
-    m_preview->setDocument(doc);
+    ui->Preview->setDocument(doc);
     noteShown(shown, decoded.text.size());
 }
 
@@ -524,21 +412,21 @@ void GradientPanel::showPlainPreview(const QString& text, qsizetype maxBytes) {
     qsizetype shown = std::min(utf8.size(), maxBytes);
     while (shown > 0 && shown < utf8.size() && (uchar(utf8[shown]) & 0xC0) == 0x80)
         --shown; // never half a character
-    m_preview->setPlainText(shown < utf8.size() ? QString::fromUtf8(utf8.first(shown)) : text);
+    ui->Preview->setPlainText(shown < utf8.size() ? QString::fromUtf8(utf8.first(shown)) : text);
     noteShown(shown, utf8.size());
 }
 
 void GradientPanel::noteShown(qsizetype shown, qsizetype total) {
     if (shown < total)
-        m_previewNote->setText(
+        ui->PreviewNote->setText(
             tr("показано начало: %1 из %2 КБ").arg(shown / 1024).arg((total + 1023) / 1024));
     else
-        m_previewNote->clear();
+        ui->PreviewNote->clear();
 }
 
 void GradientPanel::showLength(qsizetype characters, qsizetype bytes) {
     // The noun before its number: right for every number, in both languages.
-    m_length->setText(tr("знаков: %1, байт: %2").arg(characters).arg(bytes));
+    ui->CodeLength->setText(tr("знаков: %1, байт: %2").arg(characters).arg(bytes));
 }
 
 QString GradientPanel::colorErrorWords(double error) {
@@ -555,44 +443,44 @@ QString GradientPanel::colorErrorWords(double error) {
 
 void GradientPanel::showColorError(double error) {
     if (error < 0) {
-        m_error->clear();
+        ui->ColorError->clear();
         return;
     }
-    m_error->setText(tr("Отличие цветов: %1").arg(colorErrorWords(error)));
+    ui->ColorError->setText(tr("Отличие цветов: %1").arg(colorErrorWords(error)));
 }
 
 void GradientPanel::showCodeProblem(const QString& text) {
-    m_error->setText(text);
+    ui->ColorError->setText(text);
 }
 
 void GradientPanel::setPresets(const QList<GradientPreset>& builtIn,
                                const QList<GradientPreset>& own) {
-    const QString current = m_presets->currentText();
-    m_presets->clear();
+    const QString current = ui->PresetList->currentText();
+    ui->PresetList->clear();
     for (const GradientPreset& p : builtIn)
-        m_presets->addItem(p.name, p.gradient);
+        ui->PresetList->addItem(p.name, p.gradient);
     m_builtInCount = int(builtIn.size());
     if (!own.isEmpty())
-        m_presets->insertSeparator(m_presets->count());
+        ui->PresetList->insertSeparator(ui->PresetList->count());
     for (const GradientPreset& p : own)
-        m_presets->addItem(p.name, p.gradient);
-    const int index = m_presets->findText(current);
-    m_presets->setCurrentIndex(index >= 0 ? index : 0);
-    m_presetDelete->setEnabled(currentOwnPreset() >= 0);
+        ui->PresetList->addItem(p.name, p.gradient);
+    const int index = ui->PresetList->findText(current);
+    ui->PresetList->setCurrentIndex(index >= 0 ? index : 0);
+    ui->PresetDelete->setEnabled(currentOwnPreset() >= 0);
 }
 
 QString GradientPanel::currentPresetGradient() const {
-    return m_presets->currentData().toString();
+    return ui->PresetList->currentData().toString();
 }
 
 void GradientPanel::setCurrentOwnPreset(int index) {
     const int at = m_builtInCount + 1 + index;
-    if (index >= 0 && at < m_presets->count())
-        m_presets->setCurrentIndex(at);
+    if (index >= 0 && at < ui->PresetList->count())
+        ui->PresetList->setCurrentIndex(at);
 }
 
 int GradientPanel::currentOwnPreset() const {
-    const int index = m_presets->currentIndex();
+    const int index = ui->PresetList->currentIndex();
     // The separator sits between the built-in and the own ones.
     const int first = m_builtInCount + 1;
     return index >= first ? index - first : -1;

@@ -4,32 +4,24 @@
 #pragma once
 
 #include "color/ColorValue.h"
+#include "gradient/Gradient.h"
 #include "settings/PanelSettings.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <memory>
+
 class QTextBrowser;
-class QTreeWidget;
+
+namespace Ui {
+class GradientPanel;
+}
 
 namespace huestrand {
 
 struct DecodeResult;
-
-// A colour between the begin and the end of the gradient, at a position in
-// percent of the text's length.
-struct PanelStop {
-    ColorValue color;
-    double position = 50;
-    bool operator==(const PanelStop& o) const { return color == o.color && position == o.position; }
-};
 
 // The main window's side panel: the preview, the gradient's stops, colour
 // space and hue, options, the code's length and limit, reading code back,
@@ -39,17 +31,25 @@ class GradientPanel : public QWidget {
     Q_OBJECT
 public:
     explicit GradientPanel(QWidget* parent = nullptr);
+    ~GradientPanel() override;
 
     static constexpr int kWidth = 320;
 
-    // The values kept in the store (open is the window's business).
+    // The values kept in the store (open is the window's business); the
+    // colour space and hue are the gradient's.
     PanelSettings settings() const;
     void setSettings(const PanelSettings& settings);
 
+    // The gradient the panel edits. Its first and last stops are the main
+    // window's swatches; every stop between has a position.
+    const Gradient& gradient() const { return m_gradient; }
+    // Takes a gradient whole: the stops between get the places CSS gives
+    // them, and the space and hue are chosen. Raises no signal.
+    void setGradient(const Gradient& gradient);
     // The stops between begin and end, by position.
-    QList<PanelStop> middleStops() const { return m_stops; }
-    void setMiddleStops(QList<PanelStop> stops);
-    // The two swatches' colours, shown as the first and last rows.
+    QList<GradientStop> middleStops() const;
+    void setMiddleStops(QList<GradientStop> stops);
+    // The two swatches' colours, the first and last stops.
     void setEnds(ColorValue begin, ColorValue end);
     // -1 for none; 0 is the begin, middleStops().size() + 1 the end.
     int currentStopRow() const;
@@ -79,7 +79,7 @@ public:
     // Words for a largest colour error (OKLab distance).
     static QString colorErrorWords(double error);
 
-    QTextBrowser* preview() const { return m_preview; }
+    QTextBrowser* preview() const;
 
 Q_SIGNALS:
     // Something the code depends on changed.
@@ -106,33 +106,13 @@ private:
     void applyPreviewBackground();
     void noteShown(qsizetype shown, qsizetype total);
 
-    QTextBrowser* m_preview;
-    QCheckBox* m_dark;
-    QLabel* m_previewNote;
-    QTreeWidget* m_stopList;
-    QPushButton* m_stopAdd;
-    QPushButton* m_stopColor;
-    QPushButton* m_stopRemove;
-    QDoubleSpinBox* m_stopPosition;
-    QComboBox* m_space;
-    QComboBox* m_hue;
-    QCheckBox* m_skipSpaces;
-    QCheckBox* m_escapeHtml;
-    QCheckBox* m_useTemplate;
-    QLineEdit* m_template;
-    QLabel* m_length;
-    QComboBox* m_limit;
-    QCheckBox* m_fit;
-    QLabel* m_error;
-    QPushButton* m_readBack;
-    QComboBox* m_presets;
-    QPushButton* m_presetApply;
-    QPushButton* m_presetSave;
-    QPushButton* m_presetDelete;
+    void fillChoices();
+    void connectControls();
+    void setSpace(ColorSpace space, HueDirection hue);
+    int lastRow() const { return int(m_gradient.stops.size()) - 1; }
 
-    QList<PanelStop> m_stops;
-    ColorValue m_begin = colors::clBlack;
-    ColorValue m_end = colors::clWhite;
+    std::unique_ptr<::Ui::GradientPanel> ui;
+    Gradient m_gradient = Gradient::TwoColor(colors::clBlack, colors::clWhite);
     int m_builtInCount = 0;
     bool m_updating = false;
 };

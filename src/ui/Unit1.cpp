@@ -6,6 +6,7 @@
 #include "ui_Unit1.h"
 
 #include "ui/GradientPanel.h"
+#include "ui/PresetBook.h"
 #include "ui/ReadBackDialog.h"
 
 #include "choices/BuiltInPresets.h"
@@ -42,6 +43,8 @@ namespace {
 const QString kIshFace = QStringLiteral("MS Sans Serif");
 const QString kCodeFace = QStringLiteral("Courier New");
 constexpr int kDefaultFontSize = 10;
+constexpr int kTopRight = Anchors::Top | Anchors::Right;
+constexpr int kLeftTopRight = Anchors::Left | kTopRight;
 // The font dialog offers no more than this; larger stored sizes are damage.
 constexpr int kMaxFontSize = 512;
 
@@ -74,6 +77,20 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
     : QWidget(parent), ui(std::make_unique<Ui::Form1>()) {
     ui->setupUi(this);
     move(234, 121);
+    finishLayout();
+    createDialogs();
+    anchorControls();
+    Registry = registryFile.isEmpty() ? std::make_unique<RegistryStore>()
+                                      : std::make_unique<RegistryStore>(registryFile);
+    SettingsLoaded = false;
+    m_presetBook = std::make_unique<PresetBook>(*Registry);
+    createPanel();
+    connectControls();
+    setDefaultRunners();
+    Timer1->start();
+}
+
+void TForm1::finishLayout() {
     // The item captions are set by the layout untranslated, before the
     // selection; translated here without touching it.
     ui->CodeType->setItems({tr("HTML (с кавычками \") - для веб-сайтов, блогов"),
@@ -88,7 +105,9 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
     for (QGroupBox* box : findChildren<QGroupBox*>())
         box->setStyle(groupStyle);
     m_groupStyle = groupStyle;
+}
 
+void TForm1::createDialogs() {
     ColorDialog1 = new QColorDialog(this);
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
     ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
@@ -101,22 +120,24 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
+}
 
+void TForm1::anchorControls() {
     // Anchors, measured at the designed size the layout has just set.
     m_anchors = std::make_unique<Anchors>(this);
-    const int leftTopRight = Anchors::Left | Anchors::Top | Anchors::Right;
-    const int topRight = Anchors::Top | Anchors::Right;
-    m_anchors->add(ui->Ish, leftTopRight);
-    m_anchors->add(ui->CodeType, leftTopRight);
-    m_anchors->add(ui->TagType, leftTopRight);
-    m_anchors->add(ui->Code, leftTopRight | Anchors::Bottom);
+    m_anchors->add(ui->Ish, kLeftTopRight);
+    m_anchors->add(ui->CodeType, kLeftTopRight);
+    m_anchors->add(ui->TagType, kLeftTopRight);
+    m_anchors->add(ui->Code, kLeftTopRight | Anchors::Bottom);
     m_anchors->add(ui->CopyAllCode, Anchors::Left | Anchors::Bottom);
-    m_anchors->add(ui->ButtonAbout, topRight);
+    m_anchors->add(ui->ButtonAbout, kTopRight);
     for (QToolButton* b :
          {ui->FaceAndSizeButton, ui->FontColorButton, ui->BGColorButton, ui->SetDefaultsButton,
           ui->FaceAndSizeButton2, ui->FontColorButton2, ui->BGColorButton2, ui->SetDefaultsButton2})
-        m_anchors->add(b, topRight);
+        m_anchors->add(b, kTopRight);
+}
 
+void TForm1::createPanel() {
     // The panel's button sits in the free corner under ButtonAbout and moves
     // with it; none of the designed controls moves for it.
     m_panelButton = new QPushButton(this);
@@ -126,15 +147,21 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
     // Last in the tab cycle, after the designed controls, whose order stays.
     m_panelButton->setFocusPolicy(Qt::StrongFocus);
     setTabOrder(ui->TagType, m_panelButton);
-    m_anchors->add(m_panelButton, topRight);
+    m_anchors->add(m_panelButton, kTopRight);
 
     m_panel = new GradientPanel(this);
     m_panel->hide();
     for (QGroupBox* box : m_panel->findChildren<QGroupBox*>())
         box->setStyle(m_groupStyle);
     m_panel->setEnds(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
-    m_panel->setPresets(BuiltInPresets(), m_presets);
+    m_panel->setPresets(PresetBook::builtIn(), m_presetBook->own());
     setPanelOpen(false);
+    // The swatches are the gradient's ends, however they are recoloured.
+    auto ends = [this] {
+        m_panel->setEnds(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
+    };
+    connect(ui->ColorBegin, &ColorShape::brushColorChanged, this, ends);
+    connect(ui->ColorEnd, &ColorShape::brushColorChanged, this, ends);
 
     connect(m_panelButton, &QPushButton::clicked, this, &TForm1::PanelButtonClick);
     connect(m_panel, &GradientPanel::codeOptionsChanged, this, &TForm1::UpdateCode);
@@ -146,7 +173,9 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
     connect(m_panel, &GradientPanel::presetApplyRequested, this, &TForm1::PresetApplyClick);
     connect(m_panel, &GradientPanel::presetSaveRequested, this, &TForm1::PresetSaveClick);
     connect(m_panel, &GradientPanel::presetDeleteRequested, this, &TForm1::PresetDeleteClick);
+}
 
+void TForm1::connectControls() {
     connect(ui->ColorBegin, &ColorShape::mouseUp, this, &TForm1::ColorBeginMouseUp);
     connect(ui->ColorEnd, &ColorShape::mouseUp, this, &TForm1::ColorEndMouseUp);
     connect(ui->ButtonBegin, &QPushButton::clicked, this, &TForm1::ButtonBeginClick);
@@ -164,7 +193,9 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
     connect(ui->BGColorButton2, &QToolButton::clicked, this, &TForm1::BGColorButton2Click);
     connect(ui->SetDefaultsButton, &QToolButton::clicked, this, &TForm1::SetDefaultsButtonClick);
     connect(ui->SetDefaultsButton2, &QToolButton::clicked, this, &TForm1::SetDefaultsButton2Click);
+}
 
+void TForm1::setDefaultRunners() {
     m_runColorDialog = [](QColorDialog& d) { return d.exec() == QDialog::Accepted; };
     m_runFontDialog = [](QFontDialog& d) { return d.exec() == QDialog::Accepted; };
     m_showMessage = [this](const QString& caption, const QString& text) {
@@ -173,12 +204,7 @@ TForm1::TForm1(QWidget* parent, const QString& registryFile)
     };
     m_runReadBack = [](ReadBackDialog& d) { return d.exec() == QDialog::Accepted; };
     m_runNameDialog = [](QInputDialog& d) { return d.exec() == QDialog::Accepted; };
-
-    Registry = registryFile.isEmpty() ? std::make_unique<RegistryStore>()
-                                      : std::make_unique<RegistryStore>(registryFile);
-    SettingsLoaded = false;
-
-    Timer1->start();
+    m_askQuestion = [](QMessageBox& box) { return box.exec() == QMessageBox::Yes; };
 }
 
 TForm1::~TForm1() = default;
@@ -210,7 +236,6 @@ void TForm1::setAboutWindow(QDialog* about) {
 // --- Regeneration -------------------------------------------------------
 
 void TForm1::UpdateCode() {
-    m_panel->setEnds(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
     huestrand::UpdateCode(*this);
 }
 
@@ -319,13 +344,6 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 // --- Side panel ---------------------------------------------------------
 
-QList<GradientPreset> TForm1::BuiltInPresets() {
-    QList<GradientPreset> presets;
-    for (const BuiltInPreset& preset : huestrand::BuiltInPresets())
-        presets.push_back({PresetCaption(preset), QString::fromUtf8(preset.gradient)});
-    return presets;
-}
-
 void TForm1::placePanel() {
     if (!m_panel)
         return;
@@ -394,6 +412,8 @@ void TForm1::StopColorRequest(int row) {
     } else if (row == last) {
         ColorEndMouseUp();
     } else if (row > 0) {
+        // Opens on the stop's own colour, as the swatches' buttons would set it.
+        m_dialogColor = m_panel->gradient().stops[row].color;
         ColorValue color;
         if (runColorDialog(color))
             m_panel->setStopColor(row, color);
@@ -443,39 +463,20 @@ void TForm1::ReadBackClick() {
 }
 
 Gradient TForm1::currentGradient() const {
-    Gradient gradient =
-        Gradient::TwoColor(ui->ColorBegin->brushColor(), ui->ColorEnd->brushColor());
-    QList<GradientStop> middle;
-    for (const PanelStop& stop : m_panel->middleStops())
-        middle.push_back({stop.color, stop.position});
-    gradient.stops = QList<GradientStop>{gradient.stops.first()} + middle +
-                     QList<GradientStop>{gradient.stops.last()};
-    const PanelSettings settings = m_panel->settings();
-    gradient.space = ColorSpaceFromName(settings.colorSpace).value_or(ColorSpace::Srgb);
-    gradient.hue = HueDirectionFromName(settings.hueDirection).value_or(HueDirection::Shorter);
-    return gradient;
+    return m_panel->gradient();
 }
 
 void TForm1::applyGradient(const Gradient& gradient) {
     if (gradient.stops.size() < 2)
         return;
-    // Stops in between keep their places; those without one get the place
-    // the gradient gives them.
-    const QList<double> positions = FixedPositions(gradient);
-    QList<PanelStop> middle;
-    for (qsizetype i = 1; i + 1 < gradient.stops.size(); ++i)
-        middle.push_back({gradient.stops[i].color, positions[i] * 100});
     ui->ColorBegin->setBrushColor(gradient.stops.first().color);
     ui->ColorEnd->setBrushColor(gradient.stops.last().color);
-    m_panel->setMiddleStops(middle);
-    PanelSettings settings = m_panel->settings();
-    settings.colorSpace = ColorSpaceName(gradient.space);
-    settings.hueDirection = HueDirectionName(gradient.hue);
-    m_panel->setSettings(settings);
+    m_panel->setGradient(gradient);
 }
 
 void TForm1::PresetApplyClick() {
-    const std::optional<Gradient> gradient = ParsePresetGradient(m_panel->currentPresetGradient());
+    const std::optional<Gradient> gradient =
+        PresetBook::gradientOf(m_panel->currentPresetGradient());
     if (!gradient)
         return;
     applyGradient(*gradient);
@@ -490,25 +491,16 @@ void TForm1::PresetSaveClick() {
     dialog.setLabelText(tr("Название набора:"));
     if (!m_runNameDialog(dialog))
         return;
-    // The separator of a stored preset cannot be part of its name.
-    const QString name = QString(dialog.textValue()).remove(QLatin1Char('=')).simplified();
+    const QString name = PresetBook::cleanName(dialog.textValue());
     if (name.isEmpty())
         return;
-    GradientPreset preset{name, FormatPresetGradient(currentGradient())};
+    if (m_presetBook->indexOf(name) >= 0 &&
+        !ask(tr("Сохранить набор цветов"),
+             tr("Набор «%1» уже есть. Заменить его нынешними цветами?").arg(name)))
+        return;
     int saved = -1;
-    for (int i = 0; i < m_presets.size(); ++i) {
-        if (m_presets[i].name == name) {
-            preset.number = m_presets[i].number;
-            saved = i;
-        }
-    }
-    if (saved < 0) {
-        saved = int(m_presets.size());
-        m_presets.push_back(preset);
-    }
-    const bool written = SavePreset(*Registry, preset);
-    m_presets[saved] = preset;
-    m_panel->setPresets(BuiltInPresets(), m_presets);
+    const bool written = m_presetBook->save(name, currentGradient(), saved);
+    m_panel->setPresets(PresetBook::builtIn(), m_presetBook->own());
     // The one just saved is shown, by place: its name may be a built-in's.
     m_panel->setCurrentOwnPreset(saved);
     if (!written)
@@ -519,10 +511,21 @@ void TForm1::PresetDeleteClick() {
     const int index = m_panel->currentOwnPreset();
     if (index < 0)
         return;
-    const GradientPreset deleted = m_presets.takeAt(index);
-    m_panel->setPresets(BuiltInPresets(), m_presets);
-    if (!DeletePreset(*Registry, deleted))
+    if (!ask(tr("Удалить набор цветов"),
+             tr("Удалить набор «%1»?").arg(m_presetBook->own()[index].name)))
+        return;
+    const bool written = m_presetBook->remove(index);
+    m_panel->setPresets(PresetBook::builtIn(), m_presetBook->own());
+    if (!written)
         showError(WriteErrorCaption(), WriteErrorText());
+}
+
+bool TForm1::ask(const QString& caption, const QString& question) {
+    QMessageBox box(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No,
+                    this);
+    box.setObjectName(QStringLiteral("Question"));
+    box.setDefaultButton(QMessageBox::No);
+    return m_askQuestion && m_askQuestion(box);
 }
 
 void TForm1::SavePanelSettings() {
@@ -738,8 +741,8 @@ void TForm1::LoadSettings() {
         settings.open = m_panelOpen;
         ApplyPendingPanel(pendingPanel, settings);
         m_panel->setSettings(settings);
-        m_presets = presets;
-        m_panel->setPresets(BuiltInPresets(), m_presets);
+        m_presetBook->setOwn(presets);
+        m_panel->setPresets(PresetBook::builtIn(), m_presetBook->own());
         setPanelOpen(settings.open);
     }
 }

@@ -17,6 +17,7 @@ class QColorDialog;
 class QDialog;
 class QFontDialog;
 class QInputDialog;
+class QMessageBox;
 class QPushButton;
 class QStyle;
 class QTimer;
@@ -29,6 +30,7 @@ namespace huestrand {
 
 class Anchors;
 class GradientPanel;
+class PresetBook;
 class ReadBackDialog;
 class TextBox;
 class RegistryStore;
@@ -56,6 +58,9 @@ public:
     using NameDialogRunner = std::function<bool(QInputDialog&)>;
     void setReadBackRunner(ReadBackRunner runner);
     void setNameDialogRunner(NameDialogRunner runner);
+    // A yes-or-no question (replacing or deleting a preset); true for yes.
+    using QuestionRunner = std::function<bool(QMessageBox&)>;
+    void setQuestionRunner(QuestionRunner runner) { m_askQuestion = std::move(runner); }
 
     // The about window that ButtonAbout shows; owned by the caller.
     void setAboutWindow(QDialog* about);
@@ -81,9 +86,6 @@ public:
     // Puts a gradient into the swatches, the stop list and the panel.
     void applyGradient(const Gradient& gradient);
 
-    // Gradients of our own to start from.
-    static QList<GradientPreset> BuiltInPresets();
-
     // CodeWindow
     std::optional<CodeKind> codeKind() const override;
     std::optional<TagKind> tagKind() const override;
@@ -102,6 +104,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void finishLayout();
+    void createDialogs();
+    void anchorControls();
+    void createPanel();
+    void connectControls();
+    void setDefaultRunners();
+    bool ask(const QString& caption, const QString& question);
+
     void ColorBeginMouseUp();
     void ColorEndMouseUp();
     void ButtonBeginClick();
@@ -159,12 +169,13 @@ private:
     MessageBoxRunner m_showMessage;
     ReadBackRunner m_runReadBack;
     NameDialogRunner m_runNameDialog;
+    QuestionRunner m_askQuestion;
 
     QStyle* m_groupStyle = nullptr;
     QPushButton* m_panelButton = nullptr;
     GradientPanel* m_panel = nullptr;
     bool m_panelOpen = false;
-    QList<GradientPreset> m_presets; // the user's own
+    std::unique_ptr<PresetBook> m_presetBook;
     QString m_lastCode;
     int m_lastCodeKind = 0;
 };

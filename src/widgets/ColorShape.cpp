@@ -21,6 +21,7 @@ void ColorShape::setBrushColor(ColorValue color) {
         return;
     m_brushColor = color;
     update();
+    Q_EMIT brushColorChanged(color);
 }
 
 void ColorShape::setPenColor(ColorValue color) {

@@ -37,6 +37,8 @@ public:
 Q_SIGNALS:
     // A mouse button, whichever, was released over the swatch.
     void mouseUp(Qt::MouseButton button, const QPoint& pos);
+    // The fill changed, by whatever hand.
+    void brushColorChanged(huestrand::ColorValue color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

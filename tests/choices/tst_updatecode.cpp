@@ -338,7 +338,7 @@ void TestUpdateCode::escapeWaitsForEntities() {
     CodeSettings settings;
     settings.escape = true;
     if (useTemplate)
-        settings.templateText = QStringLiteral("#{hex}{text}");
+        settings.templateText.emplace(QStringLiteral("#{hex}{text}"));
     w.settings = settings;
     UpdateCode(w);
     QCOMPARE(w.codeText, std::optional<QString>(expected));

@@ -95,7 +95,7 @@ void TestCssColor::parse() {
 
 // Values of colorjs.io (toGamut with CSS's method, rounded to 8 bits), an
 // implementation by CSS Color 4's editors; the first of each group are the
-// specification's own examples of one colour written several ways.
+// standard's own examples of one colour written several ways.
 void TestCssColor::agreesWithAReference_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("expected");

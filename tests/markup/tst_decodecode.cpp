@@ -8,25 +8,14 @@
 #include "markup/MakeGradientCode.h"
 #include "unicode/GraphemeClusters.h"
 
+#include "DecodedRuns.h"
+
 #include <QRandomGenerator>
 #include <QTest>
 
 using namespace huestrand;
 
 namespace {
-
-QString hexOf(ColorValue c) {
-    return FormatWebColor(c).mid(1);
-}
-
-// Each run as "rrggbb:text".
-QStringList runsOf(const DecodeResult& r) {
-    QStringList runs;
-    for (const DecodedRun& run : r.runs)
-        runs << hexOf(run.color) + QLatin1Char(':') +
-                    QString::fromUtf8(r.text.mid(run.textBegin, run.textLength));
-    return runs;
-}
 
 // Random texts from pieces that stress the reader: markup characters and
 // whole tags and entities as text, line breaks, spaces, Cyrillic, combining
@@ -351,13 +340,12 @@ void TestDecodeCode::newOutputForms_data() {
     QTest::newRow("skip spaces in html")
         << QByteArray("<font color='#ff0000'>a</font> \r\n<font color='#00ff00'>b</font>")
         << QByteArray("a \r\nb") << QStringList{"ff0000:a", "00ff00:b"} << "html-sq";
-    QTest::newRow("merged runs with whole tags as text")
+    QTest::newRow("merged runs with whole tags, read as markup")
         << QByteArray("<font color=\"#ff0000\">a<b>c</b></font><font color=\"#00ff00\">&amp</font>")
-        << QByteArray("a<b>c</b>&amp") << QStringList{"ff0000:a<b>c</b>", "00ff00:&amp"}
-        << "html-dq";
+        << QByteArray("ac&") << QStringList{"ff0000:ac", "00ff00:&"} << "html-dq";
     QTest::newRow("merged bbcode")
-        << QByteArray("[color=#ff0000]a[b]c[/color][color=#00ff00]][/color]")
-        << QByteArray("a[b]c]") << QStringList{"ff0000:a[b]c", "00ff00:]"} << "bbcode";
+        << QByteArray("[color=#ff0000]a[x]c[/color][color=#00ff00]][/color]")
+        << QByteArray("a[x]c]") << QStringList{"ff0000:a[x]c", "00ff00:]"} << "bbcode";
 }
 
 void TestDecodeCode::newOutputForms() {
@@ -434,8 +422,8 @@ void TestDecodeCode::pastedForms_data() {
     QTest::newRow("entities")
         << QByteArray("<font color=red>&lt;&amp;&gt;&quot;&apos;&#39;&#65;&#x416;&#X17;"
                       "&nbsp;&mdash;&#0;&bogus; &amp & x</font>")
-        << QByteArray("<&>\"''A\xd0\x96\x17\xc2\xa0\xe2\x80\x94\xef\xbf\xbd&bogus; &amp & x")
-        << QStringList{"ff0000:<&>\"''A\xd0\x96\x17\xc2\xa0\xe2\x80\x94\xef\xbf\xbd&bogus; &amp & "
+        << QByteArray("<&>\"''A\xd0\x96\x17\xc2\xa0\xe2\x80\x94\xef\xbf\xbd&bogus; & & x")
+        << QStringList{"ff0000:<&>\"''A\xd0\x96\x17\xc2\xa0\xe2\x80\x94\xef\xbf\xbd&bogus; & & "
                        "x"}
         << "html";
     QTest::newRow("a lone < is text")
@@ -521,7 +509,8 @@ void TestDecodeCode::errors() {
 }
 
 // Garbage from markup-heavy bytes: either an error with a message, or runs
-// that lie in order inside the text, which never outgrows the code.
+// that lie in order inside the text, which outgrows the code by at most a
+// byte for five (the two references whose characters are longer).
 void TestDecodeCode::anyBytesDecodeToConsistentRuns() {
     static const char* const kPieces[] = {"<",
                                           ">",
@@ -577,7 +566,7 @@ void TestDecodeCode::anyBytesDecodeToConsistentRuns() {
             continue;
         }
         ++decoded;
-        QVERIFY(r->text.size() <= code.size());
+        QVERIFY(r->text.size() <= code.size() + code.size() / 5);
         qsizetype end = 0;
         for (const DecodedRun& run : r->runs) {
             QVERIFY(run.textBegin >= end);

@@ -457,7 +457,7 @@ void TestMakeGradientCode::rejectsOptions_data() {
     QTest::newRow("lone }") << int(CodeKind::Template) << "{text}}" << false << "\"}\"";
     QTest::newRow("escape with bbcode") << int(CodeKind::BBCode) << "" << true << "escaping";
     QTest::newRow("escape with ansi256") << int(CodeKind::Ansi256) << "" << true << "escaping";
-    QTest::newRow("kind past the list") << 7 << "" << false << "7";
+    QTest::newRow("kind past the list") << 99 << "" << false << "99";
 }
 
 void TestMakeGradientCode::rejectsOptions() {

@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -35,6 +36,8 @@ void Form1Fixture::init() {
     m_fontAnswers.clear();
     m_fontOpenedOn.clear();
     m_messages.clear();
+    m_answers.clear();
+    m_questions.clear();
 }
 
 void Form1Fixture::cleanup() {
@@ -66,6 +69,14 @@ void Form1Fixture::makeForm(bool show) {
     });
     m_form->setMessageBoxRunner([this](const QString& caption, const QString& text) {
         m_messages.push_back({caption, text});
+    });
+    m_form->setQuestionRunner([this](QMessageBox& box) {
+        m_questions.push_back(box.text());
+        if (m_answers.empty())
+            qFatal("question asked unexpectedly: %s", qPrintable(box.text()));
+        const bool yes = m_answers.front();
+        m_answers.pop_front();
+        return yes;
     });
     if (show) {
         m_form->show();

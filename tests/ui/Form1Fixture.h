@@ -77,6 +77,8 @@ protected:
     std::deque<FontAnswer> m_fontAnswers;
     QVector<QFont> m_fontOpenedOn;
     QVector<QPair<QString, QString>> m_messages; // caption, text
+    std::deque<bool> m_answers;                  // yes or no for the questions asked
+    QVector<QString> m_questions;
 
 private:
     teststore::StoreFixture m_store;

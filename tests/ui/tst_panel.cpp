@@ -10,6 +10,7 @@
 #include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
 #include "ui/GradientPanel.h"
+#include "ui/PresetBook.h"
 #include "ui/ReadBackDialog.h"
 #include "ui/Unit1.h"
 #include "widgets/ColorShape.h"
@@ -93,15 +94,18 @@ private Q_SLOTS:
     void stopButtonsFollowTheRow();
     void colourSpaceAndHue();
     void options();
+    void skipSpacesAlone();
     void lengthAndFitting();
     void lengthWordsAgreeWithTheirNumbers();
     void tooShortALimitSaysTheLeastInRightWords();
     void ownTemplate();
+    void longTemplateIsNeverCut();
     void badTemplateSaysSo_data();
     void badTemplateSaysSo();
     void presetRoundTrip();
     void builtInPresetsApply();
     void savedPresetIsTheChosenOne();
+    void replacingOrDeletingAsksFirst();
     void damagedPanelValues_data();
     void damagedPanelValues();
     void readBack_data();
@@ -419,6 +423,8 @@ void TestPanel::stopsAddMoveRecolourRemove() {
     // Recoloured through the shared dialog: red in the middle.
     m_colorAnswers.push_back(QColor(255, 0, 0));
     QTest::mouseClick(child<QPushButton>("StopColor"), Qt::LeftButton);
+    // The dialog opened on the stop's own colour.
+    QCOMPARE(m_colorOpenedOn.last(), QColor(0x7f, 0x7f, 0x7f));
     QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("c")), QStringLiteral("#ff0000"));
     QCOMPARE(m_form->colorDialogColor(), RgbColor(255, 0, 0));
 
@@ -552,6 +558,21 @@ void TestPanel::options() {
     QCOMPARE(panel()->preview()->toPlainText(), QStringLiteral("a <b> c"));
 }
 
+// Skipping spaces on its own, with the plain two colours in sRGB: still the
+// panel's code, not the window's two-colour code.
+void TestPanel::skipSpacesAlone() {
+    makePanelForm();
+    openPanel();
+    pickCombo("ColorSpace", QStringLiteral("srgb"));
+    typeAndTick(QStringLiteral("a b c"));
+    QCOMPARE(codeBox()->text().toUtf8(),
+             expectedCode(QStringLiteral("a b c"), colors::clBlack, colors::clWhite));
+    toggle(child<QCheckBox>("SkipSpaces"));
+    QCOMPARE(codeBox()->text().count(QStringLiteral("<span")), 3);
+    QVERIFY2(codeBox()->text().contains(QStringLiteral("</span> <span")),
+             qPrintable(codeBox()->text()));
+}
+
 void TestPanel::lengthAndFitting() {
     makePanelForm();
     openPanel();
@@ -682,6 +703,20 @@ void TestPanel::ownTemplate() {
     QCOMPARE(codeBox()->text(), QStringLiteral("<0,0,0>a<255,255,255>b"));
 }
 
+// A template longer than a line edit holds by default comes back whole, and
+// a change elsewhere in the panel writes it back whole.
+void TestPanel::longTemplateIsNeverCut() {
+    const QString pattern = QStringLiteral("{text}") + QString(40000, QLatin1Char('x'));
+    writeStore(QByteArrayLiteral("\"UseTemplate\"=dword:00000001\r\n\"CodeTemplate\"=\"") +
+               pattern.toUtf8() + QByteArrayLiteral("\"\r\n"));
+    makePanelForm();
+    QCOMPARE(m_messages.size(), 0);
+    QCOMPARE(child<QLineEdit>("CodeTemplate")->text().size(), pattern.size());
+    openPanel();
+    toggle(child<QCheckBox>("PreviewDark"));
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("CodeTemplate")).size(), pattern.size());
+}
+
 void TestPanel::badTemplateSaysSo_data() {
     QTest::addColumn<QString>("pattern");
     QTest::newRow("no text") << QStringLiteral("[{hex}]");
@@ -743,10 +778,11 @@ void TestPanel::presetRoundTrip() {
     QTest::mouseClick(child<QPushButton>("PresetApply"), Qt::LeftButton);
     QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), RgbColor(255, 0, 0));
     QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), colors::clWhite);
-    QCOMPARE(panel()->middleStops(), (QList<PanelStop>{{RgbColor(255, 127, 127), 50}}));
+    QCOMPARE(panel()->middleStops(), (QList<GradientStop>{{RgbColor(255, 127, 127), 50.0}}));
     QCOMPARE(child<QComboBox>("ColorSpace")->currentData().toString(), QStringLiteral("oklch"));
 
     // Deleting the first removes its value alone; the second keeps its number.
+    m_answers.push_back(true);
     QTest::mouseClick(child<QPushButton>("PresetDelete"), Qt::LeftButton);
     QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")), QStringLiteral("<none>"));
     QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")).section(QLatin1Char(' '), 0, 0),
@@ -760,7 +796,7 @@ void TestPanel::presetRoundTrip() {
 void TestPanel::builtInPresetsApply() {
     makePanelForm();
     openPanel();
-    const QList<GradientPreset> builtIn = TForm1::BuiltInPresets();
+    const QList<GradientPreset> builtIn = PresetBook::builtIn();
     QVERIFY(builtIn.size() >= 4);
     auto* presets = child<QComboBox>("PresetList");
     // Built-in presets cannot be deleted.
@@ -792,12 +828,13 @@ void TestPanel::savedPresetIsTheChosenOne() {
     QCOMPARE(presets->currentText(), QStringLiteral("Мой"));
     QCOMPARE(panel()->currentOwnPreset(), 0);
     QVERIFY(remove->isEnabled());
-    const QString builtInName = TForm1::BuiltInPresets().first().name;
+    const QString builtInName = PresetBook::builtIn().first().name;
     m_nameGiven = builtInName;
     QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
     QCOMPARE(presets->currentText(), builtInName);
     QCOMPARE(panel()->currentOwnPreset(), 1);
     QVERIFY(remove->isEnabled());
+    m_answers.push_back(true);
     QTest::mouseClick(remove, Qt::LeftButton);
     QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")).section(QLatin1String(" = "), 0, 0),
              QStringLiteral("Мой"));
@@ -805,9 +842,41 @@ void TestPanel::savedPresetIsTheChosenOne() {
     // Saved again under the same name: replaced, and chosen.
     presets->setCurrentIndex(0);
     m_nameGiven = QStringLiteral("Мой");
+    m_answers.push_back(true);
     QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
     QCOMPARE(panel()->currentOwnPreset(), 0);
-    QCOMPARE(presets->count(), TForm1::BuiltInPresets().size() + 2);
+    QCOMPARE(presets->count(), PresetBook::builtIn().size() + 2);
+}
+
+void TestPanel::replacingOrDeletingAsksFirst() {
+    writeStore(kPresetsHeader + "\"Preset1\"=\"Мой = #ff0000, #0000ff; oklab\"\r\n");
+    makePanelForm();
+    openPanel();
+    auto* presets = child<QComboBox>("PresetList");
+    presets->setCurrentIndex(presets->findText(QStringLiteral("Мой")));
+    // No: nothing changes.
+    m_answers = {false, false};
+    m_nameGiven = QStringLiteral("Мой");
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("PresetDelete"), Qt::LeftButton);
+    QCOMPARE(m_questions.size(), 2);
+    QVERIFY2(m_questions[0].contains(QStringLiteral("«Мой»")), qPrintable(m_questions[0]));
+    QVERIFY2(m_questions[1].contains(QStringLiteral("«Мой»")), qPrintable(m_questions[1]));
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")),
+             QStringLiteral("Мой = #ff0000, #0000ff; oklab"));
+    QVERIFY(presets->findText(QStringLiteral("Мой")) > 0);
+    // Yes: replaced, then deleted.
+    m_answers = {true, true};
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")),
+             QStringLiteral("Мой = #000000, #ffffff; srgb"));
+    QTest::mouseClick(child<QPushButton>("PresetDelete"), Qt::LeftButton);
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")), QStringLiteral("<none>"));
+    QCOMPARE(presets->findText(QStringLiteral("Мой")), -1);
+    // A new name asks nothing.
+    m_nameGiven = QStringLiteral("Новый");
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QCOMPARE(m_questions.size(), 4);
 }
 
 void TestPanel::damagedPanelValues_data() {
@@ -851,7 +920,7 @@ void TestPanel::damagedPanelValues() {
     QVERIFY(child<QCheckBox>("PreviewDark")->isChecked());
     const qsizetype separator = ownPresets > 0 ? 1 : 0;
     QCOMPARE(child<QComboBox>("PresetList")->count(),
-             TForm1::BuiltInPresets().size() + separator + ownPresets);
+             PresetBook::builtIn().size() + separator + ownPresets);
     // And the file is left as it was.
     QCOMPARE(testfiles::readAll(storePath()), file);
 }
@@ -913,12 +982,15 @@ void TestPanel::readBack() {
         QVERIFY(RedOf(begin) > 150 && BlueOf(begin) < 100);
         QVERIFY(BlueOf(end) > 150 && RedOf(end) < 100);
     }
-    // The kind read is the kind chosen, for those the window has.
+    // The kind read is the kind chosen, for those the window has, and so is
+    // the tag of HTML.
     if (kind <= int(CodeKind::BBCode))
         QCOMPARE(child<RadioGroup>("CodeType")->itemIndex(), kind);
+    if (kind <= int(CodeKind::HtmlUnquoted))
+        QCOMPARE(child<RadioGroup>("TagType")->itemIndex(), tag);
     // The green stop is found near the middle, whatever the kind.
     bool green = false;
-    for (const PanelStop& stop : panel()->middleStops())
+    for (const GradientStop& stop : panel()->middleStops())
         green = green || (GreenOf(stop.color) > 120 && RedOf(stop.color) < 60);
     QVERIFY(green);
     // And the code is made again from them.

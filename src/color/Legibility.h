@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "color/ColorValue.h"
+#include "color/ColorVision.h"
+
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+namespace huestrand {
+
+// How the colours are made readable on a page, or shown as someone sees them.
+struct LegibilityRule {
+    ColorValue page = colors::clWhite; // the colour the text is read on
+    std::optional<double> minContrast; // each colour below it moves to reach it
+    std::optional<ColorVision> vision; // then drawn as this vision sees it
+};
+
+// A colour as the rule draws it. A minContrast above BestContrastOn(page)
+// gives black or white, whichever reaches further.
+ColorValue ApplyLegibility(const LegibilityRule& rule, ColorValue color);
+
+// The same as a writer's per-run transform, remembering the colours it has
+// worked out: a gradient repeats its colours from run to run.
+std::function<ColorValue(ColorValue)> LegibilityTransform(const LegibilityRule& rule);
+
+// The figures of the colours drawn on a page.
+struct ContrastFigures {
+    qsizetype pieces = 0;      // colours counted
+    double minRatio = 0;       // the lowest WCAG ratio
+    qsizetype minRatioAt = -1; // which piece (from 0) has it
+    double minLc = 0;          // the Lc nearest 0, signed as APCA signs it
+    qsizetype below = 0;       // pieces under the threshold
+};
+
+// Counts the contrast of each piece drawn against the page.
+class ContrastTally {
+public:
+    ContrastTally(ColorValue page, double threshold);
+
+    void add(ColorValue drawn);
+    const ContrastFigures& figures() const { return m_figures; }
+
+private:
+    ColorValue m_page;
+    double m_threshold;
+    ContrastFigures m_figures;
+    std::optional<ColorValue> m_last; // pieces of one run come in a row
+    double m_lastRatio = 0, m_lastLc = 0;
+};
+
+} // namespace huestrand

@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "markup/DecodeCode.h"
+
+#include <QByteArrayView>
+
+#include <optional>
+
+namespace huestrand {
+
+// Readers of the game, chat, IRC, LaTeX and pango kinds, each strict: the
+// whole input must be code of that kind as the writer makes it, styles and
+// untagged white space included; anything else is nothing, for the other
+// readers to try.
+std::optional<DecodeResult> DecodeGameCode(QByteArrayView code); // mc-hex, mc-section, mc-ampersand
+std::optional<DecodeResult> DecodeMiniMessage(QByteArrayView code);
+std::optional<DecodeResult> DecodeMcJson(QByteArrayView code);
+std::optional<DecodeResult> DecodeDiscord(QByteArrayView code);
+std::optional<DecodeResult> DecodeIrc(QByteArrayView code);
+std::optional<DecodeResult> DecodeLatex(QByteArrayView code);
+std::optional<DecodeResult> DecodePango(QByteArrayView code);
+
+// The first of them that reads the code.
+std::optional<DecodeResult> DecodeTargetCode(QByteArrayView code);
+
+// Text added to a result: in a new run of a colour, in the run before, or
+// under no colour.
+void AddRunText(DecodeResult& result, QByteArrayView text, ColorValue color);
+void AddToLastRun(DecodeResult& result, QByteArrayView text);
+void AddPlainText(DecodeResult& result, QByteArrayView text);
+
+// Whether the text is white space only, as the writer leaves it untagged.
+bool IsAllWhiteSpace(QByteArrayView text);
+
+} // namespace huestrand

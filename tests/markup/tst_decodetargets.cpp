@@ -1,0 +1,150 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "markup/CodeWriter.h"
+#include "markup/DecodeCode.h"
+#include "markup/RunShape.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace huestrand;
+
+namespace {
+
+struct KindCase {
+    CodeKind kind;
+    DecodedKind decoded;
+    bool exactColors; // every run in its own colour, not a palette's
+    CodeStyles shown; // the styles the kind can show
+};
+constexpr CodeStyles kAll{true, true, true, true};
+const KindCase kCases[] = {
+    {CodeKind::McHex, DecodedKind::McHex, true, kAll},
+    {CodeKind::McSection, DecodedKind::McSection, true, kAll},
+    {CodeKind::McAmpersand, DecodedKind::McAmpersand, true, kAll},
+    {CodeKind::MiniMessage, DecodedKind::MiniMessage, true, kAll},
+    {CodeKind::McJson, DecodedKind::McJson, true, kAll},
+    {CodeKind::Discord, DecodedKind::Discord, false, CodeStyles{true, false, true, false}},
+    {CodeKind::Irc, DecodedKind::Irc, false, kAll},
+    {CodeKind::Latex, DecodedKind::Latex, true, kAll},
+    {CodeKind::Pango, DecodedKind::Pango, true, kAll},
+};
+
+// Clusters that test every kind's escaping and line handling.
+QByteArray randomText(QRandomGenerator& random) {
+    static const char* const pool[] = {
+        "a",        "Z",           " ",  "\t", "\n", "\r\n",      "<",
+        ">",        "&",           "\"", "'",  "\\", "{",         "}",
+        "[",        "]",           "*",  "%",  "_",  "#",         "^",
+        "~",        "$",           "|",  ",",  "1",  "x",         "§",
+        "/",        "``",          ":",  "Я",  "ё",  "e\xCC\x81", "\xF0\x9F\x91\x8D",
+        "\xC2\xA0", "\xE4\xB8\xAD"};
+    QByteArray text;
+    for (int i = 0, n = 2 + random.bounded(30); i < n; ++i)
+        text += pool[random.bounded(int(std::size(pool)))];
+    return text;
+}
+
+CodeStyles randomStyles(QRandomGenerator& random, CodeStyles shown) {
+    return CodeStyles{shown.bold && random.bounded(2) == 1, shown.italic && random.bounded(2) == 1,
+                      shown.underline && random.bounded(2) == 1,
+                      shown.strike && random.bounded(2) == 1};
+}
+
+} // namespace
+
+class TestDecodeTargets : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTrip_data();
+    void roundTrip();
+    void compactReadsItsStops();
+    void otherCodeIsNotTaken_data();
+    void otherCodeIsNotTaken();
+};
+
+void TestDecodeTargets::roundTrip_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kCases)); ++i)
+        QTest::newRow(CodeKindName(kCases[i].kind).toLatin1().constData()) << i;
+}
+
+void TestDecodeTargets::roundTrip() {
+    QFETCH(int, index);
+    const KindCase& c = kCases[index];
+    QRandomGenerator random(quint32(index) + 100);
+    for (int round = 0; round < 300; ++round) {
+        const QByteArray text = randomText(random);
+        const Gradient gradient = Gradient::TwoColor(ColorValue(random.generate() & 0xFFFFFF),
+                                                     ColorValue(random.generate() & 0xFFFFFF));
+        CodeOptions options;
+        options.kind = c.kind;
+        options.styles = randomStyles(random, c.shown);
+        options.skipSpaces = random.bounded(3) == 0;
+        if (random.bounded(3) == 0)
+            options.merge = 0.05;
+        const CodeResult written = MakeCode(text, gradient, options);
+        QCOMPARE(written.status, CodeWriter::Status::Ok);
+        if (written.code.isEmpty())
+            continue; // fewer than two characters take a colour
+        QString error;
+        const std::optional<DecodeResult> decoded = DecodeGradientCode(written.code, &error);
+        QVERIFY2(decoded,
+                 qPrintable(QStringLiteral("%1 on %2")
+                                .arg(error, QString::fromUtf8(written.code.toPercentEncoding()))));
+        QCOMPARE(decoded->text, text);
+        QCOMPARE(int(decoded->kind), int(c.decoded));
+        QCOMPARE(decoded->styles, options.styles);
+        if (options.skipSpaces)
+            continue; // white space between runs may read as the run's own
+        // The stops read back write the same code again.
+        const CodeResult rewritten = MakeCode(decoded->text, StopsForDecoded(*decoded), options);
+        // Merged runs' colours, and a palette's, need not lie on a gradient.
+        if (!options.merge && c.exactColors)
+            QCOMPARE(rewritten.code, written.code);
+    }
+}
+
+void TestDecodeTargets::compactReadsItsStops() {
+    CodeOptions options;
+    options.kind = CodeKind::MiniMessage;
+    options.compact = true;
+    options.styles.italic = true;
+    Gradient gradient;
+    gradient.stops = {{RgbColor(255, 85, 85), std::nullopt},
+                      {RgbColor(85, 85, 255), std::nullopt},
+                      {RgbColor(0, 0, 0), std::nullopt}};
+    const QByteArray code = MakeCode("a<b\\c d", gradient, options).code;
+    const std::optional<DecodeResult> decoded = DecodeGradientCode(code);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->text, QByteArray("a<b\\c d"));
+    QCOMPARE(int(decoded->kind), int(DecodedKind::MiniMessage));
+    QVERIFY(decoded->styles.italic && !decoded->styles.bold);
+    QCOMPARE(FormatStops(StopsForDecoded(*decoded)), QStringLiteral("#ff5555, #5555ff, #000000"));
+    QCOMPARE(MakeCode(decoded->text, StopsForDecoded(*decoded), options).code, code);
+}
+
+void TestDecodeTargets::otherCodeIsNotTaken_data() {
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<int>("kind");
+    // Code of the older kinds still reads as it did.
+    QTest::newRow("ansi 16 colours")
+        << QByteArray("\x1b[31mab\x1b[39m") << int(DecodedKind::Ansi256);
+    QTest::newRow("a fence round ansi")
+        << QByteArray("```\n\x1b[31mab\n```") << int(DecodedKind::Ansi256);
+    QTest::newRow("html") << QByteArray("<font color=red>a</font>b") << int(DecodedKind::Html);
+    QTest::newRow("bbcode") << QByteArray("[color=#ff0000]a[/color]") << int(DecodedKind::BBCode);
+}
+
+void TestDecodeTargets::otherCodeIsNotTaken() {
+    QFETCH(QByteArray, code);
+    QFETCH(int, kind);
+    const std::optional<DecodeResult> decoded = DecodeGradientCode(code);
+    QVERIFY(decoded);
+    QCOMPARE(int(decoded->kind), kind);
+}
+
+QTEST_GUILESS_MAIN(TestDecodeTargets)
+#include "tst_decodetargets.moc"
