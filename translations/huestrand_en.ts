@@ -638,6 +638,14 @@ If not, tell the author about the glitch</translation>
         <translation>The hue only falls</translation>
     </message>
     <message>
+        <source>%1 - строка чата игры</source>
+        <translation>%1 - game chat line</translation>
+    </message>
+    <message>
+        <source>%1 - сообщение в чате</source>
+        <translation>%1 - chat message</translation>
+    </message>
+    <message>
         <location filename="../src/ui/GradientPanel.cpp" line="112"/>
         <source>нет</source>
         <translation>none</translation>
@@ -740,8 +748,8 @@ If not, tell the author about the glitch</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="317"/>
-        <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
-        <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
+        <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
+        <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.cpp" line="323"/>
@@ -808,6 +816,97 @@ If not, tell the author about the glitch</translation>
         <location filename="../src/ui/Unit1.cpp" line="515"/>
         <source>Удалить набор «%1»?</source>
         <translation>Delete the set “%1”?</translation>
+    </message>
+</context>
+<context>
+    <name>huestrand::TargetChoices</name>
+    <message>
+        <source>Куда:</source>
+        <translation>Where:</translation>
+    </message>
+    <message>
+        <source>Куда пойдёт код</source>
+        <translation>Where the code goes</translation>
+    </message>
+    <message>
+        <source>Код для игры, чата, IRC, LaTeX или рабочего стола вместо выбранного слева</source>
+        <translation>Code for a game, chat, IRC, LaTeX or the desktop instead of the kind chosen on the left</translation>
+    </message>
+    <message>
+        <source>как выбрано слева</source>
+        <translation>as chosen on the left</translation>
+    </message>
+    <message>
+        <source>игра: &amp;#rrggbb (плагины)</source>
+        <translation>game: &amp;#rrggbb (plugins)</translation>
+    </message>
+    <message>
+        <source>игра: §x§r§r… (сервер)</source>
+        <translation>game: §x§r§r… (server)</translation>
+    </message>
+    <message>
+        <source>игра: &amp;x&amp;r&amp;r… (файлы настроек)</source>
+        <translation>game: &amp;x&amp;r&amp;r… (config files)</translation>
+    </message>
+    <message>
+        <source>игра: MiniMessage</source>
+        <translation>game: MiniMessage</translation>
+    </message>
+    <message>
+        <source>игра: MiniMessage, одним тегом</source>
+        <translation>game: MiniMessage, one tag</translation>
+    </message>
+    <message>
+        <source>игра: JSON (команды, книги, таблички)</source>
+        <translation>game: JSON (commands, books, signs)</translation>
+    </message>
+    <message>
+        <source>чат: блок ansi, 8 цветов</source>
+        <translation>chat: ansi block, 8 colours</translation>
+    </message>
+    <message>
+        <source>IRC, 16 цветов</source>
+        <translation>IRC, 16 colours</translation>
+    </message>
+    <message>
+        <source>LaTeX (xcolor)</source>
+        <translation>LaTeX (xcolor)</translation>
+    </message>
+    <message>
+        <source>Pango (панели, уведомления)</source>
+        <translation>Pango (panels, notifications)</translation>
+    </message>
+    <message>
+        <source>Ж</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Жирный</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>К</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>Курсив</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Ч</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Подчёркнутый</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>З</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Зачёркнутый</source>
+        <translation>Strikethrough</translation>
     </message>
 </context>
 </TS>
