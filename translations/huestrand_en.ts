@@ -14,7 +14,7 @@
     <message>
         <location filename="../src/ui/Unit1.ui" line="39"/>
         <source>Цвета:</source>
-        <translation>Hues:</translation>
+        <translation>Colours:</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.ui" line="52"/>
@@ -39,17 +39,17 @@
     <message>
         <location filename="../src/ui/Unit1.ui" line="122"/>
         <source>Заполучить цвет:</source>
-        <translation>Take the colour:</translation>
+        <translation>Take the colour of:</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.ui" line="134"/>
         <source>начала</source>
-        <translation>of begin</translation>
+        <translation>begin</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.ui" line="150"/>
         <source>конца</source>
-        <translation>of end</translation>
+        <translation>end</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.ui" line="174"/>
@@ -321,7 +321,7 @@
     <message>
         <location filename="../src/ui/GradientPanel.ui" line="390"/>
         <source>Уложить</source>
-        <translation>Fit</translation>
+        <translation>Fit to limit</translation>
     </message>
     <message>
         <location filename="../src/ui/GradientPanel.ui" line="393"/>
@@ -538,154 +538,179 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::GradientPanel</name>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="83"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="78"/>
+        <source>Предел длины</source>
+        <translation>Length limit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="114"/>
         <source>sRGB (по каналам)</source>
         <translation>sRGB (channel by channel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="84"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="115"/>
         <source>Каждый канал по прямой от цвета к цвету: середина темнее и серее</source>
         <translation>Each channel in a straight line from colour to colour: the middle comes out darker and greyer</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="85"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="116"/>
         <source>Линейный RGB</source>
         <translation>Linear RGB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="85"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="116"/>
         <source>Смешивание света: середина светлее</source>
         <translation>Mixing light: a brighter middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="86"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="117"/>
         <source>OKLab</source>
         <translation>OKLab</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="86"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="117"/>
         <source>Ровная на глаз яркость, без серой середины</source>
         <translation>Even lightness to the eye, no grey middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="87"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="118"/>
         <source>OKLCh (по кругу)</source>
         <translation>OKLCh (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="87"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="118"/>
         <source>Через оттенки радуги, ровная яркость</source>
         <translation>Through the rainbow hues, even lightness</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="88"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="119"/>
         <source>HSL (по кругу)</source>
         <translation>HSL (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="88"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="119"/>
         <source>Через оттенки радуги, как в редакторах</source>
         <translation>Through the rainbow hues, as in editors</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="89"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="120"/>
         <source>HSV (по кругу)</source>
         <translation>HSV (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="89"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="120"/>
         <source>Через оттенки радуги, яркие цвета</source>
         <translation>Through the rainbow hues, vivid colours</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="100"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="131"/>
         <source>короткий путь</source>
         <translation>shorter way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="100"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="131"/>
         <source>Меньшей дугой круга оттенков</source>
         <translation>Along the smaller arc of the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="101"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="132"/>
         <source>длинный путь</source>
         <translation>longer way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="102"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="133"/>
         <source>Большей дугой, через все остальные оттенки</source>
         <translation>Along the larger arc, through all other hues</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="103"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="134"/>
         <source>по возрастанию</source>
         <translation>increasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="103"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="134"/>
         <source>Оттенок только растёт</source>
         <translation>The hue only grows</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="104"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="135"/>
         <source>по убыванию</source>
         <translation>decreasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="104"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="135"/>
         <source>Оттенок только убывает</source>
         <translation>The hue only falls</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="112"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="143"/>
         <source>нет</source>
         <translation>none</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="289"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="328"/>
         <source>начало</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="291"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="330"/>
         <source>конец</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="422"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="461"/>
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="429"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="466"/>
+        <source>Показана вся надпись</source>
+        <translation>The whole text is shown</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="471"/>
         <source>знаков: %1, байт: %2</source>
         <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="436"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="472"/>
+        <source>Длина кода: %1</source>
+        <translation>Code length: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="482"/>
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="438"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="484"/>
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="440"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="486"/>
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="441"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="487"/>
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="449"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="509"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="511"/>
+        <source>Код длиннее предела на %1 зн.</source>
+        <translation>The code is %1 characters over the limit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="520"/>
+        <source>Отклонение цветов</source>
+        <translation>Colour error</translation>
     </message>
 </context>
 <context>
@@ -709,103 +734,103 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TForm1</name>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="96"/>
+        <location filename="../src/ui/Unit1.cpp" line="97"/>
         <source>HTML (с кавычками &quot;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &quot; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="97"/>
+        <location filename="../src/ui/Unit1.cpp" line="98"/>
         <source>HTML (с кавычками &apos;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &apos; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="98"/>
+        <location filename="../src/ui/Unit1.cpp" line="99"/>
         <source>HTML (без кавычек) - для веб-сайтов, блогов</source>
         <translation>HTML (no quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="99"/>
+        <location filename="../src/ui/Unit1.cpp" line="100"/>
         <source>BB-код - для форумов, гостевых книг</source>
         <translation>BB-code - for forums, guest books</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="100"/>
+        <location filename="../src/ui/Unit1.cpp" line="101"/>
         <source>font (старый)</source>
         <translation>font (old)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="100"/>
+        <location filename="../src/ui/Unit1.cpp" line="101"/>
         <source>span (рекоменд.)</source>
         <translation>span (recommended)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="317"/>
+        <location filename="../src/ui/Unit1.cpp" line="339"/>
         <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
         <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="323"/>
+        <location filename="../src/ui/Unit1.cpp" line="345"/>
         <source>Не уложить: наименьшая возможная длина кода - %1</source>
         <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="357"/>
+        <location filename="../src/ui/Unit1.cpp" line="379"/>
         <source>« &amp;Градиент</source>
         <translation>« &amp;Gradient</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="357"/>
+        <location filename="../src/ui/Unit1.cpp" line="379"/>
         <source>&amp;Градиент »</source>
         <translation>&amp;Gradient »</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="358"/>
+        <location filename="../src/ui/Unit1.cpp" line="380"/>
         <source>Скрыть панель градиента</source>
         <translation>Hide the gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="359"/>
+        <location filename="../src/ui/Unit1.cpp" line="381"/>
         <source>Опорные цвета, просмотр, длина кода и наборы цветов</source>
         <translation>Colour stops, preview, code length and presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="360"/>
+        <location filename="../src/ui/Unit1.cpp" line="382"/>
         <source>Панель градиента</source>
         <translation>Gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="433"/>
+        <location filename="../src/ui/Unit1.cpp" line="455"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="434"/>
+        <location filename="../src/ui/Unit1.cpp" line="456"/>
         <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
         <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="490"/>
-        <location filename="../src/ui/Unit1.cpp" line="498"/>
+        <location filename="../src/ui/Unit1.cpp" line="512"/>
+        <location filename="../src/ui/Unit1.cpp" line="520"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="491"/>
+        <location filename="../src/ui/Unit1.cpp" line="513"/>
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="499"/>
+        <location filename="../src/ui/Unit1.cpp" line="521"/>
         <source>Набор «%1» уже есть. Заменить его нынешними цветами?</source>
         <translation>There is already a set called “%1”. Replace it with the current colours?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="514"/>
+        <location filename="../src/ui/Unit1.cpp" line="536"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="515"/>
+        <location filename="../src/ui/Unit1.cpp" line="537"/>
         <source>Удалить набор «%1»?</source>
         <translation>Delete the set “%1”?</translation>
     </message>

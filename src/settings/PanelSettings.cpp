@@ -23,6 +23,7 @@ const QString kFitToLimit = QStringLiteral("FitToLimit");
 const QString kUseTemplate = QStringLiteral("UseTemplate");
 const QString kCodeTemplate = QStringLiteral("CodeTemplate");
 const QString kDarkPreview = QStringLiteral("DarkPreview");
+const QString kMiddleStops = QStringLiteral("MiddleStops");
 
 // A name never holds the separator, so the first one splits the value.
 const QString kPresetSeparator = QStringLiteral(" = ");
@@ -117,6 +118,8 @@ bool readPanel(RegistryStore& reg, PendingPanelSettings& p) {
     readBool(reg, kUseTemplate, p.useTemplate, damaged);
     readString(reg, kCodeTemplate, p.codeTemplate, damaged, any);
     readBool(reg, kDarkPreview, p.darkPreview, damaged);
+    readString(reg, kMiddleStops, p.middleStops, damaged,
+               [](const QString& t) { return ParseMiddleStops(t).has_value(); });
     return damaged;
 }
 
@@ -227,6 +230,7 @@ bool SavePanelSettings(RegistryStore& registry, const PanelSettings& p) {
         registry.writeBool(kUseTemplate, p.useTemplate);
         registry.writeString(kCodeTemplate, p.codeTemplate);
         registry.writeBool(kDarkPreview, p.darkPreview);
+        registry.writeString(kMiddleStops, p.middleStops);
         registry.closeKey();
     } catch (const std::exception&) {
         closeQuietly(registry);
@@ -284,6 +288,24 @@ void ApplyPendingPanel(const PendingPanelSettings& p, PanelSettings& panel) {
     panel.useTemplate = p.useTemplate.value_or(panel.useTemplate);
     panel.codeTemplate = p.codeTemplate.value_or(panel.codeTemplate);
     panel.darkPreview = p.darkPreview.value_or(panel.darkPreview);
+    panel.middleStops = p.middleStops.value_or(panel.middleStops);
+}
+
+QString FormatMiddleStops(const QList<GradientStop>& stops) {
+    Gradient middle;
+    middle.stops = stops;
+    return FormatStops(middle);
+}
+
+std::optional<QList<GradientStop>> ParseMiddleStops(QStringView text) {
+    if (text.trimmed().isEmpty())
+        return QList<GradientStop>();
+    // Stand-ins for the two ends let the one stops parser read the list.
+    const std::optional<Gradient> whole =
+        ParseStops(QStringLiteral("#000000, ") + text.toString() + QStringLiteral(", #000000"));
+    if (!whole)
+        return std::nullopt;
+    return whole->stops.mid(1, whole->stops.size() - 2);
 }
 
 } // namespace huestrand

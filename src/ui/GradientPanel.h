@@ -67,6 +67,10 @@ public:
     void showColorError(double error);
     // A fault in the options (a bad template, a limit too short), in words.
     void showCodeProblem(const QString& text);
+    // Whether the code shown is marked as longer than the limit.
+    bool overLimitShown() const;
+    // Whether escaping means anything for the code chosen.
+    void setEscapeCounts(bool counts);
 
     void setPresets(const QList<GradientPreset>& builtIn, const QList<GradientPreset>& own);
     // Index into the own list of the chosen preset, or -1 for a built-in one
@@ -107,6 +111,8 @@ private:
     void noteShown(qsizetype shown, qsizetype total);
 
     void fillChoices();
+    void fitStopListRows();
+    void showMessage();
     void connectControls();
     void setSpace(ColorSpace space, HueDirection hue);
     int lastRow() const { return int(m_gradient.stops.size()) - 1; }
@@ -114,6 +120,9 @@ private:
     std::unique_ptr<::Ui::GradientPanel> ui;
     Gradient m_gradient = Gradient::TwoColor(colors::clBlack, colors::clWhite);
     int m_builtInCount = 0;
+    QString m_problem;
+    double m_colorError = -1;
+    qsizetype m_overLimit = 0; // characters past the limit, with fitting off
     bool m_updating = false;
 };
 
