@@ -538,179 +538,189 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::GradientPanel</name>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="78"/>
-        <source>Предел длины</source>
-        <translation>Length limit</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="114"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="121"/>
         <source>sRGB (по каналам)</source>
         <translation>sRGB (channel by channel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="115"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="122"/>
         <source>Каждый канал по прямой от цвета к цвету: середина темнее и серее</source>
         <translation>Each channel in a straight line from colour to colour: the middle comes out darker and greyer</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="116"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="123"/>
         <source>Линейный RGB</source>
         <translation>Linear RGB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="116"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="123"/>
         <source>Смешивание света: середина светлее</source>
         <translation>Mixing light: a brighter middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="117"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
         <source>OKLab</source>
         <translation>OKLab</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="117"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
         <source>Ровная на глаз яркость, без серой середины</source>
         <translation>Even lightness to the eye, no grey middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="118"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
         <source>OKLCh (по кругу)</source>
         <translation>OKLCh (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="118"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
         <source>Через оттенки радуги, ровная яркость</source>
         <translation>Through the rainbow hues, even lightness</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="119"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
         <source>HSL (по кругу)</source>
         <translation>HSL (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="119"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
         <source>Через оттенки радуги, как в редакторах</source>
         <translation>Through the rainbow hues, as in editors</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="120"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
         <source>HSV (по кругу)</source>
         <translation>HSV (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="120"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
         <source>Через оттенки радуги, яркие цвета</source>
         <translation>Through the rainbow hues, vivid colours</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="131"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="138"/>
         <source>короткий путь</source>
         <translation>shorter way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="131"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="138"/>
         <source>Меньшей дугой круга оттенков</source>
         <translation>Along the smaller arc of the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="132"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="139"/>
         <source>длинный путь</source>
         <translation>longer way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="133"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="140"/>
         <source>Большей дугой, через все остальные оттенки</source>
         <translation>Along the larger arc, through all other hues</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="134"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
         <source>по возрастанию</source>
         <translation>increasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="134"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
         <source>Оттенок только растёт</source>
         <translation>The hue only grows</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="135"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
         <source>по убыванию</source>
         <translation>decreasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="135"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
         <source>Оттенок только убывает</source>
         <translation>The hue only falls</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="143"/>
-        <source>нет</source>
-        <translation>none</translation>
+        <location filename="../src/ui/GradientPanel.cpp" line="153"/>
+        <source>%1 - строка чата игры</source>
+        <translation>%1 - game chat line</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="328"/>
-        <source>начало</source>
-        <translation>begin</translation>
+        <location filename="../src/ui/GradientPanel.cpp" line="155"/>
+        <source>%1 - сообщение в чате</source>
+        <translation>%1 - chat message</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="330"/>
-        <source>конец</source>
-        <translation>end</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="461"/>
-        <source>показано начало: %1 из %2 КБ</source>
-        <translation>beginning shown: %1 of %2 KB</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="466"/>
-        <source>Показана вся надпись</source>
-        <translation>The whole text is shown</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="471"/>
-        <source>знаков: %1, байт: %2</source>
-        <translation>characters: %1, bytes: %2</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="472"/>
-        <source>Длина кода: %1</source>
-        <translation>Code length: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="482"/>
-        <source>незаметно</source>
-        <translation>unnoticeable</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="484"/>
-        <source>едва заметно</source>
-        <translation>barely noticeable</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="486"/>
-        <source>заметно</source>
-        <translation>noticeable</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="487"/>
-        <source>сильно заметно</source>
-        <translation>clearly noticeable</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="509"/>
-        <source>Отличие цветов: %1</source>
-        <translation>Colour difference: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="511"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="584"/>
         <source>Код длиннее предела на %1 зн.</source>
         <translation>The code is %1 characters over the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="520"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="593"/>
         <source>Отклонение цветов</source>
         <translation>Colour error</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="150"/>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="83"/>
+        <source>Предел длины</source>
+        <translation>Length limit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="350"/>
+        <source>начало</source>
+        <translation>begin</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="352"/>
+        <source>конец</source>
+        <translation>end</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="534"/>
+        <source>показано начало: %1 из %2 КБ</source>
+        <translation>beginning shown: %1 of %2 KB</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="539"/>
+        <source>Показана вся надпись</source>
+        <translation>The whole text is shown</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="544"/>
+        <source>знаков: %1, байт: %2</source>
+        <translation>characters: %1, bytes: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="545"/>
+        <source>Длина кода: %1</source>
+        <translation>Code length: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="555"/>
+        <source>незаметно</source>
+        <translation>unnoticeable</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="557"/>
+        <source>едва заметно</source>
+        <translation>barely noticeable</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="559"/>
+        <source>заметно</source>
+        <translation>noticeable</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="560"/>
+        <source>сильно заметно</source>
+        <translation>clearly noticeable</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="582"/>
+        <source>Отличие цветов: %1</source>
+        <translation>Colour difference: %1</translation>
     </message>
 </context>
 <context>
@@ -734,105 +744,218 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TForm1</name>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="97"/>
+        <location filename="../src/ui/Unit1.cpp" line="98"/>
         <source>HTML (с кавычками &quot;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &quot; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="98"/>
+        <location filename="../src/ui/Unit1.cpp" line="99"/>
         <source>HTML (с кавычками &apos;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &apos; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="99"/>
+        <location filename="../src/ui/Unit1.cpp" line="100"/>
         <source>HTML (без кавычек) - для веб-сайтов, блогов</source>
         <translation>HTML (no quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="100"/>
+        <location filename="../src/ui/Unit1.cpp" line="101"/>
         <source>BB-код - для форумов, гостевых книг</source>
         <translation>BB-code - for forums, guest books</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="101"/>
+        <location filename="../src/ui/Unit1.cpp" line="102"/>
         <source>font (старый)</source>
         <translation>font (old)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="101"/>
+        <location filename="../src/ui/Unit1.cpp" line="102"/>
         <source>span (рекоменд.)</source>
         <translation>span (recommended)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="339"/>
-        <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
-        <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
+        <location filename="../src/ui/Unit1.cpp" line="345"/>
+        <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
+        <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="345"/>
+        <location filename="../src/ui/Unit1.cpp" line="351"/>
         <source>Не уложить: наименьшая возможная длина кода - %1</source>
         <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="379"/>
+        <location filename="../src/ui/Unit1.cpp" line="385"/>
         <source>« &amp;Градиент</source>
         <translation>« &amp;Gradient</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="379"/>
+        <location filename="../src/ui/Unit1.cpp" line="385"/>
         <source>&amp;Градиент »</source>
         <translation>&amp;Gradient »</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="380"/>
+        <location filename="../src/ui/Unit1.cpp" line="386"/>
         <source>Скрыть панель градиента</source>
         <translation>Hide the gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="381"/>
+        <location filename="../src/ui/Unit1.cpp" line="387"/>
         <source>Опорные цвета, просмотр, длина кода и наборы цветов</source>
         <translation>Colour stops, preview, code length and presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="382"/>
+        <location filename="../src/ui/Unit1.cpp" line="388"/>
         <source>Панель градиента</source>
         <translation>Gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="455"/>
+        <location filename="../src/ui/Unit1.cpp" line="461"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="456"/>
+        <location filename="../src/ui/Unit1.cpp" line="462"/>
         <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
         <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="512"/>
-        <location filename="../src/ui/Unit1.cpp" line="520"/>
+        <location filename="../src/ui/Unit1.cpp" line="518"/>
+        <location filename="../src/ui/Unit1.cpp" line="526"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="513"/>
+        <location filename="../src/ui/Unit1.cpp" line="519"/>
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="521"/>
+        <location filename="../src/ui/Unit1.cpp" line="527"/>
         <source>Набор «%1» уже есть. Заменить его нынешними цветами?</source>
         <translation>There is already a set called “%1”. Replace it with the current colours?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="536"/>
+        <location filename="../src/ui/Unit1.cpp" line="542"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="537"/>
+        <location filename="../src/ui/Unit1.cpp" line="543"/>
         <source>Удалить набор «%1»?</source>
         <translation>Delete the set “%1”?</translation>
+    </message>
+</context>
+<context>
+    <name>huestrand::TargetChoices</name>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="41"/>
+        <source>Куда:</source>
+        <translation>Where:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="44"/>
+        <source>Куда пойдёт код</source>
+        <translation>Where the code goes</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="45"/>
+        <source>Код для игры, чата, IRC, LaTeX или рабочего стола вместо выбранного слева</source>
+        <translation>Code for a game, chat, IRC, LaTeX or the desktop instead of the kind chosen on the left</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="55"/>
+        <source>как выбрано слева</source>
+        <translation>as chosen on the left</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="56"/>
+        <source>игра: &amp;#rrggbb (плагины)</source>
+        <translation>game: &amp;#rrggbb (plugins)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="57"/>
+        <source>игра: §x§r§r… (сервер)</source>
+        <translation>game: §x§r§r… (server)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="58"/>
+        <source>игра: &amp;x&amp;r&amp;r… (файлы настроек)</source>
+        <translation>game: &amp;x&amp;r&amp;r… (config files)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="59"/>
+        <source>игра: MiniMessage</source>
+        <translation>game: MiniMessage</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="60"/>
+        <source>игра: MiniMessage, одним тегом</source>
+        <translation>game: MiniMessage, one tag</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="61"/>
+        <source>игра: JSON (команды, книги, таблички)</source>
+        <translation>game: JSON (commands, books, signs)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="62"/>
+        <source>чат: блок ansi, 8 цветов</source>
+        <translation>chat: ansi block, 8 colours</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="63"/>
+        <source>IRC, 16 цветов</source>
+        <translation>IRC, 16 colours</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="64"/>
+        <source>LaTeX (xcolor)</source>
+        <translation>LaTeX (xcolor)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="65"/>
+        <source>Pango (панели, уведомления)</source>
+        <translation>Pango (panels, notifications)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="72"/>
+        <source>Ж</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="72"/>
+        <source>Жирный</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="74"/>
+        <source>К</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="74"/>
+        <source>Курсив</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="75"/>
+        <source>Ч</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="75"/>
+        <source>Подчёркнутый</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="77"/>
+        <source>З</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="77"/>
+        <source>Зачёркнутый</source>
+        <translation>Strikethrough</translation>
     </message>
 </context>
 </TS>

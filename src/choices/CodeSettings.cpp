@@ -14,7 +14,7 @@
 namespace huestrand {
 
 bool TakesEntities(const CodeSettings& settings) {
-    return settings.templateText || TakesHtmlEscape(settings.kind);
+    return settings.templateText || TakesHtmlEscape(settings.target.value_or(settings.kind));
 }
 
 bool HasTagChoice(CodeKind kind) {
@@ -25,7 +25,7 @@ bool HasTagChoice(CodeKind kind) {
 CodeRequest MakeCodeRequest(const CodeSettings& settings) {
     CodeRequest request{settings.gradient, CodeOptions{}, LegibilityRule{}};
     CodeOptions& options = request.options;
-    options.kind = settings.kind;
+    options.kind = settings.target.value_or(settings.kind);
     options.tag = settings.tag;
     if (settings.templateText) {
         options.kind = CodeKind::Template;
@@ -63,7 +63,8 @@ std::optional<double> UnreachableContrast(const CodeSettings& settings) {
 
 namespace {
 
-CodeReport writeText(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink) {
+CodeReport writeText(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
+                     const TextScan* scan = nullptr) {
     CodeReport report;
     CodeOptions options = request.options;
     // The contrast counts what a reader sees: white space has no ink.
@@ -83,7 +84,7 @@ CodeReport writeText(QByteArrayView utf8Text, const CodeRequest& request, const 
         };
     }
     // One plain piece a character takes the writer's fast path by itself.
-    CodeWriter writer(utf8Text, request.gradient, options);
+    CodeWriter writer(utf8Text, request.gradient, options, scan);
     report.status = writer.status();
     switch (report.status) {
     case CodeWriter::Status::BadOptions:
@@ -115,9 +116,10 @@ CodeReport writeText(QByteArrayView utf8Text, const CodeRequest& request, const 
 
 } // namespace
 
-CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink) {
+CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
+                     const TextScan* scan) {
     if (!HasTerminalEscapes(utf8Text))
-        return writeText(utf8Text, request, sink);
+        return writeText(utf8Text, request, sink, scan);
     // The text's own escape sequences take no place in the gradient: the
     // terminal kinds put them back where they were, the markup leaves them out.
     const EscapedText escaped = SplitTerminalEscapes(utf8Text);

@@ -10,6 +10,7 @@
 #include "cli/LegibilityFigures.h"
 #include "color/WebColor.h"
 #include "markup/DecodeCode.h"
+#include "unicode/GraphemeClusters.h"
 #include "unicode/Utf8.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <cmath>
+#include <optional>
 
 namespace huestrand {
 namespace {
@@ -97,13 +99,19 @@ struct Text {
     QByteArray bytes;
     QByteArray lineEnd;
     QString source; // where it came from, for a message
+    // For code, the one pass that checks the bytes also counts what the
+    // writer needs.
+    std::optional<TextScan> scan;
 };
 
 // The text, from the arguments, a file or standard input; a status on failure.
-int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& text) {
+int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& text,
+             bool scan = false) {
     if (settings.fromArguments) {
         text.bytes = settings.words.toUtf8();
         text.lineEnd = "\n";
+        if (scan)
+            text.scan = ScanText(text.bytes);
         return CliSuccess;
     }
     QFile file;
@@ -125,9 +133,16 @@ int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& t
         return CliOutputFailed;
     }
     text.bytes = std::move(*data);
+    // A final line break is the text's line end, not a character of it.
+    const qsizetype end = text.bytes.endsWith("\r\n") ? 2 : text.bytes.endsWith('\n') ? 1 : 0;
+    text.lineEnd = text.bytes.right(end);
+    text.bytes.chop(end);
     // Qt's validator is the fast one; ours only finds the offset to name.
-    const qsizetype bad =
-        QByteArrayView(text.bytes).isValidUtf8() ? -1 : FindInvalidUtf8(text.bytes);
+    if (scan)
+        text.scan = ScanText(text.bytes);
+    const qsizetype bad = text.scan                                  ? text.scan->firstInvalid
+                          : QByteArrayView(text.bytes).isValidUtf8() ? -1
+                                                                     : FindInvalidUtf8(text.bytes);
     if (bad >= 0) {
         report(err, CliWords::tr("%1 is not valid UTF-8 (byte 0x%2 at offset %3)")
                         .arg(name)
@@ -135,10 +150,6 @@ int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& t
                         .arg(bad));
         return CliBadInput;
     }
-    // A final line break is the text's line end, not a character of it.
-    const qsizetype end = text.bytes.endsWith("\r\n") ? 2 : text.bytes.endsWith('\n') ? 1 : 0;
-    text.lineEnd = text.bytes.right(end);
-    text.bytes.chop(end);
     return CliSuccess;
 }
 
@@ -151,10 +162,10 @@ int writeRequest(const CliSettings& settings, const Text& text, QIODevice& out, 
                         .arg(std::floor(*best * 100) / 100, 0, 'f', 2));
         return CliTooLong;
     }
-    const CodeReport written =
-        WriteCode(text.bytes, MakeCodeRequest(settings.code), [&out](QByteArrayView chunk) {
-            return writeAll(out, chunk.data(), chunk.size());
-        });
+    const CodeReport written = WriteCode(
+        text.bytes, MakeCodeRequest(settings.code),
+        [&out](QByteArrayView chunk) { return writeAll(out, chunk.data(), chunk.size()); },
+        text.scan ? &*text.scan : nullptr);
     switch (written.status) {
     case CodeWriter::Status::Ok:
         break;
@@ -190,7 +201,7 @@ int writeRequest(const CliSettings& settings, const Text& text, QIODevice& out, 
 
 int writeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {
     Text text;
-    if (const int status = readText(settings, in, err, text); status != CliSuccess)
+    if (const int status = readText(settings, in, err, text, true); status != CliSuccess)
         return status;
     if (!settings.lineEnd)
         text.lineEnd.clear();

@@ -7,6 +7,8 @@
 
 #include "gradient/Gradient.h"
 #include "markup/DecodeCode.h"
+#include "ui/TargetChoices.h"
+#include "unicode/GraphemeClusters.h"
 #include "widgets/SystemColors.h"
 
 #include <QCheckBox>
@@ -39,6 +41,9 @@ namespace {
 
 // The limits forums and chats commonly set on a post, in characters.
 constexpr int kCommonLimits[] = {255, 500, 1000, 2000, 5000, 10000, 65535};
+// The game's chat line and a chat message, named in the list.
+constexpr int kGameChatLimit = 256;
+constexpr int kChatMessageLimit = 2000;
 // The list shows a six-stop gradient whole, like the longest built-in one.
 constexpr int kStopRowsShown = 6;
 // The longest message (a bad template) takes three lines.
@@ -82,6 +87,8 @@ GradientPanel::GradientPanel(QWidget* parent)
                                    2 * ui->ColorError->frameWidth() + 2 * ui->ColorError->margin());
     // A stored template is never cut to the line edit's default limit.
     ui->CodeTemplate->setMaxLength(std::numeric_limits<int>::max());
+    m_targets = new TargetChoices(ui->MixBox);
+    ui->MixLayout->addWidget(m_targets, ui->MixLayout->rowCount(), 0, 1, 2);
     fillChoices();
     connectControls();
     updateHueEnabled();
@@ -141,8 +148,14 @@ void GradientPanel::fillChoices() {
     // "20" must stay 20, not complete to 2000.
     ui->LengthLimit->setCompleter(nullptr);
     ui->LengthLimit->addItem(tr("нет"), 0);
-    for (int limit : kCommonLimits)
-        ui->LengthLimit->addItem(QString::number(limit), limit);
+    for (int limit : kCommonLimits) {
+        if (limit > kGameChatLimit && ui->LengthLimit->findData(kGameChatLimit) < 0)
+            ui->LengthLimit->addItem(tr("%1 - строка чата игры").arg(kGameChatLimit),
+                                     kGameChatLimit);
+        ui->LengthLimit->addItem(limit == kChatMessageLimit ? tr("%1 - сообщение в чате").arg(limit)
+                                                            : QString::number(limit),
+                                 limit);
+    }
     ui->LengthLimit->lineEdit()->setValidator(new QIntValidator(0, 100000000, ui->LengthLimit));
 }
 
@@ -164,8 +177,13 @@ void GradientPanel::connectControls() {
     connect(ui->HueDirection, &QComboBox::activated, this, spaceEdited);
     connect(ui->SkipSpaces, &QCheckBox::toggled, this, edited);
     connect(ui->EscapeHtml, &QCheckBox::toggled, this, edited);
+    connect(m_targets, &TargetChoices::changed, this, [this] {
+        if (!m_updating)
+            Q_EMIT codeOptionsChanged();
+    });
     connect(ui->UseTemplate, &QCheckBox::toggled, this, [this, edited] {
         ui->CodeTemplate->setEnabled(ui->UseTemplate->isChecked());
+        m_targets->setTemplateUsed(ui->UseTemplate->isChecked());
         edited();
     });
 
@@ -212,7 +230,10 @@ PanelSettings GradientPanel::settings() const {
     s.skipSpaces = ui->SkipSpaces->isChecked();
     s.escapeHtml = ui->EscapeHtml->isChecked();
     bool ok = false;
-    const int typed = ui->LengthLimit->currentText().toInt(&ok);
+    // A named limit is its item's number; anything else, the number typed.
+    const int item = ui->LengthLimit->findText(ui->LengthLimit->currentText());
+    const int typed = item >= 0 ? ui->LengthLimit->itemData(item).toInt(&ok)
+                                : ui->LengthLimit->currentText().toInt(&ok);
     s.lengthLimit = ok ? std::max(0, typed) : 0;
     s.fitToLimit = ui->FitToLimit->isChecked();
     s.useTemplate = ui->UseTemplate->isChecked();
@@ -236,6 +257,7 @@ void GradientPanel::setSettings(const PanelSettings& s) {
     ui->FitToLimit->setChecked(s.fitToLimit);
     ui->UseTemplate->setChecked(s.useTemplate);
     ui->CodeTemplate->setEnabled(s.useTemplate);
+    m_targets->setTemplateUsed(s.useTemplate);
     ui->CodeTemplate->setText(s.codeTemplate);
     ui->PreviewDark->setChecked(s.darkPreview);
     if (const std::optional<QList<GradientStop>> middle = ParseMiddleStops(s.middleStops)) {
@@ -404,8 +426,33 @@ void GradientPanel::updateHueEnabled() {
 void GradientPanel::applyPreviewBackground() {
     QPalette pal = ui->Preview->palette();
     const bool dark = ui->PreviewDark->isChecked();
-    pal.setColor(QPalette::Base, dark ? QColor(0x1e, 0x1e, 0x1e) : QColor(Qt::white));
-    pal.setColor(QPalette::Text, dark ? QColor(0xe0, 0xe0, 0xe0) : QColor(Qt::black));
+    QColor page = dark ? QColor(0x1e, 0x1e, 0x1e) : QColor(Qt::white);
+    QColor text = dark ? QColor(0xe0, 0xe0, 0xe0) : QColor(Qt::black);
+    // Each target's code as its reader shows it: the chat's blocks on its
+    // dark page, the game's chat on its translucent dark band, IRC on the
+    // classic client's white.
+    switch (DecodedKind(m_previewPage)) {
+    case DecodedKind::Discord:
+        page = QColor(0x2b, 0x2d, 0x31);
+        text = QColor(0xdb, 0xde, 0xe1);
+        break;
+    case DecodedKind::McHex:
+    case DecodedKind::McSection:
+    case DecodedKind::McAmpersand:
+    case DecodedKind::MiniMessage:
+    case DecodedKind::McJson:
+        page = QColor(0, 0, 0, 0x80);
+        text = QColor(Qt::white);
+        break;
+    case DecodedKind::Irc:
+        page = QColor(Qt::white);
+        text = QColor(Qt::black);
+        break;
+    default:
+        break;
+    }
+    pal.setColor(QPalette::Base, page);
+    pal.setColor(QPalette::Text, text);
     ui->Preview->setPalette(pal);
 }
 
@@ -432,8 +479,30 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
         cursor.insertText(piece, format);
         at = end;
     };
+    if (m_previewPage != int(decoded.kind)) {
+        m_previewPage = int(decoded.kind);
+        applyPreviewBackground();
+    }
     QTextCharFormat colored;
-    for (const DecodedRun& run : decoded.runs) {
+    colored.setFontWeight(decoded.styles.bold ? QFont::Bold : QFont::Normal);
+    colored.setFontItalic(decoded.styles.italic);
+    colored.setFontUnderline(decoded.styles.underline);
+    colored.setFontStrikeOut(decoded.styles.strike);
+    if (decoded.compactStops) {
+        // The server spreads the stops' colours: shown evenly in sRGB, one a character.
+        QList<qsizetype> clusters;
+        GraphemeCursor walk(decoded.text);
+        for (qsizetype from = 0, n; (n = walk.next()) > 0; from += n)
+            clusters.append(from);
+        clusters.append(decoded.text.size());
+        Gradient spread = *decoded.compactStops;
+        const GradientSampler sampler(spread, clusters.size() - 1);
+        for (qsizetype i = 0; i + 1 < clusters.size() && clusters[i] < shown; ++i) {
+            colored.setForeground(ResolveColor(sampler.colorAt(i), palette()));
+            insert(clusters[i + 1], colored);
+        }
+    }
+    for (const DecodedRun& run : decoded.compactStops ? std::vector<DecodedRun>() : decoded.runs) {
         if (run.textBegin >= shown)
             break;
         insert(run.textBegin, plain);
@@ -451,6 +520,10 @@ void GradientPanel::showPlainPreview(const QString& text, qsizetype maxBytes) {
     qsizetype shown = std::min(utf8.size(), maxBytes);
     while (shown > 0 && shown < utf8.size() && (uchar(utf8[shown]) & 0xC0) == 0x80)
         --shown; // never half a character
+    if (m_previewPage != -1) {
+        m_previewPage = -1;
+        applyPreviewBackground();
+    }
     ui->Preview->setPlainText(shown < utf8.size() ? QString::fromUtf8(utf8.first(shown)) : text);
     noteShown(shown, utf8.size());
 }

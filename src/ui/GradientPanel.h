@@ -22,6 +22,7 @@ class GradientPanel;
 namespace huestrand {
 
 struct DecodeResult;
+class TargetChoices;
 
 // The main window's side panel: the preview, the gradient's stops, colour
 // space and hue, options, the code's length and limit, reading code back,
@@ -84,6 +85,8 @@ public:
     static QString colorErrorWords(double error);
 
     QTextBrowser* preview() const;
+    // Where the code goes and its styles.
+    TargetChoices* targets() const { return m_targets; }
 
 Q_SIGNALS:
     // Something the code depends on changed.
@@ -119,6 +122,8 @@ private:
 
     std::unique_ptr<::Ui::GradientPanel> ui;
     Gradient m_gradient = Gradient::TwoColor(colors::clBlack, colors::clWhite);
+    TargetChoices* m_targets = nullptr;
+    int m_previewPage = -1; // the DecodedKind the preview shows, -1 for none
     int m_builtInCount = 0;
     QString m_problem;
     double m_colorError = -1;
