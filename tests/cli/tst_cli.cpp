@@ -93,6 +93,8 @@ private Q_SLOTS:
     void asATerminalTool();
     void ownPresetsFromTheStore();
     void oneCtrlDEndsTheKeyboard();
+    void speaksTheLocalesLanguage_data();
+    void speaksTheLocalesLanguage();
     void closedStreams_data();
     void closedStreams();
     void readerGoingAwayIsAFailedWrite();
@@ -771,6 +773,48 @@ sys.exit(99)
     QCOMPARE(process.exitCode(), 0);
     // The terminal echoes the line and writes LF as CR LF.
     QVERIFY2(out.contains(bb("000000", "H") + bb("ffffff", "i") + "\r\n"), out.constData());
+}
+
+// Russian under a Russian locale, English otherwise, from one catalogue.
+void TestCli::speaksTheLocalesLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("out"); // the start of it
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("ru: an error") << "ru_RU.UTF-8" << QStringList{"--x"} << QByteArray()
+                                  << QString::fromUtf8("huestrand-cli: неизвестный ключ '--x' "
+                                                       "(см. --help)\n")
+                                         .toUtf8();
+    QTest::newRow("ru: a bad value")
+        << "ru_RU.UTF-8" << QStringList{"--space", "lab", "ab"} << QByteArray()
+        << QString::fromUtf8("huestrand-cli: неизвестное пространство \"lab\" (нужно srgb, "
+                             "srgb-linear, oklab, oklch, hsl или hsv)\n")
+               .toUtf8();
+    QTest::newRow("ru: the help")
+        << "ru_RU.UTF-8" << QStringList{"--help"}
+        << QString::fromUtf8("Запуск: huestrand-cli [ключи] [ТЕКСТ...]\n").toUtf8() << QByteArray();
+    QTest::newRow("de: English") << "de_DE.UTF-8" << QStringList{"--x"} << QByteArray()
+                                 << QByteArray("huestrand-cli: unknown option '--x' (see "
+                                               "--help)\n");
+    QTest::newRow("C: the help in English")
+        << "C.UTF-8" << QStringList{"--help"}
+        << QByteArray("Usage: huestrand-cli [options] [TEXT...]\n") << QByteArray();
+}
+
+void TestCli::speaksTheLocalesLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(HUESTRAND_CLI_PATH), args);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.readAllStandardError(), err);
+    QVERIFY(process.readAllStandardOutput().startsWith(out));
 }
 
 void TestCli::reportsFailedInput() {
