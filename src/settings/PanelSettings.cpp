@@ -123,9 +123,9 @@ bool readPanel(RegistryStore& reg, PendingPanelSettings& p) {
     return damaged;
 }
 
-// Every PresetN in number order, gaps and all; an empty value (the end mark
-// of a list that was once kept without gaps) holds none. True when some
-// preset was damaged: it stays in the store as it is and is never applied.
+// Every PresetN in number order, gaps and all; an empty value holds none.
+// True when some preset was damaged: it stays in the store as it is and is
+// never applied.
 bool readPresets(RegistryStore& reg, QList<GradientPreset>& presets) {
     bool damaged = false;
     for (const int number : presetNumbers(reg)) {
