@@ -603,6 +603,12 @@ void TestCli::asATerminalTool_data() {
     QTest::newRow("--decode ignores escapes other than colours")
         << QStringList{"--decode"} << none << "\x1b]0;title\a\x1b[1m" + ansi + "\x1b[?25h" << 0
         << QByteArray("Hi") << QByteArray();
+    QTest::newRow("--decode reads rgb() as CSS: clamped, with exponents")
+        << QStringList{"--decode", "--stats"} << none
+        << QByteArray("<span style=\"color:rgb(-5, 2.55e2, -1e3)\">a</span>"
+                      "<span style=\"color:oklch(45.2% 0.313 264.05)\">b</span>")
+        << 0 << QByteArray("ab")
+        << QByteArray("kind=html runs=2 clusters=2 stops=#00ff00, #0000ff\n");
     QTest::newRow("-f - is standard input")
         << redBlue + QStringList{"-f", "-"} << none << QByteArray("Hi\n") << 0 << hi + "\n"
         << QByteArray();
