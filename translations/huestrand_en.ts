@@ -958,187 +958,187 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::GradientPanel</name>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="121"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="122"/>
         <source>sRGB (по каналам)</source>
         <translation>sRGB (channel by channel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="122"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="123"/>
         <source>Каждый канал по прямой от цвета к цвету: середина темнее и серее</source>
         <translation>Each channel in a straight line from colour to colour: the middle comes out darker and greyer</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="123"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
         <source>Линейный RGB</source>
         <translation>Linear RGB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="123"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
         <source>Смешивание света: середина светлее</source>
         <translation>Mixing light: a brighter middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
         <source>OKLab</source>
         <translation>OKLab</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
         <source>Ровная на глаз яркость, без серой середины</source>
         <translation>Even lightness to the eye, no grey middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
         <source>OKLCh (по кругу)</source>
         <translation>OKLCh (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
         <source>Через оттенки радуги, ровная яркость</source>
         <translation>Through the rainbow hues, even lightness</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
         <source>HSL (по кругу)</source>
         <translation>HSL (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
         <source>Через оттенки радуги, как в редакторах</source>
         <translation>Through the rainbow hues, as in editors</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="128"/>
         <source>HSV (по кругу)</source>
         <translation>HSV (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="128"/>
         <source>Через оттенки радуги, яркие цвета</source>
         <translation>Through the rainbow hues, vivid colours</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="138"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="139"/>
         <source>короткий путь</source>
         <translation>shorter way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="138"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="139"/>
         <source>Меньшей дугой круга оттенков</source>
         <translation>Along the smaller arc of the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="139"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="140"/>
         <source>длинный путь</source>
         <translation>longer way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="140"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
         <source>Большей дугой, через все остальные оттенки</source>
         <translation>Along the larger arc, through all other hues</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
         <source>по возрастанию</source>
         <translation>increasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
         <source>Оттенок только растёт</source>
         <translation>The hue only grows</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="143"/>
         <source>по убыванию</source>
         <translation>decreasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="143"/>
         <source>Оттенок только убывает</source>
         <translation>The hue only falls</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="153"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="154"/>
         <source>%1 - строка чата игры</source>
         <translation>%1 - game chat line</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="155"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="156"/>
         <source>%1 - сообщение в чате</source>
         <translation>%1 - chat message</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="584"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="593"/>
         <source>Код длиннее предела на %1 зн.</source>
         <translation>The code is %1 characters over the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="593"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="602"/>
         <source>Отклонение цветов</source>
         <translation>Colour error</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="150"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="151"/>
         <source>нет</source>
         <translation>none</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="83"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="84"/>
         <source>Предел длины</source>
         <translation>Length limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="350"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="359"/>
         <source>начало</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="352"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="361"/>
         <source>конец</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="534"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="543"/>
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="539"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="548"/>
         <source>Показана вся надпись</source>
         <translation>The whole text is shown</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="544"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="553"/>
         <source>знаков: %1, байт: %2</source>
         <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="545"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="554"/>
         <source>Длина кода: %1</source>
         <translation>Code length: %1</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="555"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="564"/>
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="557"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="566"/>
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="559"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="568"/>
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="560"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="569"/>
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="582"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="591"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
     </message>

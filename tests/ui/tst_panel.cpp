@@ -711,8 +711,8 @@ void TestPanel::sixStopsShowWhole() {
 void TestPanel::middleStopsComeBack() {
     makePanelForm();
     openPanel();
-    // Opening is a change: the panel's values are written, no stops between.
-    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("MiddleStops")), QString());
+    // Opening writes the panel's values, but no stops until there are some.
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("MiddleStops")), QStringLiteral("<none>"));
     auto* presets = child<QComboBox>("PresetList");
     presets->setCurrentIndex(0);
     QTest::mouseClick(child<QPushButton>("PresetApply"), Qt::LeftButton);
