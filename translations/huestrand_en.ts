@@ -10,6 +10,341 @@
     </message>
 </context>
 <context>
+    <name>Cli</name>
+    <message>
+        <source>не записать в стандартный вывод: %1</source>
+        <translation>cannot write to standard output: %1</translation>
+    </message>
+    <message>
+        <source>стандартный ввод</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>не открыть %1: %2</source>
+        <translation>cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>не прочитать %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 — не правильный UTF-8 (байт 0x%2 на месте %3)</source>
+        <translation>%1 is not valid UTF-8 (byte 0x%2 at offset %3)</translation>
+    </message>
+    <message>
+        <source>--min-contrast %1 недостижим на странице %2: ни один цвет не даёт там больше %3:1</source>
+        <translation>--min-contrast %1 cannot be met on the page %2: no colour reaches more than %3:1 there</translation>
+    </message>
+    <message>
+        <source>код не уложить в --max-length %1: наименьшая возможная длина %2 знаков</source>
+        <translation>the code does not fit --max-length %1: the shortest possible is %2 characters</translation>
+    </message>
+    <message>
+        <source>%1 — не код градиента: %2</source>
+        <translation>%1 is not gradient code: %2</translation>
+    </message>
+    <message>
+        <source>вид</source>
+        <translation>kind</translation>
+    </message>
+    <message>
+        <source>Вид кода: html-dq (по умолчанию), html-sq, html-unquoted, bbcode, ansi (24-битный цвет терминала), ansi256, term (ansi, когда COLORTERM равен truecolor или 24bit, иначе ansi256; простой текст, когда задан NO_COLOR или TERM равен dumb); для игр и чатов mc-hex (&amp;#rrggbb), mc-section (§x§r§r§g§g§b§b), mc-ampersand (&amp;x&amp;r&amp;r&amp;g&amp;g&amp;b&amp;b), minimessage, mc-json, discord (восемь цветов блока ansi), irc (шестнадцать цветов); latex (xcolor) или pango.</source>
+        <translation>Markup to write: html-dq (the default), html-sq, html-unquoted, bbcode, ansi (24-bit terminal colour), ansi256, term (ansi when COLORTERM is truecolor or 24bit, else ansi256; plain text when NO_COLOR is set or TERM is dumb); for games and chat mc-hex (&amp;#rrggbb), mc-section (§x§r§r§g§g§b§b), mc-ampersand (&amp;x&amp;r&amp;r&amp;g&amp;g&amp;b&amp;b), minimessage, mc-json, discord (an ansi block's eight colours), irc (sixteen colours); latex (xcolor) or pango.</translation>
+    </message>
+    <message>
+        <source>тег</source>
+        <translation>tag</translation>
+    </message>
+    <message>
+        <source>Тег HTML: span (по умолчанию) или font; только для видов HTML.</source>
+        <translation>HTML tag: span (the default) or font; for the HTML kinds only.</translation>
+    </message>
+    <message>
+        <source>текст</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>Своя разметка для каждого отрезка: {text} — его знаки, {hex}, {HEX}, {r}, {g}, {b} — его цвет, {digits:P} и {DIGITS:P} — шесть шестнадцатеричных цифр, каждая после P, {{ и }} — фигурные скобки.</source>
+        <translation>Own markup for each run: {text} for its characters, {hex}, {HEX}, {r}, {g}, {b} for its colour, {digits:P} and {DIGITS:P} for its six hex digits each after P, {{ and }} for braces.</translation>
+    </message>
+    <message>
+        <source>цвет</source>
+        <translation>colour</translation>
+    </message>
+    <message>
+        <source>Начальный цвет (по умолчанию чёрный): любой непрозрачный цвет CSS — #rgb, #rrggbb, rrggbb, имя, rgb(), hsl(), hwb(), lab(), lch(), oklab() или oklch().</source>
+        <translation>Begin colour (black by default): any opaque CSS colour, as #rgb, #rrggbb, rrggbb, a name, rgb(), hsl(), hwb(), lab(), lch(), oklab() or oklch().</translation>
+    </message>
+    <message>
+        <source>Конечный цвет (по умолчанию белый), как для --from.</source>
+        <translation>End colour (white by default), as for --from.</translation>
+    </message>
+    <message>
+        <source>список</source>
+        <translation>list</translation>
+    </message>
+    <message>
+        <source>Два цвета или больше, у каждого может быть место: 'ЦВЕТ [МЕСТО%], ЦВЕТ [МЕСТО%], ...'.</source>
+        <translation>Two or more colours, each with an optional position: 'COLOUR [POS%], COLOUR [POS%], ...'.</translation>
+    </message>
+    <message>
+        <source>имя</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>Набор цветов окна по короткому имени или названию, или один из своих (см. --list-presets).</source>
+        <translation>A preset of the window's, by its short name or caption, or one of your own (see --list-presets).</translation>
+    </message>
+    <message>
+        <source>пространство</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>Пространство смешения: srgb (по умолчанию), srgb-linear, oklab, oklch, hsl или hsv.</source>
+        <translation>Interpolation space: srgb (the default), srgb-linear, oklab, oklch, hsl or hsv.</translation>
+    </message>
+    <message>
+        <source>путь</source>
+        <translation>direction</translation>
+    </message>
+    <message>
+        <source>Путь по кругу тонов в oklch, hsl и hsv: shorter (по умолчанию), longer, increasing или decreasing.</source>
+        <translation>Way round the hue wheel in oklch, hsl and hsv: shorter (the default), longer, increasing or decreasing.</translation>
+    </message>
+    <message>
+        <source>Отразить градиент: опорные цвета в обратном порядке, место p становится 100 - p.</source>
+        <translation>Mirror the gradient: the stops in reverse order, each position p becoming 100 - p.</translation>
+    </message>
+    <message>
+        <source>Пробелы выводятся без тега и не берут шаг цвета.</source>
+        <translation>White space goes out without a tag and takes no colour step.</translation>
+    </message>
+    <message>
+        <source>Писать &amp; &lt; &gt; " ' мнемониками HTML (виды HTML и шаблоны).</source>
+        <translation>Write &amp; &lt; &gt; " ' as HTML entities (HTML kinds and templates).</translation>
+    </message>
+    <message>
+        <source>Соседи делят один тег, пока каждый в пределах этого цветового расстояния (ΔE OK; 0,02 едва заметно).</source>
+        <translation>Neighbours share one tag while each stays within this colour distance (ΔE OK; 0.02 is barely seen).</translation>
+    </message>
+    <message>
+        <source>Код не длиннее N знаков; чтобы уложиться, знаки делят цвета.</source>
+        <translation>The code is at most N characters; colours are shared to fit.</translation>
+    </message>
+    <message>
+        <source>Жирный текст.</source>
+        <translation>Bold text.</translation>
+    </message>
+    <message>
+        <source>Курсив (не для discord).</source>
+        <translation>Italic text (not discord).</translation>
+    </message>
+    <message>
+        <source>Подчёркнутый текст.</source>
+        <translation>Underlined text.</translation>
+    </message>
+    <message>
+        <source>Зачёркнутый текст (не для discord; latex нужен пакет ulem).</source>
+        <translation>Struck-through text (not discord; latex needs the ulem package).</translation>
+    </message>
+    <message>
+        <source>minimessage: один тег &lt;gradient&gt; из опорных цветов, цвета распределяет сервер.</source>
+        <translation>minimessage: one &lt;gradient&gt; tag from the stops, the server spreading the colours.</translation>
+    </message>
+    <message>
+        <source>Цвет, на котором читают текст, как для --from (белый, чёрный для ansi и ansi256).</source>
+        <translation>The colour the text is read on, as --from takes it (white, black for ansi and ansi256).</translation>
+    </message>
+    <message>
+        <source>Каждый знак с контрастом WCAG на странице ниже этого (от 1 до 21) меняет светлоту, пока не достигнет его; тон сохраняется.</source>
+        <translation>Each character under this WCAG contrast on the page (1 to 21) moves in lightness until it reaches it; hue is kept.</translation>
+    </message>
+    <message>
+        <source>зрение</source>
+        <translation>vision</translation>
+    </message>
+    <message>
+        <source>Вывести цвета так, как их видят при протанопии, дейтеранопии, тританопии или ахроматопсии (для проверки, не для публикации).</source>
+        <translation>Write the colours as seen with protanopia, deuteranopia, tritanopia or achromatopsia (to check, not to publish).</translation>
+    </message>
+    <message>
+        <source>файл</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Читать текст из файла; - — стандартный ввод.</source>
+        <translation>Read the text from a file; - is standard input.</translation>
+    </message>
+    <message>
+        <source>Не заканчивать вывод переводом строки.</source>
+        <translation>Do not end the output with a line break.</translation>
+    </message>
+    <message>
+        <source>Одна строка с цифрами о коде в стандартный поток ошибок.</source>
+        <translation>One line of figures about the code on standard error.</translation>
+    </message>
+    <message>
+        <source>Прочитать код градиента и вывести его простой текст; с --stats — вид, отрезки и подобранные к его цветам опорные цвета.</source>
+        <translation>Read gradient code and write its plain text; with --stats, the kind, the runs and stops fitted to its colours.</translation>
+    </message>
+    <message>
+        <source>Перечислить наборы цветов, по одному в строке: имя, название и градиент через табуляцию.</source>
+        <translation>List the presets, one a line: name, caption and gradient, apart by tabs.</translation>
+    </message>
+    <message>
+        <source>Показать эту справку.</source>
+        <translation>Show this help.</translation>
+    </message>
+    <message>
+        <source>Показать версию.</source>
+        <translation>Show the version.</translation>
+    </message>
+    <message>
+        <source> или </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>аргумент %1 — не правильный UTF-8</source>
+        <translation>argument %1 is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>неизвестный ключ '%1' (см. --help)</source>
+        <translation>unknown option '%1' (see --help)</translation>
+    </message>
+    <message>
+        <source>ключу '%1' нужно значение (см. --help)</source>
+        <translation>option '%1' needs a value (see --help)</translation>
+    </message>
+    <message>
+        <source>ключ '%1' не берёт значения (см. --help)</source>
+        <translation>option '%1' takes no value (see --help)</translation>
+    </message>
+    <message>
+        <source> (см. --help)</source>
+        <translation> (see --help)</translation>
+    </message>
+    <message>
+        <source>Выводит текст разметкой с градиентом, по тегу цвета на знак, в стандартный вывод.</source>
+        <translation>Writes the text as gradient-coloured markup, one colour tag per character, to standard output.</translation>
+    </message>
+    <message>
+        <source>Текст: аргументы через один пробел, после кода перевод строки. Без них — весь стандартный ввод (UTF-8); последний перевод строки в нём заканчивает и вывод. Перед текстом, что начинается с дефиса, ставьте --.</source>
+        <translation>The text, its arguments joined by single spaces, and a line break after the code. Without any, all of standard input (UTF-8); a final line break there ends the output too. Put -- before a text that starts with a dash.</translation>
+    </message>
+    <message>
+        <source>Запуск: %1 [ключи] [ТЕКСТ...]</source>
+        <translation>Usage: %1 [options] [TEXT...]</translation>
+    </message>
+    <message>
+        <source>Ключи:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Аргументы:</source>
+        <translation>Arguments:</translation>
+    </message>
+    <message>
+        <source>Примеры:</source>
+        <translation>Examples:</translation>
+    </message>
+    <message>
+        <source>неверный цвет %1 для --page (нужен непрозрачный цвет CSS: #rrggbb, имя, rgb(), oklch() ...)</source>
+        <translation>malformed colour %1 for --page (use an opaque CSS colour: #rrggbb, a name, rgb(), oklch() ...)</translation>
+    </message>
+    <message>
+        <source>плохое отношение %1 для --min-contrast (нужно число от 1 до 21, например 4.5)</source>
+        <translation>bad ratio %1 for --min-contrast (use a number from 1 to 21, such as 4.5)</translation>
+    </message>
+    <message>
+        <source>неизвестное зрение %1 для --simulate (нужно protanopia, deuteranopia, tritanopia или achromatopsia)</source>
+        <translation>unknown vision %1 for --simulate (use protanopia, deuteranopia, tritanopia or achromatopsia)</translation>
+    </message>
+    <message>
+        <source>неизвестный вид кода %1 (нужен %2)</source>
+        <translation>unknown code %1 (use %2)</translation>
+    </message>
+    <message>
+        <source>неизвестный тег %1 (нужен %2)</source>
+        <translation>unknown tag %1 (use %2)</translation>
+    </message>
+    <message>
+        <source>--tag нельзя вместе с --template</source>
+        <translation>--tag cannot go with --template</translation>
+    </message>
+    <message>
+        <source>--tag — для видов HTML, не для %1</source>
+        <translation>--tag is for the HTML kinds, not %1</translation>
+    </message>
+    <message>
+        <source>--template нельзя вместе с --code</source>
+        <translation>--template cannot go with --code</translation>
+    </message>
+    <message>
+        <source>--escape — для видов HTML и шаблонов, не для %1</source>
+        <translation>--escape is for the HTML kinds and templates, not %1</translation>
+    </message>
+    <message>
+        <source>плохое число %1 для --merge (нужно расстояние от 0, например 0.02)</source>
+        <translation>bad number %1 for --merge (use a distance from 0 up, such as 0.02)</translation>
+    </message>
+    <message>
+        <source>плохое число %1 для --max-length (нужно целое от 0)</source>
+        <translation>bad number %1 for --max-length (use a whole number from 0 up)</translation>
+    </message>
+    <message>
+        <source>%1 нельзя вместе с --preset</source>
+        <translation>%1 cannot go with --preset</translation>
+    </message>
+    <message>
+        <source>--stops нельзя вместе с --from или --to</source>
+        <translation>--stops cannot go with --from or --to</translation>
+    </message>
+    <message>
+        <source>ошибка в --stops: %1</source>
+        <translation>bad --stops: %1</translation>
+    </message>
+    <message>
+        <source>неверный цвет %1 для %2 (нужен непрозрачный цвет CSS: #rrggbb, имя, rgb(), oklch() ...)</source>
+        <translation>malformed colour %1 for %2 (use an opaque CSS colour: #rrggbb, a name, rgb(), oklch() ...)</translation>
+    </message>
+    <message>
+        <source>неизвестное пространство %1 (нужно %2)</source>
+        <translation>unknown space %1 (use %2)</translation>
+    </message>
+    <message>
+        <source>неизвестный путь по тонам %1 (нужен %2)</source>
+        <translation>unknown hue direction %1 (use %2)</translation>
+    </message>
+    <message>
+        <source>--hue нужно пространство с тоном (oklch, hsl или hsv), не %1</source>
+        <translation>--hue needs a space with a hue (oklch, hsl or hsv), not %1</translation>
+    </message>
+    <message>
+        <source>%1 нельзя вместе с %2</source>
+        <translation>%1 cannot go with %2</translation>
+    </message>
+    <message>
+        <source>--list-presets не берёт ТЕКСТ</source>
+        <translation>--list-presets takes no TEXT</translation>
+    </message>
+    <message>
+        <source>--file нельзя вместе с ТЕКСТОМ</source>
+        <translation>--file cannot go with TEXT</translation>
+    </message>
+    <message>
+        <source>--decode читает стандартный ввод и не берёт ТЕКСТ</source>
+        <translation>--decode reads standard input and takes no TEXT</translation>
+    </message>
+    <message>
+        <source>неизвестный набор "%1" (см. --list-presets)</source>
+        <translation>unknown preset "%1" (see --list-presets)</translation>
+    </message>
+    <message>
+        <source>набор "%1" не читается: %2</source>
+        <translation>the preset "%1" does not parse: %2</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <location filename="../src/ui/Unit1.ui" line="39"/>

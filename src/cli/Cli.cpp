@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
+#include <QLocale>
 #include <QString>
 
 #include <cmath>
@@ -53,7 +54,7 @@ bool flushed(QIODevice& out) {
 }
 
 int outputFailed(QIODevice& out, QIODevice& err) {
-    report(err, CliWords::tr("cannot write to standard output: %1").arg(out.errorString()));
+    report(err, CliWords::tr("не записать в стандартный вывод: %1").arg(out.errorString()));
     return CliOutputFailed;
 }
 
@@ -117,19 +118,19 @@ int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& t
     QFile file;
     QIODevice* source = &in;
     QString& name = text.source;
-    name = CliWords::tr("standard input");
+    name = CliWords::tr("стандартный ввод");
     if (settings.file && *settings.file != QLatin1String("-")) {
         file.setFileName(*settings.file);
         name = QLatin1Char('"') + *settings.file + QLatin1Char('"');
         if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            report(err, CliWords::tr("cannot open %1: %2").arg(name, file.errorString()));
+            report(err, CliWords::tr("не открыть %1: %2").arg(name, file.errorString()));
             return CliOutputFailed;
         }
         source = &file;
     }
     std::optional<QByteArray> data = readAllOf(*source);
     if (!data) {
-        report(err, CliWords::tr("cannot read %1: %2").arg(name, source->errorString()));
+        report(err, CliWords::tr("не прочитать %1: %2").arg(name, source->errorString()));
         return CliOutputFailed;
     }
     text.bytes = std::move(*data);
@@ -144,7 +145,7 @@ int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& t
                           : QByteArrayView(text.bytes).isValidUtf8() ? -1
                                                                      : FindInvalidUtf8(text.bytes);
     if (bad >= 0) {
-        report(err, CliWords::tr("%1 is not valid UTF-8 (byte 0x%2 at offset %3)")
+        report(err, CliWords::tr("%1 — не правильный UTF-8 (байт 0x%2 на месте %3)")
                         .arg(name)
                         .arg(uchar(text.bytes[bad]), 2, 16, QLatin1Char('0'))
                         .arg(bad));
@@ -155,11 +156,13 @@ int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& t
 
 int writeRequest(const CliSettings& settings, const Text& text, QIODevice& out, QIODevice& err) {
     if (const std::optional<double> best = UnreachableContrast(settings.code)) {
-        report(err, CliWords::tr("--min-contrast %1 cannot be met on the page %2: no colour "
-                                 "reaches more than %3:1 there")
-                        .arg(*settings.code.minContrast)
-                        .arg(FormatWebColor(MakeCodeRequest(settings.code).legibility.page))
-                        .arg(std::floor(*best * 100) / 100, 0, 'f', 2));
+        report(
+            err,
+            CliWords::tr(
+                "--min-contrast %1 недостижим на странице %2: ни один цвет не даёт там больше %3:1")
+                .arg(*settings.code.minContrast)
+                .arg(FormatWebColor(MakeCodeRequest(settings.code).legibility.page))
+                .arg(std::floor(*best * 100) / 100, 0, 'f', 2));
         return CliTooLong;
     }
     const CodeReport written = WriteCode(
@@ -173,8 +176,8 @@ int writeRequest(const CliSettings& settings, const Text& text, QIODevice& out, 
         report(err, written.error);
         return CliBadInput;
     case CodeWriter::Status::TooLong:
-        report(err, CliWords::tr("the code does not fit --max-length %1: the shortest possible "
-                                 "is %2 characters")
+        report(err, CliWords::tr(
+                        "код не уложить в --max-length %1: наименьшая возможная длина %2 знаков")
                         .arg(*settings.code.maxLength)
                         .arg(written.shortestLength));
         return CliTooLong;
@@ -219,7 +222,7 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
     QString error;
     const std::optional<DecodeResult> result = DecodeGradientCode(code.bytes, &error);
     if (!result) {
-        report(err, CliWords::tr("%1 is not gradient code: %2").arg(code.source, error));
+        report(err, CliWords::tr("%1 — не код градиента: %2").arg(code.source, error));
         return CliBadInput;
     }
     if (const int status = writeWhole(out, err, result->text); status != CliSuccess)
@@ -268,6 +271,7 @@ int listPresets(QIODevice& out, QIODevice& err) {
 } // namespace
 
 int RunCli(const QList<QByteArray>& argv, QIODevice& in, QIODevice& out, QIODevice& err) {
+    InstallCliTranslations(QLocale::system());
     const CliParsed parsed = ParseCliArguments(argv);
     if (!parsed.settings) {
         report(err, parsed.error);

@@ -64,81 +64,86 @@ struct OptionRow {
 };
 
 constexpr OptionRow kOptions[] = {
-    {Opt::Code, "c", "code", QT_TRANSLATE_NOOP("Cli", "kind"),
-     QT_TRANSLATE_NOOP("Cli", "Markup to write: html-dq (the default), html-sq, html-unquoted, "
-                              "bbcode, ansi (24-bit terminal colour), ansi256, term (ansi when "
-                              "COLORTERM is truecolor or 24bit, else ansi256; plain text when "
-                              "NO_COLOR is set or TERM is dumb); for games and chat mc-hex "
-                              "(&#rrggbb), mc-section (§x§r§r§g§g§b§b), mc-ampersand "
-                              "(&x&r&r&g&g&b&b), minimessage, mc-json, discord (an ansi block's "
-                              "eight colours), irc (sixteen colours); latex (xcolor) or pango.")},
-    {Opt::Tag, "", "tag", QT_TRANSLATE_NOOP("Cli", "tag"),
-     QT_TRANSLATE_NOOP("Cli", "HTML tag: span (the default) or font; for the HTML kinds only.")},
-    {Opt::Template, "", "template", QT_TRANSLATE_NOOP("Cli", "text"),
-     QT_TRANSLATE_NOOP("Cli", "Own markup for each run: {text} for its characters, {hex}, {HEX}, "
-                              "{r}, {g}, {b} for its colour, {digits:P} and {DIGITS:P} for its "
-                              "six hex digits each after P, {{ and }} for braces.")},
-    {Opt::From, "", "from", QT_TRANSLATE_NOOP("Cli", "colour"),
-     QT_TRANSLATE_NOOP("Cli", "Begin colour (black by default): any opaque CSS colour, as #rgb, "
-                              "#rrggbb, rrggbb, a name, rgb(), hsl(), hwb(), lab(), lch(), "
-                              "oklab() or oklch().")},
-    {Opt::To, "", "to", QT_TRANSLATE_NOOP("Cli", "colour"),
-     QT_TRANSLATE_NOOP("Cli", "End colour (white by default), as for --from.")},
-    {Opt::Stops, "s", "stops", QT_TRANSLATE_NOOP("Cli", "list"),
-     QT_TRANSLATE_NOOP("Cli", "Two or more colours, each with an optional position: 'COLOUR "
-                              "[POS%], COLOUR [POS%], ...'.")},
-    {Opt::Preset, "p", "preset", QT_TRANSLATE_NOOP("Cli", "name"),
-     QT_TRANSLATE_NOOP("Cli", "A preset of the window's, by its short name or caption, or one of "
-                              "your own (see --list-presets).")},
-    {Opt::Space, "", "space", QT_TRANSLATE_NOOP("Cli", "space"),
-     QT_TRANSLATE_NOOP("Cli", "Interpolation space: srgb (the default), srgb-linear, oklab, "
-                              "oklch, hsl or hsv.")},
-    {Opt::Hue, "", "hue", QT_TRANSLATE_NOOP("Cli", "direction"),
-     QT_TRANSLATE_NOOP("Cli", "Way round the hue wheel in oklch, hsl and hsv: shorter (the "
-                              "default), longer, increasing or decreasing.")},
+    {Opt::Code, "c", "code", QT_TRANSLATE_NOOP("Cli", "вид"),
+     QT_TRANSLATE_NOOP(
+         "Cli", "Вид кода: html-dq (по умолчанию), html-sq, html-unquoted, bbcode, ansi (24-битный "
+                "цвет терминала), ansi256, term (ansi, когда COLORTERM равен truecolor или 24bit, "
+                "иначе ansi256; простой текст, когда задан NO_COLOR или TERM равен dumb); для игр "
+                "и чатов mc-hex (&#rrggbb), mc-section (§x§r§r§g§g§b§b), mc-ampersand "
+                "(&x&r&r&g&g&b&b), minimessage, mc-json, discord (восемь цветов блока ansi), irc "
+                "(шестнадцать цветов); latex (xcolor) или pango.")},
+    {Opt::Tag, "", "tag", QT_TRANSLATE_NOOP("Cli", "тег"),
+     QT_TRANSLATE_NOOP("Cli", "Тег HTML: span (по умолчанию) или font; только для видов HTML.")},
+    {Opt::Template, "", "template", QT_TRANSLATE_NOOP("Cli", "текст"),
+     QT_TRANSLATE_NOOP("Cli",
+                       "Своя разметка для каждого отрезка: {text} — его знаки, {hex}, {HEX}, {r}, "
+                       "{g}, {b} — его цвет, {digits:P} и {DIGITS:P} — шесть шестнадцатеричных "
+                       "цифр, каждая после P, {{ и }} — фигурные скобки.")},
+    {Opt::From, "", "from", QT_TRANSLATE_NOOP("Cli", "цвет"),
+     QT_TRANSLATE_NOOP(
+         "Cli", "Начальный цвет (по умолчанию чёрный): любой непрозрачный цвет CSS — #rgb, "
+                "#rrggbb, rrggbb, имя, rgb(), hsl(), hwb(), lab(), lch(), oklab() или oklch().")},
+    {Opt::To, "", "to", QT_TRANSLATE_NOOP("Cli", "цвет"),
+     QT_TRANSLATE_NOOP("Cli", "Конечный цвет (по умолчанию белый), как для --from.")},
+    {Opt::Stops, "s", "stops", QT_TRANSLATE_NOOP("Cli", "список"),
+     QT_TRANSLATE_NOOP(
+         "Cli",
+         "Два цвета или больше, у каждого может быть место: 'ЦВЕТ [МЕСТО%], ЦВЕТ [МЕСТО%], ...'.")},
+    {Opt::Preset, "p", "preset", QT_TRANSLATE_NOOP("Cli", "имя"),
+     QT_TRANSLATE_NOOP("Cli", "Набор цветов окна по короткому имени или названию, или один из "
+                              "своих (см. --list-presets).")},
+    {Opt::Space, "", "space", QT_TRANSLATE_NOOP("Cli", "пространство"),
+     QT_TRANSLATE_NOOP(
+         "Cli",
+         "Пространство смешения: srgb (по умолчанию), srgb-linear, oklab, oklch, hsl или hsv.")},
+    {Opt::Hue, "", "hue", QT_TRANSLATE_NOOP("Cli", "путь"),
+     QT_TRANSLATE_NOOP("Cli", "Путь по кругу тонов в oklch, hsl и hsv: shorter (по умолчанию), "
+                              "longer, increasing или decreasing.")},
     {Opt::Reverse, "r", "reverse", nullptr,
-     QT_TRANSLATE_NOOP("Cli", "Mirror the gradient: the stops in reverse order, each position p "
-                              "becoming 100 - p.")},
+     QT_TRANSLATE_NOOP(
+         "Cli",
+         "Отразить градиент: опорные цвета в обратном порядке, место p становится 100 - p.")},
     {Opt::SkipSpaces, "", "skip-spaces", nullptr,
-     QT_TRANSLATE_NOOP("Cli", "White space goes out without a tag and takes no colour step.")},
+     QT_TRANSLATE_NOOP("Cli", "Пробелы выводятся без тега и не берут шаг цвета.")},
     {Opt::Escape, "", "escape", nullptr,
-     QT_TRANSLATE_NOOP("Cli", "Write & < > \" ' as HTML entities (HTML kinds and templates).")},
+     QT_TRANSLATE_NOOP("Cli", "Писать & < > \" ' мнемониками HTML (виды HTML и шаблоны).")},
     {Opt::Merge, "", "merge", "D",
-     QT_TRANSLATE_NOOP("Cli", "Neighbours share one tag while each stays within this colour "
-                              "distance (ΔE OK; 0.02 is barely seen).")},
+     QT_TRANSLATE_NOOP("Cli", "Соседи делят один тег, пока каждый в пределах этого цветового "
+                              "расстояния (ΔE OK; 0,02 едва заметно).")},
     {Opt::MaxLength, "", "max-length", "N",
-     QT_TRANSLATE_NOOP("Cli", "The code is at most N characters; colours are shared to fit.")},
-    {Opt::Bold, "", "bold", nullptr, QT_TRANSLATE_NOOP("Cli", "Bold text.")},
-    {Opt::Italic, "", "italic", nullptr, QT_TRANSLATE_NOOP("Cli", "Italic text (not discord).")},
-    {Opt::Underline, "", "underline", nullptr, QT_TRANSLATE_NOOP("Cli", "Underlined text.")},
+     QT_TRANSLATE_NOOP("Cli", "Код не длиннее N знаков; чтобы уложиться, знаки делят цвета.")},
+    {Opt::Bold, "", "bold", nullptr, QT_TRANSLATE_NOOP("Cli", "Жирный текст.")},
+    {Opt::Italic, "", "italic", nullptr, QT_TRANSLATE_NOOP("Cli", "Курсив (не для discord).")},
+    {Opt::Underline, "", "underline", nullptr, QT_TRANSLATE_NOOP("Cli", "Подчёркнутый текст.")},
     {Opt::Strike, "", "strike", nullptr,
-     QT_TRANSLATE_NOOP("Cli", "Struck-through text (not discord; latex needs the ulem package).")},
+     QT_TRANSLATE_NOOP("Cli", "Зачёркнутый текст (не для discord; latex нужен пакет ulem).")},
     {Opt::Compact, "", "compact", nullptr,
-     QT_TRANSLATE_NOOP("Cli", "minimessage: one <gradient> tag from the stops, the server "
-                              "spreading the colours.")},
-    {Opt::Page, "", "page", QT_TRANSLATE_NOOP("Cli", "colour"),
-     QT_TRANSLATE_NOOP("Cli", "The colour the text is read on, as --from takes it (white, black "
-                              "for ansi and ansi256).")},
+     QT_TRANSLATE_NOOP(
+         "Cli", "minimessage: один тег <gradient> из опорных цветов, цвета распределяет сервер.")},
+    {Opt::Page, "", "page", QT_TRANSLATE_NOOP("Cli", "цвет"),
+     QT_TRANSLATE_NOOP(
+         "Cli",
+         "Цвет, на котором читают текст, как для --from (белый, чёрный для ansi и ansi256).")},
     {Opt::MinContrast, "", "min-contrast", "R",
-     QT_TRANSLATE_NOOP("Cli", "Each character under this WCAG contrast on the page (1 to 21) "
-                              "moves in lightness until it reaches it; hue is kept.")},
-    {Opt::Simulate, "", "simulate", QT_TRANSLATE_NOOP("Cli", "vision"),
-     QT_TRANSLATE_NOOP("Cli", "Write the colours as seen with protanopia, deuteranopia, "
-                              "tritanopia or achromatopsia (to check, not to publish).")},
-    {Opt::File, "f", "file", QT_TRANSLATE_NOOP("Cli", "file"),
-     QT_TRANSLATE_NOOP("Cli", "Read the text from a file; - is standard input.")},
+     QT_TRANSLATE_NOOP("Cli", "Каждый знак с контрастом WCAG на странице ниже этого (от 1 до 21) "
+                              "меняет светлоту, пока не достигнет его; тон сохраняется.")},
+    {Opt::Simulate, "", "simulate", QT_TRANSLATE_NOOP("Cli", "зрение"),
+     QT_TRANSLATE_NOOP("Cli", "Вывести цвета так, как их видят при протанопии, дейтеранопии, "
+                              "тританопии или ахроматопсии (для проверки, не для публикации).")},
+    {Opt::File, "f", "file", QT_TRANSLATE_NOOP("Cli", "файл"),
+     QT_TRANSLATE_NOOP("Cli", "Читать текст из файла; - — стандартный ввод.")},
     {Opt::NoNewline, "n", "no-newline", nullptr,
-     QT_TRANSLATE_NOOP("Cli", "Do not end the output with a line break.")},
+     QT_TRANSLATE_NOOP("Cli", "Не заканчивать вывод переводом строки.")},
     {Opt::Stats, "", "stats", nullptr,
-     QT_TRANSLATE_NOOP("Cli", "One line of figures about the code on standard error.")},
+     QT_TRANSLATE_NOOP("Cli", "Одна строка с цифрами о коде в стандартный поток ошибок.")},
     {Opt::Decode, "", "decode", nullptr,
-     QT_TRANSLATE_NOOP("Cli", "Read gradient code and write its plain text; with --stats, the "
-                              "kind, the runs and stops fitted to its colours.")},
+     QT_TRANSLATE_NOOP("Cli", "Прочитать код градиента и вывести его простой текст; с --stats — "
+                              "вид, отрезки и подобранные к его цветам опорные цвета.")},
     {Opt::ListPresets, "", "list-presets", nullptr,
-     QT_TRANSLATE_NOOP("Cli", "List the presets, one a line: name, caption and gradient, apart "
-                              "by tabs.")},
-    {Opt::Help, "h", "help", nullptr, QT_TRANSLATE_NOOP("Cli", "Show this help.")},
-    {Opt::Version, "v", "version", nullptr, QT_TRANSLATE_NOOP("Cli", "Show the version.")},
+     QT_TRANSLATE_NOOP("Cli", "Перечислить наборы цветов, по одному в строке: имя, название и "
+                              "градиент через табуляцию.")},
+    {Opt::Help, "h", "help", nullptr, QT_TRANSLATE_NOOP("Cli", "Показать эту справку.")},
+    {Opt::Version, "v", "version", nullptr, QT_TRANSLATE_NOOP("Cli", "Показать версию.")},
 };
 
 const OptionRow& rowOf(Opt id) {
@@ -173,7 +178,7 @@ template <std::size_t N> QStringList namesOf(const char* const (&names)[N]) {
 
 // "a, b or c" for a message.
 QString listed(const QStringList& names) {
-    return names.mid(0, names.size() - 1).join(QLatin1String(", ")) + CliWords::tr(" or ") +
+    return names.mid(0, names.size() - 1).join(QLatin1String(", ")) + CliWords::tr(" или ") +
            names.last();
 }
 
@@ -231,7 +236,7 @@ private:
 std::optional<QStringList> decodeArguments(const QList<QByteArray>& argv, QString* error) {
     for (qsizetype i = 1; i < argv.size(); ++i) {
         if (FindInvalidUtf8(argv[i]) >= 0) {
-            *error = CliWords::tr("argument %1 is not valid UTF-8").arg(i);
+            *error = CliWords::tr("аргумент %1 — не правильный UTF-8").arg(i);
             return std::nullopt;
         }
     }
@@ -257,25 +262,24 @@ QString parserError(const QCommandLineParser& parser, const QStringList& args) {
             if (bare.startsWith(QLatin1String("--")) && bare.mid(2) == name)
                 spelt = bare;
         }
-        return CliWords::tr("unknown option '%1' (see --help)").arg(spelt);
+        return CliWords::tr("неизвестный ключ '%1' (см. --help)").arg(spelt);
     }
     const QString qt = parser.errorText();
     static const QRegularExpression missing(QStringLiteral("^Missing value after '([^']*)'"));
     static const QRegularExpression unexpected(QStringLiteral("^Unexpected value after '([^'=]*)"));
     if (const auto m = missing.match(qt); m.hasMatch())
-        return CliWords::tr("option '%1' needs a value (see --help)").arg(m.captured(1));
+        return CliWords::tr("ключу '%1' нужно значение (см. --help)").arg(m.captured(1));
     if (const auto m = unexpected.match(qt); m.hasMatch())
-        return CliWords::tr("option '%1' takes no value (see --help)").arg(m.captured(1));
-    return qt + CliWords::tr(" (see --help)");
+        return CliWords::tr("ключ '%1' не берёт значения (см. --help)").arg(m.captured(1));
+    return qt + CliWords::tr(" (см. --help)");
 }
 
-const char kDescription[] =
-    QT_TRANSLATE_NOOP("Cli", "Writes the text as gradient-coloured markup, one colour tag per "
-                             "character, to standard output.");
+const char kDescription[] = QT_TRANSLATE_NOOP(
+    "Cli", "Выводит текст разметкой с градиентом, по тегу цвета на знак, в стандартный вывод.");
 const char kTextHelp[] = QT_TRANSLATE_NOOP(
-    "Cli", "The text, its arguments joined by single spaces, and a line break after the code. "
-           "Without any, all of standard input (UTF-8); a final line break there ends the output "
-           "too. Put -- before a text that starts with a dash.");
+    "Cli", "Текст: аргументы через один пробел, после кода перевод строки. Без них — весь "
+           "стандартный ввод (UTF-8); последний перевод строки в нём заканчивает и вывод. Перед "
+           "текстом, что начинается с дефиса, ставьте --.");
 
 const char* const kExamples[] = {
     "huestrand-cli --from '#f00' --to '#00f' Hello",
@@ -320,9 +324,9 @@ QString wrapped(const QString& text, int indent, int width) {
 
 QString helpText() {
     constexpr int kColumn = 26, kWidth = 79;
-    QString text = CliWords::tr("Usage: %1 [options] [TEXT...]").arg(QLatin1String(kProgram)) +
+    QString text = CliWords::tr("Запуск: %1 [ключи] [ТЕКСТ...]").arg(QLatin1String(kProgram)) +
                    QLatin1Char('\n') + CliWords::tr(kDescription) + QStringLiteral("\n\n") +
-                   CliWords::tr("Options:") + QLatin1Char('\n');
+                   CliWords::tr("Ключи:") + QLatin1Char('\n');
     for (const OptionRow& row : kOptions) {
         QString left = *row.shortName ? QStringLiteral("  -%1, ").arg(QLatin1String(row.shortName))
                                       : QStringLiteral("      ");
@@ -333,10 +337,10 @@ QString helpText() {
                                          : left.leftJustified(kColumn);
         text += left + wrapped(CliWords::tr(row.help), kColumn, kWidth);
     }
-    text += QLatin1Char('\n') + CliWords::tr("Arguments:") + QLatin1Char('\n') +
+    text += QLatin1Char('\n') + CliWords::tr("Аргументы:") + QLatin1Char('\n') +
             QStringLiteral("  TEXT").leftJustified(kColumn) +
             wrapped(CliWords::tr(kTextHelp), kColumn, kWidth);
-    text += QLatin1Char('\n') + CliWords::tr("Examples:") + QLatin1Char('\n');
+    text += QLatin1Char('\n') + CliWords::tr("Примеры:") + QLatin1Char('\n');
     for (const char* example : kExamples)
         text += QStringLiteral("  ") + QString::fromUtf8(example) + QLatin1Char('\n');
     return text;
@@ -352,8 +356,8 @@ std::optional<QString> parseLegibility(const Arguments& a, CodeSettings& code) {
         const QString value = a.value(Opt::Page);
         code.page = ParseOpaqueCssColor(value);
         if (!code.page)
-            return CliWords::tr("malformed colour %1 for --page (use an opaque CSS colour: "
-                                "#rrggbb, a name, rgb(), oklch() ...)")
+            return CliWords::tr("неверный цвет %1 для --page (нужен непрозрачный цвет CSS: "
+                                "#rrggbb, имя, rgb(), oklch() ...)")
                 .arg(quoted(value));
     }
     if (a.isSet(Opt::MinContrast)) {
@@ -361,17 +365,17 @@ std::optional<QString> parseLegibility(const Arguments& a, CodeSettings& code) {
         const QString value = a.value(Opt::MinContrast);
         const double r = value.toDouble(&ok);
         if (!ok || !(r >= 1 && r <= 21))
-            return CliWords::tr("bad ratio %1 for --min-contrast (use a number from 1 to 21, "
-                                "such as 4.5)")
-                .arg(quoted(value));
+            return CliWords::
+                tr("плохое отношение %1 для --min-contrast (нужно число от 1 до 21, например 4.5)")
+                    .arg(quoted(value));
         code.minContrast = r;
     }
     if (a.isSet(Opt::Simulate)) {
         const QString value = a.value(Opt::Simulate);
         code.vision = ColorVisionFromName(value);
         if (!code.vision)
-            return CliWords::tr("unknown vision %1 for --simulate (use protanopia, "
-                                "deuteranopia, tritanopia or achromatopsia)")
+            return CliWords::tr("неизвестное зрение %1 для --simulate (нужно protanopia, "
+                                "deuteranopia, tritanopia или achromatopsia)")
                 .arg(quoted(value));
     }
     return std::nullopt;
@@ -383,7 +387,8 @@ std::optional<QString> parseCode(const Arguments& a, CliSettings& settings) {
     const QString codeName = a.isSet(Opt::Code) ? a.value(Opt::Code) : QStringLiteral("html-dq");
     const std::optional<CodeKind> kind = CodeKindFromName(codeName);
     if (!kind && codeName != QLatin1String(kTerm))
-        return CliWords::tr("unknown code %1 (use %2)").arg(quoted(codeName), listed(codeNames()));
+        return CliWords::tr("неизвестный вид кода %1 (нужен %2)")
+            .arg(quoted(codeName), listed(codeNames()));
     if (!kind) {
         const QString colorTerm = qEnvironmentVariable("COLORTERM");
         code.kind = colorTerm == QLatin1String("truecolor") || colorTerm == QLatin1String("24bit")
@@ -398,17 +403,17 @@ std::optional<QString> parseCode(const Arguments& a, CliSettings& settings) {
         const QString tagName = a.value(Opt::Tag);
         const qsizetype tagIndex = namesOf(kTagNames).indexOf(tagName);
         if (tagIndex < 0)
-            return CliWords::tr("unknown tag %1 (use %2)")
+            return CliWords::tr("неизвестный тег %1 (нужен %2)")
                 .arg(quoted(tagName), listed(namesOf(kTagNames)));
         code.tag = tagIndex == 0 ? TagKind::FontTag : TagKind::SpanTag;
         if (a.isSet(Opt::Template))
-            return CliWords::tr("--tag cannot go with --template");
+            return CliWords::tr("--tag нельзя вместе с --template");
         if (!HasTagChoice(code.kind))
-            return CliWords::tr("--tag is for the HTML kinds, not %1").arg(quoted(codeName));
+            return CliWords::tr("--tag — для видов HTML, не для %1").arg(quoted(codeName));
     }
     if (a.isSet(Opt::Template)) {
         if (a.isSet(Opt::Code))
-            return CliWords::tr("--template cannot go with --code");
+            return CliWords::tr("--template нельзя вместе с --code");
         code.templateText = a.value(Opt::Template);
     }
     code.skipSpaces = a.isSet(Opt::SkipSpaces);
@@ -419,15 +424,15 @@ std::optional<QString> parseCode(const Arguments& a, CliSettings& settings) {
     if (std::optional<QString> problem = parseLegibility(a, code))
         return problem;
     if (code.escape && !TakesEntities(code))
-        return CliWords::tr("--escape is for the HTML kinds and templates, not %1")
+        return CliWords::tr("--escape — для видов HTML и шаблонов, не для %1")
             .arg(quoted(codeName));
     if (a.isSet(Opt::Merge)) {
         bool ok = false;
         const QString value = a.value(Opt::Merge);
         const double d = value.toDouble(&ok);
         if (!ok || !std::isfinite(d) || d < 0)
-            return CliWords::tr("bad number %1 for --merge (use a distance from 0 up, such as "
-                                "0.02)")
+            return CliWords::tr(
+                       "плохое число %1 для --merge (нужно расстояние от 0, например 0.02)")
                 .arg(quoted(value));
         code.merge = d;
     }
@@ -436,7 +441,7 @@ std::optional<QString> parseCode(const Arguments& a, CliSettings& settings) {
         const QString value = a.value(Opt::MaxLength);
         const qlonglong n = value.toLongLong(&ok);
         if (!ok || n < 0)
-            return CliWords::tr("bad number %1 for --max-length (use a whole number from 0 up)")
+            return CliWords::tr("плохое число %1 для --max-length (нужно целое от 0)")
                 .arg(quoted(value));
         code.maxLength = qsizetype(n);
     }
@@ -464,7 +469,7 @@ std::optional<QString> parseGradient(const Arguments& a, Gradient& gradient) {
     if (a.isSet(Opt::Preset)) {
         for (Opt other : {Opt::Stops, Opt::From, Opt::To, Opt::Space, Opt::Hue}) {
             if (a.isSet(other))
-                return CliWords::tr("%1 cannot go with --preset").arg(dashed(other));
+                return CliWords::tr("%1 нельзя вместе с --preset").arg(dashed(other));
         }
         QString error;
         std::optional<Gradient> preset = FindPreset(a.value(Opt::Preset), &error);
@@ -473,11 +478,11 @@ std::optional<QString> parseGradient(const Arguments& a, Gradient& gradient) {
         gradient = *preset;
     } else if (a.isSet(Opt::Stops)) {
         if (fromTo)
-            return CliWords::tr("--stops cannot go with --from or --to");
+            return CliWords::tr("--stops нельзя вместе с --from или --to");
         QString error;
         std::optional<Gradient> parsed = ParseStops(a.value(Opt::Stops), &error);
         if (!parsed)
-            return CliWords::tr("bad --stops: %1").arg(error);
+            return CliWords::tr("ошибка в --stops: %1").arg(error);
         gradient.stops = parsed->stops;
     } else {
         ColorValue colors[2] = {colors::clBlack, colors::clWhite};
@@ -488,8 +493,8 @@ std::optional<QString> parseGradient(const Arguments& a, Gradient& gradient) {
             const QString value = a.value(colorOptions[i]);
             const std::optional<ColorValue> color = ParseOpaqueCssColor(value);
             if (!color)
-                return CliWords::tr("malformed colour %1 for %2 (use an opaque CSS colour: "
-                                    "#rrggbb, a name, rgb(), oklch() ...)")
+                return CliWords::tr("неверный цвет %1 для %2 (нужен непрозрачный цвет CSS: "
+                                    "#rrggbb, имя, rgb(), oklch() ...)")
                     .arg(quoted(value), dashed(colorOptions[i]));
             colors[i] = *color;
         }
@@ -500,17 +505,17 @@ std::optional<QString> parseGradient(const Arguments& a, Gradient& gradient) {
             a.isSet(Opt::Space) ? a.value(Opt::Space) : QStringLiteral("srgb");
         const std::optional<ColorSpace> space = ColorSpaceFromName(spaceName);
         if (!space)
-            return CliWords::tr("unknown space %1 (use %2)")
+            return CliWords::tr("неизвестное пространство %1 (нужно %2)")
                 .arg(quoted(spaceName), listed(namesOf(kSpaceNames)));
         gradient.space = *space;
         if (a.isSet(Opt::Hue)) {
             const QString hueName = a.value(Opt::Hue);
             const std::optional<HueDirection> hue = HueDirectionFromName(hueName);
             if (!hue)
-                return CliWords::tr("unknown hue direction %1 (use %2)")
+                return CliWords::tr("неизвестный путь по тонам %1 (нужен %2)")
                     .arg(quoted(hueName), listed(namesOf(kHueNames)));
             if (!HasHue(*space))
-                return CliWords::tr("--hue needs a space with a hue (oklch, hsl or hsv), not %1")
+                return CliWords::tr("--hue нужно пространство с тоном (oklch, hsl или hsv), не %1")
                     .arg(quoted(spaceName));
             gradient.hue = *hue;
         }
@@ -524,7 +529,7 @@ std::optional<QString> parseGradient(const Arguments& a, Gradient& gradient) {
 std::optional<QString> onlyWith(const Arguments& a, Opt mode, std::initializer_list<Opt> allowed) {
     for (Opt id : a.setOptions()) {
         if (id != mode && std::find(allowed.begin(), allowed.end(), id) == allowed.end())
-            return CliWords::tr("%1 cannot go with %2").arg(dashed(id), dashed(mode));
+            return CliWords::tr("%1 нельзя вместе с %2").arg(dashed(id), dashed(mode));
     }
     return std::nullopt;
 }
@@ -558,14 +563,14 @@ CliParsed ParseCliArguments(const QList<QByteArray>& argv) {
         if (std::optional<QString> problem = onlyWith(a, Opt::ListPresets, {}))
             return fail(*problem);
         if (!words.isEmpty())
-            return fail(CliWords::tr("--list-presets takes no TEXT"));
+            return fail(CliWords::tr("--list-presets не берёт ТЕКСТ"));
         settings.mode = CliSettings::Mode::ListPresets;
         return CliParsed{settings, {}};
     }
     settings.stats = a.isSet(Opt::Stats);
     if (a.isSet(Opt::File)) {
         if (!words.isEmpty())
-            return fail(CliWords::tr("--file cannot go with TEXT"));
+            return fail(CliWords::tr("--file нельзя вместе с ТЕКСТОМ"));
         settings.file = a.value(Opt::File);
     }
     if (a.isSet(Opt::Decode)) {
@@ -573,7 +578,7 @@ CliParsed ParseCliArguments(const QList<QByteArray>& argv) {
         if (std::optional<QString> problem = onlyWith(a, Opt::Decode, {Opt::Stats, Opt::File}))
             return fail(*problem);
         if (!words.isEmpty())
-            return fail(CliWords::tr("--decode reads standard input and takes no TEXT"));
+            return fail(CliWords::tr("--decode читает стандартный ввод и не берёт ТЕКСТ"));
         settings.mode = CliSettings::Mode::Decode;
         return CliParsed{settings, {}};
     }

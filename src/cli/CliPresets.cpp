@@ -53,12 +53,12 @@ std::optional<Gradient> FindPreset(const QString& name, QString* error) {
         }
     }
     if (gradient.isEmpty()) {
-        *error = CliWords::tr("unknown preset \"%1\" (see --list-presets)").arg(name);
+        *error = CliWords::tr("неизвестный набор \"%1\" (см. --list-presets)").arg(name);
         return std::nullopt;
     }
     std::optional<Gradient> parsed = ParsePresetGradient(gradient);
     if (!parsed)
-        *error = CliWords::tr("the preset \"%1\" does not parse: %2").arg(name, gradient);
+        *error = CliWords::tr("набор \"%1\" не читается: %2").arg(name, gradient);
     return parsed;
 }
 

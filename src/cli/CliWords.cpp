@@ -22,8 +22,9 @@ QTranslator& english() {
 } // namespace
 
 void InstallCliTranslations(const QLocale& locale) {
-    if (locale.language() != QLocale::Russian)
-        QCoreApplication::installTranslator(&english());
+    static bool installed = false;
+    if (!installed && locale.language() != QLocale::Russian)
+        installed = QCoreApplication::installTranslator(&english());
 }
 
 QString EnglishTranslation(const char* context, const char* source) {

@@ -17,7 +17,8 @@ class CliWords {
 };
 
 // Loads the English catalogue unless the locale is Russian, as the command
-// line speaks Russian only to a Russian locale. Needs the application object.
+// line speaks Russian only to a Russian locale; once, however often called.
+// Needs the application object.
 void InstallCliTranslations(const QLocale& locale);
 
 // The English catalogue, loaded or not, for names given in either language.

@@ -2,11 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/Cli.h"
-#include "cli/CliWords.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLocale>
 
 #include <cerrno>
 #include <csignal>
@@ -79,7 +77,6 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("huestrand-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HUESTRAND_VERSION));
-    huestrand::InstallCliTranslations(QLocale::system());
 
     QList<QByteArray> args;
     args.reserve(argc);

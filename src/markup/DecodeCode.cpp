@@ -63,9 +63,9 @@ const KindReader* detectKind(QByteArrayView code, QString* error) {
 
 void countClusters(DecodeResult& result) {
     qsizetype clusters = 0;
-    ForEachStep(
-        result, [&clusters](std::optional<ColorValue> c) { clusters += c ? 1 : 0; },
-        TerminalSpaces::TakeSteps);
+    ForEachCluster(result, [&clusters](QByteArrayView, const DecodedRun* run, bool) {
+        clusters += run ? 1 : 0;
+    });
     result.clusters = clusters;
 }
 

@@ -3,28 +3,10 @@
 
 #include "markup/ReadSteps.h"
 
-#include "unicode/GraphemeClusters.h"
 #include "unicode/WhiteSpace.h"
 
 namespace huestrand {
 namespace {
-
-// Calls f(cluster, run, first) for each cluster: the run its first byte lies
-// in (nullptr for none), and whether it is the run's first cluster.
-template <typename F> void forEachCluster(const DecodeResult& result, F&& f) {
-    const std::vector<DecodedRun>& runs = result.runs;
-    GraphemeCursor cursor(result.text);
-    std::size_t run = 0;
-    qsizetype pos = 0;
-    while (const qsizetype length = cursor.next()) {
-        while (run < runs.size() && runs[run].textBegin + runs[run].textLength <= pos)
-            ++run;
-        const bool inRun = run < runs.size() && runs[run].textBegin < pos + length;
-        f(QByteArrayView(result.text.constData() + pos, length), inRun ? &runs[run] : nullptr,
-          inRun && runs[run].textBegin >= pos);
-        pos += length;
-    }
-}
 
 bool isLineBreak(QByteArrayView cluster) {
     return cluster == "\n" || cluster == "\r\n" || cluster == "\r" || cluster == "\f" ||
@@ -37,7 +19,7 @@ void terminalSteps(const DecodeResult& result,
     const bool skipped = spaces == TerminalSpaces::TakeNone;
     qsizetype pendingBreaks = 0; // uncoloured line breaks since the last colour
     bool colored = false;
-    forEachCluster(result, [&](QByteArrayView cluster, const DecodedRun* run, bool) {
+    ForEachCluster(result, [&](QByteArrayView cluster, const DecodedRun* run, bool) {
         if (!run) {
             const bool takesStep = !skipped && colored && isLineBreak(cluster);
             pendingBreaks = takesStep ? pendingBreaks + 1 : 0;
@@ -64,7 +46,7 @@ void ForEachStep(const DecodeResult& result,
         terminalSteps(result, step, spaces);
         return;
     }
-    forEachCluster(result, [&](QByteArrayView, const DecodedRun* run, bool) {
+    ForEachCluster(result, [&](QByteArrayView, const DecodedRun* run, bool) {
         if (run)
             step(run->color);
     });

@@ -4,11 +4,29 @@
 #pragma once
 
 #include "markup/DecodeCode.h"
+#include "unicode/GraphemeClusters.h"
 
 #include <functional>
 #include <optional>
 
 namespace huestrand {
+
+// Calls f(cluster, run, first) for each cluster: the run its first byte lies
+// in (nullptr for none), and whether it is the run's first cluster.
+template <typename F> void ForEachCluster(const DecodeResult& result, F&& f) {
+    const std::vector<DecodedRun>& runs = result.runs;
+    GraphemeCursor cursor(result.text);
+    std::size_t run = 0;
+    qsizetype pos = 0;
+    while (const qsizetype length = cursor.next()) {
+        while (run < runs.size() && runs[run].textBegin + runs[run].textLength <= pos)
+            ++run;
+        const bool inRun = run < runs.size() && runs[run].textBegin < pos + length;
+        f(QByteArrayView(result.text.constData() + pos, length), inRun ? &runs[run] : nullptr,
+          inRun && runs[run].textBegin >= pos);
+        pos += length;
+    }
+}
 
 // Calls step(colour) for each step of the gradient the code was written
 // with, in order: the colour of a cluster that shows one, or nothing for a

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void asATerminalTool();
     void ownPresetsFromTheStore();
     void oneCtrlDEndsTheKeyboard();
+    void speaksTheLocalesLanguage_data();
+    void speaksTheLocalesLanguage();
     void closedStreams_data();
     void closedStreams();
     void readerGoingAwayIsAFailedWrite();
@@ -271,8 +273,9 @@ void TestCli::rejects_data() {
         << Args{"--space", "oklab", "--hue", "longer", "ab"} << QByteArray() << QByteArray("--hue");
     QTest::newRow("hue direction with the default space")
         << Args{"--hue", "shorter", "ab"} << QByteArray() << QByteArray("\"srgb\"");
-    QTest::newRow("position out of range")
-        << Args{"--stops", "#f00 120%, #00f", "ab"} << QByteArray() << QByteArray("120%");
+    QTest::newRow("more than a thousand stops")
+        << Args{"--stops", QList<QByteArray>(1001, "#f00").join(", "), "ab"} << QByteArray()
+        << QByteArray("at most 1000 stops");
     QTest::newRow("one stop") << Args{"--stops", "#f00", "ab"} << QByteArray()
                               << QByteArray("--stops");
     QTest::newRow("bad stop colour")
@@ -601,6 +604,12 @@ void TestCli::asATerminalTool_data() {
     QTest::newRow("--decode ignores escapes other than colours")
         << QStringList{"--decode"} << none << "\x1b]0;title\a\x1b[1m" + ansi + "\x1b[?25h" << 0
         << QByteArray("Hi") << QByteArray();
+    QTest::newRow("--decode reads rgb() as CSS: clamped, with exponents")
+        << QStringList{"--decode", "--stats"} << none
+        << QByteArray("<span style=\"color:rgb(-5, 2.55e2, -1e3)\">a</span>"
+                      "<span style=\"color:oklch(45.2% 0.313 264.05)\">b</span>")
+        << 0 << QByteArray("ab")
+        << QByteArray("kind=html runs=2 clusters=2 stops=#00ff00, #0000ff\n");
     QTest::newRow("-f - is standard input")
         << redBlue + QStringList{"-f", "-"} << none << QByteArray("Hi\n") << 0 << hi + "\n"
         << QByteArray();
@@ -771,6 +780,48 @@ sys.exit(99)
     QCOMPARE(process.exitCode(), 0);
     // The terminal echoes the line and writes LF as CR LF.
     QVERIFY2(out.contains(bb("000000", "H") + bb("ffffff", "i") + "\r\n"), out.constData());
+}
+
+// Russian under a Russian locale, English otherwise, from one catalogue.
+void TestCli::speaksTheLocalesLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("out"); // the start of it
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("ru: an error") << "ru_RU.UTF-8" << QStringList{"--x"} << QByteArray()
+                                  << QString::fromUtf8("huestrand-cli: неизвестный ключ '--x' "
+                                                       "(см. --help)\n")
+                                         .toUtf8();
+    QTest::newRow("ru: a bad value")
+        << "ru_RU.UTF-8" << QStringList{"--space", "lab", "ab"} << QByteArray()
+        << QString::fromUtf8("huestrand-cli: неизвестное пространство \"lab\" (нужно srgb, "
+                             "srgb-linear, oklab, oklch, hsl или hsv)\n")
+               .toUtf8();
+    QTest::newRow("ru: the help")
+        << "ru_RU.UTF-8" << QStringList{"--help"}
+        << QString::fromUtf8("Запуск: huestrand-cli [ключи] [ТЕКСТ...]\n").toUtf8() << QByteArray();
+    QTest::newRow("de: English") << "de_DE.UTF-8" << QStringList{"--x"} << QByteArray()
+                                 << QByteArray("huestrand-cli: unknown option '--x' (see "
+                                               "--help)\n");
+    QTest::newRow("C: the help in English")
+        << "C.UTF-8" << QStringList{"--help"}
+        << QByteArray("Usage: huestrand-cli [options] [TEXT...]\n") << QByteArray();
+}
+
+void TestCli::speaksTheLocalesLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(HUESTRAND_CLI_PATH), args);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.readAllStandardError(), err);
+    QVERIFY(process.readAllStandardOutput().startsWith(out));
 }
 
 void TestCli::reportsFailedInput() {
