@@ -17,8 +17,8 @@ namespace {
 // Products of piece indices and position denominators need more than 64 bits.
 __extension__ typedef __int128 Int128;
 
-Int128 ceilDiv(Int128 a, Int128 b) { // a >= 0, b > 0
-    return (a + b - 1) / b;
+Int128 ceilDiv(Int128 a, Int128 b) { // b > 0
+    return a >= 0 ? (a + b - 1) / b : -(-a / b);
 }
 
 // A segment with more pieces than this is sampled at this many steps and
@@ -229,17 +229,21 @@ GradientSampler::GradientSampler(const Gradient& gradient, qsizetype n)
     const Int128 divisor = std::max<qsizetype>(m_count - 1, 1);
     // The first piece at or after a position: the later stop owns its place.
     const auto firstPieceAt = [&](const StopPosition& p) {
-        return qsizetype(ceilDiv(Int128(p.numerator) * divisor, p.denominator));
+        return ceilDiv(Int128(p.numerator) * divisor, p.denominator);
     };
-    m_firstPiece = std::min(firstPieceAt(positions.front()), m_count);
-    m_lastPiece = std::min(firstPieceAt(positions.back()), m_count);
+    // Stops before the start or after the end own no piece of their own.
+    const auto pieceAt = [&](const StopPosition& p) {
+        return qsizetype(std::clamp<Int128>(firstPieceAt(p), 0, m_count));
+    };
+    m_firstPiece = pieceAt(positions.front());
+    m_lastPiece = pieceAt(positions.back());
 
     for (qsizetype k = 0; k + 1 < stops.size(); ++k) {
         const StopPosition& a = positions[std::size_t(k)];
         const StopPosition& b = positions[std::size_t(k + 1)];
         Segment s;
-        s.begin = std::min(firstPieceAt(a), m_count);
-        s.end = std::min(firstPieceAt(b), m_count);
+        s.begin = pieceAt(a);
+        s.end = pieceAt(b);
         if (s.end <= s.begin)
             continue; // a hard edge, or too short for any piece
         const std::int64_t common = std::lcm(a.denominator, b.denominator);

@@ -28,6 +28,9 @@ struct PanelSettings {
     bool useTemplate = false;
     QString codeTemplate;
     bool darkPreview = false;
+    QString codeTarget;         // "Куда": a --code name; empty for the window's own kind
+    bool compactTarget = false; // minimessage as its one gradient tag
+    bool bold = false, italic = false, underline = false, strike = false;
 };
 
 // What a load found: a value not stored stays empty.
@@ -42,6 +45,9 @@ struct PendingPanelSettings {
     std::optional<bool> useTemplate;
     std::optional<QString> codeTemplate;
     std::optional<bool> darkPreview;
+    std::optional<QString> codeTarget;
+    std::optional<bool> compactTarget;
+    std::optional<bool> bold, italic, underline, strike;
 };
 
 // One saved gradient: its stops in the command line's stops syntax, then

@@ -7,6 +7,7 @@
 
 #include "gradient/Gradient.h"
 #include "markup/DecodeCode.h"
+#include "markup/RunShape.h"
 #include "ui/TargetChoices.h"
 #include "unicode/GraphemeClusters.h"
 #include "widgets/SystemColors.h"
@@ -146,10 +147,7 @@ void GradientPanel::connectControls() {
     connect(ui->HueDirection, &QComboBox::activated, this, spaceEdited);
     connect(ui->SkipSpaces, &QCheckBox::toggled, this, edited);
     connect(ui->EscapeHtml, &QCheckBox::toggled, this, edited);
-    connect(m_targets, &TargetChoices::changed, this, [this] {
-        if (!m_updating)
-            Q_EMIT codeOptionsChanged();
-    });
+    connect(m_targets, &TargetChoices::changed, this, edited);
     connect(ui->UseTemplate, &QCheckBox::toggled, this, [this, edited] {
         ui->CodeTemplate->setEnabled(ui->UseTemplate->isChecked());
         m_targets->setTemplateUsed(ui->UseTemplate->isChecked());
@@ -207,6 +205,14 @@ PanelSettings GradientPanel::settings() const {
     s.useTemplate = ui->UseTemplate->isChecked();
     s.codeTemplate = ui->CodeTemplate->text();
     s.darkPreview = ui->PreviewDark->isChecked();
+    const std::optional<CodeKind> target = m_targets->target();
+    s.codeTarget = target ? CodeKindName(*target) : QString();
+    s.compactTarget = m_targets->compact();
+    const CodeStyles styles = m_targets->checkedStyles();
+    s.bold = styles.bold;
+    s.italic = styles.italic;
+    s.underline = styles.underline;
+    s.strike = styles.strike;
     return s;
 }
 
@@ -227,6 +233,9 @@ void GradientPanel::setSettings(const PanelSettings& s) {
     m_targets->setTemplateUsed(s.useTemplate);
     ui->CodeTemplate->setText(s.codeTemplate);
     ui->PreviewDark->setChecked(s.darkPreview);
+    m_targets->setTarget(s.codeTarget.isEmpty() ? std::nullopt : CodeKindFromName(s.codeTarget),
+                         s.compactTarget);
+    m_targets->setStyles(CodeStyles{s.bold, s.italic, s.underline, s.strike});
     m_updating = false;
     applyPreviewBackground();
 }

@@ -273,8 +273,9 @@ void TestCli::rejects_data() {
         << Args{"--space", "oklab", "--hue", "longer", "ab"} << QByteArray() << QByteArray("--hue");
     QTest::newRow("hue direction with the default space")
         << Args{"--hue", "shorter", "ab"} << QByteArray() << QByteArray("\"srgb\"");
-    QTest::newRow("position out of range")
-        << Args{"--stops", "#f00 120%, #00f", "ab"} << QByteArray() << QByteArray("120%");
+    QTest::newRow("more than a thousand stops")
+        << Args{"--stops", QList<QByteArray>(1001, "#f00").join(", "), "ab"} << QByteArray()
+        << QByteArray("at most 1000 stops");
     QTest::newRow("one stop") << Args{"--stops", "#f00", "ab"} << QByteArray()
                               << QByteArray("--stops");
     QTest::newRow("bad stop colour")
