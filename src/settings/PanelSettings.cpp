@@ -30,6 +30,7 @@ const QString kBold = QStringLiteral("Bold");
 const QString kItalic = QStringLiteral("Italic");
 const QString kUnderline = QStringLiteral("Underline");
 const QString kStrike = QStringLiteral("Strike");
+const QString kMiddleStops = QStringLiteral("MiddleStops");
 
 // A name never holds the separator, so the first one splits the value.
 const QString kPresetSeparator = QStringLiteral(" = ");
@@ -134,6 +135,8 @@ bool readPanel(RegistryStore& reg, PendingPanelSettings& p) {
     readBool(reg, kItalic, p.italic, damaged);
     readBool(reg, kUnderline, p.underline, damaged);
     readBool(reg, kStrike, p.strike, damaged);
+    readString(reg, kMiddleStops, p.middleStops, damaged,
+               [](const QString& t) { return ParseMiddleStops(t).has_value(); });
     return damaged;
 }
 
@@ -256,6 +259,8 @@ bool SavePanelSettings(RegistryStore& registry, const PanelSettings& p) {
             if (on || registry.valueExists(name))
                 registry.writeBool(name, on);
         }
+        if (!p.middleStops.isEmpty() || registry.valueExists(kMiddleStops))
+            registry.writeString(kMiddleStops, p.middleStops);
         registry.closeKey();
     } catch (const std::exception&) {
         closeQuietly(registry);
@@ -319,6 +324,24 @@ void ApplyPendingPanel(const PendingPanelSettings& p, PanelSettings& panel) {
     panel.italic = p.italic.value_or(panel.italic);
     panel.underline = p.underline.value_or(panel.underline);
     panel.strike = p.strike.value_or(panel.strike);
+    panel.middleStops = p.middleStops.value_or(panel.middleStops);
+}
+
+QString FormatMiddleStops(const QList<GradientStop>& stops) {
+    Gradient middle;
+    middle.stops = stops;
+    return FormatStops(middle);
+}
+
+std::optional<QList<GradientStop>> ParseMiddleStops(QStringView text) {
+    if (text.trimmed().isEmpty())
+        return QList<GradientStop>();
+    // Stand-ins for the two ends let the one stops parser read the list.
+    const std::optional<Gradient> whole =
+        ParseStops(QStringLiteral("#000000, ") + text.toString() + QStringLiteral(", #000000"));
+    if (!whole)
+        return std::nullopt;
+    return whole->stops.mid(1, whole->stops.size() - 2);
 }
 
 } // namespace huestrand
