@@ -115,6 +115,10 @@ public:
     // writer batch a run without asking piece by piece.
     qsizetype sameColorUntil(qsizetype i) const;
 
+    // The same for exactAt(): pieces i..sameExactUntil(i)-1 all have
+    // exactAt(i), so a walk over the exact colours may skip them.
+    qsizetype sameExactUntil(qsizetype i) const;
+
 private:
     struct Segment;
 

@@ -196,6 +196,19 @@ struct GradientSampler::Segment {
         return std::clamp<qsizetype>(step, 0, kTableSteps);
     }
 
+    // The first piece from fromPiece on whose nearest table step is entry or
+    // later: estimated, then settled with the same rounding tableIndex uses.
+    qsizetype firstAtEntry(qsizetype entry, qsizetype fromPiece) const {
+        const double at = (double(entry) - 0.5) / kTableSteps * double(span);
+        qsizetype hi = qsizetype(std::ceil((at + double(offset)) / double(scale)));
+        hi = std::clamp(hi, fromPiece, end);
+        while (hi > fromPiece && tableIndex(hi - 1) >= entry)
+            --hi;
+        while (hi < end && tableIndex(hi) < entry)
+            ++hi;
+        return hi;
+    }
+
     Sample sampleAt(ColorSpace space, double u) const {
         double v[3];
         for (int k = 0; k < 3; ++k)
@@ -345,22 +358,25 @@ void GradientSampler::fillCache(qsizetype i) const {
         m_cacheHi = s->perPiece ? s->begin + nextEntry : s->end;
         return;
     }
-    // The first piece whose nearest step is nextEntry: estimated, then
-    // settled with the same rounding tableIndex uses.
-    const double at = (double(nextEntry) - 0.5) / kTableSteps * double(s->span);
-    qsizetype hi = qsizetype(std::ceil((at + double(s->offset)) / double(s->scale)));
-    hi = std::clamp(hi, i + 1, s->end);
-    while (hi > i + 1 && s->tableIndex(hi - 1) >= nextEntry)
-        --hi;
-    while (hi < s->end && s->tableIndex(hi) < nextEntry)
-        ++hi;
-    m_cacheHi = hi;
+    m_cacheHi = s->firstAtEntry(nextEntry, i + 1);
 }
 
 qsizetype GradientSampler::sameColorUntil(qsizetype i) const {
     if (!(i >= m_cacheLo && i < m_cacheHi))
         fillCache(i);
     return std::min(m_cacheHi, std::max(m_count, i + 1));
+}
+
+qsizetype GradientSampler::sameExactUntil(qsizetype i) const {
+    if (i < m_firstPiece)
+        return m_firstPiece;
+    const Segment* s = segmentOf(i);
+    if (!s)
+        return std::max(m_count, i + 1);
+    if (m_space == ColorSpace::Srgb || s->perPiece)
+        return i + 1;
+    const qsizetype next = s->tableIndex(i) + 1;
+    return next > kTableSteps ? s->end : s->firstAtEntry(next, i + 1);
 }
 
 Oklab GradientSampler::exactAt(qsizetype i) const {
