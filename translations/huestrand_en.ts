@@ -12,6 +12,10 @@
 <context>
     <name>Cli</name>
     <message>
+        <source>предупреждение: опорные цвета %1 (%2) и %3 (%4) при %5 выглядят одинаково (ΔE OK %6, меньше %7)</source>
+        <translation>warning: stops %1 (%2) and %3 (%4) look alike with %5 (ΔE OK %6, under %7)</translation>
+    </message>
+    <message>
         <location filename="../src/cli/Cli.cpp" line="57"/>
         <source>не записать в стандартный вывод: %1</source>
         <translation>cannot write to standard output: %1</translation>
