@@ -12,6 +12,7 @@
 <context>
     <name>Cli</name>
     <message>
+        <location filename="../src/cli/LegibilityFigures.cpp" line="49"/>
         <source>предупреждение: опорные цвета %1 (%2) и %3 (%4) при %5 выглядят одинаково (ΔE OK %6, меньше %7)</source>
         <translation>warning: stops %1 (%2) and %3 (%4) look alike with %5 (ΔE OK %6, under %7)</translation>
     </message>
