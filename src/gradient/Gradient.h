@@ -107,13 +107,19 @@ public:
     }
 
     // The exact colour of piece i, before 8-bit rounding and after gamut
-    // mapping, to measure colour error against.
+    // mapping, to measure colour error against; in a segment longer than
+    // 4097 pieces, that of the nearest of its steps (at most 1/8192 of the
+    // segment away), so that a long text's fitting asks once a step.
     Oklab exactAt(qsizetype i) const;
 
     // The first piece after i whose colour may differ from piece i's (at most
     // count()): pieces i..sameColorUntil(i)-1 all have colorAt(i). Lets a
     // writer batch a run without asking piece by piece.
     qsizetype sameColorUntil(qsizetype i) const;
+
+    // The same for exactAt(): pieces i..sameExactUntil(i)-1 all have
+    // exactAt(i), so a walk over the exact colours may skip them.
+    qsizetype sameExactUntil(qsizetype i) const;
 
 private:
     struct Segment;

@@ -193,7 +193,14 @@ struct GradientSampler::Segment {
     Int128 numeratorAt(qsizetype i) const { return Int128(i) * scale - offset; }
     double fractionAt(qsizetype i) const { return double(numeratorAt(i)) / double(span); }
 
-    qsizetype tableIndex(qsizetype i) const { return i - begin; } // perPiece only
+    // The table entry of piece i: its own, or the nearest step's in a long
+    // segment.
+    qsizetype tableIndex(qsizetype i) const {
+        if (perPiece)
+            return i - begin;
+        const long step = std::lround(fractionAt(i) * kTableSteps);
+        return std::clamp<qsizetype>(step, 0, kTableSteps);
+    }
 
     // The first piece at or after table step j (of a long segment).
     qsizetype pieceAtStep(qsizetype j) const {
@@ -222,6 +229,19 @@ struct GradientSampler::Segment {
                 hi = mid;
         }
         return std::max(hi, i + 1);
+    }
+
+    // The first piece from fromPiece on whose nearest table step is entry or
+    // later: estimated, then settled with the same rounding tableIndex uses.
+    qsizetype firstAtEntry(qsizetype entry, qsizetype fromPiece) const {
+        const double at = (double(entry) - 0.5) / kTableSteps * double(span);
+        qsizetype hi = qsizetype(std::ceil((at + double(offset)) / double(scale)));
+        hi = std::clamp(hi, fromPiece, end);
+        while (hi > fromPiece && tableIndex(hi - 1) >= entry)
+            --hi;
+        while (hi < end && tableIndex(hi) < entry)
+            ++hi;
+        return hi;
     }
 
     Sample sampleAt(ColorSpace space, double u) const {
@@ -390,6 +410,18 @@ qsizetype GradientSampler::sameColorUntil(qsizetype i) const {
     return std::min(m_cacheHi, std::max(m_count, i + 1));
 }
 
+qsizetype GradientSampler::sameExactUntil(qsizetype i) const {
+    if (i < m_firstPiece)
+        return m_firstPiece;
+    const Segment* s = segmentOf(i);
+    if (!s)
+        return std::max(m_count, i + 1);
+    if (m_space == ColorSpace::Srgb || s->perPiece)
+        return i + 1;
+    const qsizetype next = s->tableIndex(i) + 1;
+    return next > kTableSteps ? s->end : s->firstAtEntry(next, i + 1);
+}
+
 Oklab GradientSampler::exactAt(qsizetype i) const {
     if (i < m_firstPiece)
         return m_firstExact;
@@ -398,14 +430,7 @@ Oklab GradientSampler::exactAt(qsizetype i) const {
         return m_lastExact;
     if (m_space == ColorSpace::Srgb)
         return s->sampleAt(m_space, s->fractionAt(i)).exact;
-    if (s->perPiece)
-        return s->table[std::size_t(s->tableIndex(i))].exact;
-    // Between two steps of a long segment, the line between their colours,
-    // at the cost of a lookup, for the fitting that asks for every piece.
-    const qsizetype j = std::min(s->stepBefore(i), kTableSteps - 1);
-    const double t = std::clamp(s->fractionAt(i) * kTableSteps - double(j), 0.0, 1.0);
-    const Oklab a = s->table[std::size_t(j)].exact, b = s->table[std::size_t(j + 1)].exact;
-    return {a.L + (b.L - a.L) * t, a.a + (b.a - a.a) * t, a.b + (b.b - a.b) * t};
+    return s->table[std::size_t(s->tableIndex(i))].exact;
 }
 
 } // namespace huestrand

@@ -655,6 +655,21 @@ void TestGradient::runsAgreeWithPieceByPiece() {
     // Long texts have long runs: the point of asking for them.
     if (n > 100'000)
         QVERIFY2(runs < 20'000, qPrintable(QString::number(runs)));
+    // The same for the exact colours that sameExactUntil groups.
+    qsizetype exactRuns = 0;
+    for (qsizetype i = 0; i < n; ++exactRuns) {
+        const qsizetype end = forward.sameExactUntil(i);
+        QVERIFY(end > i && end <= n);
+        const Oklab exact = forward.exactAt(i);
+        for (qsizetype j = i + 1; j < end; ++j) {
+            const Oklab other = backward.exactAt(j);
+            if (other.L != exact.L || other.a != exact.a || other.b != exact.b)
+                QFAIL(qPrintable(QStringLiteral("piece %1 of the exact run at %2").arg(j).arg(i)));
+        }
+        i = end;
+    }
+    if (n > 100'000 && ColorSpace(space) != ColorSpace::Srgb)
+        QVERIFY2(exactRuns < 30'000, qPrintable(QString::number(exactRuns)));
 }
 
 void TestGradient::writtenColourIsTheExactOneRounded() {
