@@ -3,6 +3,7 @@
 
 #include "settings/PanelSettings.h"
 
+#include "color/WebColor.h"
 #include "store/RegistryStore.h"
 
 #include <QRegularExpression>
@@ -23,6 +24,8 @@ const QString kFitToLimit = QStringLiteral("FitToLimit");
 const QString kUseTemplate = QStringLiteral("UseTemplate");
 const QString kCodeTemplate = QStringLiteral("CodeTemplate");
 const QString kDarkPreview = QStringLiteral("DarkPreview");
+const QString kPreviewPage = QStringLiteral("PreviewPage");
+const QString kMakeReadable = QStringLiteral("MakeReadable");
 
 // A name never holds the separator, so the first one splits the value.
 const QString kPresetSeparator = QStringLiteral(" = ");
@@ -117,6 +120,10 @@ bool readPanel(RegistryStore& reg, PendingPanelSettings& p) {
     readBool(reg, kUseTemplate, p.useTemplate, damaged);
     readString(reg, kCodeTemplate, p.codeTemplate, damaged, any);
     readBool(reg, kDarkPreview, p.darkPreview, damaged);
+    readString(reg, kPreviewPage, p.pageColor, damaged, [](const QString& t) {
+        return t.isEmpty() || (t.size() == 7 && ParseWebColor(t).has_value());
+    });
+    readBool(reg, kMakeReadable, p.makeReadable, damaged);
     return damaged;
 }
 
@@ -228,6 +235,8 @@ bool SavePanelSettings(RegistryStore& registry, const PanelSettings& p) {
         registry.writeBool(kUseTemplate, p.useTemplate);
         registry.writeString(kCodeTemplate, p.codeTemplate);
         registry.writeBool(kDarkPreview, p.darkPreview);
+        registry.writeString(kPreviewPage, p.pageColor);
+        registry.writeBool(kMakeReadable, p.makeReadable);
         registry.closeKey();
     } catch (const std::exception&) {
         closeQuietly(registry);
@@ -285,6 +294,8 @@ void ApplyPendingPanel(const PendingPanelSettings& p, PanelSettings& panel) {
     panel.useTemplate = p.useTemplate.value_or(panel.useTemplate);
     panel.codeTemplate = p.codeTemplate.value_or(panel.codeTemplate);
     panel.darkPreview = p.darkPreview.value_or(panel.darkPreview);
+    panel.pageColor = p.pageColor.value_or(panel.pageColor);
+    panel.makeReadable = p.makeReadable.value_or(panel.makeReadable);
 }
 
 } // namespace huestrand

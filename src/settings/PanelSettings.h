@@ -28,6 +28,8 @@ struct PanelSettings {
     bool useTemplate = false;
     QString codeTemplate;
     bool darkPreview = false;
+    QString pageColor;         // the page's own colour, "#rrggbb"; empty: light or dark
+    bool makeReadable = false; // every character at 4.5:1 or more on the page
 };
 
 // What a load found: a value not stored stays empty.
@@ -42,6 +44,8 @@ struct PendingPanelSettings {
     std::optional<bool> useTemplate;
     std::optional<QString> codeTemplate;
     std::optional<bool> darkPreview;
+    std::optional<QString> pageColor;
+    std::optional<bool> makeReadable;
 };
 
 // One saved gradient: its stops in the command line's stops syntax, then
