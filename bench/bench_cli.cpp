@@ -234,6 +234,42 @@ void BM_CliPeakMemory10MBText(benchmark::State& state) {
     measurePeakMemory(state, false, int(state.range(0)));
 }
 
+// --decode of the default code of the 10 MB text (about 270 MB, stdin from a
+// file): its time beside BM_CliPeakMemory10MB/0, which writes that code, and
+// its peak memory beside the code's size.
+void BM_CliPeakMemoryDecode10MB(benchmark::State& state) {
+    static QTemporaryFile* file = nullptr;
+    static qsizetype codeBytes = 0;
+    const QByteArray& text = tenMegabyteText(Mixed);
+    if (!file) {
+        file = new QTemporaryFile;
+        const QByteArray code = huestrand::MakeGradientCode(
+            text, huestrand::colors::clBlack, huestrand::colors::clWhite,
+            huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag);
+        codeBytes = code.size();
+        if (file->open()) {
+            file->write(code);
+            file->flush();
+        }
+    }
+    const QByteArray path = file->fileName().toLocal8Bit();
+    long peakKb = 0;
+    for (auto _ : state) {
+        const ChildRun run = runProgram(path.constData(), nullptr, {"--decode"});
+        if (!run.ok || run.outputBytes < text.size()) {
+            state.SkipWithError("huestrand-cli --decode failed or wrote too little");
+            return;
+        }
+        peakKb = std::max(peakKb, run.maxRssKb);
+    }
+    const long baseKb = baselineRssKb();
+    state.SetLabel("stdin: file, the default code of the mixed text");
+    state.SetBytesProcessed(state.iterations() * codeBytes);
+    state.counters["code_kb"] = double(codeBytes) / 1024;
+    state.counters["peak_rss_kb"] = double(peakKb);
+    state.counters["rss_above_baseline_kb"] = double(peakKb - baseKb);
+}
+
 // Swallows everything, so only the program's own work is timed.
 class NullDevice : public QIODevice {
 public:
@@ -322,6 +358,7 @@ void BM_BuildInMemoryThenWrite(benchmark::State& state) {
 BENCHMARK(BM_CliPeakMemory10MBOklch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildInMemoryThenWrite)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliPeakMemory10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliPeakMemoryDecode10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliPeakMemory10MBText)
     ->DenseRange(Emoji, Accents)
     ->Unit(benchmark::kMillisecond)

@@ -3,8 +3,10 @@
 
 // Reading gradient code back: about 28 MB of the generator's span code, read
 // strictly as its own pieces and, with the tags in other case, by the general
-// markup reader; and the stops fitted to what was read.
+// markup reader; every class of input from 1 to 16 MB, whose time per MB
+// stays flat when the reader is linear; and the stops fitted to what was read.
 #include "color/WebColor.h"
+#include "markup/CodeWriter.h"
 #include "markup/DecodeCode.h"
 #include "markup/MakeGradientCode.h"
 
@@ -13,6 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -58,6 +63,78 @@ void BM_DecodePastedSpanCode(benchmark::State& state) {
     decode(state, pastedCode());
 }
 
+// One input class: a head, then a unit repeated to the size asked for.
+struct InputClass {
+    const char* name;
+    const char* head;
+    const char* unit;
+};
+
+const InputClass kInputClasses[] = {
+    {"own span code", nullptr, nullptr},
+    {"own ansi code", nullptr, nullptr},
+    {"pasted html", "", "<SPAN STYLE='color: rgb(255,0,0)'>ab</SPAN> <b>c</b><br>"},
+    {"pasted bbcode", "", "[color=red]ab[/color] [b]c[/b] [x]"},
+    {"bbcode colours that do not parse", "[color=#f00]a", "[color=x]b"},
+    {"nested html spans left open", "", "<span style=\"color:#ff0000\">a"},
+    {"stray closing tags under open ones", "<font color=red>a<i><i><i><i><i><i><i><i>", "</b>x"},
+    {"character references", "<font color=red>", "&copy;&#x1F600;&notit;&amp x&#55296;&nGt;"},
+    {"tags broken by '<'", "<font color=red>a</font>", "<a x=\"1\"<"},
+    {"bbcode tags broken by '['", "[color=red]a[/color]", "[color=#ff0000 "},
+    {"terminal codes", "\x1b[38;2;255;0;0m", "\x1b[1;2;3;38;5;196;48;2;1;2;3mab\x1b[0m\x1b]0;t\a"},
+};
+
+QByteArray ansiCode(const QByteArray& text) {
+    huestrand::CodeOptions options;
+    options.kind = huestrand::CodeKind::Ansi;
+    huestrand::CodeWriter writer(text,
+                                 huestrand::Gradient::TwoColor(huestrand::RgbColor(255, 0, 0),
+                                                               huestrand::RgbColor(0, 0, 255)),
+                                 options);
+    QByteArray code;
+    while (!writer.atEnd())
+        code += writer.nextChunk();
+    return code;
+}
+
+QByteArray inputOfClass(const InputClass& c, qsizetype bytes) {
+    if (!c.unit) {
+        const bool ansi = std::string_view(c.name) == "own ansi code";
+        const QByteArray text = mixedText(bytes / (ansi ? 20 : 37) * 14 / 10);
+        if (ansi)
+            return ansiCode(text);
+        return huestrand::MakeGradientCode(
+            text, huestrand::RgbColor(255, 0, 0), huestrand::RgbColor(0, 0, 255),
+            huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag);
+    }
+    QByteArray code(c.head);
+    const QByteArray unit(c.unit);
+    code.reserve(bytes + unit.size());
+    while (code.size() < bytes)
+        code += unit;
+    return code;
+}
+
+// Time per MB of each input class at 1, 2, 4, 8 and 16 MB.
+void BM_DecodeInputClass(benchmark::State& state) {
+    const InputClass& c = kInputClasses[state.range(0)];
+    const QByteArray code = inputOfClass(c, state.range(1) << 20);
+    for (auto _ : state) {
+        std::optional<huestrand::DecodeResult> result = huestrand::DecodeGradientCode(code);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel(c.name);
+    state.SetBytesProcessed(state.iterations() * code.size());
+    state.counters["MB"] = double(state.range(1));
+}
+
+void inputClassArgs(benchmark::internal::Benchmark* b) {
+    for (int c = 0; c < int(std::size(kInputClasses)); ++c) {
+        for (int mb = 1; mb <= 16; mb *= 2)
+            b->Args({c, mb});
+    }
+}
+
 void BM_StopsForDecoded(benchmark::State& state) {
     const huestrand::DecodeResult result = *huestrand::DecodeGradientCode(spanCode());
     for (auto _ : state) {
@@ -90,6 +167,7 @@ void BM_StopsForDecodedNearest(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeGeneratorSpanCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePastedSpanCode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeInputClass)->Apply(inputClassArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopsForDecoded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopsForDecodedNearest)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@ HUESTRAND_PACKAGES=(
     libbenchmark-dev
     fonts-liberation fonts-dejavu-core fontconfig
     xdg-utils
+    bash zsh fish
 )
 # What scripts/package needs besides: dpkg-shlibdeps, and file, with which
 # CPack finds the programs to give to it.

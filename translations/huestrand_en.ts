@@ -10,6 +10,341 @@
     </message>
 </context>
 <context>
+    <name>Cli</name>
+    <message>
+        <source>не записать в стандартный вывод: %1</source>
+        <translation>cannot write to standard output: %1</translation>
+    </message>
+    <message>
+        <source>стандартный ввод</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>не открыть %1: %2</source>
+        <translation>cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>не прочитать %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 — не правильный UTF-8 (байт 0x%2 на месте %3)</source>
+        <translation>%1 is not valid UTF-8 (byte 0x%2 at offset %3)</translation>
+    </message>
+    <message>
+        <source>--min-contrast %1 недостижим на странице %2: ни один цвет не даёт там больше %3:1</source>
+        <translation>--min-contrast %1 cannot be met on the page %2: no colour reaches more than %3:1 there</translation>
+    </message>
+    <message>
+        <source>код не уложить в --max-length %1: наименьшая возможная длина %2 знаков</source>
+        <translation>the code does not fit --max-length %1: the shortest possible is %2 characters</translation>
+    </message>
+    <message>
+        <source>%1 — не код градиента: %2</source>
+        <translation>%1 is not gradient code: %2</translation>
+    </message>
+    <message>
+        <source>вид</source>
+        <translation>kind</translation>
+    </message>
+    <message>
+        <source>Вид кода: html-dq (по умолчанию), html-sq, html-unquoted, bbcode, ansi (24-битный цвет терминала), ansi256, term (ansi, когда COLORTERM равен truecolor или 24bit, иначе ansi256; простой текст, когда задан NO_COLOR или TERM равен dumb); для игр и чатов mc-hex (&amp;#rrggbb), mc-section (§x§r§r§g§g§b§b), mc-ampersand (&amp;x&amp;r&amp;r&amp;g&amp;g&amp;b&amp;b), minimessage, mc-json, discord (восемь цветов блока ansi), irc (шестнадцать цветов); latex (xcolor) или pango.</source>
+        <translation>Markup to write: html-dq (the default), html-sq, html-unquoted, bbcode, ansi (24-bit terminal colour), ansi256, term (ansi when COLORTERM is truecolor or 24bit, else ansi256; plain text when NO_COLOR is set or TERM is dumb); for games and chat mc-hex (&amp;#rrggbb), mc-section (§x§r§r§g§g§b§b), mc-ampersand (&amp;x&amp;r&amp;r&amp;g&amp;g&amp;b&amp;b), minimessage, mc-json, discord (an ansi block's eight colours), irc (sixteen colours); latex (xcolor) or pango.</translation>
+    </message>
+    <message>
+        <source>тег</source>
+        <translation>tag</translation>
+    </message>
+    <message>
+        <source>Тег HTML: span (по умолчанию) или font; только для видов HTML.</source>
+        <translation>HTML tag: span (the default) or font; for the HTML kinds only.</translation>
+    </message>
+    <message>
+        <source>текст</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>Своя разметка для каждого отрезка: {text} — его знаки, {hex}, {HEX}, {r}, {g}, {b} — его цвет, {digits:P} и {DIGITS:P} — шесть шестнадцатеричных цифр, каждая после P, {{ и }} — фигурные скобки.</source>
+        <translation>Own markup for each run: {text} for its characters, {hex}, {HEX}, {r}, {g}, {b} for its colour, {digits:P} and {DIGITS:P} for its six hex digits each after P, {{ and }} for braces.</translation>
+    </message>
+    <message>
+        <source>цвет</source>
+        <translation>colour</translation>
+    </message>
+    <message>
+        <source>Начальный цвет (по умолчанию чёрный): любой непрозрачный цвет CSS — #rgb, #rrggbb, rrggbb, имя, rgb(), hsl(), hwb(), lab(), lch(), oklab() или oklch().</source>
+        <translation>Begin colour (black by default): any opaque CSS colour, as #rgb, #rrggbb, rrggbb, a name, rgb(), hsl(), hwb(), lab(), lch(), oklab() or oklch().</translation>
+    </message>
+    <message>
+        <source>Конечный цвет (по умолчанию белый), как для --from.</source>
+        <translation>End colour (white by default), as for --from.</translation>
+    </message>
+    <message>
+        <source>список</source>
+        <translation>list</translation>
+    </message>
+    <message>
+        <source>Два цвета или больше, у каждого может быть место: 'ЦВЕТ [МЕСТО%], ЦВЕТ [МЕСТО%], ...'.</source>
+        <translation>Two or more colours, each with an optional position: 'COLOUR [POS%], COLOUR [POS%], ...'.</translation>
+    </message>
+    <message>
+        <source>имя</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>Набор цветов окна по короткому имени или названию, или один из своих (см. --list-presets).</source>
+        <translation>A preset of the window's, by its short name or caption, or one of your own (see --list-presets).</translation>
+    </message>
+    <message>
+        <source>пространство</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>Пространство смешения: srgb (по умолчанию), srgb-linear, oklab, oklch, hsl или hsv.</source>
+        <translation>Interpolation space: srgb (the default), srgb-linear, oklab, oklch, hsl or hsv.</translation>
+    </message>
+    <message>
+        <source>путь</source>
+        <translation>direction</translation>
+    </message>
+    <message>
+        <source>Путь по кругу тонов в oklch, hsl и hsv: shorter (по умолчанию), longer, increasing или decreasing.</source>
+        <translation>Way round the hue wheel in oklch, hsl and hsv: shorter (the default), longer, increasing or decreasing.</translation>
+    </message>
+    <message>
+        <source>Отразить градиент: опорные цвета в обратном порядке, место p становится 100 - p.</source>
+        <translation>Mirror the gradient: the stops in reverse order, each position p becoming 100 - p.</translation>
+    </message>
+    <message>
+        <source>Пробелы выводятся без тега и не берут шаг цвета.</source>
+        <translation>White space goes out without a tag and takes no colour step.</translation>
+    </message>
+    <message>
+        <source>Писать &amp; &lt; &gt; " ' мнемониками HTML (виды HTML и шаблоны).</source>
+        <translation>Write &amp; &lt; &gt; " ' as HTML entities (HTML kinds and templates).</translation>
+    </message>
+    <message>
+        <source>Соседи делят один тег, пока каждый в пределах этого цветового расстояния (ΔE OK; 0,02 едва заметно).</source>
+        <translation>Neighbours share one tag while each stays within this colour distance (ΔE OK; 0.02 is barely seen).</translation>
+    </message>
+    <message>
+        <source>Код не длиннее N знаков; чтобы уложиться, знаки делят цвета.</source>
+        <translation>The code is at most N characters; colours are shared to fit.</translation>
+    </message>
+    <message>
+        <source>Жирный текст.</source>
+        <translation>Bold text.</translation>
+    </message>
+    <message>
+        <source>Курсив (не для discord).</source>
+        <translation>Italic text (not discord).</translation>
+    </message>
+    <message>
+        <source>Подчёркнутый текст.</source>
+        <translation>Underlined text.</translation>
+    </message>
+    <message>
+        <source>Зачёркнутый текст (не для discord; latex нужен пакет ulem).</source>
+        <translation>Struck-through text (not discord; latex needs the ulem package).</translation>
+    </message>
+    <message>
+        <source>minimessage: один тег &lt;gradient&gt; из опорных цветов, цвета распределяет сервер.</source>
+        <translation>minimessage: one &lt;gradient&gt; tag from the stops, the server spreading the colours.</translation>
+    </message>
+    <message>
+        <source>Цвет, на котором читают текст, как для --from (белый, чёрный для ansi и ansi256).</source>
+        <translation>The colour the text is read on, as --from takes it (white, black for ansi and ansi256).</translation>
+    </message>
+    <message>
+        <source>Каждый знак с контрастом WCAG на странице ниже этого (от 1 до 21) меняет светлоту, пока не достигнет его; тон сохраняется.</source>
+        <translation>Each character under this WCAG contrast on the page (1 to 21) moves in lightness until it reaches it; hue is kept.</translation>
+    </message>
+    <message>
+        <source>зрение</source>
+        <translation>vision</translation>
+    </message>
+    <message>
+        <source>Вывести цвета так, как их видят при протанопии, дейтеранопии, тританопии или ахроматопсии (для проверки, не для публикации).</source>
+        <translation>Write the colours as seen with protanopia, deuteranopia, tritanopia or achromatopsia (to check, not to publish).</translation>
+    </message>
+    <message>
+        <source>файл</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Читать текст из файла; - — стандартный ввод.</source>
+        <translation>Read the text from a file; - is standard input.</translation>
+    </message>
+    <message>
+        <source>Не заканчивать вывод переводом строки.</source>
+        <translation>Do not end the output with a line break.</translation>
+    </message>
+    <message>
+        <source>Одна строка с цифрами о коде в стандартный поток ошибок.</source>
+        <translation>One line of figures about the code on standard error.</translation>
+    </message>
+    <message>
+        <source>Прочитать код градиента и вывести его простой текст; с --stats — вид, отрезки и подобранные к его цветам опорные цвета.</source>
+        <translation>Read gradient code and write its plain text; with --stats, the kind, the runs and stops fitted to its colours.</translation>
+    </message>
+    <message>
+        <source>Перечислить наборы цветов, по одному в строке: имя, название и градиент через табуляцию.</source>
+        <translation>List the presets, one a line: name, caption and gradient, apart by tabs.</translation>
+    </message>
+    <message>
+        <source>Показать эту справку.</source>
+        <translation>Show this help.</translation>
+    </message>
+    <message>
+        <source>Показать версию.</source>
+        <translation>Show the version.</translation>
+    </message>
+    <message>
+        <source> или </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>аргумент %1 — не правильный UTF-8</source>
+        <translation>argument %1 is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>неизвестный ключ '%1' (см. --help)</source>
+        <translation>unknown option '%1' (see --help)</translation>
+    </message>
+    <message>
+        <source>ключу '%1' нужно значение (см. --help)</source>
+        <translation>option '%1' needs a value (see --help)</translation>
+    </message>
+    <message>
+        <source>ключ '%1' не берёт значения (см. --help)</source>
+        <translation>option '%1' takes no value (see --help)</translation>
+    </message>
+    <message>
+        <source> (см. --help)</source>
+        <translation> (see --help)</translation>
+    </message>
+    <message>
+        <source>Выводит текст разметкой с градиентом, по тегу цвета на знак, в стандартный вывод.</source>
+        <translation>Writes the text as gradient-coloured markup, one colour tag per character, to standard output.</translation>
+    </message>
+    <message>
+        <source>Текст: аргументы через один пробел, после кода перевод строки. Без них — весь стандартный ввод (UTF-8); последний перевод строки в нём заканчивает и вывод. Перед текстом, что начинается с дефиса, ставьте --.</source>
+        <translation>The text, its arguments joined by single spaces, and a line break after the code. Without any, all of standard input (UTF-8); a final line break there ends the output too. Put -- before a text that starts with a dash.</translation>
+    </message>
+    <message>
+        <source>Запуск: %1 [ключи] [ТЕКСТ...]</source>
+        <translation>Usage: %1 [options] [TEXT...]</translation>
+    </message>
+    <message>
+        <source>Ключи:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Аргументы:</source>
+        <translation>Arguments:</translation>
+    </message>
+    <message>
+        <source>Примеры:</source>
+        <translation>Examples:</translation>
+    </message>
+    <message>
+        <source>неверный цвет %1 для --page (нужен непрозрачный цвет CSS: #rrggbb, имя, rgb(), oklch() ...)</source>
+        <translation>malformed colour %1 for --page (use an opaque CSS colour: #rrggbb, a name, rgb(), oklch() ...)</translation>
+    </message>
+    <message>
+        <source>плохое отношение %1 для --min-contrast (нужно число от 1 до 21, например 4.5)</source>
+        <translation>bad ratio %1 for --min-contrast (use a number from 1 to 21, such as 4.5)</translation>
+    </message>
+    <message>
+        <source>неизвестное зрение %1 для --simulate (нужно protanopia, deuteranopia, tritanopia или achromatopsia)</source>
+        <translation>unknown vision %1 for --simulate (use protanopia, deuteranopia, tritanopia or achromatopsia)</translation>
+    </message>
+    <message>
+        <source>неизвестный вид кода %1 (нужен %2)</source>
+        <translation>unknown code %1 (use %2)</translation>
+    </message>
+    <message>
+        <source>неизвестный тег %1 (нужен %2)</source>
+        <translation>unknown tag %1 (use %2)</translation>
+    </message>
+    <message>
+        <source>--tag нельзя вместе с --template</source>
+        <translation>--tag cannot go with --template</translation>
+    </message>
+    <message>
+        <source>--tag — для видов HTML, не для %1</source>
+        <translation>--tag is for the HTML kinds, not %1</translation>
+    </message>
+    <message>
+        <source>--template нельзя вместе с --code</source>
+        <translation>--template cannot go with --code</translation>
+    </message>
+    <message>
+        <source>--escape — для видов HTML и шаблонов, не для %1</source>
+        <translation>--escape is for the HTML kinds and templates, not %1</translation>
+    </message>
+    <message>
+        <source>плохое число %1 для --merge (нужно расстояние от 0, например 0.02)</source>
+        <translation>bad number %1 for --merge (use a distance from 0 up, such as 0.02)</translation>
+    </message>
+    <message>
+        <source>плохое число %1 для --max-length (нужно целое от 0)</source>
+        <translation>bad number %1 for --max-length (use a whole number from 0 up)</translation>
+    </message>
+    <message>
+        <source>%1 нельзя вместе с --preset</source>
+        <translation>%1 cannot go with --preset</translation>
+    </message>
+    <message>
+        <source>--stops нельзя вместе с --from или --to</source>
+        <translation>--stops cannot go with --from or --to</translation>
+    </message>
+    <message>
+        <source>ошибка в --stops: %1</source>
+        <translation>bad --stops: %1</translation>
+    </message>
+    <message>
+        <source>неверный цвет %1 для %2 (нужен непрозрачный цвет CSS: #rrggbb, имя, rgb(), oklch() ...)</source>
+        <translation>malformed colour %1 for %2 (use an opaque CSS colour: #rrggbb, a name, rgb(), oklch() ...)</translation>
+    </message>
+    <message>
+        <source>неизвестное пространство %1 (нужно %2)</source>
+        <translation>unknown space %1 (use %2)</translation>
+    </message>
+    <message>
+        <source>неизвестный путь по тонам %1 (нужен %2)</source>
+        <translation>unknown hue direction %1 (use %2)</translation>
+    </message>
+    <message>
+        <source>--hue нужно пространство с тоном (oklch, hsl или hsv), не %1</source>
+        <translation>--hue needs a space with a hue (oklch, hsl or hsv), not %1</translation>
+    </message>
+    <message>
+        <source>%1 нельзя вместе с %2</source>
+        <translation>%1 cannot go with %2</translation>
+    </message>
+    <message>
+        <source>--list-presets не берёт ТЕКСТ</source>
+        <translation>--list-presets takes no TEXT</translation>
+    </message>
+    <message>
+        <source>--file нельзя вместе с ТЕКСТОМ</source>
+        <translation>--file cannot go with TEXT</translation>
+    </message>
+    <message>
+        <source>--decode читает стандартный ввод и не берёт ТЕКСТ</source>
+        <translation>--decode reads standard input and takes no TEXT</translation>
+    </message>
+    <message>
+        <source>неизвестный набор "%1" (см. --list-presets)</source>
+        <translation>unknown preset "%1" (see --list-presets)</translation>
+    </message>
+    <message>
+        <source>набор "%1" не читается: %2</source>
+        <translation>the preset "%1" does not parse: %2</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <location filename="../src/ui/Unit1.ui" line="39"/>
@@ -132,6 +467,274 @@
     </message>
     <message>
         <location filename="../src/ui/GradientPanel.ui" line="79"/>
+        <source>Сколько показано</source>
+        <translation>How much is shown</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="94"/>
+        <location filename="../src/ui/GradientPanel.ui" line="125"/>
+        <source>Опорные цвета</source>
+        <translation>Colour stops</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="116"/>
+        <source>Цвет</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="121"/>
+        <source>Место</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="128"/>
+        <source>Первый и последний цвет - начальный и конечный</source>
+        <translation>The first and last are the begin and end colours</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="141"/>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="144"/>
+        <source>Добавить цвет</source>
+        <translation>Add a stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="147"/>
+        <source>Добавить цвет после выбранного</source>
+        <translation>Add a stop after the selected one</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="157"/>
+        <source>Цвет...</source>
+        <translation>Colour...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="160"/>
+        <source>Сменить цвет</source>
+        <translation>Change the colour</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="163"/>
+        <source>Выбрать другой цвет для выбранной строки</source>
+        <translation>Choose another colour for the selected row</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="173"/>
+        <source>Убрать</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="176"/>
+        <source>Убрать цвет</source>
+        <translation>Remove the stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="179"/>
+        <source>Убрать выбранный промежуточный цвет</source>
+        <translation>Remove the selected stop in between</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="189"/>
+        <source>Место выбранного цвета</source>
+        <translation>Position of the selected stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="192"/>
+        <source>Где в тексте стоит выбранный цвет, в процентах длины</source>
+        <translation>Where in the text the selected stop sits, in percent of its length</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="214"/>
+        <source>Смешивание и код</source>
+        <translation>Mixing and code</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="235"/>
+        <source>Смешивать в:</source>
+        <translation>Mix in:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="245"/>
+        <source>Пространство цветов</source>
+        <translation>Colour space</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="248"/>
+        <source>Как смешиваются соседние цвета</source>
+        <translation>How neighbouring colours mix</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="255"/>
+        <source>Оттенок:</source>
+        <translation>Hue:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="265"/>
+        <source>Направление оттенка</source>
+        <translation>Hue direction</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="268"/>
+        <source>Каким путём идти по кругу оттенков</source>
+        <translation>Which way to go round the hue wheel</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="275"/>
+        <location filename="../src/ui/GradientPanel.ui" line="278"/>
+        <source>Пробелы без тегов</source>
+        <translation>Spaces without tags</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="281"/>
+        <source>Не красить пробелы: код короче, вид тот же</source>
+        <translation>Leave spaces uncoloured: shorter code, same look</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="288"/>
+        <source>Экранировать &lt; &gt; &amp;&amp;</source>
+        <translation>Escape &lt; &gt; &amp;&amp;</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="291"/>
+        <source>Экранировать знаки HTML</source>
+        <translation>Escape HTML characters</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="294"/>
+        <source>Писать знаки &lt; &gt; &amp; &quot; так, чтобы браузер показал их как текст</source>
+        <translation>Write &lt; &gt; &amp; &quot; so that a browser shows them as text</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="301"/>
+        <source>Свой шаблон:</source>
+        <translation>Own template:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="304"/>
+        <source>Свой шаблон кода</source>
+        <translation>Own code template</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="307"/>
+        <source>Писать код по своему шаблону вместо выбранного слева</source>
+        <translation>Write the code by your own template instead of the kind chosen on the left</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="314"/>
+        <source>Шаблон кода</source>
+        <translation>Code template</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="323"/>
+        <source>Шаблон одного цвета: {text} - знаки, {hex} или {HEX} - цвет rrggbb, {r} {g} {b} - его части числами</source>
+        <translation>Template of one colour: {text} the characters, {hex} or {HEX} the colour as rrggbb, {r} {g} {b} its parts as numbers</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="333"/>
+        <location filename="../src/ui/GradientPanel.ui" line="354"/>
+        <source>Длина кода</source>
+        <translation>Code length</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="364"/>
+        <source>Предел:</source>
+        <translation>Limit:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="374"/>
+        <source>Предел длины</source>
+        <translation>Length limit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="377"/>
+        <source>Сколько знаков принимает форум или чат</source>
+        <translation>How many characters the forum or chat accepts</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="390"/>
+        <source>Уложить</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="393"/>
+        <source>Уложить в предел</source>
+        <translation>Fit into the limit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="396"/>
+        <source>Объединять соседние знаки одного цвета, пока код не уложится в предел</source>
+        <translation>Merge neighbouring characters into one colour until the code fits the limit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="403"/>
+        <source>Отклонение цветов</source>
+        <translation>Colour error</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="419"/>
+        <source>Наборы цветов</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="440"/>
+        <source>Набор цветов</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="443"/>
+        <source>Готовые и сохранённые вами градиенты</source>
+        <translation>Ready-made gradients and the ones you saved</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="450"/>
+        <source>Взять</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="453"/>
+        <source>Взять набор цветов</source>
+        <translation>Apply the preset</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="463"/>
+        <source>Сохранить...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="466"/>
+        <source>Сохранить набор цветов</source>
+        <translation>Save the preset</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="476"/>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="479"/>
+        <source>Удалить набор цветов</source>
+        <translation>Delete the preset</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="489"/>
+        <source>Прочитать код...</source>
+        <translation>Read code back...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="492"/>
+        <source>Прочитать код</source>
+        <translation>Read code back</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="495"/>
+        <source>Взять текст и цвета из готового кода: из буфера обмена или вставленного</source>
+        <translation>Take the text and colours from existing code: from the clipboard or pasted</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="79"/>
         <source>Свой:</source>
         <translation>Own:</translation>
     </message>
@@ -176,148 +779,6 @@
         <translation>The lowest WCAG 2.x contrast of a character with the page; text needs at least 4.5:1, characters below it have a wavy underline</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="129"/>
-        <source>Сколько показано</source>
-        <translation>How much is shown</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="144"/>
-        <location filename="../src/ui/GradientPanel.ui" line="175"/>
-        <source>Опорные цвета</source>
-        <translation>Colour stops</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="166"/>
-        <source>Цвет</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="171"/>
-        <source>Место</source>
-        <translation>Position</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="178"/>
-        <source>Первый и последний цвет - начальный и конечный</source>
-        <translation>The first and last are the begin and end colours</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="191"/>
-        <source>Добавить</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="194"/>
-        <source>Добавить цвет</source>
-        <translation>Add a stop</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="197"/>
-        <source>Добавить цвет после выбранного</source>
-        <translation>Add a stop after the selected one</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="207"/>
-        <source>Цвет...</source>
-        <translation>Colour...</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="210"/>
-        <source>Сменить цвет</source>
-        <translation>Change the colour</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="213"/>
-        <source>Выбрать другой цвет для выбранной строки</source>
-        <translation>Choose another colour for the selected row</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="223"/>
-        <source>Убрать</source>
-        <translation>Remove</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="226"/>
-        <source>Убрать цвет</source>
-        <translation>Remove the stop</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="229"/>
-        <source>Убрать выбранный промежуточный цвет</source>
-        <translation>Remove the selected stop in between</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="239"/>
-        <source>Место выбранного цвета</source>
-        <translation>Position of the selected stop</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="242"/>
-        <source>Где в тексте стоит выбранный цвет, в процентах длины</source>
-        <translation>Where in the text the selected stop sits, in percent of its length</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="264"/>
-        <source>Смешивание и код</source>
-        <translation>Mixing and code</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="285"/>
-        <source>Смешивать в:</source>
-        <translation>Mix in:</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="295"/>
-        <source>Пространство цветов</source>
-        <translation>Colour space</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="298"/>
-        <source>Как смешиваются соседние цвета</source>
-        <translation>How neighbouring colours mix</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="305"/>
-        <source>Оттенок:</source>
-        <translation>Hue:</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="315"/>
-        <source>Направление оттенка</source>
-        <translation>Hue direction</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="318"/>
-        <source>Каким путём идти по кругу оттенков</source>
-        <translation>Which way to go round the hue wheel</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="325"/>
-        <location filename="../src/ui/GradientPanel.ui" line="328"/>
-        <source>Пробелы без тегов</source>
-        <translation>Spaces without tags</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="331"/>
-        <source>Не красить пробелы: код короче, вид тот же</source>
-        <translation>Leave spaces uncoloured: shorter code, same look</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="338"/>
-        <source>Экранировать &lt; &gt; &amp;&amp;</source>
-        <translation>Escape &lt; &gt; &amp;&amp;</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="341"/>
-        <source>Экранировать знаки HTML</source>
-        <translation>Escape HTML characters</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="344"/>
-        <source>Писать знаки &lt; &gt; &amp; &quot; так, чтобы браузер показал их как текст</source>
-        <translation>Write &lt; &gt; &amp; &quot; so that a browser shows them as text</translation>
-    </message>
-    <message>
         <location filename="../src/ui/GradientPanel.ui" line="351"/>
         <location filename="../src/ui/GradientPanel.ui" line="354"/>
         <source>Сделать читаемым</source>
@@ -327,132 +788,6 @@
         <location filename="../src/ui/GradientPanel.ui" line="357"/>
         <source>Знаки с контрастом ниже 4.5:1 становятся светлее или темнее, оттенок сохраняется</source>
         <translation>Characters under 4.5:1 contrast become lighter or darker, keeping their hue</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="364"/>
-        <source>Свой шаблон:</source>
-        <translation>Own template:</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="367"/>
-        <source>Свой шаблон кода</source>
-        <translation>Own code template</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="370"/>
-        <source>Писать код по своему шаблону вместо выбранного слева</source>
-        <translation>Write the code by your own template instead of the kind chosen on the left</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="377"/>
-        <source>Шаблон кода</source>
-        <translation>Code template</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="386"/>
-        <source>Шаблон одного цвета: {text} - знаки, {hex} или {HEX} - цвет rrggbb, {r} {g} {b} - его части числами</source>
-        <translation>Template of one colour: {text} the characters, {hex} or {HEX} the colour as rrggbb, {r} {g} {b} its parts as numbers</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="396"/>
-        <location filename="../src/ui/GradientPanel.ui" line="417"/>
-        <source>Длина кода</source>
-        <translation>Code length</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="427"/>
-        <source>Предел:</source>
-        <translation>Limit:</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="437"/>
-        <source>Предел длины</source>
-        <translation>Length limit</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="440"/>
-        <source>Сколько знаков принимает форум или чат</source>
-        <translation>How many characters the forum or chat accepts</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="453"/>
-        <source>Уложить</source>
-        <translation>Fit</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="456"/>
-        <source>Уложить в предел</source>
-        <translation>Fit into the limit</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="459"/>
-        <source>Объединять соседние знаки одного цвета, пока код не уложится в предел</source>
-        <translation>Merge neighbouring characters into one colour until the code fits the limit</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="466"/>
-        <source>Отклонение цветов</source>
-        <translation>Colour error</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="482"/>
-        <source>Наборы цветов</source>
-        <translation>Presets</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="503"/>
-        <source>Набор цветов</source>
-        <translation>Preset</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="506"/>
-        <source>Готовые и сохранённые вами градиенты</source>
-        <translation>Ready-made gradients and the ones you saved</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="513"/>
-        <source>Взять</source>
-        <translation>Apply</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="516"/>
-        <source>Взять набор цветов</source>
-        <translation>Apply the preset</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="526"/>
-        <source>Сохранить...</source>
-        <translation>Save...</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="529"/>
-        <source>Сохранить набор цветов</source>
-        <translation>Save the preset</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="539"/>
-        <source>Удалить</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="542"/>
-        <source>Удалить набор цветов</source>
-        <translation>Delete the preset</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="552"/>
-        <source>Прочитать код...</source>
-        <translation>Read code back...</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="555"/>
-        <source>Прочитать код</source>
-        <translation>Read code back</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.ui" line="558"/>
-        <source>Взять текст и цвета из готового кода: из буфера обмена или вставленного</source>
-        <translation>Take the text and colours from existing code: from the clipboard or pasted</translation>
     </message>
 </context>
 <context>
@@ -594,229 +929,237 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::GradientPanel</name>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="116"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="83"/>
         <source>sRGB (по каналам)</source>
         <translation>sRGB (channel by channel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="117"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="84"/>
         <source>Каждый канал по прямой от цвета к цвету: середина темнее и серее</source>
         <translation>Each channel in a straight line from colour to colour: the middle comes out darker and greyer</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="118"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="85"/>
         <source>Линейный RGB</source>
         <translation>Linear RGB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="118"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="85"/>
         <source>Смешивание света: середина светлее</source>
         <translation>Mixing light: a brighter middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="119"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="86"/>
         <source>OKLab</source>
         <translation>OKLab</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="119"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="86"/>
         <source>Ровная на глаз яркость, без серой середины</source>
         <translation>Even lightness to the eye, no grey middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="120"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="87"/>
         <source>OKLCh (по кругу)</source>
         <translation>OKLCh (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="120"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="87"/>
         <source>Через оттенки радуги, ровная яркость</source>
         <translation>Through the rainbow hues, even lightness</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="121"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="88"/>
         <source>HSL (по кругу)</source>
         <translation>HSL (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="121"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="88"/>
         <source>Через оттенки радуги, как в редакторах</source>
         <translation>Through the rainbow hues, as in editors</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="122"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="89"/>
         <source>HSV (по кругу)</source>
         <translation>HSV (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="122"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="89"/>
         <source>Через оттенки радуги, яркие цвета</source>
         <translation>Through the rainbow hues, vivid colours</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="133"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="100"/>
         <source>короткий путь</source>
         <translation>shorter way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="133"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="100"/>
         <source>Меньшей дугой круга оттенков</source>
         <translation>Along the smaller arc of the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="134"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="101"/>
         <source>длинный путь</source>
         <translation>longer way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="135"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="102"/>
         <source>Большей дугой, через все остальные оттенки</source>
         <translation>Along the larger arc, through all other hues</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="136"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="103"/>
         <source>по возрастанию</source>
         <translation>increasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="136"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="103"/>
         <source>Оттенок только растёт</source>
         <translation>The hue only grows</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="137"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="104"/>
         <source>по убыванию</source>
         <translation>decreasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="137"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="104"/>
         <source>Оттенок только убывает</source>
         <translation>The hue only falls</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="145"/>
+        <source>%1 - строка чата игры</source>
+        <translation>%1 - game chat line</translation>
+    </message>
+    <message>
+        <source>%1 - сообщение в чате</source>
+        <translation>%1 - chat message</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="112"/>
         <source>нет</source>
         <translation>none</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="149"/>
-        <source>обычное</source>
-        <translation>ordinary</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="150"/>
-        <source>Обычное цветовое зрение</source>
-        <translation>Ordinary colour vision</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="156"/>
-        <source>протанопия</source>
-        <translation>protanopia</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="157"/>
-        <source>Без красных колбочек: красный тёмный, красный и зелёный похожи</source>
-        <translation>No red cones: red is dark, red and green look alike</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="159"/>
-        <source>дейтеранопия</source>
-        <translation>deuteranopia</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="160"/>
-        <source>Без зелёных колбочек: красный и зелёный похожи (чаще всего)</source>
-        <translation>No green cones: red and green look alike (the most common)</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="161"/>
-        <source>тританопия</source>
-        <translation>tritanopia</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="162"/>
-        <source>Без синих колбочек: синий и зелёный, жёлтый и розовый похожи</source>
-        <translation>No blue cones: blue and green, yellow and pink look alike</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="163"/>
-        <source>ахроматопсия</source>
-        <translation>achromatopsia</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="163"/>
-        <source>Без цвета, только светлота</source>
-        <translation>No colour, lightness only</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="362"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="289"/>
         <source>начало</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="364"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="291"/>
         <source>конец</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="498"/>
-        <source>контраст %1:1 — читается легко</source>
-        <translation>contrast %1:1 — easy to read</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="500"/>
-        <source>контраст %1:1 — читается</source>
-        <translation>contrast %1:1 — readable</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="502"/>
-        <source>контраст %1:1 — читается с трудом</source>
-        <translation>contrast %1:1 — hard to read</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="504"/>
-        <source>контраст %1:1 — плохо читается</source>
-        <translation>contrast %1:1 — poorly readable</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="506"/>
-        <source>, ниже 4.5:1 знаков: %1</source>
-        <translation>, under 4.5:1: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="607"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="422"/>
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="614"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="429"/>
         <source>знаков: %1, байт: %2</source>
         <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="621"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="436"/>
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="623"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="438"/>
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="625"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="440"/>
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="626"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="441"/>
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="634"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="449"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="161"/>
+        <source>обычное</source>
+        <translation>ordinary</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="162"/>
+        <source>Обычное цветовое зрение</source>
+        <translation>Ordinary colour vision</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="168"/>
+        <source>протанопия</source>
+        <translation>protanopia</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="169"/>
+        <source>Без красных колбочек: красный тёмный, красный и зелёный похожи</source>
+        <translation>No red cones: red is dark, red and green look alike</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="171"/>
+        <source>дейтеранопия</source>
+        <translation>deuteranopia</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="172"/>
+        <source>Без зелёных колбочек: красный и зелёный похожи (чаще всего)</source>
+        <translation>No green cones: red and green look alike (the most common)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="173"/>
+        <source>тританопия</source>
+        <translation>tritanopia</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="174"/>
+        <source>Без синих колбочек: синий и зелёный, жёлтый и розовый похожи</source>
+        <translation>No blue cones: blue and green, yellow and pink look alike</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="175"/>
+        <source>ахроматопсия</source>
+        <translation>achromatopsia</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="175"/>
+        <source>Без цвета, только светлота</source>
+        <translation>No colour, lightness only</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="550"/>
+        <source>контраст %1:1 — читается легко</source>
+        <translation>contrast %1:1 — easy to read</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="552"/>
+        <source>контраст %1:1 — читается</source>
+        <translation>contrast %1:1 — readable</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="554"/>
+        <source>контраст %1:1 — читается с трудом</source>
+        <translation>contrast %1:1 — hard to read</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="556"/>
+        <source>контраст %1:1 — плохо читается</source>
+        <translation>contrast %1:1 — poorly readable</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="558"/>
+        <source>, ниже 4.5:1 знаков: %1</source>
+        <translation>, under 4.5:1: %1</translation>
     </message>
 </context>
 <context>
@@ -840,105 +1183,196 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TForm1</name>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="99"/>
+        <location filename="../src/ui/Unit1.cpp" line="96"/>
         <source>HTML (с кавычками &quot;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &quot; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="100"/>
+        <location filename="../src/ui/Unit1.cpp" line="97"/>
         <source>HTML (с кавычками &apos;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &apos; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="101"/>
+        <location filename="../src/ui/Unit1.cpp" line="98"/>
         <source>HTML (без кавычек) - для веб-сайтов, блогов</source>
         <translation>HTML (no quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="102"/>
+        <location filename="../src/ui/Unit1.cpp" line="99"/>
         <source>BB-код - для форумов, гостевых книг</source>
         <translation>BB-code - for forums, guest books</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="103"/>
+        <location filename="../src/ui/Unit1.cpp" line="100"/>
         <source>font (старый)</source>
         <translation>font (old)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="103"/>
+        <location filename="../src/ui/Unit1.cpp" line="100"/>
         <source>span (рекоменд.)</source>
         <translation>span (recommended)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="325"/>
-        <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
-        <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
+        <location filename="../src/ui/Unit1.cpp" line="317"/>
+        <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
+        <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="331"/>
+        <location filename="../src/ui/Unit1.cpp" line="323"/>
         <source>Не уложить: наименьшая возможная длина кода - %1</source>
         <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="365"/>
+        <location filename="../src/ui/Unit1.cpp" line="357"/>
         <source>« &amp;Градиент</source>
         <translation>« &amp;Gradient</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="365"/>
+        <location filename="../src/ui/Unit1.cpp" line="357"/>
         <source>&amp;Градиент »</source>
         <translation>&amp;Gradient »</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="366"/>
+        <location filename="../src/ui/Unit1.cpp" line="358"/>
         <source>Скрыть панель градиента</source>
         <translation>Hide the gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="367"/>
+        <location filename="../src/ui/Unit1.cpp" line="359"/>
         <source>Опорные цвета, просмотр, длина кода и наборы цветов</source>
         <translation>Colour stops, preview, code length and presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="368"/>
+        <location filename="../src/ui/Unit1.cpp" line="360"/>
         <source>Панель градиента</source>
         <translation>Gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="449"/>
+        <location filename="../src/ui/Unit1.cpp" line="433"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="450"/>
+        <location filename="../src/ui/Unit1.cpp" line="434"/>
         <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
         <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="506"/>
-        <location filename="../src/ui/Unit1.cpp" line="514"/>
+        <location filename="../src/ui/Unit1.cpp" line="490"/>
+        <location filename="../src/ui/Unit1.cpp" line="498"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="507"/>
+        <location filename="../src/ui/Unit1.cpp" line="491"/>
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="515"/>
+        <location filename="../src/ui/Unit1.cpp" line="499"/>
         <source>Набор «%1» уже есть. Заменить его нынешними цветами?</source>
         <translation>There is already a set called “%1”. Replace it with the current colours?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="530"/>
+        <location filename="../src/ui/Unit1.cpp" line="514"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="531"/>
+        <location filename="../src/ui/Unit1.cpp" line="515"/>
         <source>Удалить набор «%1»?</source>
         <translation>Delete the set “%1”?</translation>
+    </message>
+</context>
+<context>
+    <name>huestrand::TargetChoices</name>
+    <message>
+        <source>Куда:</source>
+        <translation>Where:</translation>
+    </message>
+    <message>
+        <source>Куда пойдёт код</source>
+        <translation>Where the code goes</translation>
+    </message>
+    <message>
+        <source>Код для игры, чата, IRC, LaTeX или рабочего стола вместо выбранного слева</source>
+        <translation>Code for a game, chat, IRC, LaTeX or the desktop instead of the kind chosen on the left</translation>
+    </message>
+    <message>
+        <source>как выбрано слева</source>
+        <translation>as chosen on the left</translation>
+    </message>
+    <message>
+        <source>игра: &amp;#rrggbb (плагины)</source>
+        <translation>game: &amp;#rrggbb (plugins)</translation>
+    </message>
+    <message>
+        <source>игра: §x§r§r… (сервер)</source>
+        <translation>game: §x§r§r… (server)</translation>
+    </message>
+    <message>
+        <source>игра: &amp;x&amp;r&amp;r… (файлы настроек)</source>
+        <translation>game: &amp;x&amp;r&amp;r… (config files)</translation>
+    </message>
+    <message>
+        <source>игра: MiniMessage</source>
+        <translation>game: MiniMessage</translation>
+    </message>
+    <message>
+        <source>игра: MiniMessage, одним тегом</source>
+        <translation>game: MiniMessage, one tag</translation>
+    </message>
+    <message>
+        <source>игра: JSON (команды, книги, таблички)</source>
+        <translation>game: JSON (commands, books, signs)</translation>
+    </message>
+    <message>
+        <source>чат: блок ansi, 8 цветов</source>
+        <translation>chat: ansi block, 8 colours</translation>
+    </message>
+    <message>
+        <source>IRC, 16 цветов</source>
+        <translation>IRC, 16 colours</translation>
+    </message>
+    <message>
+        <source>LaTeX (xcolor)</source>
+        <translation>LaTeX (xcolor)</translation>
+    </message>
+    <message>
+        <source>Pango (панели, уведомления)</source>
+        <translation>Pango (panels, notifications)</translation>
+    </message>
+    <message>
+        <source>Ж</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Жирный</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>К</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>Курсив</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Ч</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Подчёркнутый</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>З</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Зачёркнутый</source>
+        <translation>Strikethrough</translation>
     </message>
 </context>
 </TS>

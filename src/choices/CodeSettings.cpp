@@ -3,6 +3,7 @@
 
 #include "choices/CodeSettings.h"
 
+#include "choices/TerminalEscapes.h"
 #include "color/Contrast.h"
 #include "color/ReadableColor.h"
 #include "markup/PieceFormat.h"
@@ -13,7 +14,7 @@
 namespace huestrand {
 
 bool TakesEntities(const CodeSettings& settings) {
-    return settings.templateText || TakesHtmlEscape(settings.kind);
+    return settings.templateText || TakesHtmlEscape(settings.target.value_or(settings.kind));
 }
 
 bool HasTagChoice(CodeKind kind) {
@@ -24,7 +25,7 @@ bool HasTagChoice(CodeKind kind) {
 CodeRequest MakeCodeRequest(const CodeSettings& settings) {
     CodeRequest request{settings.gradient, CodeOptions{}, LegibilityRule{}};
     CodeOptions& options = request.options;
-    options.kind = settings.kind;
+    options.kind = settings.target.value_or(settings.kind);
     options.tag = settings.tag;
     if (settings.templateText) {
         options.kind = CodeKind::Template;
@@ -60,7 +61,10 @@ std::optional<double> UnreachableContrast(const CodeSettings& settings) {
     return best;
 }
 
-CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink) {
+namespace {
+
+CodeReport writeText(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
+                     const TextScan* scan = nullptr) {
     CodeReport report;
     CodeOptions options = request.options;
     // The contrast counts what a reader sees: white space has no ink.
@@ -80,7 +84,7 @@ CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const 
         };
     }
     // One plain piece a character takes the writer's fast path by itself.
-    CodeWriter writer(utf8Text, request.gradient, options);
+    CodeWriter writer(utf8Text, request.gradient, options, scan);
     report.status = writer.status();
     switch (report.status) {
     case CodeWriter::Status::BadOptions:
@@ -106,6 +110,28 @@ CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const 
         report.weakestAt = 0;
         while (before.next() > 0)
             ++report.weakestAt;
+    }
+    return report;
+}
+
+} // namespace
+
+CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
+                     const TextScan* scan) {
+    if (!HasTerminalEscapes(utf8Text))
+        return writeText(utf8Text, request, sink, scan);
+    // The text's own escape sequences take no place in the gradient: the
+    // terminal kinds put them back where they were, the markup leaves them out.
+    const EscapedText escaped = SplitTerminalEscapes(utf8Text);
+    const CodeKind kind = request.options.kind;
+    if (kind != CodeKind::Ansi && kind != CodeKind::Ansi256)
+        return writeText(escaped.plain, request, sink);
+    EscapeReinserter reinserter(escaped);
+    CodeReport report = writeText(
+        escaped.plain, request, [&](QByteArrayView chunk) { return sink(reinserter.feed(chunk)); });
+    if (report.status == CodeWriter::Status::Ok && !report.sinkFailed) {
+        const QByteArray rest = reinserter.finish();
+        report.sinkFailed = !rest.isEmpty() && !sink(rest);
     }
     return report;
 }

@@ -32,6 +32,7 @@ struct CodeSettings {
     std::optional<double> merge;        // neighbours share a tag within this ΔE_OK
     std::optional<qsizetype> maxLength; // code points of code at most this
     bool measure = false;               // figures wanted (--stats, the panel's error)
+    std::optional<CodeKind> target;     // a kind chosen in place of kind (the panel's "where")
     CodeStyles styles;                  // bold, italic, underline, strike over the whole
     bool compact = false;               // minimessage's one gradient tag
     std::optional<ColorValue> page;     // read on this colour; none: the kind's usual page
@@ -84,7 +85,9 @@ using CodeSink = std::function<bool(QByteArrayView chunk)>;
 
 // Writes the code of a request into the sink, chunk by chunk, so memory
 // stays bounded however long the code is. Nothing is written unless the
-// status is Ok.
-CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink);
+// status is Ok. A scan of the text (ScanText), when the caller has one,
+// spares the writer its own pass.
+CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
+                     const TextScan* scan = nullptr);
 
 } // namespace huestrand

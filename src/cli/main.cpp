@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,12 +33,35 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 };
 
+// Standard input read by one read(2) a call. Qt's file reads again after a
+// short read to fill its buffer, so a terminal needed a second Ctrl-D to end
+// the text where cat needs one.
+class StandardInput : public QIODevice {
+public:
+    StandardInput() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 size) override {
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, data, size_t(size));
+            if (n >= 0)
+                return n;
+            if (errno != EINTR) {
+                setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+                return -1;
+            }
+        }
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // A reader that goes away must show up as a failed write with a message,
-    // not as a silent death by signal.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A reader that goes away ends the program quietly, as it ends cat, with
+    // the status of a death by SIGPIPE, whatever the parent left set.
+    std::signal(SIGPIPE, SIG_DFL);
 
     // Checked before Qt opens anything, which would take the lowest free
     // descriptor and make a closed stream look like one of its own.
@@ -60,12 +85,11 @@ int main(int argc, char** argv) {
 
     // Raw descriptors, binary and unbuffered: RunCli writes in large chunks
     // and needs every write error as it happens.
-    QFile in, out, err;
+    QFile out, err;
+    StandardInput in;
     ClosedInput closedIn;
     const auto mode = QIODevice::Unbuffered;
-    if ((!inputClosed &&
-         !in.open(STDIN_FILENO, QIODevice::ReadOnly | mode, QFileDevice::DontCloseHandle)) ||
-        !out.open(STDOUT_FILENO, QIODevice::WriteOnly | mode, QFileDevice::DontCloseHandle) ||
+    if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly | mode, QFileDevice::DontCloseHandle) ||
         !err.open(STDERR_FILENO, QIODevice::WriteOnly | mode, QFileDevice::DontCloseHandle)) {
         std::fputs("huestrand-cli: cannot open the standard streams\n", stderr);
         return huestrand::CliOutputFailed;

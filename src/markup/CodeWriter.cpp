@@ -178,6 +178,8 @@ QString CheckCodeOptions(const CodeOptions& options) {
 // and no appends.
 struct CodeWriter::State {
     QByteArrayView text;
+    TextScan ownScan;
+    const TextScan* scan = &ownScan;
     CodeOptions options;
     Status status = Status::Ok;
     QString error;
@@ -213,7 +215,7 @@ struct CodeWriter::State {
     std::unique_ptr<GradientCodeWriter> pieces;
 
     void restart() {
-        cursor.emplace(text);
+        cursor.emplace(text, *scan);
         step = 0;
         run = 0;
         runEnd = 0;
@@ -388,6 +390,19 @@ struct CodeWriter::State {
         return total;
     }
 
+    // f(cluster, its length, whether it goes out raw) for every cluster.
+    template <typename F> void eachCluster(F&& f) const {
+        GraphemeCursor walk(text, *scan);
+        for (;;) {
+            const qsizetype at = walk.position();
+            const qsizetype n = walk.next();
+            if (n == 0)
+                return;
+            const char* p = text.data() + at;
+            f(p, n, options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n)));
+        }
+    }
+    void countSteps(qsizetype* textCodePoints, qsizetype* lineBreaks);
     void chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks);
 
     // minimessage's one gradient tag, whole.
@@ -406,6 +421,26 @@ struct CodeWriter::State {
         compactWhole = true;
     }
 };
+
+// The steps, and for a length limit the plain length of the text: the scan's
+// count unless spaces are skipped or a limit set.
+void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBreaks) {
+    if (!options.skipSpaces && !options.maxLength) {
+        steps = scan->clusters;
+        return;
+    }
+    const TextEscaper counter(shape.escape);
+    eachCluster([&](const char* p, qsizetype n, bool raw) {
+        *lineBreaks += isLineBreak(p);
+        if (options.maxLength) {
+            *textCodePoints += counter.codePoints(p, n);
+            if (raw)
+                *textCodePoints += shape.rawOpen.size() + shape.rawClose.size();
+        }
+        if (!raw)
+            ++steps;
+    });
+}
 
 // Neighbouring clusters whose exact colours lie this close (ΔE_OK) are
 // fitted as one: a long text has far more clusters than distinct colours, and
@@ -433,21 +468,15 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
         }
     };
     if (terminal && options.maxLength) {
-        GraphemeCursor walk(text);
         qsizetype i = 0;
         bool afterBreak = false;
-        for (;;) {
-            const qsizetype at = walk.position();
-            const qsizetype n = walk.next();
-            if (n == 0)
-                break;
-            const char* p = text.data() + at;
-            if (!(options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n)))) {
+        eachCluster([&](const char* p, qsizetype, bool raw) {
+            if (!raw) {
                 addStep(i++, afterBreak);
                 afterBreak = false;
             }
             afterBreak = afterBreak || isLineBreak(p);
-        }
+        });
     } else {
         for (qsizetype i = 0; i < steps; ++i)
             addStep(i, false);
@@ -533,7 +562,7 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
 }
 
 CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
-                       const CodeOptions& options)
+                       const CodeOptions& options, const TextScan* scan)
     : d(std::make_unique<State>()) {
     d->text = utf8Text;
     d->options = options;
@@ -550,11 +579,15 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
         !options.escape && !options.merge && !options.maxLength && !options.measure &&
         !options.recolor && !options.styles.any()) {
-        d->pieces =
-            std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind, options.tag);
+        d->pieces = std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind,
+                                                         options.tag, scan);
         d->done = d->pieces->atEnd();
         return;
     }
+    if (scan)
+        d->scan = scan;
+    else
+        d->ownScan = ScanText(utf8Text);
     QString unused;
     d->shape = *shapeOf(options, &unused);
     d->terminal = d->shape.terminal;
@@ -562,27 +595,9 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     d->tagRoom = widestBytes(shape.open) + widestBytes(shape.close) + 2 * shape.lineReset.size() +
                  shape.lineStyles.size() + shape.rawOpen.size() + shape.rawClose.size() +
                  shape.prefix.size() + shape.suffix.size() + 4; // 4: a comma guard, "{}"
-    const TextEscaper escaper(shape.escape);
 
-    // One pass to count the steps and the plain length of the text.
     qsizetype textCodePoints = 0, lineBreaks = 0;
-    GraphemeCursor cursor(utf8Text);
-    for (;;) {
-        const qsizetype at = cursor.position();
-        const qsizetype n = cursor.next();
-        if (n == 0)
-            break;
-        const char* p = utf8Text.data() + at;
-        lineBreaks += isLineBreak(p);
-        const bool raw = options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n));
-        if (options.maxLength) {
-            textCodePoints += escaper.codePoints(p, n);
-            if (raw)
-                textCodePoints += shape.rawOpen.size() + shape.rawClose.size();
-        }
-        if (!raw)
-            ++d->steps;
-    }
+    d->countSteps(&textCodePoints, &lineBreaks);
     d->stats.clusters = d->steps;
     if (d->steps < 2) {
         d->done = true;

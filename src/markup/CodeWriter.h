@@ -63,8 +63,10 @@ public:
         TooLong,    // not even one run fits maxLength; shortestLength() is the least
     };
 
-    // The text must stay alive while the writer is used.
-    CodeWriter(QByteArrayView utf8Text, const Gradient& gradient, const CodeOptions& options);
+    // The text, and its scan when one is given, must stay alive while the
+    // writer is used; without a scan the writer makes its own.
+    CodeWriter(QByteArrayView utf8Text, const Gradient& gradient, const CodeOptions& options,
+               const TextScan* scan = nullptr);
     ~CodeWriter();
     CodeWriter(const CodeWriter&) = delete;
     CodeWriter& operator=(const CodeWriter&) = delete;

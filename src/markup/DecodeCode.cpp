@@ -10,8 +10,10 @@
 #include "markup/ReadBBCode.h"
 #include "markup/ReadHtml.h"
 #include "markup/ReadSink.h"
+#include "markup/ReadSteps.h"
 #include "markup/ReadStrict.h"
-#include "unicode/GraphemeClusters.h"
+
+#include <cmath>
 
 namespace huestrand {
 namespace {
@@ -59,29 +61,91 @@ const KindReader* detectKind(QByteArrayView code, QString* error) {
     return nullptr;
 }
 
-// Calls f(colour) for each cluster of the text that carries a colour.
-template <typename F> void forEachColoredCluster(const DecodeResult& result, F&& f) {
-    const std::vector<DecodedRun>& runs = result.runs;
-    if (runs.empty())
-        return;
-    GraphemeCursor cursor(result.text);
-    std::size_t run = 0;
-    qsizetype pos = 0;
-    while (const qsizetype length = cursor.next()) {
-        while (run < runs.size() && runs[run].textBegin + runs[run].textLength <= pos)
-            ++run;
-        if (run == runs.size())
-            break;
-        if (runs[run].textBegin < pos + length)
-            f(runs[run].color);
-        pos += length;
-    }
-}
-
 void countClusters(DecodeResult& result) {
     qsizetype clusters = 0;
-    forEachColoredCluster(result, [&clusters](ColorValue) { ++clusters; });
+    ForEachCluster(result, [&clusters](QByteArrayView, const DecodedRun* run, bool) {
+        clusters += run ? 1 : 0;
+    });
     result.clusters = clusters;
+}
+
+qsizetype mismatchesOf(const Gradient& stops, const std::vector<ColorValue>& colors,
+                       const std::vector<bool>& known) {
+    const GradientSampler sampler(stops, qsizetype(colors.size()));
+    qsizetype mismatches = 0;
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        mismatches += known[i] && sampler.colorAt(qsizetype(i)) != colors[i] ? 1 : 0;
+    return mismatches;
+}
+
+// Steps that show no colour take, in turn, the colours of the stops fitted
+// so far, starting from a straight line between their neighbours; the known
+// colours alone decide each fit.
+Gradient stopsWithUnknownSteps(std::vector<ColorValue>& colors,
+                               const std::vector<std::size_t>& unknown,
+                               const std::vector<bool>& known) {
+    for (const std::size_t i : unknown) {
+        std::size_t before = i, after = i;
+        while (before > 0 && !known[before])
+            --before;
+        while (after + 1 < colors.size() && !known[after])
+            ++after;
+        const double w = after == before ? 0 : double(i - before) / double(after - before);
+        const ColorValue a = colors[before], b = colors[after];
+        const auto mix = [w](int x, int y) { return int(std::lround(x + (y - x) * w)); };
+        colors[i] = RgbColor(mix(RedOf(a), RedOf(b)), mix(GreenOf(a), GreenOf(b)),
+                             mix(BlueOf(a), BlueOf(b)));
+    }
+    Gradient stops = StopsForColors(colors);
+    for (int round = 0; round < 3; ++round) {
+        const GradientSampler sampler(stops, qsizetype(colors.size()));
+        bool changed = false;
+        for (const std::size_t i : unknown) {
+            const ColorValue c = sampler.colorAt(qsizetype(i));
+            changed = changed || c != colors[i];
+            colors[i] = c;
+        }
+        if (!changed)
+            break;
+        stops = StopsForColors(colors);
+    }
+    return stops;
+}
+
+struct StepFit {
+    Gradient stops;
+    qsizetype mismatches = 0; // steps of a known colour that the stops give otherwise
+};
+
+StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces) {
+    std::vector<ColorValue> colors;
+    std::vector<bool> known;
+    std::vector<std::size_t> unknown;
+    colors.reserve(std::size_t(result.clusters));
+    ForEachStep(
+        result,
+        [&](std::optional<ColorValue> c) {
+            if (!c)
+                unknown.push_back(colors.size());
+            colors.push_back(c.value_or(ColorValue()));
+            known.push_back(bool(c));
+        },
+        spaces);
+    StepFit fit;
+    if (unknown.empty()) {
+        fit.stops = StopsForColors(colors);
+        fit.mismatches = mismatchesOf(fit.stops, colors, known);
+        return fit;
+    }
+    // The steps without a colour lie between known ones: the ends are known.
+    fit.stops = Gradient::TwoColor(colors.front(), colors.back());
+    fit.mismatches = mismatchesOf(fit.stops, colors, known);
+    if (fit.mismatches == 0)
+        return fit;
+    const std::vector<ColorValue> given = colors;
+    fit.stops = stopsWithUnknownSteps(colors, unknown, known);
+    fit.mismatches = mismatchesOf(fit.stops, given, known);
+    return fit;
 }
 
 } // namespace
@@ -149,7 +213,13 @@ std::optional<DecodeResult> DecodeGradientCode(QByteArrayView code, QString* err
 std::vector<ColorValue> DecodedClusterColors(const DecodeResult& result) {
     std::vector<ColorValue> colors;
     colors.reserve(std::size_t(result.clusters));
-    forEachColoredCluster(result, [&colors](ColorValue c) { colors.push_back(c); });
+    ForEachStep(
+        result,
+        [&colors](std::optional<ColorValue> c) {
+            if (c)
+                colors.push_back(*c);
+        },
+        TerminalSpaces::TakeSteps);
     return colors;
 }
 
@@ -158,7 +228,16 @@ Gradient StopsForDecoded(const DecodeResult& result) {
         return *result.compactStops;
     if (result.clusters == 0 && result.firstColor)
         return Gradient::TwoColor(*result.firstColor, *result.firstColor);
-    return StopsForColors(DecodedClusterColors(result));
+    if (result.kind != DecodedKind::Ansi24 && result.kind != DecodedKind::Ansi256)
+        return stopsFor(result, TerminalSpaces::TakeSteps).stops;
+    // Terminal code reads two ways where the writer's choice of white space
+    // leaves no trace: the stops that give more colours back win.
+    const StepFit withSteps = stopsFor(result, TerminalSpaces::TakeSteps);
+    const StepFit without = stopsFor(result, TerminalSpaces::TakeNone);
+    const auto score = [](const StepFit& f) {
+        return std::make_pair(f.mismatches, f.stops.stops.size());
+    };
+    return score(without) < score(withSteps) ? without.stops : withSteps.stops;
 }
 
 } // namespace huestrand

@@ -58,9 +58,10 @@ inline char* putPiece(char* out, const char* hex, const char* cluster, qsizetype
     std::memcpy(out, hex, 8); // six digits and padding that the middle overwrites
     out += 6;
     out = put<F, &PieceFormat::middle>(out);
-    if (length <= 2) {
+    if (length <= 3) { // three stores that overlap for the shorter ones
         out[0] = cluster[0];
-        out[1] = cluster[length - 1]; // overwritten next when length is 1
+        out[length >> 1] = cluster[length >> 1];
+        out[length - 1] = cluster[length - 1];
     } else {
         std::memcpy(out, cluster, std::size_t(length));
     }
@@ -93,19 +94,12 @@ void GradientCodeWriter::computeColor(qsizetype index) {
     m_nextColorChange = nextChange;
 }
 
-qsizetype GradientCodeWriter::countPieces(CodeKind codeKind, TagKind tagKind) {
+void GradientCodeWriter::countPieces(CodeKind codeKind, TagKind tagKind) {
     m_format = PieceFormatIndex(codeKind, tagKind);
-    if (m_format < 0)
-        return 0;
-    qsizetype n = CountPlainClusters(m_text);
-    m_plain = n >= 0;
-    if (!m_plain) // the full rules, without trying the plain count again
-        n = CountGraphemeClusters(m_text, std::numeric_limits<qsizetype>::max());
-    if (n <= 1)
-        return 0;
-    m_count = n;
-    m_totalSize = n * kPieceFormats[m_format].overhead() + m_text.size();
-    return n;
+    if (m_format < 0 || m_scan->clusters <= 1)
+        return;
+    m_count = m_scan->clusters;
+    m_totalSize = m_count * kPieceFormats[m_format].overhead() + m_text.size();
 }
 
 void GradientCodeWriter::setEnds(ColorValue beginColor, ColorValue endColor) {
@@ -121,17 +115,21 @@ void GradientCodeWriter::setEnds(ColorValue beginColor, ColorValue endColor) {
 
 GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, ColorValue beginColor,
                                        ColorValue endColor, CodeKind codeKind, TagKind tagKind)
-    : m_text(utf8Text), m_cursor(utf8Text) {
-    if (countPieces(codeKind, tagKind) == 0)
+    : m_text(utf8Text), m_ownScan(ScanText(utf8Text)), m_scan(&m_ownScan),
+      m_cursor(utf8Text, *m_scan) {
+    countPieces(codeKind, tagKind);
+    if (m_count == 0)
         return;
     setEnds(beginColor, endColor);
     computeColor(0);
 }
 
 GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
-                                       CodeKind codeKind, TagKind tagKind)
-    : m_text(utf8Text), m_cursor(utf8Text) {
-    if (countPieces(codeKind, tagKind) == 0)
+                                       CodeKind codeKind, TagKind tagKind, const TextScan* scan)
+    : m_text(utf8Text), m_ownScan(scan ? TextScan() : ScanText(utf8Text)),
+      m_scan(scan ? scan : &m_ownScan), m_cursor(utf8Text, *m_scan) {
+    countPieces(codeKind, tagKind);
+    if (m_count == 0)
         return;
     if (IsPlainTwoColor(gradient))
         setEnds(gradient.stops[0].color, gradient.stops[1].color);
@@ -151,14 +149,8 @@ bool IsPlainTwoColor(const Gradient& g) {
 void GradientCodeWriter::readCluster() {
     if (m_clusterLength >= 0)
         return;
-    if (m_plain) {
-        m_clusterOffset = m_plainOffset;
-        m_clusterLength = PlainClusterLength(m_text.data() + m_plainOffset, m_text.end());
-        m_plainOffset += m_clusterLength;
-    } else {
-        m_clusterOffset = m_cursor.position();
-        m_clusterLength = m_cursor.next();
-    }
+    m_clusterOffset = m_cursor.position();
+    m_clusterLength = m_cursor.next();
 }
 
 qsizetype GradientCodeWriter::nextPieceSize() {
@@ -168,33 +160,44 @@ qsizetype GradientCodeWriter::nextPieceSize() {
     return kPieceFormats[m_format].overhead() + m_clusterLength + kSlack;
 }
 
-template <int F, bool Plain> char* GradientCodeWriter::writeAs(char* out, char* end) {
+// Pieces of clusters of one code point (at most four bytes each) that share a colour
+// and surely fit go without per-piece checks, up to where the full rules are
+// needed.
+template <int F> char* GradientCodeWriter::writeSimple(char* out, char* end) {
+    constexpr qsizetype overhead = overheadOf<F>();
+    const qsizetype at = m_cursor.position();
+    const qsizetype simpleEnd = m_cursor.simpleEnd();
+    if (simpleEnd == at)
+        return out;
+    if (m_index >= m_nextColorChange)
+        computeColor(m_index);
+    const qsizetype batch = std::min(
+        {m_count - m_index, m_nextColorChange - m_index, (end - out - kSlack) / (overhead + 4)});
+    const char* const text = m_text.data();
+    const char* p = text + at;
+    const char* const stop = text + simpleEnd;
+    char hex[8];
+    std::memcpy(hex, m_hex, 8);
+    qsizetype j = 0;
+    for (; j < batch && p != stop; ++j) {
+        const qsizetype len = SimpleClusterLength(p, stop);
+        out = putPiece<F>(out, hex, p, len);
+        p += len;
+    }
+    m_index += j;
+    m_cursor.skipTo(p - text);
+    return out;
+}
+
+template <int F> char* GradientCodeWriter::writeAs(char* out, char* end) {
     constexpr qsizetype overhead = overheadOf<F>();
     const char* const text = m_text.data();
     while (m_index < m_count) {
-        if constexpr (Plain) {
-            // A run of pieces that share a colour and surely fit goes without
-            // per-piece checks; a plain cluster is at most two bytes.
-            if (m_clusterLength < 0) {
-                if (m_index >= m_nextColorChange)
-                    computeColor(m_index);
-                const qsizetype batch = std::min({m_count - m_index, m_nextColorChange - m_index,
-                                                  (end - out - kSlack) / (overhead + 2)});
-                if (batch > 0) {
-                    const char* p = text + m_plainOffset;
-                    const char* const textEnd = m_text.end();
-                    char hex[8];
-                    std::memcpy(hex, m_hex, 8);
-                    for (qsizetype j = 0; j < batch; ++j) {
-                        const qsizetype len = PlainClusterLength(p, textEnd);
-                        out = putPiece<F>(out, hex, p, len);
-                        p += len;
-                    }
-                    m_index += batch;
-                    m_plainOffset = p - text;
-                    continue;
-                }
-            }
+        if (m_clusterLength < 0) {
+            char* const was = out;
+            out = writeSimple<F>(out, end);
+            if (out != was)
+                continue;
         }
         readCluster();
         if (end - out < overhead + m_clusterLength + kSlack)
@@ -210,9 +213,7 @@ template <int F, bool Plain> char* GradientCodeWriter::writeAs(char* out, char* 
 
 template <std::size_t... F> constexpr auto writerTable(std::index_sequence<F...>) {
     using Write = char* (GradientCodeWriter::*)(char*, char*);
-    return std::array<std::array<Write, 2>, sizeof...(F)>{
-        {{&GradientCodeWriter::writeAs<int(F), false>,
-          &GradientCodeWriter::writeAs<int(F), true>}...}};
+    return std::array<Write, sizeof...(F)>{{&GradientCodeWriter::writeAs<int(F)>...}};
 }
 
 char* GradientCodeWriter::write(char* out, char* end) {
@@ -220,7 +221,7 @@ char* GradientCodeWriter::write(char* out, char* end) {
         writerTable(std::make_index_sequence<std::size_t(kPieceFormatCount)>());
     if (m_format < 0)
         return out;
-    return (this->*kWriters[std::size_t(m_format)][m_plain ? 1 : 0])(out, end);
+    return (this->*kWriters[std::size_t(m_format)])(out, end);
 }
 
 QByteArray MakeGradientCode(QByteArrayView utf8Text, ColorValue beginColor, ColorValue endColor,

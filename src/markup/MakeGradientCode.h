@@ -25,9 +25,10 @@ public:
     GradientCodeWriter(QByteArrayView utf8Text, ColorValue beginColor, ColorValue endColor,
                        CodeKind codeKind, TagKind tagKind);
     // Any gradient, one piece a character; two sRGB stops at the ends take
-    // the integer rule above.
+    // the integer rule above. A scan of the text, when given, must outlive
+    // the writer; without one the writer makes its own.
     GradientCodeWriter(QByteArrayView utf8Text, const Gradient& gradient, CodeKind codeKind,
-                       TagKind tagKind);
+                       TagKind tagKind, const TextScan* scan = nullptr);
     ~GradientCodeWriter();
     GradientCodeWriter(const GradientCodeWriter&) = delete;
     GradientCodeWriter& operator=(const GradientCodeWriter&) = delete;
@@ -46,17 +47,20 @@ public:
     char* write(char* out, char* end);
 
 private:
-    qsizetype countPieces(CodeKind codeKind, TagKind tagKind);
+    void countPieces(CodeKind codeKind, TagKind tagKind);
     void setEnds(ColorValue beginColor, ColorValue endColor);
     void computeColor(qsizetype index);
     void readCluster(); // the next cluster, unless one is already waiting
+    template <int Format> char* writeSimple(char* out, char* end);
 
 public:
     // The fast path for one piece format; public only so write() can table it.
-    template <int Format, bool Plain> char* writeAs(char* out, char* end);
+    template <int Format> char* writeAs(char* out, char* end);
 
 private:
     QByteArrayView m_text;
+    TextScan m_ownScan;
+    const TextScan* m_scan;
     GraphemeCursor m_cursor;
     int m_format = -1;
     qsizetype m_count = 0; // clusters that get a piece (0 when there is no code)
@@ -64,8 +68,6 @@ private:
     qsizetype m_totalSize = 0;
     qsizetype m_clusterOffset = 0;
     qsizetype m_clusterLength = -1; // -1: the next cluster is not yet read
-    bool m_plain = false;           // no code point combines: skip the full rules
-    qsizetype m_plainOffset = 0;
     int m_channelBegin[3] = {};
     int m_sign[3] = {1, 1, 1};
     qint64 m_magnitude[3] = {};

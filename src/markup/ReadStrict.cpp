@@ -125,6 +125,8 @@ std::optional<DecodeResult> StrictReader::read() {
     if (m_html)
         m_result.tag = m_format.tag;
     m_result.text.reserve(m_code.size() / 4);
+    // No piece is shorter than its markup and one byte.
+    m_result.runs.reserve(std::size_t(m_code.size() / (m_format.overhead() + 1) + 1));
     const char* p = m_code.data();
     const char* const end = p + m_code.size();
     while (p != end) {

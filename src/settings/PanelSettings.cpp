@@ -127,9 +127,9 @@ bool readPanel(RegistryStore& reg, PendingPanelSettings& p) {
     return damaged;
 }
 
-// Every PresetN in number order, gaps and all; an empty value (the end mark
-// of a list that was once kept without gaps) holds none. True when some
-// preset was damaged: it stays in the store as it is and is never applied.
+// Every PresetN in number order, gaps and all; an empty value holds none.
+// True when some preset was damaged: it stays in the store as it is and is
+// never applied.
 bool readPresets(RegistryStore& reg, QList<GradientPreset>& presets) {
     bool damaged = false;
     for (const int number : presetNumbers(reg)) {
@@ -201,12 +201,11 @@ LoadResult LoadPanelSettings(RegistryStore& registry, PendingPanelSettings& pane
     presets.clear();
     bool damaged = false;
     const auto readKey = [&](const QString& path, auto read) {
+        // Opening reads the file once; a damaged or unreadable one raises.
         try {
-            if (!registry.keyExists(path))
+            if (!registry.openKeyReadOnly(path))
                 return false;
-            // A key that cannot open has no values.
-            if (registry.openKeyReadOnly(path))
-                damaged = read() || damaged;
+            damaged = read() || damaged;
             registry.closeKey();
         } catch (const std::exception&) {
             closeQuietly(registry);

@@ -10,6 +10,7 @@
 #include "color/WebColor.h"
 #include "gradient/Gradient.h"
 #include "markup/DecodeCode.h"
+#include "ui/TargetChoices.h"
 #include "unicode/GraphemeClusters.h"
 #include "unicode/WhiteSpace.h"
 #include "widgets/SystemColors.h"
@@ -70,6 +71,9 @@ bool isHtmlKind(DecodedKind kind) {
 
 // The limits forums and chats commonly set on a post, in characters.
 constexpr int kCommonLimits[] = {255, 500, 1000, 2000, 5000, 10000, 65535};
+// The game's chat line and a chat message, named in the list.
+constexpr int kGameChatLimit = 256;
+constexpr int kChatMessageLimit = 2000;
 
 QIcon swatch(const QColor& color) {
     QPixmap pixmap(14, 14);
@@ -91,6 +95,8 @@ GradientPanel::GradientPanel(QWidget* parent)
     ui->StopList->setFixedHeight(76);
     // A stored template is never cut to the line edit's default limit.
     ui->CodeTemplate->setMaxLength(std::numeric_limits<int>::max());
+    m_targets = new TargetChoices(ui->MixBox);
+    ui->MixLayout->addWidget(m_targets, ui->MixLayout->rowCount(), 0, 1, 2);
     fillChoices();
     connectControls();
     updateHueEnabled();
@@ -143,8 +149,14 @@ void GradientPanel::fillChoices() {
     // "20" must stay 20, not complete to 2000.
     ui->LengthLimit->setCompleter(nullptr);
     ui->LengthLimit->addItem(tr("нет"), 0);
-    for (int limit : kCommonLimits)
-        ui->LengthLimit->addItem(QString::number(limit), limit);
+    for (int limit : kCommonLimits) {
+        if (limit > kGameChatLimit && ui->LengthLimit->findData(kGameChatLimit) < 0)
+            ui->LengthLimit->addItem(tr("%1 - строка чата игры").arg(kGameChatLimit),
+                                     kGameChatLimit);
+        ui->LengthLimit->addItem(limit == kChatMessageLimit ? tr("%1 - сообщение в чате").arg(limit)
+                                                            : QString::number(limit),
+                                 limit);
+    }
     ui->LengthLimit->lineEdit()->setValidator(new QIntValidator(0, 100000000, ui->LengthLimit));
     ui->SeenAs->addItem(tr("обычное"), -1);
     ui->SeenAs->setItemData(0, tr("Обычное цветовое зрение"), Qt::ToolTipRole);
@@ -186,8 +198,13 @@ void GradientPanel::connectControls() {
     connect(ui->HueDirection, &QComboBox::activated, this, spaceEdited);
     connect(ui->SkipSpaces, &QCheckBox::toggled, this, edited);
     connect(ui->EscapeHtml, &QCheckBox::toggled, this, edited);
+    connect(m_targets, &TargetChoices::changed, this, [this] {
+        if (!m_updating)
+            Q_EMIT codeOptionsChanged();
+    });
     connect(ui->UseTemplate, &QCheckBox::toggled, this, [this, edited] {
         ui->CodeTemplate->setEnabled(ui->UseTemplate->isChecked());
+        m_targets->setTemplateUsed(ui->UseTemplate->isChecked());
         edited();
     });
     connect(ui->CodeTemplate, &QLineEdit::textEdited, this, edited);
@@ -246,7 +263,10 @@ PanelSettings GradientPanel::settings() const {
     s.skipSpaces = ui->SkipSpaces->isChecked();
     s.escapeHtml = ui->EscapeHtml->isChecked();
     bool ok = false;
-    const int typed = ui->LengthLimit->currentText().toInt(&ok);
+    // A named limit is its item's number; anything else, the number typed.
+    const int item = ui->LengthLimit->findText(ui->LengthLimit->currentText());
+    const int typed = item >= 0 ? ui->LengthLimit->itemData(item).toInt(&ok)
+                                : ui->LengthLimit->currentText().toInt(&ok);
     s.lengthLimit = ok ? std::max(0, typed) : 0;
     s.fitToLimit = ui->FitToLimit->isChecked();
     s.useTemplate = ui->UseTemplate->isChecked();
@@ -272,6 +292,7 @@ void GradientPanel::setSettings(const PanelSettings& s) {
     ui->FitToLimit->setChecked(s.fitToLimit);
     ui->UseTemplate->setChecked(s.useTemplate);
     ui->CodeTemplate->setEnabled(s.useTemplate);
+    m_targets->setTemplateUsed(s.useTemplate);
     ui->CodeTemplate->setText(s.codeTemplate);
     ui->PreviewDark->setChecked(s.darkPreview);
     if (const std::optional<ColorValue> own = ParseWebColor(s.pageColor))
@@ -435,9 +456,34 @@ void GradientPanel::updateHueEnabled() {
     ui->HueDirection->setEnabled(HasHue(m_gradient.space));
 }
 
+std::optional<GradientPanel::ReaderPage> GradientPanel::readerPage() const {
+    if (ui->PreviewOwnPage->isChecked())
+        return std::nullopt; // the user's own page comes first
+    // Each target's code as its reader shows it: the chat's blocks on its
+    // dark page, the game's chat on its translucent dark band, IRC on the
+    // classic client's white.
+    switch (DecodedKind(m_previewPage)) {
+    case DecodedKind::Discord:
+        return ReaderPage{QColor(0x2b, 0x2d, 0x31), QColor(0xdb, 0xde, 0xe1)};
+    case DecodedKind::McHex:
+    case DecodedKind::McSection:
+    case DecodedKind::McAmpersand:
+    case DecodedKind::MiniMessage:
+    case DecodedKind::McJson:
+        return ReaderPage{QColor(0, 0, 0, 0x80), QColor(Qt::white)};
+    case DecodedKind::Irc:
+        return ReaderPage{QColor(Qt::white), QColor(Qt::black)};
+    default:
+        return std::nullopt;
+    }
+}
+
 ColorValue GradientPanel::pageColor() const {
     if (ui->PreviewOwnPage->isChecked())
         return m_ownPage;
+    // A translucent band counts as its colour: text is read against its darkest.
+    if (const std::optional<ReaderPage> reader = readerPage())
+        return RgbColor(reader->page.red(), reader->page.green(), reader->page.blue());
     return ui->PreviewDark->isChecked() ? kDarkPage : kLightPage;
 }
 
@@ -481,11 +527,17 @@ void GradientPanel::updatePageSwatch() {
 void GradientPanel::applyPreviewBackground() {
     QPalette pal = ui->Preview->palette();
     const ColorValue page = pageColor();
+    QColor pageShown = ResolveColor(page, palette());
     // Uncoloured text in whichever of black and white reads better.
     const bool darkPage =
         ContrastRatio(colors::clWhite, page) > ContrastRatio(colors::clBlack, page);
-    pal.setColor(QPalette::Base, ResolveColor(page, palette()));
-    pal.setColor(QPalette::Text, darkPage ? QColor(0xe0, 0xe0, 0xe0) : QColor(Qt::black));
+    QColor text = darkPage ? QColor(0xe0, 0xe0, 0xe0) : QColor(Qt::black);
+    if (const std::optional<ReaderPage> reader = readerPage()) {
+        pageShown = reader->page;
+        text = reader->text;
+    }
+    pal.setColor(QPalette::Base, pageShown);
+    pal.setColor(QPalette::Text, text);
     ui->Preview->setPalette(pal);
     updatePageSwatch();
 }
@@ -569,20 +621,48 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
         cursor.insertText(piece, format);
         at = end;
     };
+    if (m_previewPage != int(decoded.kind)) {
+        m_previewPage = int(decoded.kind);
+        applyPreviewBackground();
+        // The readable code is made for the page its reader shows: once the
+        // writing is over.
+        if (ui->MakeReadable->isChecked())
+            QMetaObject::invokeMethod(this, &GradientPanel::codeOptionsChanged,
+                                      Qt::QueuedConnection);
+    }
     const ColorValue page = pageColor();
-    for (const DecodedRun& run : decoded.runs) {
+    QTextCharFormat colored;
+    colored.setFontWeight(decoded.styles.bold ? QFont::Bold : QFont::Normal);
+    colored.setFontItalic(decoded.styles.italic);
+    colored.setFontUnderline(decoded.styles.underline);
+    colored.setFontStrikeOut(decoded.styles.strike);
+    if (decoded.compactStops) {
+        // The server spreads the stops' colours: shown evenly in sRGB, one a character.
+        QList<qsizetype> clusters;
+        GraphemeCursor walk(decoded.text);
+        for (qsizetype from = 0, n; (n = walk.next()) > 0; from += n)
+            clusters.append(from);
+        clusters.append(decoded.text.size());
+        Gradient spread = *decoded.compactStops;
+        const GradientSampler sampler(spread, clusters.size() - 1);
+        for (qsizetype i = 0; i + 1 < clusters.size() && clusters[i] < shown; ++i) {
+            colored.setForeground(ResolveColor(seenColor(sampler.colorAt(i)), palette()));
+            insert(clusters[i + 1], colored);
+        }
+    }
+    for (const DecodedRun& run : decoded.compactStops ? std::vector<DecodedRun>() : decoded.runs) {
         if (run.textBegin >= shown)
             break;
         insert(run.textBegin, plain);
-        QTextCharFormat colored;
+        QTextCharFormat runFormat = colored;
         const ColorValue color = seenColor(run.color);
-        colored.setForeground(ResolveColor(color, palette()));
+        runFormat.setForeground(ResolveColor(color, palette()));
         const QByteArrayView text =
             QByteArrayView(decoded.text).sliced(run.textBegin, run.textLength);
         if (std::any_of(text.begin(), text.end(),
                         [](char c) { return !isHtmlSpace(QLatin1Char(c)); }))
-            markIfWeak(colored, color, page);
-        insert(run.textBegin + run.textLength, colored);
+            markIfWeak(runFormat, color, page);
+        insert(run.textBegin + run.textLength, runFormat);
     }
     insert(shown, plain);
     cursor.endEditBlock();
@@ -596,6 +676,10 @@ void GradientPanel::showPlainPreview(const QString& text, qsizetype maxBytes) {
     qsizetype shown = std::min(utf8.size(), maxBytes);
     while (shown > 0 && shown < utf8.size() && (uchar(utf8[shown]) & 0xC0) == 0x80)
         --shown; // never half a character
+    if (m_previewPage != -1) {
+        m_previewPage = -1;
+        applyPreviewBackground();
+    }
     ui->Preview->setPlainText(shown < utf8.size() ? QString::fromUtf8(utf8.first(shown)) : text);
     ui->PreviewContrast->clear();
     noteShown(shown, utf8.size());

@@ -8,6 +8,7 @@
 #include "gradient/Gradient.h"
 #include "settings/PanelSettings.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -24,6 +25,7 @@ class GradientPanel;
 namespace huestrand {
 
 struct DecodeResult;
+class TargetChoices;
 
 // The main window's side panel: the preview, the gradient's stops, colour
 // space and hue, options, the code's length and limit, reading code back,
@@ -97,6 +99,8 @@ public:
     static QString colorErrorWords(double error);
 
     QTextBrowser* preview() const;
+    // Where the code goes and its styles.
+    TargetChoices* targets() const { return m_targets; }
 
 Q_SIGNALS:
     // Something the code depends on changed.
@@ -125,6 +129,12 @@ private:
     void onAddStop();
     void onRemoveStop();
     void applyPreviewBackground();
+    // The page a target's own reader shows its code on, where it has one.
+    struct ReaderPage {
+        QColor page;
+        QColor text;
+    };
+    std::optional<ReaderPage> readerPage() const;
     // The colour as the preview shows it, for the vision chosen.
     ColorValue seenColor(ColorValue color) const;
     void showContrast(const DecodeResult& decoded);
@@ -138,6 +148,8 @@ private:
 
     std::unique_ptr<::Ui::GradientPanel> ui;
     Gradient m_gradient = Gradient::TwoColor(colors::clBlack, colors::clWhite);
+    TargetChoices* m_targets = nullptr;
+    int m_previewPage = -1; // the DecodedKind the preview shows, -1 for none
     int m_builtInCount = 0;
     ColorValue m_ownPage{0x221f1e}; // #1e1f22, a dark forum's page
     bool m_updating = false;

@@ -10,6 +10,7 @@
 #include "ui/GradientPanel.h"
 #include "ui/PresetBook.h"
 #include "ui/ReadBackDialog.h"
+#include "ui/TargetChoices.h"
 
 #include "choices/BuiltInPresets.h"
 #include "color/Contrast.h"
@@ -279,7 +280,9 @@ void TForm1::setCode(const QString& code) {
     ui->Code->setLongText(code);
     m_lastCode = code;
     m_lastCodeKind = m_panelOpen && m_panel->settings().useTemplate ? int(CodeKind::Template)
-                                                                    : ui->CodeType->itemIndex();
+                     : m_panelOpen && m_panel->targets()->target()
+                         ? int(*m_panel->targets()->target())
+                         : ui->CodeType->itemIndex();
     if (m_panelOpen) {
         m_panel->showColorError(-1);
         refreshPanel();
@@ -304,6 +307,9 @@ std::optional<CodeSettings> TForm1::codeSettings() const {
     settings.gradient = currentGradient();
     if (panel.useTemplate)
         settings.templateText = panel.codeTemplate;
+    settings.target = m_panel->targets()->target();
+    settings.compact = m_panel->targets()->compact();
+    settings.styles = m_panel->targets()->styles();
     settings.skipSpaces = panel.skipSpaces;
     // Where the markup has no entities the switch waits for one that has.
     settings.escape = panel.escapeHtml;
@@ -323,8 +329,8 @@ void TForm1::codeReported(const CodeReport& report) {
         // The generator's reason is the command line's English: the rules
         // instead, in the interface's language.
         m_panel->showCodeProblem(tr("Ошибка в шаблоне: нужно ровно одно поле {text}, другие "
-                                    "поля - {hex}, {HEX}, {r}, {g}, {b}; фигурная скобка "
-                                    "как знак пишется дважды: {{ или }}."));
+                                    "поля - {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; фигурная "
+                                    "скобка как знак пишется дважды: {{ или }}."));
         return;
     case CodeWriter::Status::TooLong:
         m_panel->showCodeProblem(
@@ -403,8 +409,8 @@ void TForm1::refreshPanel() {
     // The reader's view of markup is its text in its colours; other code
     // (a reply, one's own template) is shown as it is.
     const auto kind = CodeKind(std::max(0, m_lastCodeKind));
-    const bool markup = kind == CodeKind::HtmlDoubleQuoted || kind == CodeKind::HtmlSingleQuoted ||
-                        kind == CodeKind::HtmlUnquoted || kind == CodeKind::BBCode;
+    const bool markup =
+        kind != CodeKind::Template && kind != CodeKind::Ansi && kind != CodeKind::Ansi256;
     const std::optional<DecodeResult> decoded =
         markup ? DecodeGradientCode(code) : std::optional<DecodeResult>();
     m_panel->setPreviewFont(ui->Ish->font());

@@ -2,21 +2,278 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "unicode/GraphemeClusters.h"
+#include "unicode/Utf8.h"
 
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <limits>
 
-#ifdef __SSE2__
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__ARM_NEON)
+#include <arm_neon.h>
 #endif
 
 namespace huestrand {
+namespace {
 
-GraphemeCursor::GraphemeCursor(QByteArrayView utf8)
-    : m_begin(reinterpret_cast<const unsigned char*>(utf8.data())), m_pos(m_begin),
-      m_end(m_begin + utf8.size()), m_stretchBegin(m_begin) {}
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// Stretches closer than this are joined, so that the ranges stay few.
+constexpr qsizetype kJoinGap = 64;
+
+class Scanner {
+public:
+    explicit Scanner(QByteArrayView utf8)
+        : m_p(reinterpret_cast<const unsigned char*>(utf8.data())), m_size(utf8.size()) {}
+
+    TextScan run() {
+        qsizetype i = 0;
+        while (i < m_size) {
+            i = blocks(i);
+            // At least the rest of a block that was not plain, one code point at a time.
+            const qsizetype until = std::min(m_size, i + 16);
+            while (i < until)
+                i = codePoint(i);
+        }
+        m_units += m_blockUnits.total();
+        countRanges();
+        return std::move(m_scan);
+    }
+
+private:
+    enum Class { Control, Simple, Hard };
+
+    // A code point at i; returns the offset after it.
+    qsizetype codePoint(qsizetype i) {
+        const unsigned char* p = m_p + i;
+        const unsigned char* end = m_p + m_size;
+        Class c = Simple;
+        int len = SimpleCodePointLength(p, end);
+        if (len == 0) {
+            if (IsAsciiControl(p[0])) {
+                c = Control;
+                len = 1;
+                m_units += !(p[0] == '\n' && i > 0 && p[-1] == '\r');
+            } else if ((len = Utf8SequenceLength(p, end)) != 0) {
+                c = Hard;
+            } else { // a cluster of its own, in a range so that the cursor takes it apart
+                if (m_scan.firstInvalid < 0)
+                    m_scan.firstInvalid = i;
+                mark(i, i + 1);
+                m_prev = Control;
+                ++m_units;
+                return i + 1;
+            }
+        }
+        if (c != Control) {
+            ++m_units;
+            // Only between two code points that may join is a boundary in doubt.
+            if (m_prev != Control && (c == Hard || m_prev == Hard))
+                mark(m_prevAt, i + len);
+        }
+        m_prev = c;
+        m_prevAt = i;
+        return i + len;
+    }
+
+    // [from, to) needs the full rules.
+    void mark(qsizetype from, qsizetype to) {
+        std::vector<TextScan::Range>& ranges = m_scan.fullRules;
+        if (!ranges.empty() && from - ranges.back().end < kJoinGap)
+            ranges.back().end = std::max(ranges.back().end, to);
+        else
+            ranges.push_back({from, to});
+    }
+
+    // Clusters outside the ranges were counted as units; inside them the cursor
+    // counts again.
+    void countRanges() {
+        GraphemeCursor cursor(QByteArrayView(m_p, m_size), m_scan);
+        for (const TextScan::Range& r : m_scan.fullRules) {
+            cursor.skipTo(r.begin);
+            qsizetype clusters = 0;
+            while (cursor.position() < r.end && cursor.next() > 0)
+                ++clusters;
+            m_units += clusters - unitsIn(r.begin, r.end);
+        }
+        m_scan.clusters = m_units;
+    }
+
+    // What codePoint() counted over [from, to).
+    qsizetype unitsIn(qsizetype from, qsizetype to) const {
+        qsizetype units = 0;
+        for (qsizetype i = from; i < to;) {
+            const unsigned char* p = m_p + i;
+            const int len = Utf8SequenceLength(p, m_p + to);
+            units += !(p[0] == '\n' && i > 0 && p[-1] == '\r');
+            i += std::max(len, 1);
+        }
+        return units;
+    }
+
+    // Whole 16-byte blocks of ASCII and plain two-byte letters from i, while
+    // there are; returns where they stop.
+    qsizetype blocks(qsizetype i);
+
+    // Cluster starts, summed a byte lane at a time and folded before a lane
+    // can overflow.
+    struct BlockUnits {
+#if defined(__SSE2__)
+        __m128i lanes = _mm_setzero_si128();
+        __m128i sums = _mm_setzero_si128();
+        void add(__m128i starts) {
+            lanes = _mm_add_epi8(lanes, starts);
+        }
+        void fold() {
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(lanes, _mm_setzero_si128()));
+            lanes = _mm_setzero_si128();
+        }
+        qsizetype total() {
+            fold();
+            return qsizetype(_mm_cvtsi128_si64(sums) +
+                             _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+        }
+#elif defined(__ARM_NEON)
+        uint8x16_t lanes = vdupq_n_u8(0);
+        uint64x2_t sums = vdupq_n_u64(0);
+        void add(uint8x16_t starts) {
+            lanes = vaddq_u8(lanes, starts);
+        }
+        void fold() {
+            sums = vpadalq_u32(sums, vpaddlq_u16(vpaddlq_u8(lanes)));
+            lanes = vdupq_n_u8(0);
+        }
+        qsizetype total() {
+            fold();
+            return qsizetype(vgetq_lane_u64(sums, 0) + vgetq_lane_u64(sums, 1));
+        }
+#else
+        qsizetype total() const {
+            return 0;
+        }
+#endif
+        int pending = 0; // blocks added since the last fold
+    };
+
+    const unsigned char* m_p;
+    qsizetype m_size;
+    TextScan m_scan;
+    qsizetype m_units = 0; // clusters if every code point were one, CR LF aside
+    BlockUnits m_blockUnits;
+    Class m_prev = Control; // the start of the text is a boundary
+    qsizetype m_prevAt = 0;
+};
+
+// The vector types take & | ^ as the compilers' vector extensions.
+#if defined(__SSE2__)
+using Bytes = __m128i;
+inline Bytes load(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline Bytes splat(unsigned char c) {
+    return _mm_set1_epi8(char(c));
+}
+inline Bytes equal(Bytes a, Bytes b) {
+    return _mm_cmpeq_epi8(a, b);
+}
+inline Bytes andNot(Bytes a, Bytes b) { // ~a & b
+    return _mm_andnot_si128(a, b);
+}
+// Lanes (all ones or zero) where x - lo <= span, unsigned.
+inline Bytes inRange(Bytes x, unsigned char lo, unsigned char span) {
+    const Bytes d = _mm_sub_epi8(x, splat(lo));
+    return equal(_mm_min_epu8(d, splat(span)), d);
+}
+inline bool any(Bytes lanes) {
+    return _mm_movemask_epi8(lanes) != 0;
+}
+inline bool lastLane(Bytes lanes) {
+    return (_mm_movemask_epi8(lanes) & 0x8000) != 0;
+}
+#elif defined(__ARM_NEON)
+using Bytes = uint8x16_t;
+inline Bytes load(const unsigned char* p) {
+    return vld1q_u8(p);
+}
+inline Bytes splat(unsigned char c) {
+    return vdupq_n_u8(c);
+}
+inline Bytes equal(Bytes a, Bytes b) {
+    return vceqq_u8(a, b);
+}
+inline Bytes andNot(Bytes a, Bytes b) {
+    return vbicq_u8(b, a);
+}
+inline Bytes inRange(Bytes x, unsigned char lo, unsigned char span) {
+    return vcleq_u8(vsubq_u8(x, splat(lo)), splat(span));
+}
+inline bool any(Bytes lanes) {
+    return vmaxvq_u8(lanes) != 0;
+}
+inline bool lastLane(Bytes lanes) {
+    return vgetq_lane_u8(lanes, 15) != 0;
+}
+#endif
+
+} // namespace
+
+qsizetype Scanner::blocks(qsizetype i) {
+#if defined(__SSE2__) || defined(__ARM_NEON)
+    {
+        // Each byte's predecessor comes from a load one byte earlier, so the
+        // first byte is left to the scalar path; after a code point that may
+        // join, so is the next one.
+        while (i >= 1 && i + 16 <= m_size && m_prev != Hard) {
+            const unsigned char* p = m_p + i;
+            const Bytes c = load(p);
+            const Bytes prev = load(p - 1);
+            const auto lead = [](Bytes v) { // C3-CB, CE-D1, D3: letters throughout
+                return inRange(v, 0xC3, 8) | inRange(v, 0xCE, 3) | equal(v, splat(0xD3));
+            };
+            const Bytes top = c & splat(0xC0);
+            const Bytes cont = equal(top, splat(0x80));
+            const Bytes leadNow = lead(c);
+            const Bytes other = andNot(leadNow, equal(top, splat(0xC0)));
+            const Bytes misplaced = cont ^ lead(prev);
+            if (any(other | misplaced) || lastLane(leadNow))
+                return i;
+            const Bytes crlf = equal(c, splat('\n')) & equal(prev, splat('\r'));
+            m_blockUnits.add(andNot(cont | crlf, splat(1)));
+            if (++m_blockUnits.pending == 255) {
+                m_blockUnits.fold();
+                m_blockUnits.pending = 0;
+            }
+            const unsigned char last = p[15];
+            m_prevAt = isContinuation(last) ? i + 14 : i + 15;
+            m_prev = IsAsciiControl(last) ? Control : Simple;
+            i += 16;
+        }
+    }
+#endif
+    return i;
+}
+
+TextScan ScanText(QByteArrayView utf8) {
+    return Scanner(utf8).run();
+}
+
+GraphemeCursor::GraphemeCursor(QByteArrayView utf8) : GraphemeCursor(utf8, m_ownScan) {
+    // The whole text by the full rules, checked as it is walked.
+    m_ownScan.firstInvalid = 0;
+    m_ownScan.fullRules.push_back({0, utf8.size()});
+    m_simpleEnd = m_begin;
+}
+
+GraphemeCursor::GraphemeCursor(QByteArrayView utf8, const TextScan& scan)
+    : m_scan(&scan), m_begin(reinterpret_cast<const unsigned char*>(utf8.data())), m_pos(m_begin),
+      m_end(m_begin + utf8.size()), m_rangeEnd(m_begin), m_stretchBegin(m_begin) {
+    m_simpleEnd = scan.fullRules.empty() ? m_end : m_begin + scan.fullRules.front().begin;
+}
 
 GraphemeCursor::~GraphemeCursor() {
     if (m_breaks)
@@ -30,11 +287,15 @@ void GraphemeCursor::startStretch() {
     constexpr qsizetype kMaxStretch = std::numeric_limits<std::int32_t>::max();
     if (m_pos - m_stretchBegin > kMaxStretch / 2)
         m_stretchBegin = m_pos;
-    const qsizetype invalid = FindInvalidUtf8(QByteArrayView(m_pos, m_end - m_pos));
-    m_stretchEnd = invalid < 0 ? m_end : m_pos + invalid;
+    if (m_scan->firstInvalid < 0) {
+        m_stretchEnd = m_rangeEnd;
+    } else {
+        const qsizetype invalid = FindInvalidUtf8(QByteArrayView(m_pos, m_rangeEnd - m_pos));
+        m_stretchEnd = invalid < 0 ? m_rangeEnd : m_pos + invalid;
+    }
     if (m_stretchEnd - m_stretchBegin > kMaxStretch) {
         m_stretchEnd = m_stretchBegin + kMaxStretch;
-        while ((*m_stretchEnd & 0xC0) == 0x80)
+        while (isContinuation(*m_stretchEnd))
             --m_stretchEnd;
     }
     if (m_stretchEnd == m_pos)
@@ -66,6 +327,20 @@ void GraphemeCursor::startStretch() {
 qsizetype GraphemeCursor::nextSlow() {
     if (m_pos == m_end)
         return 0;
+    if (m_pos >= m_rangeEnd) {
+        const std::vector<TextScan::Range>& ranges = m_scan->fullRules;
+        const bool inRange = m_nextRange < ranges.size() && ranges[m_nextRange].begin == position();
+        if (!inRange) { // just past a range: simple code points up to the next
+            m_simpleEnd = m_nextRange < ranges.size() ? m_begin + ranges[m_nextRange].begin : m_end;
+            return next();
+        }
+        m_rangeEnd = m_begin + ranges[m_nextRange++].end;
+        m_stretchBegin = m_pos;
+        m_stretchEnd = nullptr;
+        m_breakAt = -1;
+    }
+    if (const int inlined = inlineLength())
+        return advance(m_pos + inlined);
     if (m_pos == m_stretchEnd) { // the stretch ICU saw is done
         m_stretchBegin = m_pos;
         m_stretchEnd = nullptr;
@@ -79,7 +354,6 @@ qsizetype GraphemeCursor::nextSlow() {
     }
     if (!m_breaks) // ICU could not be set up: one code point at a time
         return advance(m_pos + Utf8SequenceLength(m_pos, m_stretchEnd));
-
     const auto at = std::int32_t(m_pos - m_stretchBegin);
     const std::int32_t to = at == m_breakAt ? ubrk_next(m_breaks) : ubrk_following(m_breaks, at);
     if (to == UBRK_DONE || to <= at) { // not expected; never stall
@@ -88,72 +362,6 @@ qsizetype GraphemeCursor::nextSlow() {
     }
     m_breakAt = to;
     return advance(m_stretchBegin + to);
-}
-
-namespace {
-
-inline bool isPlainLead(unsigned char c) {
-    return unsigned(c - 0xC3) <= 0xCB - 0xC3 || unsigned(c - 0xCE) <= 0xD1 - 0xCE || c == 0xD3;
-}
-
-} // namespace
-
-qsizetype CountPlainClusters(QByteArrayView utf8) {
-    // Every byte must be ASCII, a plain lead byte, or a continuation that
-    // follows one; continuations and the LF of a CR LF start no cluster.
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const qsizetype size = utf8.size();
-    qsizetype starts = 0;
-    bool bad = false;
-    qsizetype i = 0;
-#ifdef __SSE2__
-    // Sixteen bytes at a time; each byte's predecessor comes from a load one
-    // byte earlier, so the first block is left to the scalar loop below.
-    if (size > 16) {
-        const __m128i contMask = _mm_set1_epi8(char(0xC0));
-        const __m128i contValue = _mm_set1_epi8(char(0x80));
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        auto lead = [](__m128i v) {
-            // unsigned range checks as min(x - lo, hi - lo) == x - lo
-            const __m128i a = _mm_sub_epi8(v, _mm_set1_epi8(char(0xC3)));
-            const __m128i b = _mm_sub_epi8(v, _mm_set1_epi8(char(0xCE)));
-            const __m128i inA = _mm_cmpeq_epi8(_mm_min_epu8(a, _mm_set1_epi8(8)), a);
-            const __m128i inB = _mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8(3)), b);
-            return _mm_or_si128(_mm_or_si128(inA, inB),
-                                _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xD3))));
-        };
-        __m128i badBits = _mm_setzero_si128();
-        for (i = 1; i + 16 <= size; i += 16) {
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
-            const __m128i cont = _mm_cmpeq_epi8(_mm_and_si128(c, contMask), contValue);
-            const __m128i high = _mm_cmpeq_epi8(_mm_and_si128(c, contMask), contMask);
-            const __m128i leadNow = lead(c);
-            const __m128i other = _mm_andnot_si128(leadNow, high);
-            const __m128i misplaced = _mm_xor_si128(cont, lead(prev));
-            badBits = _mm_or_si128(badBits, _mm_or_si128(other, misplaced));
-            const __m128i crlf = _mm_and_si128(_mm_cmpeq_epi8(c, lf), _mm_cmpeq_epi8(prev, cr));
-            const int noStart = _mm_movemask_epi8(_mm_or_si128(cont, crlf));
-            starts += 16 - __builtin_popcount(unsigned(noStart));
-        }
-        bad = _mm_movemask_epi8(badBits) != 0;
-        // The first byte has no predecessor.
-        const unsigned char c0 = p[0];
-        bad |= (c0 & 0xC0) == 0x80 || (c0 >= 0xC0 && !isPlainLead(c0));
-        starts += 1;
-    }
-#endif
-    for (; i < size; ++i) {
-        const unsigned char c = p[i];
-        const unsigned char prev = i > 0 ? p[i - 1] : 0;
-        const bool continuation = (c & 0xC0) == 0x80;
-        bad |= (c >= 0xC0 && !isPlainLead(c)) || continuation != isPlainLead(prev);
-        starts += !continuation && !(c == '\n' && prev == '\r');
-    }
-    if (size > 0)
-        bad |= isPlainLead(p[size - 1]);
-    return bad ? -1 : starts;
 }
 
 qsizetype CountGraphemeClusters(QByteArrayView utf8, qsizetype limit) {
@@ -165,9 +373,7 @@ qsizetype CountGraphemeClusters(QByteArrayView utf8, qsizetype limit) {
 }
 
 qsizetype CountGraphemeClusters(QByteArrayView utf8) {
-    if (const qsizetype plain = CountPlainClusters(utf8); plain >= 0)
-        return plain;
-    return CountGraphemeClusters(utf8, std::numeric_limits<qsizetype>::max());
+    return ScanText(utf8).clusters;
 }
 
 } // namespace huestrand

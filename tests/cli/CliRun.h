@@ -32,3 +32,8 @@ inline Run runCli(const QStringList& args, const QByteArray& input = {}) {
     run.err = errData;
     return run;
 }
+
+// The code alone, without the line end that follows it.
+inline Run runCode(const QStringList& args, const QByteArray& input = {}) {
+    return runCli(QStringList{"-n"} + args, input);
+}

@@ -2,14 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/Cli.h"
+#include "cli/CliOptions.h"
 #include "CliRun.h"
 #include "markup/MakeGradientCode.h"
+#include "settings/PanelSettings.h"
+#include "store/RegistryStore.h"
 #include "unicode/Utf8.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -81,6 +89,12 @@ private Q_SLOTS:
     void stats();
     void helpShowsEachNewOption();
     void reportsFailedInput();
+    void asATerminalTool_data();
+    void asATerminalTool();
+    void ownPresetsFromTheStore();
+    void oneCtrlDEndsTheKeyboard();
+    void speaksTheLocalesLanguage_data();
+    void speaksTheLocalesLanguage();
     void closedStreams_data();
     void closedStreams();
     void readerGoingAwayIsAFailedWrite();
@@ -111,8 +125,7 @@ void TestCli::generates_data() {
         << QByteArray("<font color='#000000'>a</font><font color='#7f7f7f'>b</font>"
                       "<font color='#ffffff'>c</font>");
     QTest::newRow("falling channel rounds toward the begin colour")
-        << QStringList{"--code", "bbcode", "--tag",  "font", "--from",
-                       "#fff",   "--to",   "000000", "abc"}
+        << QStringList{"--code", "bbcode", "--from", "#fff", "--to", "000000", "abc"}
         << QByteArray() << bb("ffffff", "a") + bb("808080", "b") + bb("000000", "c");
     QTest::newRow("arguments joined by single spaces")
         << QStringList{"--code", "bbcode", "a", "b"} << QByteArray()
@@ -128,8 +141,8 @@ void TestCli::generates_data() {
         << QStringList{"x"} << QByteArray() << QByteArray();
     QTest::newRow("empty argument gives nothing")
         << QStringList{""} << QByteArray("ab") << QByteArray();
-    QTest::newRow("stdin keeps its trailing line break")
-        << QStringList{"--code", "bbcode"} << QByteArray("a\n")
+    QTest::newRow("stdin: only the last line break is the line end")
+        << QStringList{"--code", "bbcode"} << QByteArray("a\n\n")
         << bb("000000", "a") + bb("ffffff", "\n");
     QTest::newRow("stdin CR LF is one character")
         << QStringList{"--code", "bbcode"} << QByteArray("a\r\nb")
@@ -198,11 +211,13 @@ void TestCli::generates_data() {
                span("cccccc", "е") + span("ffffff", "т");
 }
 
+// The code itself: -n leaves the line end out, so these are the bytes of the
+// code alone.
 void TestCli::generates() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, expected);
-    const Run run = runCli(args, input);
+    const Run run = runCli(QStringList{"-n"} + args, input);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, int(huestrand::CliSuccess));
     QCOMPARE(run.out, expected);
@@ -326,7 +341,6 @@ void TestCli::helpAndVersion_data() {
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("--help") << "--help" << QByteArray("--code <kind>");
     QTest::newRow("-h") << "-h" << QByteArray("Usage: huestrand-cli [options] [TEXT...]\n");
-    QTest::newRow("--help-all") << "--help-all" << QByteArray("--from <colour>");
     QTest::newRow("--version") << "--version"
                                << QByteArray("huestrand-cli " HUESTRAND_VERSION "\n");
 }
@@ -400,8 +414,7 @@ void TestCli::realProgram() {
     const QByteArray err = process.readAllStandardError();
     if (status == 0) {
         QCOMPARE(err, QByteArray());
-        QCOMPARE(process.readAllStandardOutput(),
-                 bb("ff0000", "H") + bb("80007f", "i") + bb("0000ff", "\r\n"));
+        QCOMPARE(process.readAllStandardOutput(), bb("ff0000", "H") + bb("0000ff", "i") + "\r\n");
     } else {
         QVERIFY2(err.startsWith("huestrand-cli: cannot write to standard output: "),
                  err.constData());
@@ -434,7 +447,7 @@ void TestCli::lengthLimit_data() {
 void TestCli::lengthLimit() {
     QFETCH(QStringList, args);
     QFETCH(int, limit);
-    const Run run = runCli(args);
+    const Run run = runCode(args);
     // 51 code points of text: 40 cannot fit (nor 0, a limit all the same),
     // 120 and more always can.
     QVERIFY2(limit >= 100 || limit <= 51 ? run.status == (limit >= 100 ? 0 : 3)
@@ -450,7 +463,7 @@ void TestCli::lengthLimit() {
         // The length named is one that does fit.
         QStringList fitting = args;
         fitting[fitting.indexOf("--max-length") + 1] = QString::number(shortest);
-        const Run again = runCli(fitting);
+        const Run again = runCode(fitting);
         QCOMPARE(again.status, 0);
         QCOMPARE(codePoints(again.out), qsizetype(shortest));
         return;
@@ -468,11 +481,11 @@ void TestCli::terminalLinesGetTheirOwnColour() {
     for (int line = 0; line < 20; ++line)
         text += QStringLiteral("abcdefgh\n");
     const QStringList args{"--code", "ansi", "--stops", "#f00, #0f0, #00f", "--stats"};
-    const Run tooShort = runCli(args + QStringList{"--max-length", "10", text});
+    const Run tooShort = runCode(args + QStringList{"--max-length", "10", text});
     QCOMPARE(tooShort.status, int(huestrand::CliTooLong));
     const qsizetype at = tooShort.err.indexOf("is ") + 3;
     const int shortest = tooShort.err.mid(at).split(' ').first().toInt();
-    const Run fitted = runCli(args + QStringList{"--max-length", QString::number(shortest), text});
+    const Run fitted = runCode(args + QStringList{"--max-length", QString::number(shortest), text});
     QCOMPARE(fitted.status, 0);
     QVERIFY(codePoints(fitted.out) <= shortest);
     QVERIFY2(fitted.out.count("\x1b[38;2;") >= 20, fitted.err.constData());
@@ -480,7 +493,7 @@ void TestCli::terminalLinesGetTheirOwnColour() {
 }
 
 void TestCli::stats() {
-    const Run run = runCli({"--code", "bbcode", "--stats", "--merge", "0.5", "Привет"});
+    const Run run = runCode({"--code", "bbcode", "--stats", "--merge", "0.5", "Привет"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(
@@ -489,23 +502,319 @@ void TestCli::stats() {
                            QByteArray::number(run.out.count("[/color]")) + " max_error="),
         run.err.constData());
     // Stats change nothing in the code itself.
-    QCOMPARE(runCli({"--stats", "Привет"}).out, runCli({"Привет"}).out);
+    QCOMPARE(runCode({"--stats", "Привет"}).out, runCode({"Привет"}).out);
     // A distance of nothing is a distance all the same: it merges no two
     // different colours, so every character keeps a run of its own.
-    const Run none = runCli({"--code", "bbcode", "--stats", "--merge", "0", "abc"});
+    const Run none = runCode({"--code", "bbcode", "--stats", "--merge", "0", "abc"});
     QCOMPARE(none.status, 0);
     QVERIFY2(none.err.contains(" clusters=3 runs=3 "), none.err.constData());
     QCOMPARE(none.out.count("[/color]"), 3);
 }
 
+// Every option, in its short or long form, has an example of its own.
 void TestCli::helpShowsEachNewOption() {
-    const Run run = runCli({"--help"});
-    for (const char* example : {"--stops '", "--space oklch", "--hue longer", "--code ansi ",
-                                "--code ansi256", "--template '", "--skip-spaces '", "--escape '",
-                                "--merge 0.02", "--max-length 500", "--stats", "--decode"}) {
-        QVERIFY2(run.out.contains(QByteArray("\n  huestrand-cli ")), example);
-        QVERIFY2(run.out.contains(example), example);
+    const QString help = QString::fromUtf8(runCli({"--help"}).out);
+    const qsizetype examplesAt = help.indexOf(QLatin1String("\nExamples:\n"));
+    QVERIFY(examplesAt > 0);
+    const QString examples = help.mid(examplesAt);
+    static const QRegularExpression option(QStringLiteral("^(?:  -(\\w), |      )--([a-z-]+)"),
+                                           QRegularExpression::MultilineOption);
+    int options = 0;
+    for (const QRegularExpressionMatch& m : option.globalMatch(help.left(examplesAt))) {
+        const QString name = m.captured(2);
+        if (name == QLatin1String("help") || name == QLatin1String("version"))
+            continue;
+        ++options;
+        const QRegularExpression used(
+            QStringLiteral("\n  huestrand-cli .*(--%1|-%2)\\b")
+                .arg(name, m.captured(1).isEmpty() ? QStringLiteral("--") : m.captured(1)));
+        QVERIFY2(used.match(examples).hasMatch(), qPrintable(name));
     }
+    QCOMPARE(options, huestrand::CliOptionNames().filter(QLatin1String("--")).size() - 2);
+}
+
+// The real program with its environment: line ends, files, the terminal's
+// depth, presets, short forms and refusals.
+void TestCli::asATerminalTool_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("env"); // NAME=value, or NAME alone to unset it
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    const QStringList none;
+    const QByteArray hi = bb("ff0000", "H") + bb("0000ff", "i");
+    const QStringList redBlue{"-c", "bbcode", "--from", "red", "--to", "blue"};
+    const QByteArray ansi = runCode({"-c", "ansi", "Hi"}).out;
+    const QByteArray ansi256 = runCode({"-c", "ansi256", "Hi"}).out;
+    QVERIFY(ansi.endsWith("\x1b[39m") && ansi256.endsWith("\x1b[39m"));
+    QTest::newRow("TEXT: a line break after the code")
+        << redBlue + QStringList{"Hi"} << none << QByteArray() << 0 << hi + "\n"
+        << QByteArray();
+    QTest::newRow("-n: none") << QStringList{"-n"} + redBlue + QStringList{"Hi"} << none
+                              << QByteArray() << 0 << hi << QByteArray();
+    QTest::newRow("stdin LF is the line end")
+        << redBlue << none << QByteArray("Hi\n") << 0 << hi + "\n"
+        << QByteArray();
+    QTest::newRow("stdin CR LF is the line end")
+        << redBlue << none << QByteArray("Hi\r\n") << 0 << hi + "\r\n"
+        << QByteArray();
+    QTest::newRow("stdin without a line end has none")
+        << redBlue << none << QByteArray("Hi") << 0 << hi << QByteArray();
+    QTest::newRow("-n drops the input's line end")
+        << QStringList{"-n"} + redBlue << none << QByteArray("Hi\n") << 0 << hi << QByteArray();
+    QTest::newRow("ansi: the line end after the final reset")
+        << QStringList{"-c", "ansi"} << none << QByteArray("Hi\n") << 0 << ansi + "\n"
+        << QByteArray();
+    QTest::newRow("term in a truecolor terminal")
+        << QStringList{"-c", "term", "Hi"} << QStringList{"COLORTERM=truecolor", "NO_COLOR"}
+        << QByteArray() << 0 << ansi + "\n"
+        << QByteArray();
+    QTest::newRow("term in a 24bit terminal")
+        << QStringList{"-c", "term", "Hi"} << QStringList{"COLORTERM=24bit", "NO_COLOR"}
+        << QByteArray() << 0 << ansi + "\n"
+        << QByteArray();
+    QTest::newRow("term elsewhere: 256 colours")
+        << QStringList{"-c", "term", "Hi"} << QStringList{"COLORTERM", "NO_COLOR", "TERM=xterm"}
+        << QByteArray() << 0 << ansi256 + "\n"
+        << QByteArray();
+    QTest::newRow("term under NO_COLOR: plain text")
+        << QStringList{"-c", "term"} << QStringList{"COLORTERM=truecolor", "NO_COLOR=1"}
+        << QByteArray("Hi\n") << 0 << QByteArray("Hi\n") << QByteArray();
+    QTest::newRow("term, NO_COLOR empty: colours")
+        << QStringList{"-c", "term", "Hi"} << QStringList{"COLORTERM=truecolor", "NO_COLOR="}
+        << QByteArray() << 0 << ansi + "\n"
+        << QByteArray();
+    QTest::newRow("term on a dumb terminal: plain text")
+        << QStringList{"-c", "term", "Hi"} << QStringList{"NO_COLOR", "TERM=dumb"} << QByteArray()
+        << 0 << QByteArray("Hi\n") << QByteArray();
+    QTest::newRow("ansi by name colours under NO_COLOR")
+        << QStringList{"-c", "ansi", "Hi"} << QStringList{"NO_COLOR=1", "TERM=dumb"} << QByteArray()
+        << 0 << ansi + "\n"
+        << QByteArray();
+    QTest::newRow("the input's escapes stay in place in ansi, the line end after")
+        << QStringList{"-c", "ansi"} << none << QByteArray("\x1b[1mHi\x1b[0m\n") << 0
+        << QByteArray("\x1b[38;2;0;0;0m\x1b[1m\x1b[38;2;0;0;0mH\x1b[38;2;255;255;255mi"
+                      "\x1b[0m\x1b[38;2;255;255;255m\x1b[39m\n")
+        << QByteArray();
+    QTest::newRow("markup leaves the input's escapes out")
+        << redBlue << none << QByteArray("\x1b]0;title\a\x1b[1mH\x1b[0mi") << 0 << hi
+        << QByteArray();
+    QTest::newRow("--decode ignores escapes other than colours")
+        << QStringList{"--decode"} << none << "\x1b]0;title\a\x1b[1m" + ansi + "\x1b[?25h" << 0
+        << QByteArray("Hi") << QByteArray();
+    QTest::newRow("-f - is standard input")
+        << redBlue + QStringList{"-f", "-"} << none << QByteArray("Hi\n") << 0 << hi + "\n"
+        << QByteArray();
+    QTest::newRow("-f of a missing file")
+        << redBlue + QStringList{"-f", "/nonexistent/x"} << none << QByteArray() << 1
+        << QByteArray()
+        << QByteArray("huestrand-cli: cannot open \"/nonexistent/x\": No such file or directory\n");
+    QTest::newRow("-f of a folder")
+        << redBlue + QStringList{"--file", "/"} << none << QByteArray() << 1 << QByteArray()
+        << QByteArray("huestrand-cli: cannot open \"/\": file to open is a directory\n");
+    QTest::newRow("-r mirrors the gradient")
+        << QStringList{"-n", "-r", "-c", "bbcode", "-s", "#f00, #0f0 20%, #00f", "abcdef"} << none
+        << QByteArray() << 0
+        << runCode({"-c", "bbcode", "-s", "#00f, #0f0 80%, #f00", "abcdef"}).out << QByteArray();
+    const QByteArray rainbow =
+        runCode({"-c", "bbcode", "-s", "#ff0000, #ffa500, #ffff00, #00c000, #0080ff, #8000ff",
+                 "--space", "oklch", "Hello"})
+            .out;
+    for (const char* name : {"rainbow", "RAINBOW", "Радуга", "Rainbow"}) {
+        QTest::addRow("-p %s", name)
+            << QStringList{"-n", "-c", "bbcode", "-p", name, "Hello"}
+            << QStringList{"LC_ALL=ru_RU.UTF-8"} << QByteArray() << 0 << rainbow << QByteArray();
+    }
+    QTest::newRow("unknown preset")
+        << QStringList{"-p", "rainbo", "ab"} << none << QByteArray() << 2 << QByteArray()
+        << QByteArray("huestrand-cli: unknown preset \"rainbo\" (see --list-presets)\n");
+    QTest::newRow("unknown option in our words")
+        << QStringList{"--x", "ab"} << none << QByteArray() << 2 << QByteArray()
+        << QByteArray("huestrand-cli: unknown option '--x' (see --help)\n");
+    QTest::newRow("unknown short option")
+        << QStringList{"-q", "ab"} << none << QByteArray() << 2 << QByteArray()
+        << QByteArray("huestrand-cli: unknown option '-q' (see --help)\n");
+    QTest::newRow("a value missing")
+        << QStringList{"ab", "-c"} << none << QByteArray() << 2 << QByteArray()
+        << QByteArray("huestrand-cli: option '-c' needs a value (see --help)\n");
+    QTest::newRow("a value for a switch")
+        << QStringList{"--stats=1", "ab"} << none << QByteArray() << 2 << QByteArray()
+        << QByteArray("huestrand-cli: option '--stats' takes no value (see --help)\n");
+    QTest::newRow("bbcode has no tag") << QStringList{"--code", "bbcode", "--tag", "span", "ab"}
+                                       << none << QByteArray() << 2 << QByteArray()
+                                       << QByteArray("huestrand-cli: --tag is for the HTML kinds, "
+                                                     "not \"bbcode\"\n");
+    QTest::newRow("a template has no tag")
+        << QStringList{"--template", "{text}", "--tag", "font", "ab"} << none << QByteArray() << 2
+        << QByteArray() << QByteArray("huestrand-cli: --tag cannot go with --template\n");
+    QTest::newRow("a preset names its colours")
+        << QStringList{"-p", "sea", "--from", "red", "ab"} << none << QByteArray() << 2
+        << QByteArray() << QByteArray("huestrand-cli: --from cannot go with --preset\n");
+    QTest::newRow("a file or TEXT")
+        << QStringList{"-f", "-", "ab"} << none << QByteArray() << 2 << QByteArray()
+        << QByteArray("huestrand-cli: --file cannot go with TEXT\n");
+    QTest::newRow("--list-presets alone")
+        << QStringList{"--list-presets", "-r"} << none << QByteArray() << 2 << QByteArray()
+        << QByteArray("huestrand-cli: --reverse cannot go with --list-presets\n");
+}
+
+void TestCli::asATerminalTool() {
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, env);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QTemporaryDir config;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    for (const QString& setting : env) {
+        const qsizetype eq = setting.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            environment.remove(setting);
+        else
+            environment.insert(setting.left(eq), setting.mid(eq + 1));
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(HUESTRAND_CLI_PATH), args);
+    QVERIFY(process.waitForStarted());
+    process.write(input);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.readAllStandardError(), err);
+    QCOMPARE(process.readAllStandardOutput(), out);
+    QCOMPARE(process.exitCode(), status);
+}
+
+// The user's own presets come from the store the window writes, read only.
+void TestCli::ownPresetsFromTheStore() {
+    QTemporaryDir config;
+    const QString store = config.filePath(QStringLiteral("Velmora/Huestrand.reg"));
+    {
+        huestrand::RegistryStore registry(store);
+        huestrand::GradientPreset mine{QStringLiteral("Мой\tзакат"),
+                                       QStringLiteral("#ff0000, #0000ff; oklch longer")};
+        QVERIFY(huestrand::SavePreset(registry, mine));
+    }
+    QFile file(store);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QDateTime modified = QFileInfo(store).lastModified();
+
+    const auto run = [&](const QStringList& args) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(HUESTRAND_CLI_PATH), args);
+        process.closeWriteChannel();
+        process.waitForFinished();
+        return process.readAllStandardOutput();
+    };
+    const QByteArray list = run({"--list-presets"});
+    QVERIFY2(list.startsWith("rainbow\tRainbow\t#ff0000, #ffa500, #ffff00, #00c000, #0080ff, "
+                             "#8000ff; oklch shorter\n"),
+             list.constData());
+    QVERIFY2(list.endsWith(QString::fromUtf8("Мой закат\tМой закат\t#ff0000, #0000ff; oklch "
+                                             "longer\n")
+                               .toUtf8()),
+             list.constData());
+    QCOMPARE(list.count('\n'), 7);
+    QCOMPARE(run({"-n", "-c", "bbcode", "-p", "мой\tЗАКАТ", "abc"}),
+             runCode({"-c", "bbcode", "-s", "#ff0000, #0000ff", "--space", "oklch", "--hue",
+                      "longer", "abc"})
+                 .out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QFileInfo(store).lastModified(), modified);
+    QCOMPARE(QDir(config.filePath(QStringLiteral("Velmora"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("Huestrand.reg")});
+}
+
+// From a terminal, one Ctrl-D at the start of a line ends the text, as in
+// cat; the program runs on a pseudo-terminal of Python's pty module.
+void TestCli::oneCtrlDEndsTheKeyboard() {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is not installed");
+    static const char script[] = R"(
+import os, pty, select, sys, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], [sys.argv[1], "-c", "bbcode"])
+os.write(fd, b"Hi\n")
+time.sleep(0.2)
+os.write(fd, b"\x04")
+out, deadline = b"", time.time() + 10
+while time.time() < deadline:
+    ready, _, _ = select.select([fd], [], [], 0.1)
+    if ready:
+        try:
+            data = os.read(fd, 4096)
+        except OSError:
+            data = b""
+        out += data
+        if not data:  # the terminal closed: the program has ended
+            _, status = os.waitpid(pid, 0)
+            sys.stdout.buffer.write(out)
+            sys.exit(os.waitstatus_to_exitcode(status))
+os.kill(pid, 9)
+sys.stdout.buffer.write(out)
+sys.exit(99)
+)";
+    QProcess process;
+    process.start(python, {"-c", QString::fromLatin1(script), QStringLiteral(HUESTRAND_CLI_PATH)});
+    QVERIFY(process.waitForFinished(20000));
+    const QByteArray out = process.readAllStandardOutput();
+    QVERIFY2(process.exitCode() != 99, "still waiting for input after one Ctrl-D");
+    QCOMPARE(process.exitCode(), 0);
+    // The terminal echoes the line and writes LF as CR LF.
+    QVERIFY2(out.contains(bb("000000", "H") + bb("ffffff", "i") + "\r\n"), out.constData());
+}
+
+// Russian under a Russian locale, English otherwise, from one catalogue.
+void TestCli::speaksTheLocalesLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("out"); // the start of it
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("ru: an error") << "ru_RU.UTF-8" << QStringList{"--x"} << QByteArray()
+                                  << QString::fromUtf8("huestrand-cli: неизвестный ключ '--x' "
+                                                       "(см. --help)\n")
+                                         .toUtf8();
+    QTest::newRow("ru: a bad value")
+        << "ru_RU.UTF-8" << QStringList{"--space", "lab", "ab"} << QByteArray()
+        << QString::fromUtf8("huestrand-cli: неизвестное пространство \"lab\" (нужно srgb, "
+                             "srgb-linear, oklab, oklch, hsl или hsv)\n")
+               .toUtf8();
+    QTest::newRow("ru: the help")
+        << "ru_RU.UTF-8" << QStringList{"--help"}
+        << QString::fromUtf8("Запуск: huestrand-cli [ключи] [ТЕКСТ...]\n").toUtf8() << QByteArray();
+    QTest::newRow("de: English") << "de_DE.UTF-8" << QStringList{"--x"} << QByteArray()
+                                 << QByteArray("huestrand-cli: unknown option '--x' (see "
+                                               "--help)\n");
+    QTest::newRow("C: the help in English")
+        << "C.UTF-8" << QStringList{"--help"}
+        << QByteArray("Usage: huestrand-cli [options] [TEXT...]\n") << QByteArray();
+}
+
+void TestCli::speaksTheLocalesLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(HUESTRAND_CLI_PATH), args);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.readAllStandardError(), err);
+    QVERIFY(process.readAllStandardOutput().startsWith(out));
 }
 
 void TestCli::reportsFailedInput() {
@@ -570,17 +879,16 @@ void TestCli::readerGoingAwayIsAFailedWrite() {
     input.write(QByteArray("gradient text\n").repeated(100000));
     input.close();
     QProcess process;
-    // The default disposition, as a shell gives it, whatever this test inherited.
-    process.setChildProcessModifier([] { std::signal(SIGPIPE, SIG_DFL); });
+    // Ignored by the parent: the program must end quietly all the same.
+    process.setChildProcessModifier([] { std::signal(SIGPIPE, SIG_IGN); });
     process.start(QStringLiteral("bash"),
                   {"-c", "set -o pipefail; \"$0\" < \"$1\" | head -c 10 > /dev/null",
                    QStringLiteral(HUESTRAND_CLI_PATH), input.fileName()});
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    // 141 would be a death by SIGPIPE, 0 a write error gone unseen.
-    QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(process.readAllStandardError(),
-             QByteArray("huestrand-cli: cannot write to standard output: Broken pipe\n"));
+    // 128 + SIGPIPE, as cat or any filter ends when its reader goes.
+    QCOMPARE(process.exitCode(), 128 + SIGPIPE);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
 }
 
 void TestCli::decodes_data() {
@@ -607,7 +915,7 @@ void TestCli::decodes_data() {
 void TestCli::decodes() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, kind);
-    const Run encoded = runCli(args);
+    const Run encoded = runCode(args);
     QCOMPARE(encoded.status, 0);
     const Run decoded = runCli({"--decode", "--stats"}, encoded.out);
     QCOMPARE(decoded.status, 0);
@@ -628,7 +936,7 @@ void TestCli::decodes() {
             again.remove(space, 2);
         again.prepend(stops);
         again.prepend("--stops");
-        QCOMPARE(runCli(again).out, encoded.out);
+        QCOMPARE(runCode(again).out, encoded.out);
     }
 }
 
@@ -647,13 +955,11 @@ void TestCli::manPageCoversEveryOption() {
     // roff writes a dash as \-.
     const QByteArray man = page.readAll().replace("\\-", "-");
     const QByteArray help = runCli({"--help"}).out;
-    static const QRegularExpression option(QStringLiteral("^\\s+(?:-\\w, )?--([a-z-]+)"),
+    static const QRegularExpression option(QStringLiteral("^(?:  -(\\w), |      )--([a-z-]+)"),
                                            QRegularExpression::MultilineOption);
     int options = 0;
     for (const QRegularExpressionMatch& m : option.globalMatch(QString::fromUtf8(help))) {
-        const QByteArray name = "--" + m.captured(1).toUtf8();
-        if (name == "--help-all")
-            continue;
+        const QByteArray name = "--" + m.captured(2).toUtf8();
         ++options;
         // Described under a heading line of its own.
         const QRegularExpression heading(
@@ -666,7 +972,7 @@ void TestCli::manPageCoversEveryOption() {
             QVERIFY2(man.contains("huestrand-cli " + name) || man.contains(" " + name + " "),
                      name.constData());
     }
-    QCOMPARE(options, 24);
+    QCOMPARE(options, huestrand::CliOptionNames().filter(QLatin1String("--")).size());
 }
 
 void TestCli::fastUtf8CheckAgreesWithOurs() {

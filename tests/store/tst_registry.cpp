@@ -492,6 +492,30 @@ void TestRegistry::writesAreReadableBeforeClose() {
     QCOMPARE(readAll(file), ours({R"("N"=dword:00000003)", ""}));
 }
 
+// Values compare case-insensitively in every operation, and a deletion takes
+// out the value alone, in one save with the writes made beside it.
+void TestRegistry::deletedAndListedValues() {
+    QVERIFY(writeAll(file, ours({R"("A"=dword:00000001)", R"("B"="b")", R"("C"=dword:00000003)"})));
+    RegistryStore reg(file);
+    QVERIFY(reg.openKey(kPath, false));
+    QCOMPARE(reg.valueNames(), (QStringList{"A", "B", "C"}));
+    reg.deleteValue(QStringLiteral("b"));
+    reg.writeInteger(QStringLiteral("d"), 4);
+    reg.deleteValue(QStringLiteral("D")); // written, then deleted before the save
+    reg.writeString(QStringLiteral("E"), QStringLiteral("e"));
+    reg.deleteValue(QStringLiteral("Missing"));
+    QVERIFY(!reg.valueExists(QStringLiteral("B")));
+    QVERIFY(!reg.valueExists(QStringLiteral("d")));
+    QCOMPARE(reg.valueNames(), (QStringList{"A", "C", "E"}));
+    reg.closeKey();
+    QCOMPARE(readAll(file),
+             ours({R"("A"=dword:00000001)", R"("C"=dword:00000003)", R"("E"="e")", ""}));
+    QVERIFY(reg.valueNames().isEmpty()); // no key open
+    QVERIFY(reg.openKeyReadOnly(kPath));
+    QVERIFY_THROWS_EXCEPTION(RegistryError, reg.deleteValue(QStringLiteral("A")));
+    reg.closeKey();
+}
+
 void TestRegistry::destructorDropsUnsavedWrites() {
     {
         RegistryStore reg(file);

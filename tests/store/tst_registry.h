@@ -35,6 +35,7 @@ private Q_SLOTS:
     void typeErrors();
     void writeNeedsAnOpenKey();
     void writesAreReadableBeforeClose();
+    void deletedAndListedValues();
     void destructorDropsUnsavedWrites();
     void missingAndParentKeys();
     void twoProcessesSaveConcurrently();

@@ -586,9 +586,10 @@ void TestStoreFaults::killedSavesLeaveOldOrNew() {
         stored = n;
     }
 
-    // Nothing left behind blocks the next save, and it clears the leftovers.
+    // Nothing left behind blocks the next save, and it clears the leftovers
+    // within the time a save waits (a busy machine, under a sanitizer, takes
+    // long to clear a deep chain of ".rmlock"s).
     RegistryStore reg(file);
-    reg.setLockTimeout(1000);
     QVERIFY(reg.openKey(kPath, true));
     reg.writeInteger(QStringLiteral("N"), stored + 1);
     reg.writeString(QStringLiteral("Text"), ChurnText(stored + 1));

@@ -4,6 +4,9 @@
 #include "unicode/GraphemeClusters.h"
 
 #include "IcuReference.h"
+#include "unicode/Utf8.h"
+
+#include <unicode/uchar.h>
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -14,9 +17,8 @@ using namespace huestrand;
 
 namespace {
 
-std::vector<qsizetype> cursorClusters(const QByteArray& utf8) {
+std::vector<qsizetype> walk(GraphemeCursor& cursor) {
     std::vector<qsizetype> lengths;
-    GraphemeCursor cursor(utf8);
     qsizetype at = 0;
     while (const qsizetype len = cursor.next()) {
         lengths.push_back(len);
@@ -27,14 +29,22 @@ std::vector<qsizetype> cursorClusters(const QByteArray& utf8) {
     return lengths;
 }
 
-// The plain path's split: PlainClusterLength from the start.
-std::vector<qsizetype> plainClusters(const QByteArray& utf8) {
-    std::vector<qsizetype> lengths;
-    for (const char* p = utf8.cbegin(); p != utf8.cend();) {
-        lengths.push_back(PlainClusterLength(p, utf8.cend()));
-        p += lengths.back();
-    }
+// The split of the cursor on its own and of the cursor led by the text's
+// scan, which must agree with it and with the scan's count; empty if not.
+std::vector<qsizetype> cursorClusters(const QByteArray& utf8) {
+    GraphemeCursor alone(utf8);
+    const std::vector<qsizetype> lengths = walk(alone);
+    const TextScan scan = ScanText(utf8);
+    GraphemeCursor led(utf8, scan);
+    if (walk(led) != lengths || scan.clusters != qsizetype(lengths.size()))
+        return {};
     return lengths;
+}
+
+bool isSimple(char32_t cp) {
+    const QByteArray utf8 = QStringView(QChar::fromUcs4(cp)).toUtf8(); // a BOM kept
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.constData());
+    return SimpleCodePointLength(p, p + utf8.size()) == utf8.size();
 }
 
 std::vector<qsizetype> lengthsOf(const QList<QByteArray>& clusters) {
@@ -144,13 +154,14 @@ private Q_SLOTS:
     void agreesWithIcuNextToEveryCodePoint_data();
     void agreesWithIcuNextToEveryCodePoint();
     void agreesWithIcuBetweenPlainCodePoints();
+    void simpleCodePointsNeverJoin();
     void longStretchesAgreeWithIcu_data();
     void longStretchesAgreeWithIcu();
     void randomWholeTextsAgreeWithIcu();
-    void plainCountAgreesWithCursor_data();
-    void plainCountAgreesWithCursor();
-    void plainCountRejectsWhatMayCombine_data();
-    void plainCountRejectsWhatMayCombine();
+    void scanAgreesWithCursor_data();
+    void scanAgreesWithCursor();
+    void scanMarksWhatMayCombine_data();
+    void scanMarksWhatMayCombine();
     void countStopsAtLimit();
 };
 
@@ -257,17 +268,22 @@ void TestGraphemeClusters::agreesWithIcuNextToEveryCodePoint() {
     QCOMPARE(CountGraphemeClusters(utf8), qsizetype(reference.size()));
 }
 
-// All pairs of the code points the inline and plain paths split without
+// All pairs of the code points the inline and simple paths split without
 // asking ICU, and of their neighbours, controls and combining marks among them.
 void TestGraphemeClusters::agreesWithIcuBetweenPlainCodePoints() {
     QList<char32_t> near;
-    QList<char32_t> plain; // what CountPlainClusters accepts
-    for (char32_t cp = 0; cp < 0x530; ++cp) {
+    QList<char32_t> simple;
+    for (char32_t cp = 0; cp < 0x580; ++cp) {
         near << cp;
-        if (cp < 0x80 || (cp >= 0xC0 && cp < 0x300) || (cp >= 0x380 && cp < 0x480) || cp >= 0x4C0)
-            plain << cp;
+        if (cp < 0x80 || isSimple(cp))
+            simple << cp;
     }
-    for (const QList<char32_t>& letters : {near, plain}) {
+    for (char32_t cp = 0x2000; cp < 0x2080; ++cp) {
+        near << cp;
+        if (isSimple(cp))
+            simple << cp;
+    }
+    for (const QList<char32_t>& letters : {near, simple}) {
         QString text;
         for (char32_t a : letters) {
             for (char32_t b : letters)
@@ -278,11 +294,30 @@ void TestGraphemeClusters::agreesWithIcuBetweenPlainCodePoints() {
         QVERIFY(!reference.empty());
         const std::vector<qsizetype> got = cursorClusters(utf8);
         QVERIFY2(got == reference, firstDifference(utf8, got, reference).constData());
-        if (&letters == &plain) {
-            QCOMPARE(CountPlainClusters(utf8), qsizetype(reference.size()));
-            const std::vector<qsizetype> walked = plainClusters(utf8);
-            QVERIFY2(walked == reference, firstDifference(utf8, walked, reference).constData());
-        }
+        if (&letters == &simple)
+            QVERIFY(ScanText(utf8).fullRules.empty());
+    }
+}
+
+// The inline test against ICU's own properties: what it takes never joins a
+// neighbour of its kind (a pictograph such as U+00A9 joins only across a
+// joiner, which it does not take), and it takes all of General Punctuation
+// that is neither.
+void TestGraphemeClusters::simpleCodePointsNeverJoin() {
+    const auto other = [](char32_t cp) {
+        return u_getIntPropertyValue(UChar32(cp), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
+    };
+    int simple = 0;
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if (!isScalarValue(cp) || !isSimple(cp))
+            continue;
+        ++simple;
+        QVERIFY2(other(cp), qPrintable(QString::number(cp, 16)));
+    }
+    QVERIFY(simple > 20000);
+    for (char32_t cp = 0x2000; cp <= 0x206F; ++cp) {
+        const bool pictograph = u_hasBinaryProperty(UChar32(cp), UCHAR_EXTENDED_PICTOGRAPHIC);
+        QVERIFY2(isSimple(cp) == (other(cp) && !pictograph), qPrintable(QString::number(cp, 16)));
     }
 }
 
@@ -338,62 +373,66 @@ void TestGraphemeClusters::randomWholeTextsAgreeWithIcu() {
     QVERIFY2(disagreements == 0, firstFault.constData());
 }
 
-void TestGraphemeClusters::plainCountAgreesWithCursor_data() {
+void TestGraphemeClusters::scanAgreesWithCursor_data() {
     QTest::addColumn<int>("seed");
     for (int seed = 1; seed <= 8; ++seed)
         QTest::addRow("seed %d", seed) << seed;
 }
 
-// Random strings from bytes that matter to the plain check, of every length
-// around the 16-byte blocks: wherever the plain count answers, it must agree.
-void TestGraphemeClusters::plainCountAgreesWithCursor() {
+// Random strings from bytes and characters that matter to the scan's blocks,
+// of every length around them: its count, its first invalid byte and the
+// split it leads must be the cursor's own.
+void TestGraphemeClusters::scanAgreesWithCursor() {
     QFETCH(int, seed);
     static const char alphabet[] = {'a',        ' ',        '\r',       '\n',
                                     char(0xD0), char(0x9F), char(0xD1), char(0x80),
                                     char(0xC3), char(0xA9), char(0xC2), char(0xE2)};
+    static const char* const pieces[] = {"a",  "\r", "\n",     "Я",     "é",       "ж",
+                                         " ",  "«",  "—",      "‼",     "e\u0301", "👍🏽",
+                                         "字", "、", "\u00AD", "\u200D"};
     QRandomGenerator random{quint32(seed)};
-    int answered = 0;
     for (int length = 0; length < 80; ++length) {
         for (int round = 0; round < 50; ++round) {
             QByteArray text;
             for (int i = 0; i < length; ++i) {
-                // Mostly well-formed pairs, so many strings are plain.
-                if (random.bounded(40) == 0) {
+                if (random.bounded(40) == 0)
                     text += alphabet[random.bounded(int(sizeof alphabet))];
-                } else {
-                    static const char* const plain[] = {"a", "\r", "\n", "Я", "é", "ж", " "};
-                    text += plain[random.bounded(7)];
-                }
+                else // mostly letters, so that most blocks are plain
+                    text += pieces[random.bounded(random.bounded(4) ? 7 : int(std::size(pieces)))];
             }
-            const qsizetype plain = CountPlainClusters(text);
-            if (plain < 0)
-                continue;
-            ++answered;
-            QCOMPARE(plain, CountGraphemeClusters(text, std::numeric_limits<qsizetype>::max()));
+            const TextScan scan = ScanText(text);
+            QCOMPARE(scan.clusters,
+                     CountGraphemeClusters(text, std::numeric_limits<qsizetype>::max()));
+            QCOMPARE(scan.firstInvalid, FindInvalidUtf8(text));
+            QVERIFY2(!cursorClusters(text).empty() || text.isEmpty(), text.toHex(' ').constData());
         }
     }
-    QVERIFY2(answered > 1000, "the random strings were meant to be mostly plain");
 }
 
-void TestGraphemeClusters::plainCountRejectsWhatMayCombine_data() {
+void TestGraphemeClusters::scanMarksWhatMayCombine_data() {
     QTest::addColumn<QByteArray>("text");
     const QByteArray pad(20, 'x'); // past the first 16-byte block too
     QTest::newRow("combining accent") << QByteArray("e\xCC\x81");
     QTest::newRow("combining accent after a block") << pad + "e\xCC\x81" + pad;
-    QTest::newRow("three-byte character") << pad + "\xE2\x82\xAC";
+    QTest::newRow("combining accent after a dash") << pad + "\xE2\x80\x94\xCC\x81" + pad;
+    QTest::newRow("combining Cyrillic") << pad + "\xD0\x96\xD2\x83" + pad;
+    QTest::newRow("euro sign") << pad + "\xE2\x82\xAC";
+    QTest::newRow("double exclamation mark") << pad + "\xE2\x80\xBC" + pad;
+    QTest::newRow("zero width joiner") << pad + "\xE2\x80\x8D" + pad;
     QTest::newRow("lone continuation") << pad + "\x80" + pad;
     QTest::newRow("truncated letter at the end") << pad + "\xD0";
     QTest::newRow("lead followed by a letter") << pad +
                                                       "\xD0"
                                                       "a" +
                                                       pad;
-    QTest::newRow("soft hyphen lead") << pad + "\xC2\xAD" + pad;
+    QTest::newRow("soft hyphen") << pad + "\xC2\xAD" + pad;
     QTest::newRow("lone continuation first") << "\x80" + pad;
 }
 
-void TestGraphemeClusters::plainCountRejectsWhatMayCombine() {
+void TestGraphemeClusters::scanMarksWhatMayCombine() {
     QFETCH(QByteArray, text);
-    QCOMPARE(CountPlainClusters(text), qsizetype(-1));
+    QVERIFY(!ScanText(text).fullRules.empty());
+    QVERIFY(!cursorClusters(text).empty());
 }
 
 void TestGraphemeClusters::countStopsAtLimit() {

@@ -1,0 +1,104 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "choices/CodeSettings.h"
+#include "choices/TerminalEscapes.h"
+
+#include <QTest>
+
+using namespace huestrand;
+
+class TestTerminalEscapes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void split_data();
+    void split();
+    void written_data();
+    void written();
+};
+
+void TestTerminalEscapes::split_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<QByteArrayList>("sequences"); // each as "at:bytes"
+    QTest::newRow("none") << QByteArray("abc") << QByteArray("abc") << QByteArrayList{};
+    QTest::newRow("CSI") << QByteArray("\x1b[1;31mab\x1b[0m") << QByteArray("ab")
+                         << QByteArrayList{"0:\x1b[1;31m", "2:\x1b[0m"};
+    QTest::newRow("CSI with intermediates")
+        << QByteArray("a\x1b[?25hb") << QByteArray("ab") << QByteArrayList{"1:\x1b[?25h"};
+    QTest::newRow("OSC to BEL") << QByteArray("a\x1b]0;title\ab") << QByteArray("ab")
+                                << QByteArrayList{"1:\x1b]0;title\a"};
+    QTest::newRow("OSC to ST, a link")
+        << QByteArray("\x1b]8;;http://x\x1b\\link\x1b]8;;\x1b\\") << QByteArray("link")
+        << QByteArrayList{"0:\x1b]8;;http://x\x1b\\", "4:\x1b]8;;\x1b\\"};
+    QTest::newRow("ESC x") << QByteArray("a\x1b"
+                                         "7b\x1b(Bc")
+                           << QByteArray("abc")
+                           << QByteArrayList{"1:\x1b"
+                                             "7",
+                                             "2:\x1b(B"};
+    QTest::newRow("ESC at the end")
+        << QByteArray("ab\x1b") << QByteArray("ab") << QByteArrayList{"2:\x1b"};
+    QTest::newRow("CSI cut off by the end")
+        << QByteArray("ab\x1b[1;3") << QByteArray("ab") << QByteArrayList{"2:\x1b[1;3"};
+    QTest::newRow("CSI broken off by a letter of the text")
+        << QByteArray("a\x1b[1\xd0\x96") << QByteArray("a\xd0\x96") << QByteArrayList{"1:\x1b[1"};
+    QTest::newRow("a multi-byte letter after ESC stays whole")
+        << QByteArray("a\x1b\xd0\x96") << QByteArray("a\xd0\x96") << QByteArrayList{"1:\x1b"};
+}
+
+void TestTerminalEscapes::split() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, plain);
+    QFETCH(QByteArrayList, sequences);
+    QCOMPARE(HasTerminalEscapes(text), !sequences.isEmpty());
+    const EscapedText escaped = SplitTerminalEscapes(text);
+    QCOMPARE(escaped.plain, plain);
+    QByteArrayList got;
+    for (const EscapedText::Sequence& s : escaped.sequences)
+        got.append(QByteArray::number(s.at) + ':' + s.bytes);
+    QCOMPARE(got, sequences);
+}
+
+// Through the one write function: the terminal keeps each sequence and sets
+// the colour again after it; markup leaves them out; none takes a step.
+void TestTerminalEscapes::written_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("code");
+    const QByteArray black = "\x1b[38;2;0;0;0m", white = "\x1b[38;2;255;255;255m", end = "\x1b[39m";
+    QTest::newRow("ansi: bold stays, reset cannot end the colour")
+        << int(CodeKind::Ansi) << QByteArray("\x1b[1mA\x1b[0mB")
+        << black + "\x1b[1m" + black + "A" + white + "\x1b[0m" + white + "B" + end;
+    QTest::newRow("ansi: after the last character, before the final reset")
+        << int(CodeKind::Ansi) << QByteArray("AB\x1b[0m")
+        << black + "A" + white + "B" + "\x1b[0m" + white + end;
+    QTest::newRow("ansi256: a title in the middle")
+        << int(CodeKind::Ansi256) << QByteArray("A\x1b]0;t\aB")
+        << QByteArray("\x1b[38;5;16mA\x1b[38;5;231m\x1b]0;t\a\x1b[38;5;231mB\x1b[39m");
+    QTest::newRow("bbcode leaves them out")
+        << int(CodeKind::BBCode) << QByteArray("\x1b[1mA\x1b[0mB\x1b")
+        << QByteArray("[color=#000000]A[/color][color=#ffffff]B[/color]");
+    QTest::newRow("html leaves them out, no step")
+        << int(CodeKind::HtmlDoubleQuoted) << QByteArray("A\x1b[31m\x1b[1mB")
+        << QByteArray("<span style=\"color:#000000\">A</span><span "
+                      "style=\"color:#ffffff\">B</span>");
+}
+
+void TestTerminalEscapes::written() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, code);
+    CodeSettings settings;
+    settings.kind = CodeKind(kind);
+    QByteArray out;
+    const CodeReport report = WriteCode(text, MakeCodeRequest(settings), [&](QByteArrayView c) {
+        out += c;
+        return true;
+    });
+    QCOMPARE(int(report.status), int(CodeWriter::Status::Ok));
+    QCOMPARE(out, code);
+}
+
+QTEST_GUILESS_MAIN(TestTerminalEscapes)
+#include "tst_terminalescapes.moc"
