@@ -320,20 +320,30 @@ void TestPanel::openPanelIsInTheTabCycle() {
 
 void TestPanel::previewFollowsTheCode_data() {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("seen");
-    // A browser shows HTML's line break as a space; a forum keeps it.
-    QTest::newRow("html double") << int(CodeKind::HtmlDoubleQuoted) << "a<b два";
-    QTest::newRow("html unquoted") << int(CodeKind::HtmlUnquoted) << "a<b два";
-    QTest::newRow("bbcode") << int(CodeKind::BBCode) << "a<b\nдва";
+    // As a browser lays the page out: HTML's white space in a row is one
+    // space, its line break too; a forum's reader keeps the line break.
+    QTest::newRow("html double") << int(CodeKind::HtmlDoubleQuoted) << "a<b\nдва"
+                                 << "a<b два";
+    QTest::newRow("html unquoted") << int(CodeKind::HtmlUnquoted) << "a<b\nдва"
+                                   << "a<b два";
+    QTest::newRow("bbcode") << int(CodeKind::BBCode) << "a<b\nдва"
+                            << "a<b\nдва";
+    QTest::newRow("html spaces") << int(CodeKind::HtmlSingleQuoted) << "  ab   cd\nef"
+                                 << "ab cd ef";
+    QTest::newRow("bbcode spaces") << int(CodeKind::BBCode) << "  ab   cd\nef"
+                                   << "ab cd\nef";
 }
 
 void TestPanel::previewFollowsTheCode() {
     QFETCH(int, kind);
+    QFETCH(QString, text);
     QFETCH(QString, seen);
     makePanelForm();
     openPanel();
     QTest::mouseClick(child<RadioGroup>("CodeType")->button(kind), Qt::LeftButton);
-    typeAndTick(QStringLiteral("a<b\nдва"));
+    typeAndTick(text);
     // The reader sees the text, not the tags.
     QCOMPARE(panel()->preview()->toPlainText(), seen);
     // And in colour: the first character black, the last white.

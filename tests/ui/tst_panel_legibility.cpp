@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The panel's legibility: the page, the contrast line and its marks, the
-// readable switch, the preview seen with each colour vision, and the preview
-// laid out as a browser lays it out.
+// readable switch, the preview seen with each colour vision, and its font.
 #include "color/ColorVision.h"
 #include "color/Contrast.h"
 #include "color/WebColor.h"
@@ -65,8 +64,6 @@ private Q_SLOTS:
     void ownPageThroughItsSwatch();
     void makeReadable();
     void seenAs();
-    void browserLayout_data();
-    void browserLayout();
     void readableFont();
 
 private:
@@ -202,27 +199,6 @@ void TestPanelLegibility::seenAs() {
     while (combo->currentIndex() > 0)
         QTest::keyClick(combo, Qt::Key_Up);
     QCOMPARE(shownCharacters(preview()).at(1).color, colors[1]);
-}
-
-void TestPanelLegibility::browserLayout_data() {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("seen");
-    QTest::newRow("html") << int(CodeKind::HtmlDoubleQuoted) << "ab cd ef";
-    QTest::newRow("html single") << int(CodeKind::HtmlSingleQuoted) << "ab cd ef";
-    // A forum's reader makes a line break of the post's; spaces still collapse.
-    QTest::newRow("bbcode") << int(CodeKind::BBCode) << "ab cd\nef";
-}
-
-void TestPanelLegibility::browserLayout() {
-    QFETCH(int, kind);
-    QFETCH(QString, seen);
-    makeForm();
-    QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
-    clickItem(codeType(), kind);
-    ish()->clear();
-    type(QStringLiteral("  ab   cd\nef"));
-    QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
-    QCOMPARE(preview()->toPlainText(), seen);
 }
 
 void TestPanelLegibility::readableFont() {
