@@ -12,336 +12,421 @@
 <context>
     <name>Cli</name>
     <message>
+        <location filename="../src/cli/Cli.cpp" line="57"/>
         <source>не записать в стандартный вывод: %1</source>
         <translation>cannot write to standard output: %1</translation>
     </message>
     <message>
+        <location filename="../src/cli/Cli.cpp" line="121"/>
         <source>стандартный ввод</source>
         <translation>standard input</translation>
     </message>
     <message>
+        <location filename="../src/cli/Cli.cpp" line="126"/>
         <source>не открыть %1: %2</source>
         <translation>cannot open %1: %2</translation>
     </message>
     <message>
+        <location filename="../src/cli/Cli.cpp" line="133"/>
         <source>не прочитать %1: %2</source>
         <translation>cannot read %1: %2</translation>
     </message>
     <message>
+        <location filename="../src/cli/Cli.cpp" line="148"/>
         <source>%1 — не правильный UTF-8 (байт 0x%2 на месте %3)</source>
         <translation>%1 is not valid UTF-8 (byte 0x%2 at offset %3)</translation>
     </message>
     <message>
+        <location filename="../src/cli/Cli.cpp" line="161"/>
         <source>--min-contrast %1 недостижим на странице %2: ни один цвет не даёт там больше %3:1</source>
         <translation>--min-contrast %1 cannot be met on the page %2: no colour reaches more than %3:1 there</translation>
     </message>
     <message>
+        <location filename="../src/cli/Cli.cpp" line="179"/>
         <source>код не уложить в --max-length %1: наименьшая возможная длина %2 знаков</source>
         <translation>the code does not fit --max-length %1: the shortest possible is %2 characters</translation>
     </message>
     <message>
+        <location filename="../src/cli/Cli.cpp" line="225"/>
         <source>%1 — не код градиента: %2</source>
         <translation>%1 is not gradient code: %2</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="67"/>
         <source>вид</source>
         <translation>kind</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="68"/>
         <source>Вид кода: html-dq (по умолчанию), html-sq, html-unquoted, bbcode, ansi (24-битный цвет терминала), ansi256, term (ansi, когда COLORTERM равен truecolor или 24bit, иначе ansi256; простой текст, когда задан NO_COLOR или TERM равен dumb); для игр и чатов mc-hex (&amp;#rrggbb), mc-section (§x§r§r§g§g§b§b), mc-ampersand (&amp;x&amp;r&amp;r&amp;g&amp;g&amp;b&amp;b), minimessage, mc-json, discord (восемь цветов блока ansi), irc (шестнадцать цветов); latex (xcolor) или pango.</source>
-        <translation>Markup to write: html-dq (the default), html-sq, html-unquoted, bbcode, ansi (24-bit terminal colour), ansi256, term (ansi when COLORTERM is truecolor or 24bit, else ansi256; plain text when NO_COLOR is set or TERM is dumb); for games and chat mc-hex (&amp;#rrggbb), mc-section (§x§r§r§g§g§b§b), mc-ampersand (&amp;x&amp;r&amp;r&amp;g&amp;g&amp;b&amp;b), minimessage, mc-json, discord (an ansi block's eight colours), irc (sixteen colours); latex (xcolor) or pango.</translation>
+        <translation>Markup to write: html-dq (the default), html-sq, html-unquoted, bbcode, ansi (24-bit terminal colour), ansi256, term (ansi when COLORTERM is truecolor or 24bit, else ansi256; plain text when NO_COLOR is set or TERM is dumb); for games and chat mc-hex (&amp;#rrggbb), mc-section (§x§r§r§g§g§b§b), mc-ampersand (&amp;x&amp;r&amp;r&amp;g&amp;g&amp;b&amp;b), minimessage, mc-json, discord (an ansi block&apos;s eight colours), irc (sixteen colours); latex (xcolor) or pango.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="75"/>
         <source>тег</source>
         <translation>tag</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="76"/>
         <source>Тег HTML: span (по умолчанию) или font; только для видов HTML.</source>
         <translation>HTML tag: span (the default) or font; for the HTML kinds only.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="77"/>
         <source>текст</source>
         <translation>text</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="78"/>
         <source>Своя разметка для каждого отрезка: {text} — его знаки, {hex}, {HEX}, {r}, {g}, {b} — его цвет, {digits:P} и {DIGITS:P} — шесть шестнадцатеричных цифр, каждая после P, {{ и }} — фигурные скобки.</source>
         <translation>Own markup for each run: {text} for its characters, {hex}, {HEX}, {r}, {g}, {b} for its colour, {digits:P} and {DIGITS:P} for its six hex digits each after P, {{ and }} for braces.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="82"/>
+        <location filename="../src/cli/CliOptions.cpp" line="86"/>
+        <location filename="../src/cli/CliOptions.cpp" line="123"/>
         <source>цвет</source>
         <translation>colour</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="83"/>
         <source>Начальный цвет (по умолчанию чёрный): любой непрозрачный цвет CSS — #rgb, #rrggbb, rrggbb, имя, rgb(), hsl(), hwb(), lab(), lch(), oklab() или oklch().</source>
         <translation>Begin colour (black by default): any opaque CSS colour, as #rgb, #rrggbb, rrggbb, a name, rgb(), hsl(), hwb(), lab(), lch(), oklab() or oklch().</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="87"/>
         <source>Конечный цвет (по умолчанию белый), как для --from.</source>
         <translation>End colour (white by default), as for --from.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="88"/>
         <source>список</source>
         <translation>list</translation>
     </message>
     <message>
-        <source>Два цвета или больше, у каждого может быть место: 'ЦВЕТ [МЕСТО%], ЦВЕТ [МЕСТО%], ...'.</source>
-        <translation>Two or more colours, each with an optional position: 'COLOUR [POS%], COLOUR [POS%], ...'.</translation>
+        <location filename="../src/cli/CliOptions.cpp" line="89"/>
+        <source>Два цвета или больше, у каждого может быть место: &apos;ЦВЕТ [МЕСТО%], ЦВЕТ [МЕСТО%], ...&apos;.</source>
+        <translation>Two or more colours, each with an optional position: &apos;COLOUR [POS%], COLOUR [POS%], ...&apos;.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="92"/>
         <source>имя</source>
         <translation>name</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="93"/>
         <source>Набор цветов окна по короткому имени или названию, или один из своих (см. --list-presets).</source>
-        <translation>A preset of the window's, by its short name or caption, or one of your own (see --list-presets).</translation>
+        <translation>A preset of the window&apos;s, by its short name or caption, or one of your own (see --list-presets).</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="95"/>
         <source>пространство</source>
         <translation>space</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="96"/>
         <source>Пространство смешения: srgb (по умолчанию), srgb-linear, oklab, oklch, hsl или hsv.</source>
         <translation>Interpolation space: srgb (the default), srgb-linear, oklab, oklch, hsl or hsv.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="99"/>
         <source>путь</source>
         <translation>direction</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="100"/>
         <source>Путь по кругу тонов в oklch, hsl и hsv: shorter (по умолчанию), longer, increasing или decreasing.</source>
         <translation>Way round the hue wheel in oklch, hsl and hsv: shorter (the default), longer, increasing or decreasing.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="103"/>
         <source>Отразить градиент: опорные цвета в обратном порядке, место p становится 100 - p.</source>
         <translation>Mirror the gradient: the stops in reverse order, each position p becoming 100 - p.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="107"/>
         <source>Пробелы выводятся без тега и не берут шаг цвета.</source>
         <translation>White space goes out without a tag and takes no colour step.</translation>
     </message>
     <message>
-        <source>Писать &amp; &lt; &gt; " ' мнемониками HTML (виды HTML и шаблоны).</source>
-        <translation>Write &amp; &lt; &gt; " ' as HTML entities (HTML kinds and templates).</translation>
+        <location filename="../src/cli/CliOptions.cpp" line="109"/>
+        <source>Писать &amp; &lt; &gt; &quot; &apos; мнемониками HTML (виды HTML и шаблоны).</source>
+        <translation>Write &amp; &lt; &gt; &quot; &apos; as HTML entities (HTML kinds and templates).</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="111"/>
         <source>Соседи делят один тег, пока каждый в пределах этого цветового расстояния (ΔE OK; 0,02 едва заметно).</source>
         <translation>Neighbours share one tag while each stays within this colour distance (ΔE OK; 0.02 is barely seen).</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="114"/>
         <source>Код не длиннее N знаков; чтобы уложиться, знаки делят цвета.</source>
         <translation>The code is at most N characters; colours are shared to fit.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="115"/>
         <source>Жирный текст.</source>
         <translation>Bold text.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="116"/>
         <source>Курсив (не для discord).</source>
         <translation>Italic text (not discord).</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="117"/>
         <source>Подчёркнутый текст.</source>
         <translation>Underlined text.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="119"/>
         <source>Зачёркнутый текст (не для discord; latex нужен пакет ulem).</source>
         <translation>Struck-through text (not discord; latex needs the ulem package).</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="121"/>
         <source>minimessage: один тег &lt;gradient&gt; из опорных цветов, цвета распределяет сервер.</source>
         <translation>minimessage: one &lt;gradient&gt; tag from the stops, the server spreading the colours.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="124"/>
         <source>Цвет, на котором читают текст, как для --from (белый, чёрный для ansi и ansi256).</source>
         <translation>The colour the text is read on, as --from takes it (white, black for ansi and ansi256).</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="128"/>
         <source>Каждый знак с контрастом WCAG на странице ниже этого (от 1 до 21) меняет светлоту, пока не достигнет его; тон сохраняется.</source>
         <translation>Each character under this WCAG contrast on the page (1 to 21) moves in lightness until it reaches it; hue is kept.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="130"/>
         <source>зрение</source>
         <translation>vision</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="131"/>
         <source>Вывести цвета так, как их видят при протанопии, дейтеранопии, тританопии или ахроматопсии (для проверки, не для публикации).</source>
         <translation>Write the colours as seen with protanopia, deuteranopia, tritanopia or achromatopsia (to check, not to publish).</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="133"/>
         <source>файл</source>
         <translation>file</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="134"/>
         <source>Читать текст из файла; - — стандартный ввод.</source>
         <translation>Read the text from a file; - is standard input.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="136"/>
         <source>Не заканчивать вывод переводом строки.</source>
         <translation>Do not end the output with a line break.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="138"/>
         <source>Одна строка с цифрами о коде в стандартный поток ошибок.</source>
         <translation>One line of figures about the code on standard error.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="140"/>
         <source>Прочитать код градиента и вывести его простой текст; с --stats — вид, отрезки и подобранные к его цветам опорные цвета.</source>
         <translation>Read gradient code and write its plain text; with --stats, the kind, the runs and stops fitted to its colours.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="143"/>
         <source>Перечислить наборы цветов, по одному в строке: имя, название и градиент через табуляцию.</source>
         <translation>List the presets, one a line: name, caption and gradient, apart by tabs.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="145"/>
         <source>Показать эту справку.</source>
         <translation>Show this help.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="146"/>
         <source>Показать версию.</source>
         <translation>Show the version.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="181"/>
         <source> или </source>
         <translation> or </translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="239"/>
         <source>аргумент %1 — не правильный UTF-8</source>
         <translation>argument %1 is not valid UTF-8</translation>
     </message>
     <message>
-        <source>неизвестный ключ '%1' (см. --help)</source>
-        <translation>unknown option '%1' (see --help)</translation>
+        <location filename="../src/cli/CliOptions.cpp" line="265"/>
+        <source>неизвестный ключ &apos;%1&apos; (см. --help)</source>
+        <translation>unknown option &apos;%1&apos; (see --help)</translation>
     </message>
     <message>
-        <source>ключу '%1' нужно значение (см. --help)</source>
-        <translation>option '%1' needs a value (see --help)</translation>
+        <location filename="../src/cli/CliOptions.cpp" line="271"/>
+        <source>ключу &apos;%1&apos; нужно значение (см. --help)</source>
+        <translation>option &apos;%1&apos; needs a value (see --help)</translation>
     </message>
     <message>
-        <source>ключ '%1' не берёт значения (см. --help)</source>
-        <translation>option '%1' takes no value (see --help)</translation>
+        <location filename="../src/cli/CliOptions.cpp" line="273"/>
+        <source>ключ &apos;%1&apos; не берёт значения (см. --help)</source>
+        <translation>option &apos;%1&apos; takes no value (see --help)</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="274"/>
         <source> (см. --help)</source>
         <translation> (see --help)</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="277"/>
         <source>Выводит текст разметкой с градиентом, по тегу цвета на знак, в стандартный вывод.</source>
         <translation>Writes the text as gradient-coloured markup, one colour tag per character, to standard output.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="279"/>
         <source>Текст: аргументы через один пробел, после кода перевод строки. Без них — весь стандартный ввод (UTF-8); последний перевод строки в нём заканчивает и вывод. Перед текстом, что начинается с дефиса, ставьте --.</source>
         <translation>The text, its arguments joined by single spaces, and a line break after the code. Without any, all of standard input (UTF-8); a final line break there ends the output too. Put -- before a text that starts with a dash.</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="327"/>
         <source>Запуск: %1 [ключи] [ТЕКСТ...]</source>
         <translation>Usage: %1 [options] [TEXT...]</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="329"/>
         <source>Ключи:</source>
         <translation>Options:</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="340"/>
         <source>Аргументы:</source>
         <translation>Arguments:</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="343"/>
         <source>Примеры:</source>
         <translation>Examples:</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="359"/>
         <source>неверный цвет %1 для --page (нужен непрозрачный цвет CSS: #rrggbb, имя, rgb(), oklch() ...)</source>
         <translation>malformed colour %1 for --page (use an opaque CSS colour: #rrggbb, a name, rgb(), oklch() ...)</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="369"/>
         <source>плохое отношение %1 для --min-contrast (нужно число от 1 до 21, например 4.5)</source>
         <translation>bad ratio %1 for --min-contrast (use a number from 1 to 21, such as 4.5)</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="377"/>
         <source>неизвестное зрение %1 для --simulate (нужно protanopia, deuteranopia, tritanopia или achromatopsia)</source>
         <translation>unknown vision %1 for --simulate (use protanopia, deuteranopia, tritanopia or achromatopsia)</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="390"/>
         <source>неизвестный вид кода %1 (нужен %2)</source>
         <translation>unknown code %1 (use %2)</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="406"/>
         <source>неизвестный тег %1 (нужен %2)</source>
         <translation>unknown tag %1 (use %2)</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="410"/>
         <source>--tag нельзя вместе с --template</source>
         <translation>--tag cannot go with --template</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="412"/>
         <source>--tag — для видов HTML, не для %1</source>
         <translation>--tag is for the HTML kinds, not %1</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="416"/>
         <source>--template нельзя вместе с --code</source>
         <translation>--template cannot go with --code</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="427"/>
         <source>--escape — для видов HTML и шаблонов, не для %1</source>
         <translation>--escape is for the HTML kinds and templates, not %1</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="434"/>
         <source>плохое число %1 для --merge (нужно расстояние от 0, например 0.02)</source>
         <translation>bad number %1 for --merge (use a distance from 0 up, such as 0.02)</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="444"/>
         <source>плохое число %1 для --max-length (нужно целое от 0)</source>
         <translation>bad number %1 for --max-length (use a whole number from 0 up)</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="472"/>
         <source>%1 нельзя вместе с --preset</source>
         <translation>%1 cannot go with --preset</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="481"/>
         <source>--stops нельзя вместе с --from или --to</source>
         <translation>--stops cannot go with --from or --to</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="485"/>
         <source>ошибка в --stops: %1</source>
         <translation>bad --stops: %1</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="496"/>
         <source>неверный цвет %1 для %2 (нужен непрозрачный цвет CSS: #rrggbb, имя, rgb(), oklch() ...)</source>
         <translation>malformed colour %1 for %2 (use an opaque CSS colour: #rrggbb, a name, rgb(), oklch() ...)</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="508"/>
         <source>неизвестное пространство %1 (нужно %2)</source>
         <translation>unknown space %1 (use %2)</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="515"/>
         <source>неизвестный путь по тонам %1 (нужен %2)</source>
         <translation>unknown hue direction %1 (use %2)</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="518"/>
         <source>--hue нужно пространство с тоном (oklch, hsl или hsv), не %1</source>
         <translation>--hue needs a space with a hue (oklch, hsl or hsv), not %1</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="532"/>
         <source>%1 нельзя вместе с %2</source>
         <translation>%1 cannot go with %2</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="566"/>
         <source>--list-presets не берёт ТЕКСТ</source>
         <translation>--list-presets takes no TEXT</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="573"/>
         <source>--file нельзя вместе с ТЕКСТОМ</source>
         <translation>--file cannot go with TEXT</translation>
     </message>
     <message>
+        <location filename="../src/cli/CliOptions.cpp" line="581"/>
         <source>--decode читает стандартный ввод и не берёт ТЕКСТ</source>
         <translation>--decode reads standard input and takes no TEXT</translation>
     </message>
     <message>
-        <source>неизвестный набор "%1" (см. --list-presets)</source>
-        <translation>unknown preset "%1" (see --list-presets)</translation>
+        <location filename="../src/cli/CliPresets.cpp" line="56"/>
+        <source>неизвестный набор &quot;%1&quot; (см. --list-presets)</source>
+        <translation>unknown preset &quot;%1&quot; (see --list-presets)</translation>
     </message>
     <message>
-        <source>набор "%1" не читается: %2</source>
-        <translation>the preset "%1" does not parse: %2</translation>
+        <location filename="../src/cli/CliPresets.cpp" line="61"/>
+        <source>набор &quot;%1&quot; не читается: %2</source>
+        <translation>the preset &quot;%1&quot; does not parse: %2</translation>
     </message>
 </context>
 <context>
@@ -349,7 +434,7 @@
     <message>
         <location filename="../src/ui/Unit1.ui" line="39"/>
         <source>Цвета:</source>
-        <translation>Hues:</translation>
+        <translation>Colours:</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.ui" line="52"/>
@@ -374,17 +459,17 @@
     <message>
         <location filename="../src/ui/Unit1.ui" line="122"/>
         <source>Заполучить цвет:</source>
-        <translation>Take the colour:</translation>
+        <translation>Take the colour of:</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.ui" line="134"/>
         <source>начала</source>
-        <translation>of begin</translation>
+        <translation>begin</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.ui" line="150"/>
         <source>конца</source>
-        <translation>of end</translation>
+        <translation>end</translation>
     </message>
     <message>
         <location filename="../src/ui/Unit1.ui" line="174"/>
@@ -656,7 +741,7 @@
     <message>
         <location filename="../src/ui/GradientPanel.ui" line="390"/>
         <source>Уложить</source>
-        <translation>Fit</translation>
+        <translation>Fit to limit</translation>
     </message>
     <message>
         <location filename="../src/ui/GradientPanel.ui" line="393"/>
@@ -929,160 +1014,187 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::GradientPanel</name>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="83"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="122"/>
         <source>sRGB (по каналам)</source>
         <translation>sRGB (channel by channel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="84"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="123"/>
         <source>Каждый канал по прямой от цвета к цвету: середина темнее и серее</source>
         <translation>Each channel in a straight line from colour to colour: the middle comes out darker and greyer</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="85"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
         <source>Линейный RGB</source>
         <translation>Linear RGB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="85"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
         <source>Смешивание света: середина светлее</source>
         <translation>Mixing light: a brighter middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="86"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
         <source>OKLab</source>
         <translation>OKLab</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="86"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
         <source>Ровная на глаз яркость, без серой середины</source>
         <translation>Even lightness to the eye, no grey middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="87"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
         <source>OKLCh (по кругу)</source>
         <translation>OKLCh (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="87"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
         <source>Через оттенки радуги, ровная яркость</source>
         <translation>Through the rainbow hues, even lightness</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="88"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
         <source>HSL (по кругу)</source>
         <translation>HSL (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="88"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
         <source>Через оттенки радуги, как в редакторах</source>
         <translation>Through the rainbow hues, as in editors</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="89"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="128"/>
         <source>HSV (по кругу)</source>
         <translation>HSV (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="89"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="128"/>
         <source>Через оттенки радуги, яркие цвета</source>
         <translation>Through the rainbow hues, vivid colours</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="100"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="139"/>
         <source>короткий путь</source>
         <translation>shorter way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="100"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="139"/>
         <source>Меньшей дугой круга оттенков</source>
         <translation>Along the smaller arc of the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="101"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="140"/>
         <source>длинный путь</source>
         <translation>longer way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="102"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
         <source>Большей дугой, через все остальные оттенки</source>
         <translation>Along the larger arc, through all other hues</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="103"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
         <source>по возрастанию</source>
         <translation>increasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="103"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
         <source>Оттенок только растёт</source>
         <translation>The hue only grows</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="104"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="143"/>
         <source>по убыванию</source>
         <translation>decreasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="104"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="143"/>
         <source>Оттенок только убывает</source>
         <translation>The hue only falls</translation>
     </message>
     <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="154"/>
         <source>%1 - строка чата игры</source>
         <translation>%1 - game chat line</translation>
     </message>
     <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="156"/>
         <source>%1 - сообщение в чате</source>
         <translation>%1 - chat message</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="112"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="593"/>
+        <source>Код длиннее предела на %1 зн.</source>
+        <translation>The code is %1 characters over the limit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="602"/>
+        <source>Отклонение цветов</source>
+        <translation>Colour error</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="151"/>
         <source>нет</source>
         <translation>none</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="289"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="84"/>
+        <source>Предел длины</source>
+        <translation>Length limit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="359"/>
         <source>начало</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="291"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="361"/>
         <source>конец</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="422"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="543"/>
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="429"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="548"/>
+        <source>Показана вся надпись</source>
+        <translation>The whole text is shown</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="553"/>
         <source>знаков: %1, байт: %2</source>
         <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="436"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="554"/>
+        <source>Длина кода: %1</source>
+        <translation>Code length: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="564"/>
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="438"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="566"/>
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="440"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="568"/>
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="441"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="569"/>
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="449"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="591"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
     </message>
@@ -1183,103 +1295,103 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TForm1</name>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="96"/>
+        <location filename="../src/ui/Unit1.cpp" line="98"/>
         <source>HTML (с кавычками &quot;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &quot; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="97"/>
+        <location filename="../src/ui/Unit1.cpp" line="99"/>
         <source>HTML (с кавычками &apos;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &apos; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="98"/>
+        <location filename="../src/ui/Unit1.cpp" line="100"/>
         <source>HTML (без кавычек) - для веб-сайтов, блогов</source>
         <translation>HTML (no quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="99"/>
+        <location filename="../src/ui/Unit1.cpp" line="101"/>
         <source>BB-код - для форумов, гостевых книг</source>
         <translation>BB-code - for forums, guest books</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="100"/>
+        <location filename="../src/ui/Unit1.cpp" line="102"/>
         <source>font (старый)</source>
         <translation>font (old)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="100"/>
+        <location filename="../src/ui/Unit1.cpp" line="102"/>
         <source>span (рекоменд.)</source>
         <translation>span (recommended)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="317"/>
+        <location filename="../src/ui/Unit1.cpp" line="345"/>
         <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
         <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="323"/>
+        <location filename="../src/ui/Unit1.cpp" line="351"/>
         <source>Не уложить: наименьшая возможная длина кода - %1</source>
         <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="357"/>
+        <location filename="../src/ui/Unit1.cpp" line="385"/>
         <source>« &amp;Градиент</source>
         <translation>« &amp;Gradient</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="357"/>
+        <location filename="../src/ui/Unit1.cpp" line="385"/>
         <source>&amp;Градиент »</source>
         <translation>&amp;Gradient »</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="358"/>
+        <location filename="../src/ui/Unit1.cpp" line="386"/>
         <source>Скрыть панель градиента</source>
         <translation>Hide the gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="359"/>
+        <location filename="../src/ui/Unit1.cpp" line="387"/>
         <source>Опорные цвета, просмотр, длина кода и наборы цветов</source>
         <translation>Colour stops, preview, code length and presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="360"/>
+        <location filename="../src/ui/Unit1.cpp" line="388"/>
         <source>Панель градиента</source>
         <translation>Gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="433"/>
+        <location filename="../src/ui/Unit1.cpp" line="461"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="434"/>
+        <location filename="../src/ui/Unit1.cpp" line="462"/>
         <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
         <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="490"/>
-        <location filename="../src/ui/Unit1.cpp" line="498"/>
+        <location filename="../src/ui/Unit1.cpp" line="518"/>
+        <location filename="../src/ui/Unit1.cpp" line="526"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="491"/>
+        <location filename="../src/ui/Unit1.cpp" line="519"/>
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="499"/>
+        <location filename="../src/ui/Unit1.cpp" line="527"/>
         <source>Набор «%1» уже есть. Заменить его нынешними цветами?</source>
         <translation>There is already a set called “%1”. Replace it with the current colours?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="514"/>
+        <location filename="../src/ui/Unit1.cpp" line="542"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="515"/>
+        <location filename="../src/ui/Unit1.cpp" line="543"/>
         <source>Удалить набор «%1»?</source>
         <translation>Delete the set “%1”?</translation>
     </message>
@@ -1287,90 +1399,112 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TargetChoices</name>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="41"/>
         <source>Куда:</source>
         <translation>Where:</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="44"/>
         <source>Куда пойдёт код</source>
         <translation>Where the code goes</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="45"/>
         <source>Код для игры, чата, IRC, LaTeX или рабочего стола вместо выбранного слева</source>
         <translation>Code for a game, chat, IRC, LaTeX or the desktop instead of the kind chosen on the left</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="55"/>
         <source>как выбрано слева</source>
         <translation>as chosen on the left</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="56"/>
         <source>игра: &amp;#rrggbb (плагины)</source>
         <translation>game: &amp;#rrggbb (plugins)</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="57"/>
         <source>игра: §x§r§r… (сервер)</source>
         <translation>game: §x§r§r… (server)</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="58"/>
         <source>игра: &amp;x&amp;r&amp;r… (файлы настроек)</source>
         <translation>game: &amp;x&amp;r&amp;r… (config files)</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="59"/>
         <source>игра: MiniMessage</source>
         <translation>game: MiniMessage</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="60"/>
         <source>игра: MiniMessage, одним тегом</source>
         <translation>game: MiniMessage, one tag</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="61"/>
         <source>игра: JSON (команды, книги, таблички)</source>
         <translation>game: JSON (commands, books, signs)</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="62"/>
         <source>чат: блок ansi, 8 цветов</source>
         <translation>chat: ansi block, 8 colours</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="63"/>
         <source>IRC, 16 цветов</source>
         <translation>IRC, 16 colours</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="64"/>
         <source>LaTeX (xcolor)</source>
         <translation>LaTeX (xcolor)</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="65"/>
         <source>Pango (панели, уведомления)</source>
         <translation>Pango (panels, notifications)</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="72"/>
         <source>Ж</source>
         <translation>B</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="72"/>
         <source>Жирный</source>
         <translation>Bold</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="74"/>
         <source>К</source>
         <translation>I</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="74"/>
         <source>Курсив</source>
         <translation>Italic</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="75"/>
         <source>Ч</source>
         <translation>U</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="75"/>
         <source>Подчёркнутый</source>
         <translation>Underline</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="77"/>
         <source>З</source>
         <translation>S</translation>
     </message>
     <message>
+        <location filename="../src/ui/TargetChoices.cpp" line="77"/>
         <source>Зачёркнутый</source>
         <translation>Strikethrough</translation>
     </message>

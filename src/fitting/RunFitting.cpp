@@ -374,23 +374,33 @@ public:
             if (best.error <= goal)
                 return best;
         }
-        for (int step = 0; step < 32; ++step) {
-            const ColorValue from = best.color;
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dg = -1; dg <= 1; ++dg)
-                    for (int db = -1; db <= 1; ++db) {
-                        const int r = RedOf(from) + dr, g = GreenOf(from) + dg,
-                                  b = BlueOf(from) + db;
-                        if ((dr | dg | db) == 0 || r < 0 || g < 0 || b < 0 || r > 255 || g > 255 ||
-                            b > 255)
-                            continue;
-                        tryColor(RgbColor(r, g, b));
-                    }
-            if (best.color == from || best.error <= goal)
-                break;
-        }
-        if (best.error > goal)
+        // Outside the gamut the best colour lies on its surface, which may be far from
+        // the centre and beyond refine's reach round it: the walk goes all the way, and
+        // on again from what refine finds.
+        const auto walk = [&] {
+            for (int step = 0; step < 3 * 256; ++step) {
+                const ColorValue from = best.color;
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dg = -1; dg <= 1; ++dg)
+                        for (int db = -1; db <= 1; ++db) {
+                            const int r = RedOf(from) + dr, g = GreenOf(from) + dg,
+                                      b = BlueOf(from) + db;
+                            if ((dr | dg | db) == 0 || r < 0 || g < 0 || b < 0 || r > 255 ||
+                                g > 255 || b > 255)
+                                continue;
+                            tryColor(RgbColor(r, g, b));
+                        }
+                if (best.color == from || best.error <= goal)
+                    break;
+            }
+        };
+        walk();
+        if (best.error > goal) {
+            const ColorValue walked = best.color;
             refine(first, last, ball, rgb, goal, &best);
+            if (best.color != walked && best.error > goal)
+                walk();
+        }
         return best;
     }
 
@@ -563,8 +573,8 @@ public:
     }
 
     // Each run in its best colour; a colour the split found stands in should the
-    // search from the run's own centre end worse (it never has in the tests, but the
-    // limit is a promise). The witness's own error is over the probe it was found
+    // search from the run's own centre end worse (far outside the gamut it can, and
+    // the limit is a promise). The witness's own error is over the probe it was found
     // for, often shorter than the run, so it is measured again over the whole run.
     std::vector<ColorRun> runsOf(const Split& split) const {
         std::vector<ColorRun> runs;

@@ -10,6 +10,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace huestrand {
 namespace {
 
@@ -49,25 +51,51 @@ QString nameOf(const NamedKind<Kind> (&table)[N], Kind kind) {
     return QString();
 }
 
+// A gradient of more stops than this is no gradient anyone draws; refusing it
+// keeps a damaged or hostile list from costing time and memory.
+constexpr qsizetype kMaxStops = 1000;
+
+// Significant digits a position may spell: more than a double holds. Zeros
+// before them count for nothing, however many there are.
+constexpr qsizetype kMaxSignificant = 40;
+
+enum class NumberFault { None, Bad, TooLong };
+
 // Plain decimal digits with an optional fraction ("40", "12.5", ".5");
 // no sign, exponent, or locale's separators, so "1e2" or "inf" are refused.
-std::optional<double> parseDecimal(QStringView s) {
-    qsizetype digits = 0;
-    bool point = false;
-    for (QChar c : s) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            ++digits;
-        else if (c == QLatin1Char('.') && !point)
-            point = true;
-        else
-            return std::nullopt;
-    }
-    if (digits == 0)
+std::optional<double> parseDecimal(QStringView s, NumberFault* fault) {
+    *fault = NumberFault::Bad;
+    const qsizetype point = s.indexOf(QLatin1Char('.'));
+    QStringView whole = point < 0 ? s : s.left(point);
+    QStringView fraction = point < 0 ? QStringView() : s.mid(point + 1);
+    const auto allDigits = [](QStringView t) {
+        return std::all_of(t.begin(), t.end(),
+                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    if ((whole.isEmpty() && fraction.isEmpty()) || !allDigits(whole) || !allDigits(fraction))
         return std::nullopt;
+    while (!whole.isEmpty() && whole.front() == QLatin1Char('0'))
+        whole = whole.mid(1);
+    while (!fraction.isEmpty() && fraction.back() == QLatin1Char('0'))
+        fraction.chop(1);
+    qsizetype zeros = 0; // of the fraction, before its first digit that counts
+    while (whole.isEmpty() && zeros < fraction.size() && fraction[zeros] == QLatin1Char('0'))
+        ++zeros;
+    *fault = NumberFault::TooLong;
+    if (whole.size() + fraction.size() - zeros > kMaxSignificant)
+        return std::nullopt;
+    *fault = NumberFault::None;
+    if (zeros >= kMaxSignificant)
+        return 0.0; // far below the millionth of a percent that positions count
     bool ok = false;
-    const double value = QLocale::c().toDouble(s, &ok);
-    if (!ok)
+    const double value = QLocale::c().toDouble(
+        (whole.isEmpty() ? QStringLiteral("0") : whole.toString()) +
+            (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction.toString()),
+        &ok);
+    if (!ok) {
+        *fault = NumberFault::Bad;
         return std::nullopt;
+    }
     return value;
 }
 
@@ -115,8 +143,15 @@ std::optional<Gradient> ParseStops(QStringView text, QString* error) {
         setError(error, QStringLiteral("a gradient needs two or more stops, none given"));
         return std::nullopt;
     }
+    const auto items = splitOutsideParentheses(text);
+    if (qsizetype(items.size()) > kMaxStops) {
+        setError(error, QStringLiteral("a gradient takes at most %1 stops, %2 given")
+                            .arg(kMaxStops)
+                            .arg(items.size()));
+        return std::nullopt;
+    }
     qsizetype number = 0;
-    for (QStringView item : splitOutsideParentheses(text)) {
+    for (QStringView item : items) {
         ++number;
         item = TrimCssSpace(item);
         if (item.isEmpty()) {
@@ -148,20 +183,22 @@ std::optional<Gradient> ParseStops(QStringView text, QString* error) {
             }
             const QStringView digits = positionText.chopped(1);
             const bool negative = digits.startsWith(QLatin1Char('-'));
-            const std::optional<double> position = parseDecimal(negative ? digits.mid(1) : digits);
-            if (position && ((negative && *position > 0) || *position > 100)) {
-                setError(error, QStringLiteral("stop %1: position %2 is out of 0-100%")
-                                    .arg(number)
-                                    .arg(quoted(positionText)));
-                return std::nullopt;
-            }
+            NumberFault fault = NumberFault::None;
+            const std::optional<double> position =
+                parseDecimal(negative ? digits.mid(1) : digits, &fault);
             if (!position) {
-                setError(
-                    error,
-                    QStringLiteral("stop %1: bad number %2").arg(number).arg(quoted(positionText)));
+                setError(error, (fault == NumberFault::TooLong
+                                     ? QStringLiteral("stop %1: number %2 is too long (use at "
+                                                      "most %3 digits)")
+                                           .arg(number)
+                                           .arg(quoted(positionText))
+                                           .arg(kMaxSignificant)
+                                     : QStringLiteral("stop %1: bad number %2")
+                                           .arg(number)
+                                           .arg(quoted(positionText))));
                 return std::nullopt;
             }
-            stop.position = *position;
+            stop.position = negative ? -*position : *position;
         }
         gradient.stops.append(stop);
     }

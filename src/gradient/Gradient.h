@@ -22,7 +22,8 @@ enum class ColorSpace { Srgb, SrgbLinear, Oklab, Oklch, Hsl, Hsv };
 // Which way round the hue wheel a polar space goes between two stops.
 enum class HueDirection { Shorter, Longer, Increasing, Decreasing };
 
-// A colour with an optional position in percent, 0..100.
+// A colour with an optional position in percent: 0 is the gradient's start,
+// 100 its end; as in CSS a stop may lie before or after them.
 struct GradientStop {
     ColorValue color;
     std::optional<double> position;
@@ -63,7 +64,8 @@ QString HueDirectionName(HueDirection direction); // "shorter", "longer", ...
 // Whether the space has a hue, so that a hue direction means something.
 bool HasHue(ColorSpace space);
 
-// Every stop's position in 0..1 after the fix-up CSS gradients do: a missing
+// Every stop's position (0 the start, 1 the end) after the fix-up CSS
+// gradients do: a missing
 // first or last position is 0 or 1, a position below an earlier one is raised
 // to it, and runs of missing ones are spread evenly between their neighbours.
 // A given position counts to a millionth of a percent.
@@ -112,6 +114,10 @@ public:
     // count()): pieces i..sameColorUntil(i)-1 all have colorAt(i). Lets a
     // writer batch a run without asking piece by piece.
     qsizetype sameColorUntil(qsizetype i) const;
+
+    // The same for exactAt(): pieces i..sameExactUntil(i)-1 all have
+    // exactAt(i), so a walk over the exact colours may skip them.
+    qsizetype sameExactUntil(qsizetype i) const;
 
 private:
     struct Segment;

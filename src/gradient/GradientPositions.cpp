@@ -5,30 +5,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace huestrand {
 
 std::vector<StopPosition> FixStopPositions(const QList<GradientStop>& stops) {
     const qsizetype count = stops.size();
-    // Given positions in millionths of a percent; -1 where missing.
-    std::vector<std::int64_t> units(std::size_t(count), -1);
+    // Given positions in millionths of a percent; kMissing where missing.
+    constexpr std::int64_t kMissing = std::numeric_limits<std::int64_t>::min();
+    std::vector<std::int64_t> units(std::size_t(count), kMissing);
     for (qsizetype k = 0; k < count; ++k) {
         if (const std::optional<double>& p = stops[k].position) {
-            const double percent = std::isnan(*p) ? 0.0 : std::clamp(*p, 0.0, 100.0);
+            const double percent = std::isnan(*p) ? 0.0 : std::clamp(*p, -kFarPercent, kFarPercent);
             units[std::size_t(k)] = std::llround(percent * 1e6);
         }
     }
     if (count == 0)
         return {};
-    if (units.front() < 0)
+    if (units.front() == kMissing)
         units.front() = 0;
-    if (units.back() < 0)
+    if (units.back() == kMissing)
         units.back() = kPositionUnits;
     // A position below an earlier one is raised to it.
-    std::int64_t highest = 0;
+    std::int64_t highest = kMissing;
     for (std::int64_t& u : units) {
-        if (u >= 0) {
+        if (u != kMissing) {
             highest = std::max(highest, u);
             u = highest;
         }
@@ -36,7 +38,7 @@ std::vector<StopPosition> FixStopPositions(const QList<GradientStop>& stops) {
     std::vector<StopPosition> result(static_cast<std::size_t>(count));
     std::size_t known = 0;
     for (std::size_t k = 0; k < units.size(); ++k) {
-        if (units[k] < 0)
+        if (units[k] == kMissing)
             continue;
         // Spread the run since the last known stop evenly.
         const std::int64_t runLength = std::int64_t(k - known);

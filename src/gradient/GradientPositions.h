@@ -10,8 +10,9 @@
 
 namespace huestrand {
 
-// A fixed-up stop position as an exact fraction of the gradient, 0..1, in
-// lowest terms. A given position counts to a millionth of a percent (its
+// A fixed-up stop position as an exact fraction of the gradient (0..1 from
+// its start to its end, below or above for a stop outside it), in lowest
+// terms; the denominator is positive. A given position counts to a millionth of a percent (its
 // numerator over 10^8); one spread over a run of m missing positions is
 // exact too, over m * 10^8. Exact fractions let the srgb rule stay in integer
 // arithmetic and put pieces on hard edges without rounding doubt.
@@ -21,6 +22,10 @@ struct StopPosition {
 };
 
 constexpr std::int64_t kPositionUnits = 100'000'000; // 100 % in millionths of a percent
+
+// Positions count up to this far out, in percent. A stop farther out would move
+// no colour between 0 % and 100 % by a visible step.
+constexpr double kFarPercent = 1e7;
 
 // The CSS fix-up of every stop's position, in list order.
 std::vector<StopPosition> FixStopPositions(const QList<GradientStop>& stops);

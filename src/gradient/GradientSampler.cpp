@@ -17,8 +17,8 @@ namespace {
 // Products of piece indices and position denominators need more than 64 bits.
 __extension__ typedef __int128 Int128;
 
-Int128 ceilDiv(Int128 a, Int128 b) { // a >= 0, b > 0
-    return (a + b - 1) / b;
+Int128 ceilDiv(Int128 a, Int128 b) { // b > 0
+    return a >= 0 ? (a + b - 1) / b : -(-a / b);
 }
 
 // A segment with more pieces than this is sampled at this many steps and
@@ -196,6 +196,19 @@ struct GradientSampler::Segment {
         return std::clamp<qsizetype>(step, 0, kTableSteps);
     }
 
+    // The first piece from fromPiece on whose nearest table step is entry or
+    // later: estimated, then settled with the same rounding tableIndex uses.
+    qsizetype firstAtEntry(qsizetype entry, qsizetype fromPiece) const {
+        const double at = (double(entry) - 0.5) / kTableSteps * double(span);
+        qsizetype hi = qsizetype(std::ceil((at + double(offset)) / double(scale)));
+        hi = std::clamp(hi, fromPiece, end);
+        while (hi > fromPiece && tableIndex(hi - 1) >= entry)
+            --hi;
+        while (hi < end && tableIndex(hi) < entry)
+            ++hi;
+        return hi;
+    }
+
     Sample sampleAt(ColorSpace space, double u) const {
         double v[3];
         for (int k = 0; k < 3; ++k)
@@ -229,17 +242,21 @@ GradientSampler::GradientSampler(const Gradient& gradient, qsizetype n)
     const Int128 divisor = std::max<qsizetype>(m_count - 1, 1);
     // The first piece at or after a position: the later stop owns its place.
     const auto firstPieceAt = [&](const StopPosition& p) {
-        return qsizetype(ceilDiv(Int128(p.numerator) * divisor, p.denominator));
+        return ceilDiv(Int128(p.numerator) * divisor, p.denominator);
     };
-    m_firstPiece = std::min(firstPieceAt(positions.front()), m_count);
-    m_lastPiece = std::min(firstPieceAt(positions.back()), m_count);
+    // Stops before the start or after the end own no piece of their own.
+    const auto pieceAt = [&](const StopPosition& p) {
+        return qsizetype(std::clamp<Int128>(firstPieceAt(p), 0, m_count));
+    };
+    m_firstPiece = pieceAt(positions.front());
+    m_lastPiece = pieceAt(positions.back());
 
     for (qsizetype k = 0; k + 1 < stops.size(); ++k) {
         const StopPosition& a = positions[std::size_t(k)];
         const StopPosition& b = positions[std::size_t(k + 1)];
         Segment s;
-        s.begin = std::min(firstPieceAt(a), m_count);
-        s.end = std::min(firstPieceAt(b), m_count);
+        s.begin = pieceAt(a);
+        s.end = pieceAt(b);
         if (s.end <= s.begin)
             continue; // a hard edge, or too short for any piece
         const std::int64_t common = std::lcm(a.denominator, b.denominator);
@@ -341,22 +358,25 @@ void GradientSampler::fillCache(qsizetype i) const {
         m_cacheHi = s->perPiece ? s->begin + nextEntry : s->end;
         return;
     }
-    // The first piece whose nearest step is nextEntry: estimated, then
-    // settled with the same rounding tableIndex uses.
-    const double at = (double(nextEntry) - 0.5) / kTableSteps * double(s->span);
-    qsizetype hi = qsizetype(std::ceil((at + double(s->offset)) / double(s->scale)));
-    hi = std::clamp(hi, i + 1, s->end);
-    while (hi > i + 1 && s->tableIndex(hi - 1) >= nextEntry)
-        --hi;
-    while (hi < s->end && s->tableIndex(hi) < nextEntry)
-        ++hi;
-    m_cacheHi = hi;
+    m_cacheHi = s->firstAtEntry(nextEntry, i + 1);
 }
 
 qsizetype GradientSampler::sameColorUntil(qsizetype i) const {
     if (!(i >= m_cacheLo && i < m_cacheHi))
         fillCache(i);
     return std::min(m_cacheHi, std::max(m_count, i + 1));
+}
+
+qsizetype GradientSampler::sameExactUntil(qsizetype i) const {
+    if (i < m_firstPiece)
+        return m_firstPiece;
+    const Segment* s = segmentOf(i);
+    if (!s)
+        return std::max(m_count, i + 1);
+    if (m_space == ColorSpace::Srgb || s->perPiece)
+        return i + 1;
+    const qsizetype next = s->tableIndex(i) + 1;
+    return next > kTableSteps ? s->end : s->firstAtEntry(next, i + 1);
 }
 
 Oklab GradientSampler::exactAt(qsizetype i) const {

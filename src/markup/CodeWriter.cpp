@@ -442,6 +442,18 @@ void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBre
     });
 }
 
+// Whether DeltaEOK(x, y) > limit, without the square root wherever the
+// squares tell.
+bool fartherThan(Oklab x, Oklab y, double limit) {
+    const double dL = x.L - y.L, da = x.a - y.a, db = x.b - y.b;
+    const double d2 = dL * dL + da * da + db * db, limit2 = limit * limit;
+    if (d2 > limit2 * (1 + 1e-9))
+        return true;
+    if (d2 < limit2 * (1 - 1e-9))
+        return false;
+    return DeltaEOK(x, y) > limit;
+}
+
 // Neighbouring clusters whose exact colours lie this close (ΔE_OK) are
 // fitted as one: a long text has far more clusters than distinct colours, and
 // an error this small is a thousandth of what the eye sees.
@@ -460,26 +472,30 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
     std::vector<qsizetype> groupLineStarts;
     const auto addStep = [&](qsizetype i, bool startsLine) {
         const Oklab exact = sampler->exactAt(i);
-        if (targets.empty() || DeltaEOK(exact, targets.back()) > kGroupDistance) {
+        if (targets.empty() || fartherThan(exact, targets.back(), kGroupDistance)) {
             if (startsLine && !targets.empty())
                 groupLineStarts.push_back(qsizetype(targets.size()));
             targets.push_back(exact);
             groupStart.push_back(i);
         }
+        // Steps of the same exact colour join whatever group this one is in.
+        return sampler->sameExactUntil(i);
     };
     if (terminal && options.maxLength) {
-        qsizetype i = 0;
+        qsizetype i = 0, next = 0;
         bool afterBreak = false;
         eachCluster([&](const char* p, qsizetype, bool raw) {
             if (!raw) {
-                addStep(i++, afterBreak);
+                if (i >= next)
+                    next = addStep(i, afterBreak);
+                ++i;
                 afterBreak = false;
             }
             afterBreak = afterBreak || isLineBreak(p);
         });
     } else {
-        for (qsizetype i = 0; i < steps; ++i)
-            addStep(i, false);
+        for (qsizetype i = 0; i < steps;)
+            i = addStep(i, false);
     }
     groupStart.push_back(steps);
     const auto ungroup = [&](std::vector<ColorRun> grouped) {

@@ -154,9 +154,11 @@ Parse parseEscape(const char* p, const char* end, AnsiSequence& seq) {
         return Parse::Tag;
     }
     // ESC, intermediate bytes, one final byte (a character set choice...).
+    // Anything else after them is text, so a lone ESC never takes half of a
+    // character with it.
     while (q != end && *q >= 0x20 && *q <= 0x2F)
         ++q;
-    seq.end = q == end ? q : q + 1;
+    seq.end = (q != end && *q >= 0x30 && *q <= 0x7E) ? q + 1 : q;
     return Parse::Tag;
 }
 

@@ -4,6 +4,7 @@
 #include "settings/PanelSettings.h"
 
 #include "color/WebColor.h"
+#include "markup/RunShape.h"
 #include "store/RegistryStore.h"
 
 #include <QRegularExpression>
@@ -24,6 +25,13 @@ const QString kFitToLimit = QStringLiteral("FitToLimit");
 const QString kUseTemplate = QStringLiteral("UseTemplate");
 const QString kCodeTemplate = QStringLiteral("CodeTemplate");
 const QString kDarkPreview = QStringLiteral("DarkPreview");
+const QString kCodeTarget = QStringLiteral("CodeTarget");
+const QString kCompactTarget = QStringLiteral("CompactTarget");
+const QString kBold = QStringLiteral("Bold");
+const QString kItalic = QStringLiteral("Italic");
+const QString kUnderline = QStringLiteral("Underline");
+const QString kStrike = QStringLiteral("Strike");
+const QString kMiddleStops = QStringLiteral("MiddleStops");
 const QString kPreviewPage = QStringLiteral("PreviewPage");
 const QString kMakeReadable = QStringLiteral("MakeReadable");
 
@@ -120,6 +128,18 @@ bool readPanel(RegistryStore& reg, PendingPanelSettings& p) {
     readBool(reg, kUseTemplate, p.useTemplate, damaged);
     readString(reg, kCodeTemplate, p.codeTemplate, damaged, any);
     readBool(reg, kDarkPreview, p.darkPreview, damaged);
+    // A target is a kind the panel lists, or none.
+    readString(reg, kCodeTarget, p.codeTarget, damaged, [](const QString& t) {
+        const std::optional<CodeKind> kind = CodeKindFromName(t);
+        return t.isEmpty() || (kind && int(*kind) > int(CodeKind::Template));
+    });
+    readBool(reg, kCompactTarget, p.compactTarget, damaged);
+    readBool(reg, kBold, p.bold, damaged);
+    readBool(reg, kItalic, p.italic, damaged);
+    readBool(reg, kUnderline, p.underline, damaged);
+    readBool(reg, kStrike, p.strike, damaged);
+    readString(reg, kMiddleStops, p.middleStops, damaged,
+               [](const QString& t) { return ParseMiddleStops(t).has_value(); });
     readString(reg, kPreviewPage, p.pageColor, damaged, [](const QString& t) {
         return t.isEmpty() || (t.size() == 7 && ParseWebColor(t).has_value());
     });
@@ -234,8 +254,24 @@ bool SavePanelSettings(RegistryStore& registry, const PanelSettings& p) {
         registry.writeBool(kUseTemplate, p.useTemplate);
         registry.writeString(kCodeTemplate, p.codeTemplate);
         registry.writeBool(kDarkPreview, p.darkPreview);
-        registry.writeString(kPreviewPage, p.pageColor);
-        registry.writeBool(kMakeReadable, p.makeReadable);
+        // Written once chosen, so a store whose panel never chose them keeps
+        // every byte it had.
+        if (!p.codeTarget.isEmpty() || registry.valueExists(kCodeTarget))
+            registry.writeString(kCodeTarget, p.codeTarget);
+        for (const auto& [name, on] : {std::pair{kCompactTarget, p.compactTarget},
+                                       {kBold, p.bold},
+                                       {kItalic, p.italic},
+                                       {kUnderline, p.underline},
+                                       {kStrike, p.strike}}) {
+            if (on || registry.valueExists(name))
+                registry.writeBool(name, on);
+        }
+        if (!p.middleStops.isEmpty() || registry.valueExists(kMiddleStops))
+            registry.writeString(kMiddleStops, p.middleStops);
+        if (!p.pageColor.isEmpty() || registry.valueExists(kPreviewPage))
+            registry.writeString(kPreviewPage, p.pageColor);
+        if (p.makeReadable || registry.valueExists(kMakeReadable))
+            registry.writeBool(kMakeReadable, p.makeReadable);
         registry.closeKey();
     } catch (const std::exception&) {
         closeQuietly(registry);
@@ -293,8 +329,32 @@ void ApplyPendingPanel(const PendingPanelSettings& p, PanelSettings& panel) {
     panel.useTemplate = p.useTemplate.value_or(panel.useTemplate);
     panel.codeTemplate = p.codeTemplate.value_or(panel.codeTemplate);
     panel.darkPreview = p.darkPreview.value_or(panel.darkPreview);
+    panel.codeTarget = p.codeTarget.value_or(panel.codeTarget);
+    panel.compactTarget = p.compactTarget.value_or(panel.compactTarget);
+    panel.bold = p.bold.value_or(panel.bold);
+    panel.italic = p.italic.value_or(panel.italic);
+    panel.underline = p.underline.value_or(panel.underline);
+    panel.strike = p.strike.value_or(panel.strike);
+    panel.middleStops = p.middleStops.value_or(panel.middleStops);
     panel.pageColor = p.pageColor.value_or(panel.pageColor);
     panel.makeReadable = p.makeReadable.value_or(panel.makeReadable);
+}
+
+QString FormatMiddleStops(const QList<GradientStop>& stops) {
+    Gradient middle;
+    middle.stops = stops;
+    return FormatStops(middle);
+}
+
+std::optional<QList<GradientStop>> ParseMiddleStops(QStringView text) {
+    if (text.trimmed().isEmpty())
+        return QList<GradientStop>();
+    // Stand-ins for the two ends let the one stops parser read the list.
+    const std::optional<Gradient> whole =
+        ParseStops(QStringLiteral("#000000, ") + text.toString() + QStringLiteral(", #000000"));
+    if (!whole)
+        return std::nullopt;
+    return whole->stops.mid(1, whole->stops.size() - 2);
 }
 
 } // namespace huestrand

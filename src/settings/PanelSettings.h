@@ -28,6 +28,12 @@ struct PanelSettings {
     bool useTemplate = false;
     QString codeTemplate;
     bool darkPreview = false;
+    QString codeTarget;         // "Куда": a --code name; empty for the window's own kind
+    bool compactTarget = false; // minimessage as its one gradient tag
+    bool bold = false, italic = false, underline = false, strike = false;
+    // The stops between the begin and end colours, as --stops takes them,
+    // each with its position; empty for none.
+    QString middleStops;
     QString pageColor;         // the page's own colour, "#rrggbb"; empty: light or dark
     bool makeReadable = false; // every character at 4.5:1 or more on the page
 };
@@ -44,6 +50,10 @@ struct PendingPanelSettings {
     std::optional<bool> useTemplate;
     std::optional<QString> codeTemplate;
     std::optional<bool> darkPreview;
+    std::optional<QString> codeTarget;
+    std::optional<bool> compactTarget;
+    std::optional<bool> bold, italic, underline, strike;
+    std::optional<QString> middleStops;
     std::optional<QString> pageColor;
     std::optional<bool> makeReadable;
 };
@@ -85,6 +95,12 @@ void ApplyPendingPanel(const PendingPanelSettings& pending, PanelSettings& panel
 // with a hue, a space and the hue direction ("#ff0000, #0000ff; oklch shorter").
 QString FormatPresetGradient(const Gradient& gradient);
 std::optional<Gradient> ParsePresetGradient(QStringView text);
+
+// The stops between the two ends, in the stops syntax ("#ff0000 30%, ...");
+// parsing gives none for text that does not parse, and an empty list for
+// empty text.
+QString FormatMiddleStops(const QList<GradientStop>& stops);
+std::optional<QList<GradientStop>> ParseMiddleStops(QStringView text);
 
 // "name = gradient", the content of one preset value; false when damaged
 // (no name, or a gradient ParsePresetGradient refuses).

@@ -10,6 +10,7 @@
 #include "color/WebColor.h"
 #include "gradient/Gradient.h"
 #include "markup/DecodeCode.h"
+#include "markup/RunShape.h"
 #include "ui/TargetChoices.h"
 #include "unicode/GraphemeClusters.h"
 #include "unicode/WhiteSpace.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +31,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -74,6 +77,10 @@ constexpr int kCommonLimits[] = {255, 500, 1000, 2000, 5000, 10000, 65535};
 // The game's chat line and a chat message, named in the list.
 constexpr int kGameChatLimit = 256;
 constexpr int kChatMessageLimit = 2000;
+// The list shows a six-stop gradient whole, like the longest built-in one.
+constexpr int kStopRowsShown = 6;
+// The longest message (a bad template) takes three lines.
+constexpr int kMessageLines = 3;
 
 QIcon swatch(const QColor& color) {
     QPixmap pixmap(14, 14);
@@ -89,18 +96,41 @@ QIcon swatch(const QColor& color) {
 
 GradientPanel::GradientPanel(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<::Ui::GradientPanel>()) {
-    ui->setupUi(this);
+    // The form goes into a scroll area: when the window is shorter than the
+    // panel, the panel scrolls instead of squeezing its controls.
+    auto* content = new QWidget;
+    ui->setupUi(content);
+    setObjectName(QStringLiteral("Panel"));
+    content->setObjectName(QStringLiteral("PanelContent"));
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("PanelScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scroll);
     ui->StopList->header()->setStretchLastSection(true);
     ui->StopList->setColumnWidth(0, 96);
-    ui->StopList->setFixedHeight(76);
+    ui->LengthLimit->lineEdit()->setAccessibleName(tr("Предел длины"));
+    // Room for every message, so none moves a control when it comes or goes.
+    const QString lines = QStringList(kMessageLines, QStringLiteral("0")).join(QLatin1Char('\n'));
+    ui->ColorError->setFixedHeight(ui->ColorError->fontMetrics().size(0, lines).height() +
+                                   2 * ui->ColorError->frameWidth() + 2 * ui->ColorError->margin());
     // A stored template is never cut to the line edit's default limit.
     ui->CodeTemplate->setMaxLength(std::numeric_limits<int>::max());
     m_targets = new TargetChoices(ui->MixBox);
     ui->MixLayout->addWidget(m_targets, ui->MixLayout->rowCount(), 0, 1, 2);
+    // One line, held whether or not there is a figure, so nothing below moves.
+    ui->PreviewContrast->setText(contrastWords(1, 1));
+    ui->PreviewContrast->setFixedHeight(ui->PreviewContrast->sizeHint().height());
+    ui->PreviewContrast->clear();
     fillChoices();
     connectControls();
     updateHueEnabled();
     rebuildStopList();
+    fitStopListRows();
     setCurrentStopRow(0);
     applyPreviewBackground();
     showLength(0, 0);
@@ -108,6 +138,12 @@ GradientPanel::GradientPanel(QWidget* parent)
 }
 
 GradientPanel::~GradientPanel() = default;
+
+void GradientPanel::fitStopListRows() {
+    QTreeWidget* list = ui->StopList;
+    const int rows = list->sizeHintForRow(0) * kStopRowsShown;
+    list->setFixedHeight(rows + list->header()->sizeHint().height() + 2 * list->frameWidth());
+}
 
 QTextBrowser* GradientPanel::preview() const {
     return ui->Preview;
@@ -198,15 +234,13 @@ void GradientPanel::connectControls() {
     connect(ui->HueDirection, &QComboBox::activated, this, spaceEdited);
     connect(ui->SkipSpaces, &QCheckBox::toggled, this, edited);
     connect(ui->EscapeHtml, &QCheckBox::toggled, this, edited);
-    connect(m_targets, &TargetChoices::changed, this, [this] {
-        if (!m_updating)
-            Q_EMIT codeOptionsChanged();
-    });
+    connect(m_targets, &TargetChoices::changed, this, edited);
     connect(ui->UseTemplate, &QCheckBox::toggled, this, [this, edited] {
         ui->CodeTemplate->setEnabled(ui->UseTemplate->isChecked());
         m_targets->setTemplateUsed(ui->UseTemplate->isChecked());
         edited();
     });
+
     connect(ui->CodeTemplate, &QLineEdit::textEdited, this, edited);
     connect(ui->LengthLimit, &QComboBox::activated, this, edited);
     QLineEdit* limitLine = ui->LengthLimit->lineEdit();
@@ -272,6 +306,15 @@ PanelSettings GradientPanel::settings() const {
     s.useTemplate = ui->UseTemplate->isChecked();
     s.codeTemplate = ui->CodeTemplate->text();
     s.darkPreview = ui->PreviewDark->isChecked();
+    const std::optional<CodeKind> target = m_targets->target();
+    s.codeTarget = target ? CodeKindName(*target) : QString();
+    s.compactTarget = m_targets->compact();
+    const CodeStyles styles = m_targets->checkedStyles();
+    s.bold = styles.bold;
+    s.italic = styles.italic;
+    s.underline = styles.underline;
+    s.strike = styles.strike;
+    s.middleStops = FormatMiddleStops(middleStops());
     if (ui->PreviewOwnPage->isChecked())
         s.pageColor = FormatWebColor(m_ownPage);
     s.makeReadable = ui->MakeReadable->isChecked();
@@ -295,6 +338,15 @@ void GradientPanel::setSettings(const PanelSettings& s) {
     m_targets->setTemplateUsed(s.useTemplate);
     ui->CodeTemplate->setText(s.codeTemplate);
     ui->PreviewDark->setChecked(s.darkPreview);
+    m_targets->setTarget(s.codeTarget.isEmpty() ? std::nullopt : CodeKindFromName(s.codeTarget),
+                         s.compactTarget);
+    m_targets->setStyles(CodeStyles{s.bold, s.italic, s.underline, s.strike});
+    if (const std::optional<QList<GradientStop>> middle = ParseMiddleStops(s.middleStops)) {
+        Gradient stored = m_gradient;
+        stored.stops = QList<GradientStop>{m_gradient.stops.first()} + *middle +
+                       QList<GradientStop>{m_gradient.stops.last()};
+        setGradient(stored);
+    }
     if (const std::optional<ColorValue> own = ParseWebColor(s.pageColor))
         m_ownPage = *own;
     ui->PreviewOwnPage->setChecked(!s.pageColor.isEmpty());
@@ -691,11 +743,18 @@ void GradientPanel::noteShown(qsizetype shown, qsizetype total) {
             tr("показано начало: %1 из %2 КБ").arg(shown / 1024).arg((total + 1023) / 1024));
     else
         ui->PreviewNote->clear();
+    // What the note says is what a screen reader says.
+    ui->PreviewNote->setAccessibleName(
+        ui->PreviewNote->text().isEmpty() ? tr("Показана вся надпись") : ui->PreviewNote->text());
 }
 
 void GradientPanel::showLength(qsizetype characters, qsizetype bytes) {
     // The noun before its number: right for every number, in both languages.
     ui->CodeLength->setText(tr("знаков: %1, байт: %2").arg(characters).arg(bytes));
+    ui->CodeLength->setAccessibleName(tr("Длина кода: %1").arg(ui->CodeLength->text()));
+    const int limit = settings().lengthLimit;
+    m_overLimit = limit > 0 && characters > limit ? characters - limit : 0;
+    showMessage();
 }
 
 QString GradientPanel::colorErrorWords(double error) {
@@ -711,15 +770,45 @@ QString GradientPanel::colorErrorWords(double error) {
 }
 
 void GradientPanel::showColorError(double error) {
-    if (error < 0) {
-        ui->ColorError->clear();
-        return;
-    }
-    ui->ColorError->setText(tr("Отличие цветов: %1").arg(colorErrorWords(error)));
+    m_problem.clear();
+    m_colorError = error;
+    showMessage();
 }
 
 void GradientPanel::showCodeProblem(const QString& text) {
-    ui->ColorError->setText(text);
+    m_problem = text;
+    showMessage();
+}
+
+void GradientPanel::showMessage() {
+    // A fault first; else the colour error and a code over the limit.
+    QStringList lines;
+    bool warning = !m_problem.isEmpty();
+    if (warning) {
+        lines << m_problem;
+    } else {
+        if (m_colorError >= 0)
+            lines << tr("Отличие цветов: %1").arg(colorErrorWords(m_colorError));
+        if (m_overLimit > 0) {
+            lines << tr("Код длиннее предела на %1 зн.").arg(m_overLimit);
+            warning = true;
+        }
+    }
+    ui->ColorError->setText(lines.join(QLatin1Char('\n')));
+    QPalette pal = palette();
+    if (warning)
+        pal.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
+    ui->ColorError->setPalette(pal);
+    ui->ColorError->setAccessibleName(ui->ColorError->text().isEmpty() ? tr("Отклонение цветов")
+                                                                       : ui->ColorError->text());
+}
+
+bool GradientPanel::overLimitShown() const {
+    return m_problem.isEmpty() && m_overLimit > 0;
+}
+
+void GradientPanel::setEscapeCounts(bool counts) {
+    ui->EscapeHtml->setEnabled(counts);
 }
 
 void GradientPanel::setPresets(const QList<GradientPreset>& builtIn,

@@ -86,6 +86,10 @@ public:
     void showColorError(double error);
     // A fault in the options (a bad template, a limit too short), in words.
     void showCodeProblem(const QString& text);
+    // Whether the code shown is marked as longer than the limit.
+    bool overLimitShown() const;
+    // Whether escaping means anything for the code chosen.
+    void setEscapeCounts(bool counts);
 
     void setPresets(const QList<GradientPreset>& builtIn, const QList<GradientPreset>& own);
     // Index into the own list of the chosen preset, or -1 for a built-in one
@@ -142,6 +146,8 @@ private:
     void noteShown(qsizetype shown, qsizetype total);
 
     void fillChoices();
+    void fitStopListRows();
+    void showMessage();
     void connectControls();
     void setSpace(ColorSpace space, HueDirection hue);
     int lastRow() const { return int(m_gradient.stops.size()) - 1; }
@@ -151,6 +157,9 @@ private:
     TargetChoices* m_targets = nullptr;
     int m_previewPage = -1; // the DecodedKind the preview shows, -1 for none
     int m_builtInCount = 0;
+    QString m_problem;
+    double m_colorError = -1;
+    qsizetype m_overLimit = 0;      // characters past the limit, with fitting off
     ColorValue m_ownPage{0x221f1e}; // #1e1f22, a dark forum's page
     bool m_updating = false;
 };

@@ -114,6 +114,11 @@ CodeStyles TargetChoices::styles() const {
                       a.underline && m_underline->isChecked(), a.strike && m_strike->isChecked()};
 }
 
+CodeStyles TargetChoices::checkedStyles() const {
+    return CodeStyles{m_bold->isChecked(), m_italic->isChecked(), m_underline->isChecked(),
+                      m_strike->isChecked()};
+}
+
 void TargetChoices::setTemplateUsed(bool used) {
     m_templateUsed = used;
     updateAllowed();

@@ -28,6 +28,8 @@ public:
     bool compact() const;
     // The styles on that the kind shows; with a template of one's own, none.
     CodeStyles styles() const;
+    // The toggles as set, shown or not.
+    CodeStyles checkedStyles() const;
     void setTemplateUsed(bool used);
 
     // Choose by kind (nothing: the window's own); raises no signal.

@@ -37,6 +37,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -102,6 +103,9 @@ void TForm1::finishLayout() {
                             tr("HTML (без кавычек) - для веб-сайтов, блогов"),
                             tr("BB-код - для форумов, гостевых книг")});
     ui->TagType->setItems({tr("font (старый)"), tr("span (рекоменд.)")});
+    // A translated caption longer than the designed label widens it.
+    for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
     // The window's own group boxes (not those inside the dialogs, made later).
     auto* groupStyle = new GroupBoxStyle;
@@ -170,6 +174,7 @@ void TForm1::createPanel() {
     connect(m_panelButton, &QPushButton::clicked, this, &TForm1::PanelButtonClick);
     connect(m_panel, &GradientPanel::codeOptionsChanged, this, &TForm1::UpdateCode);
     connect(m_panel, &GradientPanel::stopsEdited, this, &TForm1::UpdateCode);
+    connect(m_panel, &GradientPanel::stopsEdited, this, &TForm1::SavePanelSettings);
     connect(m_panel, &GradientPanel::settingsEdited, this, &TForm1::SavePanelSettings);
     connect(m_panel, &GradientPanel::darkPreviewToggled, this, &TForm1::refreshPanel);
     connect(m_panel, &GradientPanel::previewViewChanged, this, &TForm1::refreshPanel);
@@ -242,6 +247,7 @@ void TForm1::setAboutWindow(QDialog* about) {
 // --- Regeneration -------------------------------------------------------
 
 void TForm1::UpdateCode() {
+    showWhatCounts();
     huestrand::UpdateCode(*this);
 }
 
@@ -261,7 +267,23 @@ std::optional<TagKind> TForm1::tagKind() const {
 }
 
 void TForm1::setTagChoiceEnabled(bool on) {
-    ui->TagType->setEnabled(on);
+    ui->TagType->setEnabled(on && !ownTemplateCounts());
+}
+
+bool TForm1::ownTemplateCounts() const {
+    return m_panelOpen && m_panel->settings().useTemplate;
+}
+
+void TForm1::showWhatCounts() {
+    // A template of one's own overrides the code kind and tag; escaping
+    // means something only where the markup has entities.
+    const bool ownTemplate = ownTemplateCounts();
+    ui->CodeType->setEnabled(!ownTemplate);
+    CodeSettings chosen;
+    chosen.kind = codeKind().value_or(CodeKind::HtmlDoubleQuoted);
+    if (ownTemplate)
+        chosen.templateText = QString();
+    m_panel->setEscapeCounts(TakesEntities(chosen));
 }
 
 QString TForm1::inputText() const {

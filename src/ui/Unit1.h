@@ -111,6 +111,8 @@ private:
     void connectControls();
     void setDefaultRunners();
     bool ask(const QString& caption, const QString& question);
+    bool ownTemplateCounts() const;
+    void showWhatCounts();
 
     void ColorBeginMouseUp();
     void ColorEndMouseUp();

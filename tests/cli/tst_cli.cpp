@@ -273,8 +273,9 @@ void TestCli::rejects_data() {
         << Args{"--space", "oklab", "--hue", "longer", "ab"} << QByteArray() << QByteArray("--hue");
     QTest::newRow("hue direction with the default space")
         << Args{"--hue", "shorter", "ab"} << QByteArray() << QByteArray("\"srgb\"");
-    QTest::newRow("position out of range")
-        << Args{"--stops", "#f00 120%, #00f", "ab"} << QByteArray() << QByteArray("120%");
+    QTest::newRow("more than a thousand stops")
+        << Args{"--stops", QList<QByteArray>(1001, "#f00").join(", "), "ab"} << QByteArray()
+        << QByteArray("at most 1000 stops");
     QTest::newRow("one stop") << Args{"--stops", "#f00", "ab"} << QByteArray()
                               << QByteArray("--stops");
     QTest::newRow("bad stop colour")
@@ -603,6 +604,12 @@ void TestCli::asATerminalTool_data() {
     QTest::newRow("--decode ignores escapes other than colours")
         << QStringList{"--decode"} << none << "\x1b]0;title\a\x1b[1m" + ansi + "\x1b[?25h" << 0
         << QByteArray("Hi") << QByteArray();
+    QTest::newRow("--decode reads rgb() as CSS: clamped, with exponents")
+        << QStringList{"--decode", "--stats"} << none
+        << QByteArray("<span style=\"color:rgb(-5, 2.55e2, -1e3)\">a</span>"
+                      "<span style=\"color:oklch(45.2% 0.313 264.05)\">b</span>")
+        << 0 << QByteArray("ab")
+        << QByteArray("kind=html runs=2 clusters=2 stops=#00ff00, #0000ff\n");
     QTest::newRow("-f - is standard input")
         << redBlue + QStringList{"-f", "-"} << none << QByteArray("Hi\n") << 0 << hi + "\n"
         << QByteArray();

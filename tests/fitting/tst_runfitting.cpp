@@ -123,6 +123,21 @@ int fewestRuns(const std::vector<std::vector<double>>& error, double limit) {
     return runs[n];
 }
 
+// A colour anywhere in the OKLab box round sRGB, mostly outside it: what a caller may
+// ask for, though no 8-bit colour draws it.
+Oklab wildColor(std::mt19937& rng) {
+    std::uniform_real_distribution<double> unit(0, 1), axis(-0.6, 0.6);
+    return {unit(rng), axis(rng), axis(rng)};
+}
+
+// The largest ΔE_OK from the targets to one colour.
+double errorOf(const Targets& targets, ColorValue color) {
+    double worst = 0;
+    for (const Oklab& t : targets)
+        worst = std::max(worst, DeltaEOK(t, OklabOf(color)));
+    return worst;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Targets)
@@ -133,11 +148,13 @@ private Q_SLOTS:
     void bestRunColor_data();
     void bestRunColor();
     void bestRunColorAgainstExhaustiveSearch();
+    void bestRunColorOutsideGamut();
     void fitWithinTenPercentOfOptimum();
     void fitBeginsRunsAtStarts();
     void fitBudgetEdges_data();
     void fitBudgetEdges();
     void mergeKeepsLimitWithFewestRuns();
+    void mergeKeepsLimitOutsideGamut();
     void mergeAtRoundingLevel_data();
     void mergeAtRoundingLevel();
     void longInputs();
@@ -217,6 +234,44 @@ void TestRunFitting::bestRunColorAgainstExhaustiveSearch() {
             qPrintable(QStringLiteral("round %1: %2 against %3").arg(round).arg(error).arg(best)));
     }
     qInfo("exhaustive search beat the found colour in %d of 120 runs", beaten);
+}
+
+// Outside sRGB the best colour lies on the gamut's surface, often far from the cell
+// round the centre: the walk must go on while the error falls, so that no neighbour
+// of the colour found does better.
+void TestRunFitting::bestRunColorOutsideGamut() {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 300; ++round) {
+        const Oklab from = wildColor(rng), to = wildColor(rng);
+        const int n = std::uniform_int_distribution<int>(1, 6)(rng);
+        Targets targets;
+        for (int i = 0; i < n; ++i)
+            targets.push_back(lerp(from, to, n == 1 ? 0.0 : double(i) / (n - 1)));
+        double error = 0;
+        const ColorValue found = BestRunColor(targets.data(), n, &error);
+        QCOMPARE(error, errorOf(targets, found));
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dg = -1; dg <= 1; ++dg)
+                for (int db = -1; db <= 1; ++db) {
+                    const int r = RedOf(found) + dr, g = GreenOf(found) + dg,
+                              b = BlueOf(found) + db;
+                    if (r < 0 || g < 0 || b < 0 || r > 255 || g > 255 || b > 255)
+                        continue;
+                    const double e = errorOf(targets, RgbColor(r, g, b));
+                    QVERIFY2(e >= error - 1e-12,
+                             qPrintable(QStringLiteral("round %1: (%2) has %3, (%4, %5, %6) %7")
+                                            .arg(round)
+                                            .arg(QStringLiteral("%1, %2, %3")
+                                                     .arg(RedOf(found))
+                                                     .arg(GreenOf(found))
+                                                     .arg(BlueOf(found)))
+                                            .arg(error)
+                                            .arg(r)
+                                            .arg(g)
+                                            .arg(b)
+                                            .arg(e)));
+                }
+    }
 }
 
 // The fitted split against the optimum over every contiguous split, with run errors
@@ -381,6 +436,64 @@ void TestRunFitting::mergeKeepsLimitWithFewestRuns() {
         }
     }
     qInfo("merge found fewer runs than the best-colour split in %d cases", fewer);
+}
+
+// Scattered colours far outside sRGB, where the search from a run's own centre can
+// stop short of the colour that let the run grow this long: the run is drawn in that
+// colour then, and keeps the limit. The first case is one where that happens.
+void TestRunFitting::mergeKeepsLimitOutsideGamut() {
+    const Targets pinned{{0.67654896574076506, 0.28923582594072533, -0.25229732966493673},
+                         {0.64808266204497034, -0.39727048536545262, -0.32515169145765493},
+                         {0.80211309780697482, 0.44060696935757743, -0.066831803910141027},
+                         {0.60021923043310588, 0.52796718823234612, -0.14792147136926626},
+                         {0.88748632363047186, -0.39203806439386607, 0.34926309555432022},
+                         {0.82213227282062018, -0.19213879269383044, 0.062010119411974735},
+                         {0.66089776444449821, 0.35897377178458462, -0.52974527695022933},
+                         {0.19556602339720297, 0.4111624836663566, 0.40862412562999434},
+                         {0.052656704225876427, -0.59453564796027181, -0.0032885971154703597},
+                         {0.03725187376186101, -0.45707945175997433, -0.57793317482532258},
+                         {0.63802525708523072, -0.021070283608171491, -0.18133903256673703},
+                         {0.3177271650253024, -0.43899648541251773, 0.40939642415224869},
+                         {0.14079610852519686, -0.30236279668051425, -0.12004514568812423},
+                         {0.16510420283808791, -0.20386326265362692, -0.25827820887664987},
+                         {0.71860943557690637, -0.0024473159373457954, -0.15606098057127418},
+                         {0.19913895387309855, -0.51824095279654969, -0.37041063856258805},
+                         {0.77059446405054988, -0.40989028208453127, -0.40266287955131874},
+                         {0.94964020824497997, 0.50840341879554529, 0.047872523306963767},
+                         {0.21604965127027043, 0.40761918198994962, 0.43181658693117242},
+                         {0.83556411246417917, 0.38600934592733976, 0.28751515570803449},
+                         {0.070257493230187928, 0.28533902603090089, -0.49027123923773391},
+                         {0.54882874283706917, 0.21253421797034244, 0.30866517752633377},
+                         {0.79516754429781611, -0.40133966263931703, 0.49240340984259889},
+                         {0.39865849181366941, 0.0034676791535870333, -0.5992813734389989},
+                         {0.98955790687337208, -0.26591268677291635, 0.24047818969435969},
+                         {0.18821975464518448, -0.25897890539361074, -0.5256853234539125},
+                         {0.13156684437992017, -0.34810343921218334, 0.22295757950355735},
+                         {0.14433358361240733, -0.01912800818166116, -0.34068457945289921},
+                         {0.42217063821956691, -0.57005254085356838, 0.14566554569449436}};
+    std::mt19937 rng(5);
+    for (int round = 0; round < 400; ++round) {
+        Targets targets = pinned;
+        double limit = 0.68174571148572838;
+        if (round > 0) {
+            targets.clear();
+            const int n = std::uniform_int_distribution<int>(2, 30)(rng);
+            for (int i = 0; i < n; ++i)
+                targets.push_back(wildColor(rng));
+            limit = std::uniform_real_distribution<double>(0.05, 0.8)(rng);
+        }
+        const std::vector<ColorRun> runs = MergeRuns(targets, limit);
+        QString why;
+        QVERIFY2(checkTiling(targets, runs, &why), qPrintable(why));
+        for (const ColorRun& run : runs)
+            QVERIFY2(run.count == 1 || run.maxError <= limit,
+                     qPrintable(QStringLiteral("round %1: run at %2 of %3 has %4 over %5")
+                                    .arg(round)
+                                    .arg(run.first)
+                                    .arg(run.count)
+                                    .arg(run.maxError)
+                                    .arg(limit)));
+    }
 }
 
 void TestRunFitting::mergeAtRoundingLevel_data() {

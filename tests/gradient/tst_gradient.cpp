@@ -179,6 +179,23 @@ void TestGradient::fixedPositions_data() {
     QTest::newRow("decimals") << "#f00 12.5%, #00f 87.25%" << QList<double>{12.5, 87.25};
     QTest::newRow("colour functions hold commas and spaces")
         << "rgb(255, 0, 0), hsl(120 100% 25%) 20%, Navy" << QList<double>{0, 20, 100};
+    QTest::newRow("outside the start and the end, as in CSS")
+        << "#f00 -50%, #0f0, #00f 150%" << QList<double>{-50, 50, 150};
+    QTest::newRow("a negative one raised to an earlier one")
+        << "#f00 -20%, #0f0 -30%, #00f" << QList<double>{-20, -20, 100};
+    QTest::newRow("400 zeros before and after")
+        << QStringLiteral("#f00 %1.5%2%, #00f 0.%2%")
+               .arg(QString(400, QLatin1Char('0')), QString(400, QLatin1Char('0')))
+        << QList<double>{0.5, 0.5};
+    QTest::newRow("a thousand stops")
+        << (QStringList(999, QStringLiteral("#f00")) << QStringLiteral("#00f 100%"))
+               .join(QLatin1String(", "))
+        << [] {
+               QList<double> even;
+               for (int k = 0; k < 1000; ++k)
+                   even << k * 100.0 / 999;
+               return even;
+           }();
     QTest::newRow("end below the start")
         << "#f00 60%, #0f0, #00f 10%, #fff" << QList<double>{60, 60, 60, 100};
 }
@@ -216,6 +233,13 @@ void TestGradient::piecesAtEdges_data() {
     QTest::newRow("hard edge in oklab")
         << "#f00, #f00 50%, #00f 50%, #00f" << int(ColorSpace::Oklab)
         << QStringList{"#ff0000", "#ff0000", "#0000ff", "#0000ff", "#0000ff"};
+    // CSS: the line from 0 % to 100 % is the middle half of the stops' span,
+    // at u = 0.25, 0.375, 0.5, 0.625, 0.75 of it; channels truncate toward red.
+    QTest::newRow("stops outside the start and the end")
+        << "#f00 -50%, #00f 150%" << int(ColorSpace::Srgb)
+        << QStringList{"#c0003f", "#a0005f", "#80007f", "#60009f", "#4000bf"};
+    QTest::newRow("all stops before the start") << "#f00 -80%, #0f0 -40%" << int(ColorSpace::Oklab)
+                                                << QStringList(5, QStringLiteral("#00ff00"));
     QTest::newRow("all stops at one place")
         << "#f00 30%, #0f0 30%, #00f 30%" << int(ColorSpace::Oklch)
         << QStringList{"#ff0000", "#ff0000", "#0000ff", "#0000ff", "#0000ff"};
@@ -248,10 +272,15 @@ void TestGradient::parseStopsErrors_data() {
                                 << "stop 2 is empty";
     QTest::newRow("trailing comma") << "#f00, #00f,"
                                     << "stop 3 is empty";
-    QTest::newRow("above 100") << "#f00 100.5%, #00f"
-                               << "stop 1: position \"100.5%\" is out";
-    QTest::newRow("negative") << "#f00, #00f -5%"
-                              << "stop 2: position \"-5%\" is out";
+    QTest::newRow("a 400-digit number")
+        << QStringLiteral("#f00 %1%, #00f").arg(QString(400, QLatin1Char('7')))
+        << "stop 1: number \"777";
+    QTest::newRow("400 digits after the point")
+        << QStringLiteral("#f00 1.%1%, #00f").arg(QString(400, QLatin1Char('3')))
+        << "is too long (use at most 40 digits)";
+    QTest::newRow("a thousand and one stops")
+        << (QStringList(1001, QStringLiteral("#f00"))).join(QLatin1String(", "))
+        << "a gradient takes at most 1000 stops, 1001 given";
     QTest::newRow("no percent sign") << "#f00 40, #00f"
                                      << "stop 1: position \"40\" is not a percentage";
     QTest::newRow("not a number") << "#f00 4x%, #00f"
@@ -517,6 +546,21 @@ void TestGradient::runsAgreeWithPieceByPiece() {
     // Long texts have long runs: the point of asking for them.
     if (n > 100'000)
         QVERIFY2(runs < 20'000, qPrintable(QString::number(runs)));
+    // The same for the exact colours that sameExactUntil groups.
+    qsizetype exactRuns = 0;
+    for (qsizetype i = 0; i < n; ++exactRuns) {
+        const qsizetype end = forward.sameExactUntil(i);
+        QVERIFY(end > i && end <= n);
+        const Oklab exact = forward.exactAt(i);
+        for (qsizetype j = i + 1; j < end; ++j) {
+            const Oklab other = backward.exactAt(j);
+            if (other.L != exact.L || other.a != exact.a || other.b != exact.b)
+                QFAIL(qPrintable(QStringLiteral("piece %1 of the exact run at %2").arg(j).arg(i)));
+        }
+        i = end;
+    }
+    if (n > 100'000 && ColorSpace(space) != ColorSpace::Srgb)
+        QVERIFY2(exactRuns < 30'000, qPrintable(QString::number(exactRuns)));
 }
 
 void TestGradient::writtenColourIsTheExactOneRounded() {

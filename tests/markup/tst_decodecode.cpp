@@ -455,6 +455,10 @@ void TestDecodeCode::pastedForms_data() {
     QTest::newRow("ansi 16 colours")
         << QByteArray("\x1b[31mx\x1b[92my\x1b[39mz") << QByteArray("xyz")
         << QStringList{"cd0000:x", "00ff00:y"} << "ansi256";
+    // A lone ESC before a letter of two bytes drops the ESC, not half the letter.
+    QTest::newRow("ansi lone escape before a letter")
+        << QByteArray("\x1b[31mH\x1b\xc4\x95\x1b\n") << QByteArray("H\xc4\x95\n")
+        << QStringList{"cd0000:H\xc4\x95\n"} << "ansi256";
     QTest::newRow("ansi background only is no colour")
         << QByteArray("\x1b[48;5;196ma\x1b[38;5;16mb") << QByteArray("ab")
         << QStringList{"000000:b"} << "ansi256";

@@ -18,6 +18,7 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/TextBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -29,6 +30,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -94,6 +96,12 @@ private Q_SLOTS:
     void stopButtonsFollowTheRow();
     void colourSpaceAndHue();
     void options();
+    void messagesMoveAndSqueezeNothing();
+    void screenReadersHearTheFigures();
+    void overTheLimitSaysSo();
+    void deadOptionsLookDead();
+    void sixStopsShowWhole();
+    void middleStopsComeBack();
     void skipSpacesAlone();
     void lengthAndFitting();
     void lengthWordsAgreeWithTheirNumbers();
@@ -442,6 +450,8 @@ void TestPanel::stopsAddMoveRecolourRemove() {
     QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("c")), QStringLiteral("#ff0000"));
     QCOMPARE(m_form->colorDialogColor(), RgbColor(255, 0, 0));
 
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("MiddleStops")),
+             QStringLiteral("#ff0000 50%"));
     // Moved to 75 %: the fourth of five characters is red now.
     auto* position = child<QDoubleSpinBox>("StopPosition");
     QVERIFY(position->isEnabled());
@@ -456,8 +466,8 @@ void TestPanel::stopsAddMoveRecolourRemove() {
     QTest::mouseClick(child<QPushButton>("StopRemove"), Qt::LeftButton);
     QCOMPARE(list->topLevelItemCount(), 2);
     QCOMPARE(codeBox()->text(), twoColour);
-    // Stops are not stored, like the two colours.
-    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("PanelOpen")), QStringLiteral("1"));
+    // The stops between are stored as they change; the two ends are not.
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("MiddleStops")), QString());
 }
 
 void TestPanel::endRowsRecolourTheSwatches() {
@@ -570,6 +580,170 @@ void TestPanel::options() {
     QTest::mouseClick(child<RadioGroup>("CodeType")->button(3), Qt::LeftButton);
     QVERIFY(codeBox()->text().contains(QStringLiteral("]<[")));
     QCOMPARE(panel()->preview()->toPlainText(), QStringLiteral("a <b> c"));
+}
+
+// Where every named control of the panel is, and how high it is.
+static QMap<QString, QRect> panelGeometry(QWidget* content) {
+    QMap<QString, QRect> where;
+    for (QWidget* w : content->findChildren<QWidget*>()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            where[w->objectName()] = QRect(w->mapTo(content, QPoint()), w->size());
+    }
+    return where;
+}
+
+void TestPanel::messagesMoveAndSqueezeNothing() {
+    makePanelForm();
+    openPanel();
+    typeAndTick(QString(100, QLatin1Char('x')));
+    auto* content = child<QWidget>("PanelContent");
+    pickCombo("LengthLimit", QStringLiteral("255"));
+    QCoreApplication::processEvents();
+    const QMap<QString, QRect> before = panelGeometry(content);
+    auto* fit = child<QCheckBox>("FitToLimit");
+    const QPoint fitAt = fit->mapTo(content, QPoint());
+    toggle(fit);
+    QVERIFY(fit->isChecked());
+    QCoreApplication::processEvents();
+    QCOMPARE(panelGeometry(content), before);
+    toggle(fit);
+    QCoreApplication::processEvents();
+    QCOMPARE(fit->mapTo(content, QPoint()), fitAt);
+    QCOMPARE(panelGeometry(content), before);
+    // The three-line error of an empty template: room kept, nothing squeezed.
+    toggle(child<QCheckBox>("UseTemplate"));
+    QCoreApplication::processEvents();
+    QVERIFY(!child<QLabel>("ColorError")->text().isEmpty());
+    const QMap<QString, QRect> after = panelGeometry(content);
+    for (auto it = before.begin(); it != before.end(); ++it)
+        QCOMPARE(after.value(it.key()), it.value());
+    for (QWidget* w : content->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) ||
+            !w->isVisible() || !w->minimumSizeHint().isValid())
+            continue;
+        QVERIFY2(w->height() >= w->minimumSizeHint().height(), qPrintable(w->objectName()));
+        // And none is cut off at the bottom.
+        QVERIFY2(w->mapTo(content, QPoint(0, w->height())).y() <= content->height(),
+                 qPrintable(w->objectName()));
+    }
+    auto* label = child<QLabel>("ColorError");
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+}
+
+static QString heard(QWidget* w) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+void TestPanel::screenReadersHearTheFigures() {
+    makePanelForm();
+    openPanel();
+    typeAndTick(QString(100, QLatin1Char('x')));
+    const qsizetype length = codePoints(codeBox()->text());
+    QVERIFY2(heard(child<QLabel>("CodeLength")).contains(QString::number(length)),
+             qPrintable(heard(child<QLabel>("CodeLength"))));
+    pickCombo("LengthLimit", QStringLiteral("255"));
+    toggle(child<QCheckBox>("FitToLimit"));
+    auto* fitLine = child<QLabel>("ColorError");
+    QVERIFY(!fitLine->text().isEmpty());
+    QCOMPARE(heard(fitLine), fitLine->text());
+    // The limit's field, which Tab reaches, has a name.
+    QVERIFY(!heard(child<QComboBox>("LengthLimit")->lineEdit()).isEmpty());
+    // The note of a preview cut short says how much.
+    ish()->setPlainText(QString(20000, QLatin1Char('y')));
+    ish()->setModified(true);
+    QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
+    auto* note = child<QLabel>("PreviewNote");
+    QVERIFY(!note->text().isEmpty());
+    QCOMPARE(heard(note), note->text());
+}
+
+void TestPanel::overTheLimitSaysSo() {
+    makePanelForm();
+    openPanel();
+    auto* limit = child<QComboBox>("LengthLimit");
+    limit->setFocus();
+    limit->lineEdit()->selectAll();
+    QTest::keyClicks(limit->lineEdit(), QStringLiteral("150"));
+    QTest::keyClick(limit->lineEdit(), Qt::Key_Enter);
+    typeAndTick(QStringLiteral("abcdefg"));
+    const qsizetype length = codePoints(codeBox()->text());
+    QVERIFY(length > 150);
+    QVERIFY(!child<QCheckBox>("FitToLimit")->isChecked());
+    QVERIFY(panel()->overLimitShown());
+    const QString said = child<QLabel>("ColorError")->text();
+    QVERIFY2(said.contains(QString::number(length - 150)), qPrintable(said));
+    // Under the limit, no warning.
+    typeAndTick(QStringLiteral("ab"));
+    QVERIFY(codePoints(codeBox()->text()) <= 150);
+    QVERIFY(!panel()->overLimitShown());
+    QCOMPARE(child<QLabel>("ColorError")->text(), QString());
+}
+
+void TestPanel::deadOptionsLookDead() {
+    makePanelForm();
+    openPanel();
+    typeAndTick(QStringLiteral("ab"));
+    auto* escape = child<QCheckBox>("EscapeHtml");
+    QVERIFY(escape->isEnabled());
+    clickItem(codeType(), 3);
+    QVERIFY(!escape->isEnabled());
+    // A template of one's own has entities, and overrides the kind and tag.
+    toggle(child<QCheckBox>("UseTemplate"));
+    QVERIFY(escape->isEnabled());
+    QVERIFY(!codeType()->isEnabled());
+    QVERIFY(!tagType()->isEnabled());
+    toggle(child<QCheckBox>("UseTemplate"));
+    QVERIFY(codeType()->isEnabled());
+    QVERIFY(!escape->isEnabled());
+    clickItem(codeType(), 0);
+    QVERIFY(escape->isEnabled());
+    QVERIFY(tagType()->isEnabled());
+    // Closed, the panel's template counts for nothing.
+    toggle(child<QCheckBox>("UseTemplate"));
+    QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
+    QVERIFY(codeType()->isEnabled());
+    QVERIFY(tagType()->isEnabled());
+}
+
+void TestPanel::sixStopsShowWhole() {
+    makePanelForm();
+    openPanel();
+    auto* presets = child<QComboBox>("PresetList");
+    presets->setCurrentIndex(0);
+    QTest::mouseClick(child<QPushButton>("PresetApply"), Qt::LeftButton);
+    auto* list = child<QTreeWidget>("StopList");
+    QVERIFY(list->topLevelItemCount() >= 6);
+    QCoreApplication::processEvents();
+    for (int row = 0; row < 6; ++row) {
+        const QRect rect = list->visualItemRect(list->topLevelItem(row));
+        QVERIFY2(rect.top() >= 0 && rect.bottom() <= list->viewport()->rect().bottom(),
+                 qPrintable(QString::number(row)));
+    }
+}
+
+void TestPanel::middleStopsComeBack() {
+    makePanelForm();
+    openPanel();
+    // Opening writes the panel's values, but no stops until there are some.
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("MiddleStops")), QStringLiteral("<none>"));
+    auto* presets = child<QComboBox>("PresetList");
+    presets->setCurrentIndex(0);
+    QTest::mouseClick(child<QPushButton>("PresetApply"), Qt::LeftButton);
+    const QList<GradientStop> applied = panel()->middleStops();
+    QCOMPARE(applied.size(), 4);
+    // The next run has them back between its own two colours.
+    m_form.reset();
+    makePanelForm();
+    QCOMPARE(panel()->middleStops(), applied);
+    QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), colors::clBlack);
+    QCOMPARE(child<QTreeWidget>("StopList")->topLevelItemCount(), 6);
+    // A damaged value is a read error, and the stops stay none.
+    m_form.reset();
+    writeStore(QByteArrayLiteral("\"MiddleStops\"=\"#ff00 20%\"\r\n"));
+    makePanelForm();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(panel()->middleStops().size(), 0);
 }
 
 // Skipping spaces on its own, with the plain two colours in sRGB: still the

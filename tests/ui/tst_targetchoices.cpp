@@ -23,6 +23,7 @@ private Q_SLOTS:
     void stylesFollowTheKind();
     void namedLimitsAreTheirNumbers();
     void previewShowsTheReadersPage();
+    void choiceIsKept();
 
 private:
     void openWith(const QString& text);
@@ -135,6 +136,23 @@ void TestTargetChoices::previewShowsTheReadersPage() {
     QCOMPARE(preview->palette().color(QPalette::Base), QColor(Qt::white));
     pickTarget(0);
     QCOMPARE(preview->palette().color(QPalette::Base), white);
+}
+
+void TestTargetChoices::choiceIsKept() {
+    openWith(QStringLiteral("Hi"));
+    pickTarget(8);
+    QTest::mouseClick(child<QToolButton>("StyleUnderline"), Qt::LeftButton);
+    const QByteArray written = code();
+    m_form.reset();
+    makeForm();
+    QVERIFY(m_form->panelOpen());
+    QCOMPARE(child<QComboBox>("Target")->currentIndex(), 8);
+    QVERIFY(child<QToolButton>("StyleUnderline")->isChecked());
+    QVERIFY(!child<QToolButton>("StyleBold")->isChecked());
+    ish()->clear();
+    type(QStringLiteral("Hi"));
+    QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
+    QCOMPARE(code(), written);
 }
 
 QTEST_MAIN(TestTargetChoices)

@@ -88,7 +88,11 @@ void TestTranslations::language() {
     };
     auto* codeType = form.findChild<RadioGroup*>(QStringLiteral("CodeType"));
     if (english) {
-        QCOMPARE(caption("Label1"), QStringLiteral("Hues:"));
+        QCOMPARE(caption("Label1"), QStringLiteral("Colours:"));
+        QCOMPARE(caption("GroupBox3"), QStringLiteral("Take the colour of:"));
+        QCOMPARE(caption("ButtonBegin"), QStringLiteral("begin"));
+        QCOMPARE(caption("ButtonEnd"), QStringLiteral("end"));
+        QCOMPARE(caption("FitToLimit"), QStringLiteral("Fit to limit"));
         QCOMPARE(caption("CopyAllCode"), QStringLiteral("Copy all the code"));
         QCOMPARE(caption("PanelButton"), QStringLiteral("&Gradient »"));
         QCOMPARE(caption("StopsBox"), QStringLiteral("Colour stops"));
@@ -101,6 +105,11 @@ void TestTranslations::language() {
         QCOMPARE(codeType->button(3)->text(),
                  QStringLiteral("BB-код - для форумов, гостевых книг"));
     }
+    // A caption's ampersand is shown, not taken for a mnemonic.
+    QString escape = caption("EscapeHtml");
+    escape.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    escape.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    QVERIFY2(escape.endsWith(QStringLiteral("< > &")), qPrintable(escape));
     // Translated or not, the choice stays where the layout put it.
     QCOMPARE(codeType->itemIndex(), 0);
 
