@@ -5,6 +5,8 @@
 
 #include "ui_GradientPanel.h"
 
+#include "ui/GradientBar.h"
+
 #include "color/Contrast.h"
 #include "color/Legibility.h"
 #include "color/WebColor.h"
@@ -274,6 +276,11 @@ void GradientPanel::connectControls() {
     connect(ui->StopList, &QTreeWidget::currentItemChanged, this, [this] { updateStopButtons(); });
     connect(ui->StopList, &QTreeWidget::itemActivated, this,
             [this] { Q_EMIT stopColorRequested(currentStopRow()); });
+    connect(ui->GradientBar, &GradientBar::currentChanged, this, &GradientPanel::setCurrentStopRow);
+    connect(ui->GradientBar, &GradientBar::stopMoved, this, &GradientPanel::moveStop);
+    connect(ui->GradientBar, &GradientBar::stopAdded, this, &GradientPanel::addStopAt);
+    connect(ui->GradientBar, &GradientBar::stopRemoved, this, &GradientPanel::removeStop);
+    connect(ui->GradientBar, &GradientBar::stopActivated, this, &GradientPanel::stopColorRequested);
     connect(ui->StopAdd, &QPushButton::clicked, this, &GradientPanel::onAddStop);
     connect(ui->StopRemove, &QPushButton::clicked, this, &GradientPanel::onRemoveStop);
     connect(ui->StopColor, &QPushButton::clicked, this,
@@ -362,6 +369,7 @@ void GradientPanel::setSpace(ColorSpace space, HueDirection hue) {
     ui->HueDirection->setCurrentIndex(
         std::max(0, ui->HueDirection->findData(HueDirectionName(hue))));
     updateHueEnabled();
+    ui->GradientBar->setGradient(m_gradient);
 }
 
 void GradientPanel::setGradient(const Gradient& gradient) {
@@ -428,6 +436,7 @@ void GradientPanel::rebuildStopList() {
     const int row = currentStopRow();
     m_updating = true;
     ui->StopList->clear();
+    ui->GradientBar->setGradient(m_gradient);
     for (int i = 0; i <= lastRow(); ++i) {
         const GradientStop& stop = m_gradient.stops[i];
         const QColor shown = ResolveColor(stop.color, palette());
@@ -445,6 +454,7 @@ void GradientPanel::rebuildStopList() {
 
 void GradientPanel::updateStopButtons() {
     const int row = currentStopRow();
+    ui->GradientBar->setCurrent(row);
     const bool middle = row >= 1 && row < lastRow();
     ui->StopRemove->setEnabled(middle);
     ui->StopColor->setEnabled(row >= 0);
@@ -460,7 +470,10 @@ void GradientPanel::updateStopButtons() {
 void GradientPanel::onPositionChanged(double value) {
     if (m_updating)
         return;
-    const int row = currentStopRow();
+    moveStop(currentStopRow(), value);
+}
+
+void GradientPanel::moveStop(int row, double value) {
     if (row < 1 || row >= lastRow())
         return;
     QList<GradientStop>& stops = m_gradient.stops;
@@ -473,6 +486,26 @@ void GradientPanel::onPositionChanged(double value) {
     stops.insert(index, moved);
     rebuildStopList();
     setCurrentStopRow(index);
+    Q_EMIT stopsEdited();
+}
+
+void GradientPanel::addStopAt(double position, ColorValue color) {
+    const QList<double> positions = FixedPositions(m_gradient);
+    int index = 1;
+    while (index < lastRow() && positions[index] * 100 <= position)
+        ++index;
+    m_gradient.stops.insert(index, GradientStop{color, position});
+    rebuildStopList();
+    setCurrentStopRow(index);
+    Q_EMIT stopsEdited();
+}
+
+void GradientPanel::removeStop(int row) {
+    if (row < 1 || row >= lastRow())
+        return;
+    m_gradient.stops.removeAt(row);
+    rebuildStopList();
+    setCurrentStopRow(row);
     Q_EMIT stopsEdited();
 }
 
@@ -495,13 +528,7 @@ void GradientPanel::onAddStop() {
 }
 
 void GradientPanel::onRemoveStop() {
-    const int row = currentStopRow();
-    if (row < 1 || row >= lastRow())
-        return;
-    m_gradient.stops.removeAt(row);
-    rebuildStopList();
-    setCurrentStopRow(row);
-    Q_EMIT stopsEdited();
+    removeStop(currentStopRow());
 }
 
 void GradientPanel::updateHueEnabled() {

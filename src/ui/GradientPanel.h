@@ -131,6 +131,10 @@ private:
     void updateHueEnabled();
     void onPositionChanged(double value);
     void onAddStop();
+    // Edits of the stop at a row of the list (an index of the gradient).
+    void moveStop(int row, double position);
+    void addStopAt(double position, ColorValue color);
+    void removeStop(int row);
     void onRemoveStop();
     void applyPreviewBackground();
     // The page a target's own reader shows its code on, where it has one.
