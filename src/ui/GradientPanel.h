@@ -105,6 +105,7 @@ Q_SIGNALS:
 
 private:
     void rebuildStopList();
+    void placeStops();
     void updateStopButtons();
     void updateHueEnabled();
     void onPositionChanged(double value);
