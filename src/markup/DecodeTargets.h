@@ -38,6 +38,8 @@ CodeStyles ReadTodaysStyles(QByteArrayView code, DecodedKind kind);
 void AddRunText(DecodeResult& result, QByteArrayView text, ColorValue color);
 void AddToLastRun(DecodeResult& result, QByteArrayView text);
 void AddPlainText(DecodeResult& result, QByteArrayView text);
+// Runs that got no text: a colour code followed by another, or by nothing.
+void DropEmptyRuns(DecodeResult& result);
 
 // Takes what from code at p when it is there.
 bool TakeText(QByteArrayView code, qsizetype& p, QByteArrayView what);
