@@ -637,191 +637,266 @@
         <translation>Where in the text the selected stop sits, in percent of its length</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="217"/>
+        <location filename="../src/ui/GradientPanel.ui" line="216"/>
+        <source>Обратить</source>
+        <translation>Reverse</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="219"/>
+        <source>Поставить цвета в обратном порядке</source>
+        <translation>Put the colours in reverse order</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="222"/>
+        <source>Обратить градиент</source>
+        <translation>Reverse the gradient</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="232"/>
+        <source>Ровно</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="235"/>
+        <source>Расставить промежуточные цвета на равных расстояниях</source>
+        <translation>Spread the colours in between at equal distances</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="238"/>
+        <source>Расставить цвета ровно</source>
+        <translation>Spread the colours evenly</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="248"/>
+        <source>Случайно</source>
+        <translation>Random</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="251"/>
+        <source>Новые цвета: случайные оттенки одной яркости и насыщенности</source>
+        <translation>New colours: random hues of one lightness and chroma</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="254"/>
+        <source>Случайные цвета</source>
+        <translation>Random colours</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="269"/>
         <source>Смешивание и код</source>
         <translation>Mixing and code</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="238"/>
+        <location filename="../src/ui/GradientPanel.ui" line="290"/>
         <source>Смешивать в:</source>
         <translation>Mix in:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="248"/>
+        <location filename="../src/ui/GradientPanel.ui" line="300"/>
         <source>Пространство цветов</source>
         <translation>Colour space</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="251"/>
+        <location filename="../src/ui/GradientPanel.ui" line="303"/>
         <source>Как смешиваются соседние цвета</source>
         <translation>How neighbouring colours mix</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="258"/>
+        <location filename="../src/ui/GradientPanel.ui" line="310"/>
         <source>Оттенок:</source>
         <translation>Hue:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="268"/>
+        <location filename="../src/ui/GradientPanel.ui" line="320"/>
         <source>Направление оттенка</source>
         <translation>Hue direction</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="271"/>
+        <location filename="../src/ui/GradientPanel.ui" line="323"/>
         <source>Каким путём идти по кругу оттенков</source>
         <translation>Which way to go round the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="278"/>
-        <location filename="../src/ui/GradientPanel.ui" line="281"/>
+        <location filename="../src/ui/GradientPanel.ui" line="330"/>
+        <location filename="../src/ui/GradientPanel.ui" line="333"/>
         <source>Пробелы без тегов</source>
         <translation>Spaces without tags</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="284"/>
+        <location filename="../src/ui/GradientPanel.ui" line="336"/>
         <source>Не красить пробелы: код короче, вид тот же</source>
         <translation>Leave spaces uncoloured: shorter code, same look</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="291"/>
+        <location filename="../src/ui/GradientPanel.ui" line="343"/>
         <source>Экранировать &lt; &gt; &amp;&amp;</source>
         <translation>Escape &lt; &gt; &amp;&amp;</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="294"/>
+        <location filename="../src/ui/GradientPanel.ui" line="346"/>
         <source>Экранировать знаки HTML</source>
         <translation>Escape HTML characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="297"/>
+        <location filename="../src/ui/GradientPanel.ui" line="349"/>
         <source>Писать знаки &lt; &gt; &amp; &quot; так, чтобы браузер показал их как текст</source>
         <translation>Write &lt; &gt; &amp; &quot; so that a browser shows them as text</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="304"/>
+        <location filename="../src/ui/GradientPanel.ui" line="356"/>
         <source>Свой шаблон:</source>
         <translation>Own template:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="307"/>
+        <location filename="../src/ui/GradientPanel.ui" line="359"/>
         <source>Свой шаблон кода</source>
         <translation>Own code template</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="310"/>
+        <location filename="../src/ui/GradientPanel.ui" line="362"/>
         <source>Писать код по своему шаблону вместо выбранного слева</source>
         <translation>Write the code by your own template instead of the kind chosen on the left</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="317"/>
+        <location filename="../src/ui/GradientPanel.ui" line="369"/>
         <source>Шаблон кода</source>
         <translation>Code template</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="326"/>
+        <location filename="../src/ui/GradientPanel.ui" line="378"/>
         <source>Шаблон одного цвета: {text} - знаки, {hex} или {HEX} - цвет rrggbb, {r} {g} {b} - его части числами</source>
         <translation>Template of one colour: {text} the characters, {hex} or {HEX} the colour as rrggbb, {r} {g} {b} its parts as numbers</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="336"/>
-        <location filename="../src/ui/GradientPanel.ui" line="357"/>
+        <location filename="../src/ui/GradientPanel.ui" line="388"/>
+        <location filename="../src/ui/GradientPanel.ui" line="409"/>
         <source>Длина кода</source>
         <translation>Code length</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="367"/>
+        <location filename="../src/ui/GradientPanel.ui" line="419"/>
         <source>Предел:</source>
         <translation>Limit:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="377"/>
+        <location filename="../src/ui/GradientPanel.ui" line="429"/>
         <source>Предел длины</source>
         <translation>Length limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="380"/>
+        <location filename="../src/ui/GradientPanel.ui" line="432"/>
         <source>Сколько знаков принимает форум или чат</source>
         <translation>How many characters the forum or chat accepts</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="393"/>
+        <location filename="../src/ui/GradientPanel.ui" line="445"/>
         <source>Уложить</source>
         <translation>Fit to limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="396"/>
+        <location filename="../src/ui/GradientPanel.ui" line="448"/>
         <source>Уложить в предел</source>
         <translation>Fit into the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="399"/>
+        <location filename="../src/ui/GradientPanel.ui" line="451"/>
         <source>Объединять соседние знаки одного цвета, пока код не уложится в предел</source>
         <translation>Merge neighbouring characters into one colour until the code fits the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="406"/>
+        <location filename="../src/ui/GradientPanel.ui" line="458"/>
         <source>Отклонение цветов</source>
         <translation>Colour error</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="422"/>
+        <location filename="../src/ui/GradientPanel.ui" line="474"/>
         <source>Наборы цветов</source>
         <translation>Presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="443"/>
+        <location filename="../src/ui/GradientPanel.ui" line="495"/>
         <source>Набор цветов</source>
         <translation>Preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="446"/>
+        <location filename="../src/ui/GradientPanel.ui" line="498"/>
         <source>Готовые и сохранённые вами градиенты</source>
         <translation>Ready-made gradients and the ones you saved</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="453"/>
+        <location filename="../src/ui/GradientPanel.ui" line="505"/>
         <source>Взять</source>
         <translation>Apply</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="456"/>
+        <location filename="../src/ui/GradientPanel.ui" line="508"/>
         <source>Взять набор цветов</source>
         <translation>Apply the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="466"/>
+        <location filename="../src/ui/GradientPanel.ui" line="518"/>
         <source>Сохранить...</source>
         <translation>Save...</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="469"/>
+        <location filename="../src/ui/GradientPanel.ui" line="521"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="479"/>
+        <location filename="../src/ui/GradientPanel.ui" line="531"/>
         <source>Удалить</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="482"/>
+        <location filename="../src/ui/GradientPanel.ui" line="534"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="492"/>
+        <location filename="../src/ui/GradientPanel.ui" line="544"/>
         <source>Прочитать код...</source>
         <translation>Read code back...</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="495"/>
+        <location filename="../src/ui/GradientPanel.ui" line="547"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="498"/>
+        <location filename="../src/ui/GradientPanel.ui" line="550"/>
         <source>Взять текст и цвета из готового кода: из буфера обмена или вставленного</source>
         <translation>Take the text and colours from existing code: from the clipboard or pasted</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="560"/>
+        <source>Экспорт...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="563"/>
+        <source>Записать свои наборы в текстовый файл, чтобы поделиться ими</source>
+        <translation>Write your sets to a text file to share them</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="566"/>
+        <source>Экспорт наборов</source>
+        <translation>Export sets</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="576"/>
+        <source>Импорт...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="579"/>
+        <source>Добавить наборы из текстового файла: по одному в строке, «ИМЯ = ЦВЕТА; ПРОСТРАНСТВО ОТТЕНОК»</source>
+        <translation>Add sets from a text file, one a line: “NAME = COLOURS; SPACE HUE”</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="582"/>
+        <source>Импорт наборов</source>
+        <translation>Import sets</translation>
     </message>
 </context>
 <context>
@@ -976,187 +1051,197 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::GradientPanel</name>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="129"/>
         <source>sRGB (по каналам)</source>
         <translation>sRGB (channel by channel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="130"/>
         <source>Каждый канал по прямой от цвета к цвету: середина темнее и серее</source>
         <translation>Each channel in a straight line from colour to colour: the middle comes out darker and greyer</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="131"/>
         <source>Линейный RGB</source>
         <translation>Linear RGB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="131"/>
         <source>Смешивание света: середина светлее</source>
         <translation>Mixing light: a brighter middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="132"/>
         <source>OKLab</source>
         <translation>OKLab</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="132"/>
         <source>Ровная на глаз яркость, без серой середины</source>
         <translation>Even lightness to the eye, no grey middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="128"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="133"/>
         <source>OKLCh (по кругу)</source>
         <translation>OKLCh (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="128"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="133"/>
         <source>Через оттенки радуги, ровная яркость</source>
         <translation>Through the rainbow hues, even lightness</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="129"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="134"/>
         <source>HSL (по кругу)</source>
         <translation>HSL (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="129"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="134"/>
         <source>Через оттенки радуги, как в редакторах</source>
         <translation>Through the rainbow hues, as in editors</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="130"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="135"/>
         <source>HSV (по кругу)</source>
         <translation>HSV (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="130"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="135"/>
         <source>Через оттенки радуги, яркие цвета</source>
         <translation>Through the rainbow hues, vivid colours</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="146"/>
         <source>короткий путь</source>
         <translation>shorter way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="146"/>
         <source>Меньшей дугой круга оттенков</source>
         <translation>Along the smaller arc of the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="147"/>
         <source>длинный путь</source>
         <translation>longer way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="143"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="148"/>
         <source>Большей дугой, через все остальные оттенки</source>
         <translation>Along the larger arc, through all other hues</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="144"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="149"/>
         <source>по возрастанию</source>
         <translation>increasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="144"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="149"/>
         <source>Оттенок только растёт</source>
         <translation>The hue only grows</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="145"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="150"/>
         <source>по убыванию</source>
         <translation>decreasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="145"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="150"/>
         <source>Оттенок только убывает</source>
         <translation>The hue only falls</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="156"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="161"/>
         <source>%1 - строка чата игры</source>
         <translation>%1 - game chat line</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="158"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="163"/>
         <source>%1 - сообщение в чате</source>
         <translation>%1 - chat message</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="620"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="511"/>
+        <source>Копировать весь код</source>
+        <translation>Copy all the code</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="520"/>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="689"/>
         <source>Код длиннее предела на %1 зн.</source>
         <translation>The code is %1 characters over the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="629"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="698"/>
         <source>Отклонение цветов</source>
         <translation>Colour error</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="153"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="158"/>
         <source>нет</source>
         <translation>none</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="86"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="90"/>
         <source>Предел длины</source>
         <translation>Length limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="368"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="381"/>
         <source>начало</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="370"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="383"/>
         <source>конец</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="570"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="639"/>
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="575"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="644"/>
         <source>Показана вся надпись</source>
         <translation>The whole text is shown</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="580"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="649"/>
         <source>знаков: %1, байт: %2</source>
         <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="581"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="650"/>
         <source>Длина кода: %1</source>
         <translation>Code length: %1</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="591"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="660"/>
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="593"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="662"/>
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="595"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="664"/>
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="596"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="665"/>
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="618"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="687"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
     </message>
@@ -1182,105 +1267,155 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TForm1</name>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="98"/>
+        <location filename="../src/ui/Unit1.cpp" line="102"/>
         <source>HTML (с кавычками &quot;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &quot; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="99"/>
+        <location filename="../src/ui/Unit1.cpp" line="103"/>
         <source>HTML (с кавычками &apos;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &apos; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="100"/>
+        <location filename="../src/ui/Unit1.cpp" line="104"/>
         <source>HTML (без кавычек) - для веб-сайтов, блогов</source>
         <translation>HTML (no quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="101"/>
+        <location filename="../src/ui/Unit1.cpp" line="105"/>
         <source>BB-код - для форумов, гостевых книг</source>
         <translation>BB-code - for forums, guest books</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="102"/>
+        <location filename="../src/ui/Unit1.cpp" line="106"/>
         <source>font (старый)</source>
         <translation>font (old)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="102"/>
+        <location filename="../src/ui/Unit1.cpp" line="106"/>
         <source>span (рекоменд.)</source>
         <translation>span (recommended)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="345"/>
+        <location filename="../src/ui/Unit1.cpp" line="359"/>
         <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
         <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="351"/>
+        <location filename="../src/ui/Unit1.cpp" line="365"/>
         <source>Не уложить: наименьшая возможная длина кода - %1</source>
         <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="385"/>
+        <location filename="../src/ui/Unit1.cpp" line="399"/>
         <source>« &amp;Градиент</source>
         <translation>« &amp;Gradient</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="385"/>
+        <location filename="../src/ui/Unit1.cpp" line="399"/>
         <source>&amp;Градиент »</source>
         <translation>&amp;Gradient »</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="386"/>
+        <location filename="../src/ui/Unit1.cpp" line="400"/>
         <source>Скрыть панель градиента</source>
         <translation>Hide the gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="387"/>
+        <location filename="../src/ui/Unit1.cpp" line="401"/>
         <source>Опорные цвета, просмотр, длина кода и наборы цветов</source>
         <translation>Colour stops, preview, code length and presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="388"/>
+        <location filename="../src/ui/Unit1.cpp" line="402"/>
         <source>Панель градиента</source>
         <translation>Gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="461"/>
+        <location filename="../src/ui/Unit1.cpp" line="475"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="462"/>
+        <location filename="../src/ui/Unit1.cpp" line="476"/>
         <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
         <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="518"/>
-        <location filename="../src/ui/Unit1.cpp" line="526"/>
+        <location filename="../src/ui/Unit1.cpp" line="532"/>
+        <location filename="../src/ui/Unit1.cpp" line="540"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="519"/>
+        <location filename="../src/ui/Unit1.cpp" line="533"/>
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="527"/>
+        <location filename="../src/ui/Unit1.cpp" line="541"/>
         <source>Набор «%1» уже есть. Заменить его нынешними цветами?</source>
         <translation>There is already a set called “%1”. Replace it with the current colours?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="542"/>
+        <location filename="../src/ui/Unit1.cpp" line="556"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="543"/>
+        <location filename="../src/ui/Unit1.cpp" line="557"/>
         <source>Удалить набор «%1»?</source>
         <translation>Delete the set “%1”?</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="566"/>
+        <location filename="../src/ui/Unit1.cpp" line="579"/>
+        <source>Экспорт наборов цветов</source>
+        <translation>Export colour sets</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="570"/>
+        <location filename="../src/ui/Unit1.cpp" line="588"/>
+        <source>Наборы цветов (*.txt)</source>
+        <translation>Colour sets (*.txt)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="571"/>
+        <source>наборы-цветов.txt</source>
+        <translation>colour-sets.txt</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="580"/>
+        <source>Не записать файл %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="584"/>
+        <location filename="../src/ui/Unit1.cpp" line="595"/>
+        <location filename="../src/ui/Unit1.cpp" line="611"/>
+        <location filename="../src/ui/Unit1.cpp" line="626"/>
+        <source>Импорт наборов цветов</source>
+        <translation>Import colour sets</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="596"/>
+        <source>Не прочитать файл %1: %2</source>
+        <translation>Cannot read the file %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="612"/>
+        <source>Набор «%1» уже есть. Заменить его набором из файла?</source>
+        <translation>There is already a set called “%1”. Replace it with the one from the file?</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="628"/>
+        <source>В файле нет ни одного набора.</source>
+        <translation>The file holds no set.</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="629"/>
+        <source>Добавлено наборов: %1. Не прочитаны строки: %2 (нужно «ИМЯ = ЦВЕТА; ПРОСТРАНСТВО ОТТЕНОК»).</source>
+        <translation>Sets added: %1. Lines not read: %2 (each must be “NAME = COLOURS; SPACE HUE”).</translation>
     </message>
 </context>
 <context>
