@@ -17,42 +17,44 @@
         <translation>warning: stops %1 (%2) and %3 (%4) look alike with %5 (ΔE OK %6, under %7)</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="57"/>
+        <location filename="../src/cli/Cli.cpp" line="58"/>
         <source>не записать в стандартный вывод: %1</source>
         <translation>cannot write to standard output: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="121"/>
+        <location filename="../src/cli/Cli.cpp" line="113"/>
         <source>стандартный ввод</source>
         <translation>standard input</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="126"/>
+        <location filename="../src/cli/Cli.cpp" line="118"/>
         <source>не открыть %1: %2</source>
         <translation>cannot open %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="133"/>
+        <location filename="../src/cli/Cli.cpp" line="143"/>
+        <location filename="../src/cli/Cli.cpp" line="259"/>
         <source>не прочитать %1: %2</source>
         <translation>cannot read %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="148"/>
+        <location filename="../src/cli/Cli.cpp" line="158"/>
+        <location filename="../src/cli/Cli.cpp" line="268"/>
         <source>%1 — не правильный UTF-8 (байт 0x%2 на месте %3)</source>
         <translation>%1 is not valid UTF-8 (byte 0x%2 at offset %3)</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="161"/>
+        <location filename="../src/cli/Cli.cpp" line="171"/>
         <source>--min-contrast %1 недостижим на странице %2: ни один цвет не даёт там больше %3:1</source>
         <translation>--min-contrast %1 cannot be met on the page %2: no colour reaches more than %3:1 there</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="179"/>
+        <location filename="../src/cli/Cli.cpp" line="189"/>
         <source>код не уложить в --max-length %1: наименьшая возможная длина %2 знаков</source>
         <translation>the code does not fit --max-length %1: the shortest possible is %2 characters</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="225"/>
+        <location filename="../src/cli/Cli.cpp" line="283"/>
         <source>%1 — не код градиента: %2</source>
         <translation>%1 is not gradient code: %2</translation>
     </message>
