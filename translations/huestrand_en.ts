@@ -1219,22 +1219,22 @@ If not, tell the author about the glitch</translation>
         <translation>%1 - chat message</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="587"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="595"/>
         <source>Копировать весь код</source>
         <translation>Copy all the code</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="596"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="604"/>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="889"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="897"/>
         <source>Код длиннее предела на %1 зн.</source>
         <translation>The code is %1 characters over the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="898"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="906"/>
         <source>Отклонение цветов</source>
         <translation>Colour error</translation>
     </message>
@@ -1249,57 +1249,57 @@ If not, tell the author about the glitch</translation>
         <translation>Length limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="457"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="454"/>
         <source>начало</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="459"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="455"/>
         <source>конец</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="839"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="847"/>
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="844"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="852"/>
         <source>Показана вся надпись</source>
         <translation>The whole text is shown</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="849"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="857"/>
         <source>знаков: %1, байт: %2</source>
         <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="850"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="858"/>
         <source>Длина кода: %1</source>
         <translation>Code length: %1</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="860"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="868"/>
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="862"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="870"/>
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="864"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="872"/>
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="865"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="873"/>
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="887"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="895"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
     </message>
@@ -1354,27 +1354,27 @@ If not, tell the author about the glitch</translation>
         <translation>No colour, lightness only</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="698"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="706"/>
         <source>контраст %1:1 — читается легко</source>
         <translation>contrast %1:1 — easy to read</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="700"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="708"/>
         <source>контраст %1:1 — читается</source>
         <translation>contrast %1:1 — readable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="702"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="710"/>
         <source>контраст %1:1 — читается с трудом</source>
         <translation>contrast %1:1 — hard to read</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="704"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="712"/>
         <source>контраст %1:1 — плохо читается</source>
         <translation>contrast %1:1 — poorly readable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="706"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="714"/>
         <source>, ниже 4.5:1 знаков: %1</source>
         <translation>, under 4.5:1: %1</translation>
     </message>
@@ -1475,78 +1475,78 @@ If not, tell the author about the glitch</translation>
         <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="548"/>
-        <location filename="../src/ui/Unit1.cpp" line="556"/>
+        <location filename="../src/ui/Unit1.cpp" line="551"/>
+        <location filename="../src/ui/Unit1.cpp" line="559"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="549"/>
+        <location filename="../src/ui/Unit1.cpp" line="552"/>
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="557"/>
+        <location filename="../src/ui/Unit1.cpp" line="560"/>
         <source>Набор «%1» уже есть. Заменить его нынешними цветами?</source>
         <translation>There is already a set called “%1”. Replace it with the current colours?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="572"/>
+        <location filename="../src/ui/Unit1.cpp" line="575"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="573"/>
+        <location filename="../src/ui/Unit1.cpp" line="576"/>
         <source>Удалить набор «%1»?</source>
         <translation>Delete the set “%1”?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="582"/>
-        <location filename="../src/ui/Unit1.cpp" line="595"/>
+        <location filename="../src/ui/Unit1.cpp" line="585"/>
+        <location filename="../src/ui/Unit1.cpp" line="598"/>
         <source>Экспорт наборов цветов</source>
         <translation>Export colour sets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="586"/>
-        <location filename="../src/ui/Unit1.cpp" line="604"/>
+        <location filename="../src/ui/Unit1.cpp" line="589"/>
+        <location filename="../src/ui/Unit1.cpp" line="607"/>
         <source>Наборы цветов (*.txt)</source>
         <translation>Colour sets (*.txt)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="587"/>
+        <location filename="../src/ui/Unit1.cpp" line="590"/>
         <source>наборы-цветов.txt</source>
         <translation>colour-sets.txt</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="596"/>
+        <location filename="../src/ui/Unit1.cpp" line="599"/>
         <source>Не записать файл %1: %2</source>
         <translation>Cannot write the file %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="600"/>
-        <location filename="../src/ui/Unit1.cpp" line="611"/>
-        <location filename="../src/ui/Unit1.cpp" line="627"/>
-        <location filename="../src/ui/Unit1.cpp" line="642"/>
+        <location filename="../src/ui/Unit1.cpp" line="603"/>
+        <location filename="../src/ui/Unit1.cpp" line="614"/>
+        <location filename="../src/ui/Unit1.cpp" line="630"/>
+        <location filename="../src/ui/Unit1.cpp" line="645"/>
         <source>Импорт наборов цветов</source>
         <translation>Import colour sets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="612"/>
+        <location filename="../src/ui/Unit1.cpp" line="615"/>
         <source>Не прочитать файл %1: %2</source>
         <translation>Cannot read the file %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="628"/>
+        <location filename="../src/ui/Unit1.cpp" line="631"/>
         <source>Набор «%1» уже есть. Заменить его набором из файла?</source>
         <translation>There is already a set called “%1”. Replace it with the one from the file?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="644"/>
+        <location filename="../src/ui/Unit1.cpp" line="647"/>
         <source>В файле нет ни одного набора.</source>
         <translation>The file holds no set.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="645"/>
+        <location filename="../src/ui/Unit1.cpp" line="648"/>
         <source>Добавлено наборов: %1. Не прочитаны строки: %2 (нужно «ИМЯ = ЦВЕТА; ПРОСТРАНСТВО ОТТЕНОК»).</source>
         <translation>Sets added: %1. Lines not read: %2 (each must be “NAME = COLOURS; SPACE HUE”).</translation>
     </message>
