@@ -4,6 +4,7 @@
 // The gradient sampler's cost per piece, beside the default path it must keep
 // up with: today's two-colour code on the same text.
 #include "gradient/Gradient.h"
+#include "markup/CodeWriter.h"
 #include "markup/MakeGradientCode.h"
 #include "unicode/GraphemeClusters.h"
 
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <limits>
 
 namespace {
@@ -92,8 +94,47 @@ void BM_SamplerOklchThreeStopShort(benchmark::State& state) {
     walkPieceByPiece(state, threeStopOklch());
 }
 
+// The whole code of the 10 MB text for a three-stop OKLCH gradient and for
+// the default path, timed in turns in one loop: oklch_over_default is the
+// first's time over the second's. Every segment here is long, so each piece
+// is coloured at its own place.
+void BM_OklchThreeStopOverDefault(benchmark::State& state) {
+    const QByteArray text = mixedText(state.range(0));
+    const Gradient oklch = threeStopOklch();
+    CodeOptions options;
+    options.kind = CodeKind::HtmlDoubleQuoted;
+    options.tag = TagKind::SpanTag;
+    using Clock = std::chrono::steady_clock;
+    const qsizetype pieces = clustersOf(state.range(0));
+    Clock::duration defaultTime{}, samplerTime{}, codeTime{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        QByteArray code = MakeGradientCode(text, colors::clBlack, colors::clWhite,
+                                           CodeKind::HtmlDoubleQuoted, TagKind::SpanTag);
+        benchmark::DoNotOptimize(code.data());
+        const Clock::time_point sampling = Clock::now();
+        const GradientSampler sampler(oklch, pieces);
+        std::uint32_t sum = 0;
+        for (qsizetype i = 0; i < pieces; i = sampler.sameColorUntil(i))
+            sum += sampler.colorAt(i).bits();
+        benchmark::DoNotOptimize(sum);
+        const Clock::time_point writing = Clock::now();
+        CodeResult result = MakeCode(text, oklch, options);
+        benchmark::DoNotOptimize(result.code.data());
+        const Clock::time_point end = Clock::now();
+        defaultTime += sampling - start;
+        samplerTime += writing - sampling;
+        codeTime += end - writing;
+    }
+    const double base = std::chrono::duration<double>(defaultTime).count();
+    state.counters["sampler_over_default"] =
+        std::chrono::duration<double>(samplerTime).count() / base;
+    state.counters["code_over_default"] = std::chrono::duration<double>(codeTime).count() / base;
+}
+
 } // namespace
 
+BENCHMARK(BM_OklchThreeStopOverDefault)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultPathMakeGradientCode)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SamplerSrgbTwoStop)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SamplerOklchThreeStop)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,11 @@
 <context>
     <name>Cli</name>
     <message>
+        <location filename="../src/cli/LegibilityFigures.cpp" line="49"/>
+        <source>предупреждение: опорные цвета %1 (%2) и %3 (%4) при %5 выглядят одинаково (ΔE OK %6, меньше %7)</source>
+        <translation>warning: stops %1 (%2) and %3 (%4) look alike with %5 (ΔE OK %6, under %7)</translation>
+    </message>
+    <message>
         <location filename="../src/cli/Cli.cpp" line="57"/>
         <source>не записать в стандартный вывод: %1</source>
         <translation>cannot write to standard output: %1</translation>
@@ -557,264 +562,264 @@
     </message>
     <message>
         <location filename="../src/ui/GradientPanel.ui" line="94"/>
-        <location filename="../src/ui/GradientPanel.ui" line="125"/>
+        <location filename="../src/ui/GradientPanel.ui" line="128"/>
         <source>Опорные цвета</source>
         <translation>Colour stops</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="116"/>
+        <location filename="../src/ui/GradientPanel.ui" line="119"/>
         <source>Цвет</source>
         <translation>Colour</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="121"/>
+        <location filename="../src/ui/GradientPanel.ui" line="124"/>
         <source>Место</source>
         <translation>Position</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="128"/>
+        <location filename="../src/ui/GradientPanel.ui" line="131"/>
         <source>Первый и последний цвет - начальный и конечный</source>
         <translation>The first and last are the begin and end colours</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="141"/>
+        <location filename="../src/ui/GradientPanel.ui" line="144"/>
         <source>Добавить</source>
         <translation>Add</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="144"/>
+        <location filename="../src/ui/GradientPanel.ui" line="147"/>
         <source>Добавить цвет</source>
         <translation>Add a stop</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="147"/>
+        <location filename="../src/ui/GradientPanel.ui" line="150"/>
         <source>Добавить цвет после выбранного</source>
         <translation>Add a stop after the selected one</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="157"/>
+        <location filename="../src/ui/GradientPanel.ui" line="160"/>
         <source>Цвет...</source>
         <translation>Colour...</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="160"/>
+        <location filename="../src/ui/GradientPanel.ui" line="163"/>
         <source>Сменить цвет</source>
         <translation>Change the colour</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="163"/>
+        <location filename="../src/ui/GradientPanel.ui" line="166"/>
         <source>Выбрать другой цвет для выбранной строки</source>
         <translation>Choose another colour for the selected row</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="173"/>
+        <location filename="../src/ui/GradientPanel.ui" line="176"/>
         <source>Убрать</source>
         <translation>Remove</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="176"/>
+        <location filename="../src/ui/GradientPanel.ui" line="179"/>
         <source>Убрать цвет</source>
         <translation>Remove the stop</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="179"/>
+        <location filename="../src/ui/GradientPanel.ui" line="182"/>
         <source>Убрать выбранный промежуточный цвет</source>
         <translation>Remove the selected stop in between</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="189"/>
+        <location filename="../src/ui/GradientPanel.ui" line="192"/>
         <source>Место выбранного цвета</source>
         <translation>Position of the selected stop</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="192"/>
+        <location filename="../src/ui/GradientPanel.ui" line="195"/>
         <source>Где в тексте стоит выбранный цвет, в процентах длины</source>
         <translation>Where in the text the selected stop sits, in percent of its length</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="214"/>
+        <location filename="../src/ui/GradientPanel.ui" line="217"/>
         <source>Смешивание и код</source>
         <translation>Mixing and code</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="235"/>
+        <location filename="../src/ui/GradientPanel.ui" line="238"/>
         <source>Смешивать в:</source>
         <translation>Mix in:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="245"/>
+        <location filename="../src/ui/GradientPanel.ui" line="248"/>
         <source>Пространство цветов</source>
         <translation>Colour space</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="248"/>
+        <location filename="../src/ui/GradientPanel.ui" line="251"/>
         <source>Как смешиваются соседние цвета</source>
         <translation>How neighbouring colours mix</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="255"/>
+        <location filename="../src/ui/GradientPanel.ui" line="258"/>
         <source>Оттенок:</source>
         <translation>Hue:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="265"/>
+        <location filename="../src/ui/GradientPanel.ui" line="268"/>
         <source>Направление оттенка</source>
         <translation>Hue direction</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="268"/>
+        <location filename="../src/ui/GradientPanel.ui" line="271"/>
         <source>Каким путём идти по кругу оттенков</source>
         <translation>Which way to go round the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="275"/>
         <location filename="../src/ui/GradientPanel.ui" line="278"/>
+        <location filename="../src/ui/GradientPanel.ui" line="281"/>
         <source>Пробелы без тегов</source>
         <translation>Spaces without tags</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="281"/>
+        <location filename="../src/ui/GradientPanel.ui" line="284"/>
         <source>Не красить пробелы: код короче, вид тот же</source>
         <translation>Leave spaces uncoloured: shorter code, same look</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="288"/>
+        <location filename="../src/ui/GradientPanel.ui" line="291"/>
         <source>Экранировать &lt; &gt; &amp;&amp;</source>
         <translation>Escape &lt; &gt; &amp;&amp;</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="291"/>
+        <location filename="../src/ui/GradientPanel.ui" line="294"/>
         <source>Экранировать знаки HTML</source>
         <translation>Escape HTML characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="294"/>
+        <location filename="../src/ui/GradientPanel.ui" line="297"/>
         <source>Писать знаки &lt; &gt; &amp; &quot; так, чтобы браузер показал их как текст</source>
         <translation>Write &lt; &gt; &amp; &quot; so that a browser shows them as text</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="301"/>
+        <location filename="../src/ui/GradientPanel.ui" line="304"/>
         <source>Свой шаблон:</source>
         <translation>Own template:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="304"/>
+        <location filename="../src/ui/GradientPanel.ui" line="307"/>
         <source>Свой шаблон кода</source>
         <translation>Own code template</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="307"/>
+        <location filename="../src/ui/GradientPanel.ui" line="310"/>
         <source>Писать код по своему шаблону вместо выбранного слева</source>
         <translation>Write the code by your own template instead of the kind chosen on the left</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="314"/>
+        <location filename="../src/ui/GradientPanel.ui" line="317"/>
         <source>Шаблон кода</source>
         <translation>Code template</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="323"/>
+        <location filename="../src/ui/GradientPanel.ui" line="326"/>
         <source>Шаблон одного цвета: {text} - знаки, {hex} или {HEX} - цвет rrggbb, {r} {g} {b} - его части числами</source>
         <translation>Template of one colour: {text} the characters, {hex} or {HEX} the colour as rrggbb, {r} {g} {b} its parts as numbers</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="333"/>
-        <location filename="../src/ui/GradientPanel.ui" line="354"/>
+        <location filename="../src/ui/GradientPanel.ui" line="336"/>
+        <location filename="../src/ui/GradientPanel.ui" line="357"/>
         <source>Длина кода</source>
         <translation>Code length</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="364"/>
+        <location filename="../src/ui/GradientPanel.ui" line="367"/>
         <source>Предел:</source>
         <translation>Limit:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="374"/>
+        <location filename="../src/ui/GradientPanel.ui" line="377"/>
         <source>Предел длины</source>
         <translation>Length limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="377"/>
+        <location filename="../src/ui/GradientPanel.ui" line="380"/>
         <source>Сколько знаков принимает форум или чат</source>
         <translation>How many characters the forum or chat accepts</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="390"/>
+        <location filename="../src/ui/GradientPanel.ui" line="393"/>
         <source>Уложить</source>
         <translation>Fit to limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="393"/>
+        <location filename="../src/ui/GradientPanel.ui" line="396"/>
         <source>Уложить в предел</source>
         <translation>Fit into the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="396"/>
+        <location filename="../src/ui/GradientPanel.ui" line="399"/>
         <source>Объединять соседние знаки одного цвета, пока код не уложится в предел</source>
         <translation>Merge neighbouring characters into one colour until the code fits the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="403"/>
+        <location filename="../src/ui/GradientPanel.ui" line="406"/>
         <source>Отклонение цветов</source>
         <translation>Colour error</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="419"/>
+        <location filename="../src/ui/GradientPanel.ui" line="422"/>
         <source>Наборы цветов</source>
         <translation>Presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="440"/>
+        <location filename="../src/ui/GradientPanel.ui" line="443"/>
         <source>Набор цветов</source>
         <translation>Preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="443"/>
+        <location filename="../src/ui/GradientPanel.ui" line="446"/>
         <source>Готовые и сохранённые вами градиенты</source>
         <translation>Ready-made gradients and the ones you saved</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="450"/>
+        <location filename="../src/ui/GradientPanel.ui" line="453"/>
         <source>Взять</source>
         <translation>Apply</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="453"/>
+        <location filename="../src/ui/GradientPanel.ui" line="456"/>
         <source>Взять набор цветов</source>
         <translation>Apply the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="463"/>
+        <location filename="../src/ui/GradientPanel.ui" line="466"/>
         <source>Сохранить...</source>
         <translation>Save...</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="466"/>
+        <location filename="../src/ui/GradientPanel.ui" line="469"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="476"/>
+        <location filename="../src/ui/GradientPanel.ui" line="479"/>
         <source>Удалить</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="479"/>
+        <location filename="../src/ui/GradientPanel.ui" line="482"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="489"/>
+        <location filename="../src/ui/GradientPanel.ui" line="492"/>
         <source>Прочитать код...</source>
         <translation>Read code back...</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="492"/>
+        <location filename="../src/ui/GradientPanel.ui" line="495"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="495"/>
+        <location filename="../src/ui/GradientPanel.ui" line="498"/>
         <source>Взять текст и цвета из готового кода: из буфера обмена или вставленного</source>
         <translation>Take the text and colours from existing code: from the clipboard or pasted</translation>
     </message>
@@ -956,189 +961,202 @@ If not, tell the author about the glitch</translation>
     </message>
 </context>
 <context>
+    <name>huestrand::GradientBar</name>
+    <message>
+        <location filename="../src/ui/GradientBar.cpp" line="37"/>
+        <source>Полоса градиента</source>
+        <translation>Gradient bar</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientBar.cpp" line="38"/>
+        <source>Тяните метку, чтобы сдвинуть цвет, или прочь с полосы, чтобы убрать; двойной щелчок меняет цвет; щелчок по полосе добавляет цвет. Стрелки сдвигают на 1 % (с Shift на 10 %), Delete убирает</source>
+        <translation>Drag a handle to move its colour, or off the bar to remove it; double-click to change its colour; click the bar to add a colour. The arrow keys move it by 1 % (10 % with Shift), Delete removes it</translation>
+    </message>
+</context>
+<context>
     <name>huestrand::GradientPanel</name>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="122"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
         <source>sRGB (по каналам)</source>
         <translation>sRGB (channel by channel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="123"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
         <source>Каждый канал по прямой от цвета к цвету: середина темнее и серее</source>
         <translation>Each channel in a straight line from colour to colour: the middle comes out darker and greyer</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
         <source>Линейный RGB</source>
         <translation>Linear RGB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
         <source>Смешивание света: середина светлее</source>
         <translation>Mixing light: a brighter middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
         <source>OKLab</source>
         <translation>OKLab</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
         <source>Ровная на глаз яркость, без серой середины</source>
         <translation>Even lightness to the eye, no grey middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="128"/>
         <source>OKLCh (по кругу)</source>
         <translation>OKLCh (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="128"/>
         <source>Через оттенки радуги, ровная яркость</source>
         <translation>Through the rainbow hues, even lightness</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="129"/>
         <source>HSL (по кругу)</source>
         <translation>HSL (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="129"/>
         <source>Через оттенки радуги, как в редакторах</source>
         <translation>Through the rainbow hues, as in editors</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="128"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="130"/>
         <source>HSV (по кругу)</source>
         <translation>HSV (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="128"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="130"/>
         <source>Через оттенки радуги, яркие цвета</source>
         <translation>Through the rainbow hues, vivid colours</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="139"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
         <source>короткий путь</source>
         <translation>shorter way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="139"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
         <source>Меньшей дугой круга оттенков</source>
         <translation>Along the smaller arc of the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="140"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
         <source>длинный путь</source>
         <translation>longer way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="143"/>
         <source>Большей дугой, через все остальные оттенки</source>
         <translation>Along the larger arc, through all other hues</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="144"/>
         <source>по возрастанию</source>
         <translation>increasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="144"/>
         <source>Оттенок только растёт</source>
         <translation>The hue only grows</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="143"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="145"/>
         <source>по убыванию</source>
         <translation>decreasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="143"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="145"/>
         <source>Оттенок только убывает</source>
         <translation>The hue only falls</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="154"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="156"/>
         <source>%1 - строка чата игры</source>
         <translation>%1 - game chat line</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="156"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="158"/>
         <source>%1 - сообщение в чате</source>
         <translation>%1 - chat message</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="593"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="620"/>
         <source>Код длиннее предела на %1 зн.</source>
         <translation>The code is %1 characters over the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="602"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="629"/>
         <source>Отклонение цветов</source>
         <translation>Colour error</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="151"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="153"/>
         <source>нет</source>
         <translation>none</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="84"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="86"/>
         <source>Предел длины</source>
         <translation>Length limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="359"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="368"/>
         <source>начало</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="361"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="370"/>
         <source>конец</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="543"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="570"/>
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="548"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="575"/>
         <source>Показана вся надпись</source>
         <translation>The whole text is shown</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="553"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="580"/>
         <source>знаков: %1, байт: %2</source>
         <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="554"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="581"/>
         <source>Длина кода: %1</source>
         <translation>Code length: %1</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="564"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="591"/>
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="566"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="593"/>
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="568"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="595"/>
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="569"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="596"/>
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="591"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="618"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
     </message>

@@ -127,11 +127,21 @@ CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const 
     if (kind != CodeKind::Ansi && kind != CodeKind::Ansi256)
         return writeText(escaped.plain, request, sink);
     EscapeReinserter reinserter(escaped);
+    // The figures count the code as written, the sequences put back included.
+    qsizetype bytes = 0, codePoints = 0;
+    const auto put = [&](const QByteArray& code) {
+        bytes += code.size();
+        for (const char c : code)
+            codePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return code.isEmpty() || sink(code);
+    };
     CodeReport report = writeText(
-        escaped.plain, request, [&](QByteArrayView chunk) { return sink(reinserter.feed(chunk)); });
-    if (report.status == CodeWriter::Status::Ok && !report.sinkFailed) {
-        const QByteArray rest = reinserter.finish();
-        report.sinkFailed = !rest.isEmpty() && !sink(rest);
+        escaped.plain, request, [&](QByteArrayView chunk) { return put(reinserter.feed(chunk)); });
+    if (report.status == CodeWriter::Status::Ok && !report.sinkFailed)
+        report.sinkFailed = !put(reinserter.finish());
+    if (report.measured) {
+        report.stats.bytes = bytes;
+        report.stats.codePoints = codePoints;
     }
     return report;
 }

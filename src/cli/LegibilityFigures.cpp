@@ -3,6 +3,7 @@
 
 #include "cli/LegibilityFigures.h"
 
+#include "cli/CliWords.h"
 #include "color/WebColor.h"
 
 #include <cmath>
@@ -45,8 +46,8 @@ QStringList MergedStopsWarnings(const CodeSettings& settings) {
     QStringList warnings;
     for (const MergedNeighbours& m : merged) {
         const std::size_t i = std::size_t(m.first);
-        warnings << QStringLiteral("warning: stops %1 (%2) and %3 (%4) look alike with %5 "
-                                   "(ΔE OK %6, under %7)")
+        warnings << CliWords::tr("предупреждение: опорные цвета %1 (%2) и %3 (%4) при %5 "
+                                 "выглядят одинаково (ΔE OK %6, меньше %7)")
                         .arg(m.first + 1)
                         .arg(FormatWebColor(colors[i]))
                         .arg(m.first + 2)

@@ -81,9 +81,9 @@ QList<double> FixedPositions(const Gradient& gradient);
 // positions, so two stops at 0 % and 100 % give the two-colour integer
 // code byte for byte. The other spaces interpolate as CSS Color 4 does, map
 // colours outside sRGB back with its gamut mapping and round each channel
-// to the nearest 8-bit value; a segment longer than 4097 pieces is sampled
-// at 4096 even steps, each piece taking the nearest (a shift of at most
-// 1/8192 of the segment), so long texts cost no more than short ones.
+// to the nearest 8-bit value, every piece at its own place. A segment longer
+// than 4097 pieces keeps its colours at 4096 even steps only, to find where
+// the colour changes, so long texts cost about as much as short ones.
 //
 // Construct once per text; each call is cheap. colorAt keeps a small cache
 // of the last colour run, so one sampler must not be shared between threads.
@@ -107,7 +107,9 @@ public:
     }
 
     // The exact colour of piece i, before 8-bit rounding and after gamut
-    // mapping, to measure colour error against.
+    // mapping, to measure colour error against; in a segment longer than
+    // 4097 pieces, that of the nearest of its steps (at most 1/8192 of the
+    // segment away), so that a long text's fitting asks once a step.
     Oklab exactAt(qsizetype i) const;
 
     // The first piece after i whose colour may differ from piece i's (at most

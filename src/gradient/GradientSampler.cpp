@@ -21,9 +21,10 @@ Int128 ceilDiv(Int128 a, Int128 b) { // b > 0
     return a >= 0 ? (a + b - 1) / b : -(-a / b);
 }
 
-// A segment with more pieces than this is sampled at this many steps and
-// each piece takes the nearest step; that moves a colour by at most 1/8192
-// of the segment, far below one 8-bit step, and bounds the work per segment.
+// A segment with more pieces than this keeps its colours at this many steps
+// only, as a map of where the colour changes: each colour run's end is
+// settled between two steps by bisection on the pieces' own colours, so the
+// work follows the number of runs, not of pieces.
 constexpr qsizetype kTableSteps = 4096;
 
 // OKLCH chroma below this is a grey from rounding, with no hue of its own.
@@ -185,15 +186,49 @@ struct GradientSampler::Segment {
     bool perPiece = true;
     std::vector<Sample> table;
     std::vector<qsizetype> runEnd; // the next table entry of another colour
+    // A long segment's colour runs: where each begins, and its colour.
+    std::vector<qsizetype> runStarts;
+    std::vector<ColorValue> runColors;
 
     Int128 numeratorAt(qsizetype i) const { return Int128(i) * scale - offset; }
     double fractionAt(qsizetype i) const { return double(numeratorAt(i)) / double(span); }
 
+    // The table entry of piece i: its own, or the nearest step's in a long
+    // segment.
     qsizetype tableIndex(qsizetype i) const {
         if (perPiece)
             return i - begin;
         const long step = std::lround(fractionAt(i) * kTableSteps);
         return std::clamp<qsizetype>(step, 0, kTableSteps);
+    }
+
+    // The first piece at or after table step j (of a long segment).
+    qsizetype pieceAtStep(qsizetype j) const {
+        return qsizetype(ceilDiv(Int128(j) * span + offset * kTableSteps, scale * kTableSteps));
+    }
+
+    // The table step at or before piece i (of a long segment).
+    qsizetype stepBefore(qsizetype i) const {
+        return qsizetype(std::clamp<Int128>(numeratorAt(i) * kTableSteps / span, 0, kTableSteps));
+    }
+
+    // Where the run of piece i's colour ends in a long segment: past the
+    // table steps of that colour, the first piece of another colour between
+    // the last of them and the next step, by bisection.
+    qsizetype longRunEnd(ColorSpace space, qsizetype i, ColorValue color) const {
+        qsizetype step = stepBefore(i) + 1;
+        while (step <= kTableSteps && table[std::size_t(step)].color == color)
+            step = runEnd[std::size_t(step)];
+        qsizetype lo = std::max(i + 1, pieceAtStep(step - 1));
+        qsizetype hi = step <= kTableSteps ? std::min(end, pieceAtStep(step)) : end;
+        while (lo < hi) {
+            const qsizetype mid = lo + (hi - lo) / 2;
+            if (sampleAt(space, fractionAt(mid)).color == color)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return std::max(hi, i + 1);
     }
 
     // The first piece from fromPiece on whose nearest table step is entry or
@@ -299,6 +334,12 @@ GradientSampler::GradientSampler(const Gradient& gradient, qsizetype n)
                 s.runEnd[at] =
                     s.table[at + 1].color != s.table[at].color ? j + 1 : s.runEnd[at + 1];
             }
+            for (qsizetype at = s.begin; !s.perPiece && at < s.end;) {
+                const ColorValue color = s.sampleAt(m_space, s.fractionAt(at)).color;
+                s.runStarts.push_back(at);
+                s.runColors.push_back(color);
+                at = s.longRunEnd(m_space, at, color);
+            }
         }
         m_segments.push_back(std::move(s));
     }
@@ -351,14 +392,16 @@ void GradientSampler::fillCache(qsizetype i) const {
         m_cacheColor = RgbColor(value[0], value[1], value[2]);
         return;
     }
-    const qsizetype j = s->tableIndex(i);
-    m_cacheColor = s->table[std::size_t(j)].color;
-    const qsizetype nextEntry = s->runEnd[std::size_t(j)];
-    if (s->perPiece || nextEntry > kTableSteps) {
-        m_cacheHi = s->perPiece ? s->begin + nextEntry : s->end;
+    if (s->perPiece) {
+        const qsizetype j = s->tableIndex(i);
+        m_cacheColor = s->table[std::size_t(j)].color;
+        m_cacheHi = s->begin + s->runEnd[std::size_t(j)];
         return;
     }
-    m_cacheHi = s->firstAtEntry(nextEntry, i + 1);
+    const std::size_t run = std::size_t(
+        std::upper_bound(s->runStarts.begin(), s->runStarts.end(), i) - s->runStarts.begin() - 1);
+    m_cacheColor = s->runColors[run];
+    m_cacheHi = run + 1 < s->runStarts.size() ? s->runStarts[run + 1] : s->end;
 }
 
 qsizetype GradientSampler::sameColorUntil(qsizetype i) const {

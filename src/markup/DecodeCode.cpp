@@ -197,8 +197,14 @@ std::optional<DecodeResult> DecodeGradientCode(QByteArrayView code, QString* err
         return strict;
     }
     const KindReader* reader = detectKind(code, error);
-    if (!reader)
-        return std::nullopt;
+    if (!reader) {
+        // The game's codes are plain text to the other readers: read last,
+        // so that markup holding "&#123456" stays theirs.
+        std::optional<DecodeResult> game = DecodeGameCode(code);
+        if (game)
+            countClusters(*game);
+        return game;
+    }
     DecodeResult result;
     {
         // A reference may write a byte more than it took (at most one in five).

@@ -41,8 +41,7 @@ bool IsAllWhiteSpace(QByteArrayView text) {
 std::optional<DecodeResult> DecodeTargetCode(QByteArrayView code) {
     using Reader = std::optional<DecodeResult> (*)(QByteArrayView);
     static constexpr Reader kReaders[] = {DecodeDiscord,     DecodeIrc,   DecodeMcJson,
-                                          DecodeMiniMessage, DecodeLatex, DecodePango,
-                                          DecodeGameCode};
+                                          DecodeMiniMessage, DecodeLatex, DecodePango};
     for (const Reader read : kReaders) {
         if (std::optional<DecodeResult> result = read(code); result && !result->runs.empty())
             return result;

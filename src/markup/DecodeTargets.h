@@ -23,7 +23,8 @@ std::optional<DecodeResult> DecodeIrc(QByteArrayView code);
 std::optional<DecodeResult> DecodeLatex(QByteArrayView code);
 std::optional<DecodeResult> DecodePango(QByteArrayView code);
 
-// The first of them that reads the code.
+// The first of them that reads the code, but the game's codes, which the
+// caller tries once the other readers found no colour.
 std::optional<DecodeResult> DecodeTargetCode(QByteArrayView code);
 
 // Text added to a result: in a new run of a colour, in the run before, or

@@ -5,6 +5,8 @@
 
 #include "ui_GradientPanel.h"
 
+#include "ui/GradientBar.h"
+
 #include "gradient/Gradient.h"
 #include "markup/DecodeCode.h"
 #include "markup/RunShape.h"
@@ -205,6 +207,11 @@ void GradientPanel::connectControls() {
     connect(ui->StopList, &QTreeWidget::currentItemChanged, this, [this] { updateStopButtons(); });
     connect(ui->StopList, &QTreeWidget::itemActivated, this,
             [this] { Q_EMIT stopColorRequested(currentStopRow()); });
+    connect(ui->GradientBar, &GradientBar::currentChanged, this, &GradientPanel::setCurrentStopRow);
+    connect(ui->GradientBar, &GradientBar::stopMoved, this, &GradientPanel::moveStop);
+    connect(ui->GradientBar, &GradientBar::stopAdded, this, &GradientPanel::addStopAt);
+    connect(ui->GradientBar, &GradientBar::stopRemoved, this, &GradientPanel::removeStop);
+    connect(ui->GradientBar, &GradientBar::stopActivated, this, &GradientPanel::stopColorRequested);
     connect(ui->StopAdd, &QPushButton::clicked, this, &GradientPanel::onAddStop);
     connect(ui->StopRemove, &QPushButton::clicked, this, &GradientPanel::onRemoveStop);
     connect(ui->StopColor, &QPushButton::clicked, this,
@@ -286,6 +293,7 @@ void GradientPanel::setSpace(ColorSpace space, HueDirection hue) {
     ui->HueDirection->setCurrentIndex(
         std::max(0, ui->HueDirection->findData(HueDirectionName(hue))));
     updateHueEnabled();
+    ui->GradientBar->setGradient(m_gradient);
 }
 
 void GradientPanel::setGradient(const Gradient& gradient) {
@@ -352,6 +360,7 @@ void GradientPanel::rebuildStopList() {
     const int row = currentStopRow();
     m_updating = true;
     ui->StopList->clear();
+    ui->GradientBar->setGradient(m_gradient);
     for (int i = 0; i <= lastRow(); ++i) {
         const GradientStop& stop = m_gradient.stops[i];
         const QColor shown = ResolveColor(stop.color, palette());
@@ -369,6 +378,7 @@ void GradientPanel::rebuildStopList() {
 
 void GradientPanel::updateStopButtons() {
     const int row = currentStopRow();
+    ui->GradientBar->setCurrent(row);
     const bool middle = row >= 1 && row < lastRow();
     ui->StopRemove->setEnabled(middle);
     ui->StopColor->setEnabled(row >= 0);
@@ -384,7 +394,10 @@ void GradientPanel::updateStopButtons() {
 void GradientPanel::onPositionChanged(double value) {
     if (m_updating)
         return;
-    const int row = currentStopRow();
+    moveStop(currentStopRow(), value);
+}
+
+void GradientPanel::moveStop(int row, double value) {
     if (row < 1 || row >= lastRow())
         return;
     QList<GradientStop>& stops = m_gradient.stops;
@@ -397,6 +410,26 @@ void GradientPanel::onPositionChanged(double value) {
     stops.insert(index, moved);
     rebuildStopList();
     setCurrentStopRow(index);
+    Q_EMIT stopsEdited();
+}
+
+void GradientPanel::addStopAt(double position, ColorValue color) {
+    const QList<double> positions = FixedPositions(m_gradient);
+    int index = 1;
+    while (index < lastRow() && positions[index] * 100 <= position)
+        ++index;
+    m_gradient.stops.insert(index, GradientStop{color, position});
+    rebuildStopList();
+    setCurrentStopRow(index);
+    Q_EMIT stopsEdited();
+}
+
+void GradientPanel::removeStop(int row) {
+    if (row < 1 || row >= lastRow())
+        return;
+    m_gradient.stops.removeAt(row);
+    rebuildStopList();
+    setCurrentStopRow(row);
     Q_EMIT stopsEdited();
 }
 
@@ -419,13 +452,7 @@ void GradientPanel::onAddStop() {
 }
 
 void GradientPanel::onRemoveStop() {
-    const int row = currentStopRow();
-    if (row < 1 || row >= lastRow())
-        return;
-    m_gradient.stops.removeAt(row);
-    rebuildStopList();
-    setCurrentStopRow(row);
-    Q_EMIT stopsEdited();
+    removeStop(currentStopRow());
 }
 
 void GradientPanel::updateHueEnabled() {

@@ -109,6 +109,10 @@ private:
     void updateHueEnabled();
     void onPositionChanged(double value);
     void onAddStop();
+    // Edits of the stop at a row of the list (an index of the gradient).
+    void moveStop(int row, double position);
+    void addStopAt(double position, ColorValue color);
+    void removeStop(int row);
     void onRemoveStop();
     void applyPreviewBackground();
     void noteShown(qsizetype shown, qsizetype total);

@@ -74,8 +74,8 @@ void TestTerminalEscapes::written_data() {
         << int(CodeKind::Ansi) << QByteArray("AB\x1b[0m")
         << black + "A" + white + "B" + "\x1b[0m" + white + end;
     QTest::newRow("ansi256: a title in the middle")
-        << int(CodeKind::Ansi256) << QByteArray("A\x1b]0;t\aB")
-        << QByteArray("\x1b[38;5;16mA\x1b[38;5;231m\x1b]0;t\a\x1b[38;5;231mB\x1b[39m");
+        << int(CodeKind::Ansi256) << QByteArray("A\x1b]0;\xd1\x82\aB")
+        << QByteArray("\x1b[38;5;16mA\x1b[38;5;231m\x1b]0;\xd1\x82\a\x1b[38;5;231mB\x1b[39m");
     QTest::newRow("bbcode leaves them out")
         << int(CodeKind::BBCode) << QByteArray("\x1b[1mA\x1b[0mB\x1b")
         << QByteArray("[color=#000000]A[/color][color=#ffffff]B[/color]");
@@ -91,6 +91,7 @@ void TestTerminalEscapes::written() {
     QFETCH(QByteArray, code);
     CodeSettings settings;
     settings.kind = CodeKind(kind);
+    settings.measure = true;
     QByteArray out;
     const CodeReport report = WriteCode(text, MakeCodeRequest(settings), [&](QByteArrayView c) {
         out += c;
@@ -98,6 +99,9 @@ void TestTerminalEscapes::written() {
     });
     QCOMPARE(int(report.status), int(CodeWriter::Status::Ok));
     QCOMPARE(out, code);
+    // The figures count the code as written, the sequences put back included.
+    QCOMPARE(report.stats.bytes, out.size());
+    QCOMPARE(report.stats.codePoints, QString::fromUtf8(out).toUcs4().size());
 }
 
 QTEST_GUILESS_MAIN(TestTerminalEscapes)

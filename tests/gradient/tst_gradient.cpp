@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace huestrand;
@@ -56,6 +57,113 @@ Rgb srgbOf(Oklab lab) {
 
 } // namespace
 
+namespace css {
+
+// CSS Color 4 in double precision, written from the specification's
+// formulas and sample code: sRGB, OKLab, OKLCH, and its gamut mapping.
+struct Lch {
+    double L, C, h;
+};
+struct Lab {
+    double L, a, b;
+};
+struct Rgb3 {
+    double r, g, b;
+};
+
+double toLinear(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double toGamma(double c) {
+    return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+}
+Lab labOfLinear(Rgb3 c) {
+    const double l = std::cbrt(0.4122214708 * c.r + 0.5363325363 * c.g + 0.0514459929 * c.b);
+    const double m = std::cbrt(0.2119034982 * c.r + 0.6806995451 * c.g + 0.1073969566 * c.b);
+    const double s = std::cbrt(0.0883024619 * c.r + 0.2817188376 * c.g + 0.6299787005 * c.b);
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+Rgb3 linearOfLab(Lab c) {
+    const double l = std::pow(c.L + 0.3963377774 * c.a + 0.2158037573 * c.b, 3);
+    const double m = std::pow(c.L - 0.1055613458 * c.a - 0.0638541728 * c.b, 3);
+    const double s = std::pow(c.L - 0.0894841775 * c.a - 1.2914855480 * c.b, 3);
+    return {4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
+            -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
+            -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
+}
+Lch lchOfHex(ColorValue v) {
+    const Lab lab = labOfLinear(
+        {toLinear(RedOf(v) / 255.0), toLinear(GreenOf(v) / 255.0), toLinear(BlueOf(v) / 255.0)});
+    double h = std::atan2(lab.b, lab.a) * 180 / M_PI;
+    if (h < 0)
+        h += 360;
+    return {lab.L, std::hypot(lab.a, lab.b), h};
+}
+Lab labOfLch(Lch c) {
+    return {c.L, c.C * std::cos(c.h * M_PI / 180), c.C * std::sin(c.h * M_PI / 180)};
+}
+bool inGamut(Rgb3 c) {
+    return c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1;
+}
+Rgb3 clip(Rgb3 c) {
+    return {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
+}
+double deltaE(Lab x, Lab y) {
+    return std::sqrt((x.L - y.L) * (x.L - y.L) + (x.a - y.a) * (x.a - y.a) +
+                     (x.b - y.b) * (x.b - y.b));
+}
+// Gamma-encoded sRGB, 0..255, of an OKLCH colour mapped into the gamut.
+Rgb3 displayed(Lch origin) {
+    const auto encode = [](Rgb3 c) {
+        return Rgb3{toGamma(c.r) * 255, toGamma(c.g) * 255, toGamma(c.b) * 255};
+    };
+    if (origin.L >= 1)
+        return {255, 255, 255};
+    if (origin.L <= 0)
+        return {0, 0, 0};
+    if (inGamut(linearOfLab(labOfLch(origin))))
+        return encode(linearOfLab(labOfLch(origin)));
+    const double jnd = 0.02, epsilon = 0.0001;
+    Lch current = origin;
+    Rgb3 clipped = clip(linearOfLab(labOfLch(current)));
+    if (deltaE(labOfLinear(clipped), labOfLch(current)) < jnd)
+        return encode(clipped);
+    double min = 0, max = origin.C;
+    bool minInGamut = true;
+    while (max - min > epsilon) {
+        current.C = (min + max) / 2;
+        const Rgb3 linear = linearOfLab(labOfLch(current));
+        if (minInGamut && inGamut(linear)) {
+            min = current.C;
+            continue;
+        }
+        clipped = clip(linear);
+        const double e = deltaE(labOfLinear(clipped), labOfLch(current));
+        if (e < jnd) {
+            if (jnd - e < epsilon)
+                return encode(clipped);
+            minInGamut = false;
+            min = current.C;
+        } else {
+            max = current.C;
+        }
+    }
+    return encode(clipped);
+}
+// Two stops in OKLCH, the shorter hue, at u of the way.
+Rgb3 between(ColorValue from, ColorValue to, double u) {
+    Lch a = lchOfHex(from), b = lchOfHex(to);
+    if (b.h - a.h > 180)
+        a.h += 360;
+    else if (b.h - a.h < -180)
+        b.h += 360;
+    return displayed({a.L + (b.L - a.L) * u, a.C + (b.C - a.C) * u, a.h + (b.h - a.h) * u});
+}
+
+} // namespace css
+
 class TestGradient : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -80,6 +188,7 @@ private Q_SLOTS:
     void runsAgreeWithPieceByPiece();
     void writtenColourIsTheExactOneRounded();
     void longSegmentsFollowTheExactGradient();
+    void longSegmentsAgainstCss();
 };
 
 void TestGradient::twoStopSrgbIsTodaysRule_data() {
@@ -594,7 +703,7 @@ void TestGradient::writtenColourIsTheExactOneRounded() {
     QCOMPARE(srgb.colorAt(1), RgbColor(128, 0, 127));
 }
 
-// Past 4097 pieces a segment is sampled at fixed steps; a piece of a long
+// Past 4097 pieces a segment finds its runs through fixed steps; a piece of a long
 // text must still get the colour a short text gets at the same place.
 void TestGradient::longSegmentsFollowTheExactGradient() {
     for (int space = int(ColorSpace::SrgbLinear); space <= int(ColorSpace::Hsv); ++space) {
@@ -617,6 +726,43 @@ void TestGradient::longSegmentsFollowTheExactGradient() {
             QVERIFY2(error < 0.002, qPrintable(QString::number(error)));
         }
     }
+}
+
+// A long text against CSS Color 4 computed here: every piece within rounding
+// of its colour, and the published value of one piece. Where the gamut
+// mapping's search stops (chroma to 0.0001, ΔE within 0.0001 of the limit),
+// two computations in double may stop a step of the search apart: a few
+// hundredths of an 8-bit step, allowed for.
+void TestGradient::longSegmentsAgainstCss() {
+    const Gradient g = stopsOf("#00ff54, #00e9ff 0%, #ceff00, #00fcff 99.8%", ColorSpace::Oklch);
+    const qsizetype n = 10000;
+    const GradientSampler sampler(g, n);
+    const ColorValue first = RgbColor(0x00, 0xe9, 0xff), middle = RgbColor(0xce, 0xff, 0x00),
+                     last = RgbColor(0x00, 0xfc, 0xff);
+    const css::Rgb3 published = css::between(middle, last, (8306.0 / 9999 - 0.499) / 0.499);
+    QVERIFY2(
+        std::abs(published.r - 9.73) < 0.01 && std::abs(published.g - 255) < 0.01 &&
+            std::abs(published.b - 210.83) < 0.01,
+        qPrintable(QStringLiteral("%1 %2 %3").arg(published.r).arg(published.g).arg(published.b)));
+    constexpr double kSlack = 0.5 + 0.02;
+    double worst = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const double t = double(i) / double(n - 1);
+        const css::Rgb3 want = t >= 0.998   ? css::displayed(css::lchOfHex(last))
+                               : t >= 0.499 ? css::between(middle, last, (t - 0.499) / 0.499)
+                                            : css::between(first, middle, t / 0.499);
+        const ColorValue got = sampler.colorAt(i);
+        const double off = std::max({std::abs(RedOf(got) - want.r), std::abs(GreenOf(got) - want.g),
+                                     std::abs(BlueOf(got) - want.b)});
+        worst = std::max(worst, off);
+        QVERIFY2(off <= kSlack, qPrintable(QStringLiteral("piece %1: %2 against (%3, %4, %5)")
+                                               .arg(i)
+                                               .arg(FormatWebColor(got))
+                                               .arg(want.r)
+                                               .arg(want.g)
+                                               .arg(want.b)));
+    }
+    qInfo("largest distance to the exact colour: %.4f of a step", worst);
 }
 
 QTEST_APPLESS_MAIN(TestGradient)

@@ -135,6 +135,8 @@ void TestDecodeTargets::otherCodeIsNotTaken_data() {
     QTest::newRow("a fence round ansi")
         << QByteArray("```\n\x1b[31mab\n```") << int(DecodedKind::Ansi256);
     QTest::newRow("html") << QByteArray("<font color=red>a</font>b") << int(DecodedKind::Html);
+    QTest::newRow("html with a reference like a game colour")
+        << QByteArray("&#123456;<font color=red>x</font>") << int(DecodedKind::Html);
     QTest::newRow("bbcode") << QByteArray("[color=#ff0000]a[/color]") << int(DecodedKind::BBCode);
 }
 
