@@ -239,7 +239,7 @@ void BM_CliPeakMemory10MBText(benchmark::State& state) {
 
 // --decode of the default code of the 10 MB text (about 270 MB, stdin from a
 // file): its time beside BM_CliPeakMemory10MB/0, which writes that code, and
-// its peak memory beside the code's size.
+// its peak memory beside the code's size. Arg 1 adds --stats.
 void BM_CliPeakMemoryDecode10MB(benchmark::State& state) {
     static QTemporaryFile* file = nullptr;
     static qsizetype codeBytes = 0;
@@ -258,7 +258,9 @@ void BM_CliPeakMemoryDecode10MB(benchmark::State& state) {
     const QByteArray path = file->fileName().toLocal8Bit();
     long peakKb = 0;
     for (auto _ : state) {
-        const ChildRun run = runProgram(path.constData(), nullptr, {"--decode"});
+        const ChildRun run = state.range(0)
+                                 ? runProgram(path.constData(), nullptr, {"--decode", "--stats"})
+                                 : runProgram(path.constData(), nullptr, {"--decode"});
         if (!run.ok || run.outputBytes < text.size()) {
             state.SkipWithError("huestrand-cli --decode failed or wrote too little");
             return;
@@ -266,7 +268,8 @@ void BM_CliPeakMemoryDecode10MB(benchmark::State& state) {
         peakKb = std::max(peakKb, run.maxRssKb);
     }
     const long baseKb = baselineRssKb();
-    state.SetLabel("stdin: file, the default code of the mixed text");
+    state.SetLabel(state.range(0) ? "stdin: file, the default code of the mixed text, --stats"
+                                  : "stdin: file, the default code of the mixed text");
     state.SetBytesProcessed(state.iterations() * codeBytes);
     state.counters["code_kb"] = double(codeBytes) / 1024;
     state.counters["peak_rss_kb"] = double(peakKb);
@@ -472,7 +475,7 @@ void BM_BuildInMemoryThenWrite(benchmark::State& state) {
 BENCHMARK(BM_CliPeakMemory10MBOklch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildInMemoryThenWrite)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliPeakMemory10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CliPeakMemoryDecode10MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliPeakMemoryDecode10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliPeakMemory10MBText)
     ->DenseRange(Emoji, Accents)
     ->Unit(benchmark::kMillisecond)

@@ -9,6 +9,7 @@
 #include "cli/CliWords.h"
 #include "cli/LegibilityFigures.h"
 #include "color/WebColor.h"
+#include "markup/CodeStream.h"
 #include "markup/DecodeCode.h"
 #include "unicode/GraphemeClusters.h"
 #include "unicode/Utf8.h"
@@ -105,6 +106,23 @@ struct Text {
     std::optional<TextScan> scan;
 };
 
+// Standard input, or the file of --file; a status on failure.
+int openSource(const CliSettings& settings, QIODevice& in, QIODevice& err, QFile& file,
+               QIODevice*& source, QString& name) {
+    source = &in;
+    name = CliWords::tr("стандартный ввод");
+    if (settings.file && *settings.file != QLatin1String("-")) {
+        file.setFileName(*settings.file);
+        name = QLatin1Char('"') + *settings.file + QLatin1Char('"');
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            report(err, CliWords::tr("не открыть %1: %2").arg(name, file.errorString()));
+            return CliOutputFailed;
+        }
+        source = &file;
+    }
+    return CliSuccess;
+}
+
 // The text, from the arguments, a file or standard input; a status on failure.
 int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& text,
              bool scan = false) {
@@ -118,16 +136,8 @@ int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& t
     QFile file;
     QIODevice* source = &in;
     QString& name = text.source;
-    name = CliWords::tr("стандартный ввод");
-    if (settings.file && *settings.file != QLatin1String("-")) {
-        file.setFileName(*settings.file);
-        name = QLatin1Char('"') + *settings.file + QLatin1Char('"');
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            report(err, CliWords::tr("не открыть %1: %2").arg(name, file.errorString()));
-            return CliOutputFailed;
-        }
-        source = &file;
-    }
+    if (const int status = openSource(settings, in, err, file, source, name); status != CliSuccess)
+        return status;
     std::optional<QByteArray> data = readAllOf(*source);
     if (!data) {
         report(err, CliWords::tr("не прочитать %1: %2").arg(name, source->errorString()));
@@ -214,44 +224,91 @@ int writeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODev
 }
 
 // Gradient code back to its plain text.
+// Bytes of data up to a UTF-8 sequence that the next chunk may complete.
+qsizetype completeUtf8(QByteArrayView data) {
+    for (qsizetype k = 1; k <= 3 && k <= data.size(); ++k) {
+        const uchar b = uchar(data[data.size() - k]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const qsizetype need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return need > k ? data.size() - k : data.size();
+    }
+    return data.size();
+}
+
+// Gradient code back to its plain text, read as a stream: the text goes out
+// as it is read, so a fault found late comes after the text before it.
 int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {
-    Text code;
-    if (const int status = readText(settings, in, err, code); status != CliSuccess)
+    QFile file;
+    QIODevice* source = nullptr;
+    QString name;
+    if (const int status = openSource(settings, in, err, file, source, name); status != CliSuccess)
         return status;
-    code.bytes += code.lineEnd;
-    QString error;
-    const std::optional<DecodeResult> result = DecodeGradientCode(code.bytes, &error);
-    if (!result) {
-        report(err, CliWords::tr("%1 — не код градиента: %2").arg(code.source, error));
+    bool written = true;
+    CodeStream stream(
+        [&](QByteArrayView text) { return written = writeAll(out, text.data(), text.size()); });
+    constexpr qsizetype kDecodeChunk = 1 << 20;
+    QByteArray chunk;
+    qsizetype offset = 0; // of chunk in the input
+    bool more = true, read = true;
+    while (more && read) {
+        const qsizetype carried = chunk.size();
+        chunk.resize(carried + kDecodeChunk);
+        const qint64 n = source->read(chunk.data() + carried, kDecodeChunk);
+        if (n < 0) {
+            report(err, CliWords::tr("не прочитать %1: %2").arg(name, source->errorString()));
+            return CliOutputFailed;
+        }
+        chunk.resize(carried + qsizetype(n));
+        more = n > 0;
+        const qsizetype whole = more ? completeUtf8(chunk) : chunk.size();
+        const QByteArrayView valid(chunk.constData(), whole);
+        if (!valid.isValidUtf8()) {
+            const qsizetype bad = FindInvalidUtf8(valid);
+            report(err, CliWords::tr("%1 — не правильный UTF-8 (байт 0x%2 на месте %3)")
+                            .arg(name)
+                            .arg(uchar(chunk[bad]), 2, 16, QLatin1Char('0'))
+                            .arg(offset + bad));
+            return CliBadInput;
+        }
+        read = stream.feed(valid);
+        offset += whole;
+        chunk.remove(0, whole);
+    }
+    if (read && !stream.finish())
+        read = false;
+    if (!written)
+        return outputFailed(out, err);
+    if (!read) {
+        report(err, CliWords::tr("%1 — не код градиента: %2").arg(name, stream.error()));
         return CliBadInput;
     }
-    if (const int status = writeWhole(out, err, result->text); status != CliSuccess)
+    if (const int status = finishOutput(out, err); status != CliSuccess)
         return status;
     if (!settings.stats)
         return CliSuccess;
     // The tag too, so that the figures are the options that write the code again.
-    QString kind = DecodedKindName(result->kind);
-    if (result->tag)
-        kind += *result->tag == TagKind::FontTag ? QLatin1String(" tag=font")
-                                                 : QLatin1String(" tag=span");
-    if (result->styles.any()) {
-        QStringList styles;
-        for (const auto& [on, name] : {std::pair{result->styles.bold, "bold"},
-                                       {result->styles.italic, "italic"},
-                                       {result->styles.underline, "underline"},
-                                       {result->styles.strike, "strike"}}) {
+    QString kind = DecodedKindName(stream.kind());
+    if (const std::optional<TagKind> tag = stream.tag())
+        kind += *tag == TagKind::FontTag ? QLatin1String(" tag=font") : QLatin1String(" tag=span");
+    if (const CodeStyles styles = stream.styles(); styles.any()) {
+        QStringList names;
+        for (const auto& [on, style] : {std::pair{styles.bold, "bold"},
+                                        {styles.italic, "italic"},
+                                        {styles.underline, "underline"},
+                                        {styles.strike, "strike"}}) {
             if (on)
-                styles << QLatin1String(name);
+                names << QLatin1String(style);
         }
-        kind += QLatin1String(" styles=") + styles.join(QLatin1Char(','));
+        kind += QLatin1String(" styles=") + names.join(QLatin1Char(','));
     }
-    if (result->compactStops)
+    if (stream.compact())
         kind += QLatin1String(" compact");
     return writeFigures(err, QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4")
                                  .arg(kind)
-                                 .arg(result->runs.size())
-                                 .arg(result->clusters)
-                                 .arg(FormatStops(StopsForDecoded(*result))));
+                                 .arg(stream.runs())
+                                 .arg(stream.clusters())
+                                 .arg(FormatStops(stream.stops())));
 }
 
 int listPresets(QIODevice& out, QIODevice& err) {

@@ -304,7 +304,11 @@ Probe probeHtml(const char* p, const char* end, const char** next) {
 // The HTML elements open at a point, each with the colour in force inside it.
 class HtmlReader {
 public:
-    HtmlReader(QByteArrayView code, ReadSink& sink) : m_code(code), m_sink(sink) {}
+    HtmlReader(QByteArrayView code, ReadSink& sink) : m_code(code), m_sink(sink) {
+        const ReadStart& start = sink.start();
+        if (start.ownForm >= 0 && start.ownForm < kFormOther)
+            m_forms[start.ownForm] = start.ownPieces;
+    }
     bool read(QString* error);
 
 private:

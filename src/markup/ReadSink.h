@@ -21,12 +21,21 @@ enum class Probe {
     Rest,         // markup that takes the rest of the input (an unclosed tag)
 };
 
+// Where the code a reader reads lies in a longer input that began with
+// pieces of our own code (a stream read strictly up to there).
+struct ReadStart {
+    qsizetype offset = 0; // bytes before the code, for messages
+    int ownForm = -1;     // the HTML code kind of those pieces (CodeKind order), or -1
+    qsizetype ownPieces = 0;
+};
+
 // The plain text and its runs of colour as a reader writes them. Each
 // colour tag starts a run of its own; text outside every colour is no run.
 class ReadSink {
 public:
-    ReadSink(QByteArrayView code, DecodeResult& result, qsizetype capacity)
-        : m_code(code), m_result(result) {
+    ReadSink(QByteArrayView code, DecodeResult& result, qsizetype capacity,
+             ReadStart start = ReadStart())
+        : m_code(code), m_result(result), m_start(start) {
         m_result.text.resize(capacity);
         m_out = m_outBegin = m_result.text.data();
     }
@@ -50,10 +59,13 @@ public:
     ColorValue color() const { return m_color; }
     void setKind(DecodedKind kind) { m_result.kind = kind; }
 
+    const ReadStart& start() const { return m_start; }
+
     bool fail(QString* error, const char* what, const char* at) const {
         if (error)
-            *error =
-                QStringLiteral("%1 at byte %2").arg(QLatin1String(what)).arg(at - m_code.data());
+            *error = QStringLiteral("%1 at byte %2")
+                         .arg(QLatin1String(what))
+                         .arg(m_start.offset + (at - m_code.data()));
         return false;
     }
 
@@ -73,6 +85,7 @@ private:
 
     QByteArrayView m_code;
     DecodeResult& m_result;
+    ReadStart m_start;
     char* m_out = nullptr;
     char* m_outBegin = nullptr;
     bool m_hasColor = false;

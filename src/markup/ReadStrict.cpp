@@ -10,6 +10,7 @@
 #include "unicode/Utf8.h"
 #include "unicode/WhiteSpace.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -20,17 +21,15 @@ bool startsWith(const char* p, const char* end, std::string_view text) {
     return end - p >= qsizetype(text.size()) && std::memcmp(p, text.data(), text.size()) == 0;
 }
 
-// Length of the white space at p that the generator leaves untagged (Unicode
-// White_Space, the writer's own test), or 0.
-qsizetype whiteSpaceAt(const char* p, const char* end) {
+} // namespace
+
+qsizetype OwnWhiteSpaceAt(const char* p, const char* end) {
     const int n = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(p),
                                      reinterpret_cast<const unsigned char*>(end));
     return n > 0 && IsWhiteSpaceCluster(QByteArrayView(p, n)) ? n : 0;
 }
 
-// The decoder's name for the code a piece format belongs to (the table holds
-// the three HTML quotings and BB-code only).
-DecodedKind decodedKindOf(CodeKind code) {
+DecodedKind DecodedKindOf(CodeKind code) {
     switch (code) {
     case CodeKind::HtmlSingleQuoted:
         return DecodedKind::HtmlSingleQuoted;
@@ -43,9 +42,9 @@ DecodedKind decodedKindOf(CodeKind code) {
     }
 }
 
-const PieceFormat* formatAt(const char* p, const char* end) {
-    while (p != end && whiteSpaceAt(p, end))
-        p += whiteSpaceAt(p, end);
+const PieceFormat* OwnFormatAt(const char* p, const char* end) {
+    while (p != end && OwnWhiteSpaceAt(p, end))
+        p += OwnWhiteSpaceAt(p, end);
     const PieceFormat* format = nullptr;
     for (const PieceFormat& f : kPieceFormats) {
         if (startsWith(p, end, f.open))
@@ -53,6 +52,8 @@ const PieceFormat* formatAt(const char* p, const char* end) {
     }
     return format;
 }
+
+namespace {
 
 // A piece's text holds markup that a browser or a forum would act on.
 bool holdsMarkup(QByteArrayView text, bool html) {
@@ -66,8 +67,9 @@ bool holdsMarkup(QByteArrayView text, bool html) {
     return false;
 }
 
-// Every markup character in the text is escaped.
-bool readsAsEscaped(QByteArrayView text) {
+} // namespace
+
+bool ReadsAsEscaped(QByteArrayView text) {
     const char* const end = text.data() + text.size();
     for (const char* p = text.data(); p != end; ++p) {
         const char c = *p;
@@ -79,78 +81,38 @@ bool readsAsEscaped(QByteArrayView text) {
     return true;
 }
 
-class StrictReader {
-public:
-    StrictReader(QByteArrayView code, const PieceFormat& format)
-        : m_code(code), m_format(format), m_html(format.code != CodeKind::BBCode) {}
-    std::optional<DecodeResult> read();
-
-private:
-    bool readPiece(const char*& p, const char* end);
-    void unescape();
-
-    QByteArrayView m_code;
-    const PieceFormat& m_format;
-    bool m_html;
-    bool m_escaped = true;
-    DecodeResult m_result;
-};
-
-// One piece at p: open, six hex digits, middle, text, close.
-bool StrictReader::readPiece(const char*& p, const char* end) {
-    const qsizetype openLength = qsizetype(m_format.open.size());
-    if (!startsWith(p, end, m_format.open) || end - p < openLength + 6)
-        return false;
-    const std::optional<ColorValue> color = HexColorAt(p + openLength);
-    p += openLength + 6;
-    if (!color || !startsWith(p, end, m_format.middle))
-        return false;
-    p += qsizetype(m_format.middle.size());
-    const QByteArrayView close(m_format.close.data(), qsizetype(m_format.close.size()));
-    const qsizetype closeAt = QByteArrayView(p, end - p).indexOf(close);
-    if (closeAt <= 0)
-        return false;
-    const QByteArrayView text(p, closeAt);
-    if (holdsMarkup(text, m_html))
-        return false;
-    m_escaped = m_escaped && readsAsEscaped(text);
-    m_result.runs.push_back(DecodedRun{m_result.text.size(), text.size(), *color});
-    m_result.text.append(text.data(), text.size());
-    p += closeAt + close.size();
-    return true;
-}
-
-std::optional<DecodeResult> StrictReader::read() {
-    m_result.kind = decodedKindOf(m_format.code);
-    if (m_html)
-        m_result.tag = m_format.tag;
-    m_result.text.reserve(m_code.size() / 4);
-    // No piece is shorter than its markup and one byte.
-    m_result.runs.reserve(std::size_t(m_code.size() / (m_format.overhead() + 1) + 1));
-    const char* p = m_code.data();
-    const char* const end = p + m_code.size();
-    while (p != end) {
-        if (const qsizetype space = whiteSpaceAt(p, end)) {
-            m_result.text.append(p, space);
-            p += space;
-        } else if (!readPiece(p, end)) {
-            return std::nullopt;
-        }
+PieceScan ScanOwnPiece(const PieceFormat& format, const char* p, const char* end, OwnPiece& piece) {
+    const qsizetype openLength = qsizetype(format.open.size());
+    const qsizetype head = openLength + 6 + qsizetype(format.middle.size());
+    if (end - p < head) {
+        const qsizetype n = std::min<qsizetype>(end - p, openLength);
+        return std::memcmp(p, format.open.data(), std::size_t(n)) == 0 ? PieceScan::Short
+                                                                       : PieceScan::NotAPiece;
     }
-    if (!m_result.runs.empty())
-        m_result.firstColor = m_result.runs.front().color;
-    if (m_html && m_escaped && m_result.text.contains('&'))
-        unescape();
-    return std::move(m_result);
+    if (!startsWith(p, end, format.open))
+        return PieceScan::NotAPiece;
+    const std::optional<ColorValue> color = HexColorAt(p + openLength);
+    if (!color || !startsWith(p + openLength + 6, end, format.middle))
+        return PieceScan::NotAPiece;
+    const char* const text = p + head;
+    const QByteArrayView close(format.close.data(), qsizetype(format.close.size()));
+    const qsizetype closeAt = QByteArrayView(text, end - text).indexOf(close);
+    if (closeAt < 0)
+        return PieceScan::Short;
+    piece.color = *color;
+    piece.text = QByteArrayView(text, closeAt);
+    piece.end = text + closeAt + close.size();
+    if (closeAt == 0 || holdsMarkup(piece.text, format.code != CodeKind::BBCode))
+        return PieceScan::NotAPiece;
+    return PieceScan::Piece;
 }
 
-// Unescapes the runs' text, moving the runs with it.
-void StrictReader::unescape() {
-    const QByteArray& from = m_result.text;
+void UnescapeRuns(DecodeResult& result) {
+    const QByteArray& from = result.text;
     QByteArray text(from.size() + from.size() / 4 * kReferenceGrowth + 1, Qt::Uninitialized);
     char* out = text.data();
     const char* in = from.constData();
-    for (DecodedRun& r : m_result.runs) {
+    for (DecodedRun& r : result.runs) {
         const char* const runBegin = from.constData() + r.textBegin;
         for (; in != runBegin; ++in) // white space between runs
             *out++ = *in;
@@ -171,13 +133,67 @@ void StrictReader::unescape() {
     for (const char* const textEnd = from.constData() + from.size(); in != textEnd; ++in)
         *out++ = *in;
     text.truncate(out - text.data());
-    m_result.text = text;
+    result.text = text;
+}
+
+namespace {
+
+class StrictReader {
+public:
+    StrictReader(QByteArrayView code, const PieceFormat& format)
+        : m_code(code), m_format(format), m_html(format.code != CodeKind::BBCode) {}
+    std::optional<DecodeResult> read();
+
+private:
+    bool readPiece(const char*& p, const char* end);
+
+    QByteArrayView m_code;
+    const PieceFormat& m_format;
+    bool m_html;
+    bool m_escaped = true;
+    DecodeResult m_result;
+};
+
+// One piece at p: open, six hex digits, middle, text, close.
+bool StrictReader::readPiece(const char*& p, const char* end) {
+    OwnPiece piece;
+    if (ScanOwnPiece(m_format, p, end, piece) != PieceScan::Piece)
+        return false;
+    m_escaped = m_escaped && ReadsAsEscaped(piece.text);
+    m_result.runs.push_back(DecodedRun{m_result.text.size(), piece.text.size(), piece.color});
+    m_result.text.append(piece.text.data(), piece.text.size());
+    p = piece.end;
+    return true;
+}
+
+std::optional<DecodeResult> StrictReader::read() {
+    m_result.kind = DecodedKindOf(m_format.code);
+    if (m_html)
+        m_result.tag = m_format.tag;
+    m_result.text.reserve(m_code.size() / 4);
+    // No piece is shorter than its markup and one byte.
+    m_result.runs.reserve(std::size_t(m_code.size() / (m_format.overhead() + 1) + 1));
+    const char* p = m_code.data();
+    const char* const end = p + m_code.size();
+    while (p != end) {
+        if (const qsizetype space = OwnWhiteSpaceAt(p, end)) {
+            m_result.text.append(p, space);
+            p += space;
+        } else if (!readPiece(p, end)) {
+            return std::nullopt;
+        }
+    }
+    if (!m_result.runs.empty())
+        m_result.firstColor = m_result.runs.front().color;
+    if (m_html && m_escaped && m_result.text.contains('&'))
+        UnescapeRuns(m_result);
+    return std::move(m_result);
 }
 
 } // namespace
 
 std::optional<DecodeResult> ReadGeneratorCode(QByteArrayView code) {
-    const PieceFormat* format = formatAt(code.data(), code.data() + code.size());
+    const PieceFormat* format = OwnFormatAt(code.data(), code.data() + code.size());
     if (!format)
         return std::nullopt;
     return StrictReader(code, *format).read();

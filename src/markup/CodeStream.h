@@ -1,0 +1,55 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "markup/DecodeCode.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace huestrand {
+
+// Reads code given in chunks, as DecodeGradientCode reads it whole, writing
+// the plain text as it becomes known. Our own code is read piece by piece in
+// bounded memory: the colours are kept as runs of one colour, and text is
+// held back only while a character reference waits for the rest of the code
+// to say whether it was escaped. Other code is gathered from where it stops
+// being ours and read whole at the end.
+class CodeStream {
+public:
+    // Takes each stretch of plain text; false stops the reading.
+    using Write = std::function<bool(QByteArrayView)>;
+
+    explicit CodeStream(Write write);
+    ~CodeStream();
+    CodeStream(const CodeStream&) = delete;
+    CodeStream& operator=(const CodeStream&) = delete;
+
+    // False once the code is found not to be gradient code (error() says
+    // why) or the text could not be written (error() is empty).
+    bool feed(QByteArrayView chunk);
+    bool finish();
+    QString error() const;
+
+    // Once finish() succeeded: what DecodeResult would hold, and the stops
+    // StopsForDecoded would give.
+    DecodedKind kind() const;
+    std::optional<TagKind> tag() const;
+    qsizetype runs() const;
+    qsizetype clusters() const;
+    CodeStyles styles() const;
+    bool compact() const;
+    Gradient stops() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+} // namespace huestrand
