@@ -823,6 +823,62 @@
         <source>Взять текст и цвета из готового кода: из буфера обмена или вставленного</source>
         <translation>Take the text and colours from existing code: from the clipboard or pasted</translation>
     </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="79"/>
+        <source>Свой:</source>
+        <translation>Own:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="82"/>
+        <source>Свой фон</source>
+        <translation>Own page</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="85"/>
+        <source>Фон страницы, на которой будет надпись, например цвет форума</source>
+        <translation>The page the text will be on, such as a forum&apos;s background</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="92"/>
+        <source>Цвет своего фона</source>
+        <translation>Own page colour</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="95"/>
+        <source>Выбрать цвет фона</source>
+        <translation>Choose the page colour</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="105"/>
+        <source>Как увидят</source>
+        <translation>Seen as</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="108"/>
+        <source>Как увидят: просмотр глазами людей с нарушениями цветового зрения; код не меняется</source>
+        <translation>Seen as: the preview as people with colour-vision deficiencies see it; the code does not change</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="119"/>
+        <source>Контраст</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="122"/>
+        <source>Наименьший контраст знака с фоном по WCAG 2.x; для текста нужно не меньше 4.5:1, знаки ниже подчёркнуты волной</source>
+        <translation>The lowest WCAG 2.x contrast of a character with the page; text needs at least 4.5:1, characters below it have a wavy underline</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="351"/>
+        <location filename="../src/ui/GradientPanel.ui" line="354"/>
+        <source>Сделать читаемым</source>
+        <translation>Make readable</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="357"/>
+        <source>Знаки с контрастом ниже 4.5:1 становятся светлее или темнее, оттенок сохраняется</source>
+        <translation>Characters under 4.5:1 contrast become lighter or darker, keeping their hue</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -1159,6 +1215,81 @@ If not, tell the author about the glitch</translation>
         <location filename="../src/ui/GradientPanel.cpp" line="618"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="161"/>
+        <source>обычное</source>
+        <translation>ordinary</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="162"/>
+        <source>Обычное цветовое зрение</source>
+        <translation>Ordinary colour vision</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="168"/>
+        <source>протанопия</source>
+        <translation>protanopia</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="169"/>
+        <source>Без красных колбочек: красный тёмный, красный и зелёный похожи</source>
+        <translation>No red cones: red is dark, red and green look alike</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="171"/>
+        <source>дейтеранопия</source>
+        <translation>deuteranopia</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="172"/>
+        <source>Без зелёных колбочек: красный и зелёный похожи (чаще всего)</source>
+        <translation>No green cones: red and green look alike (the most common)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="173"/>
+        <source>тританопия</source>
+        <translation>tritanopia</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="174"/>
+        <source>Без синих колбочек: синий и зелёный, жёлтый и розовый похожи</source>
+        <translation>No blue cones: blue and green, yellow and pink look alike</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="175"/>
+        <source>ахроматопсия</source>
+        <translation>achromatopsia</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="175"/>
+        <source>Без цвета, только светлота</source>
+        <translation>No colour, lightness only</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="550"/>
+        <source>контраст %1:1 — читается легко</source>
+        <translation>contrast %1:1 — easy to read</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="552"/>
+        <source>контраст %1:1 — читается</source>
+        <translation>contrast %1:1 — readable</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="554"/>
+        <source>контраст %1:1 — читается с трудом</source>
+        <translation>contrast %1:1 — hard to read</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="556"/>
+        <source>контраст %1:1 — плохо читается</source>
+        <translation>contrast %1:1 — poorly readable</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="558"/>
+        <source>, ниже 4.5:1 знаков: %1</source>
+        <translation>, under 4.5:1: %1</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 
 #include "settings/PanelSettings.h"
 
+#include "color/WebColor.h"
 #include "markup/RunShape.h"
 #include "store/RegistryStore.h"
 
@@ -31,6 +32,8 @@ const QString kItalic = QStringLiteral("Italic");
 const QString kUnderline = QStringLiteral("Underline");
 const QString kStrike = QStringLiteral("Strike");
 const QString kMiddleStops = QStringLiteral("MiddleStops");
+const QString kPreviewPage = QStringLiteral("PreviewPage");
+const QString kMakeReadable = QStringLiteral("MakeReadable");
 
 // A name never holds the separator, so the first one splits the value.
 const QString kPresetSeparator = QStringLiteral(" = ");
@@ -137,6 +140,10 @@ bool readPanel(RegistryStore& reg, PendingPanelSettings& p) {
     readBool(reg, kStrike, p.strike, damaged);
     readString(reg, kMiddleStops, p.middleStops, damaged,
                [](const QString& t) { return ParseMiddleStops(t).has_value(); });
+    readString(reg, kPreviewPage, p.pageColor, damaged, [](const QString& t) {
+        return t.isEmpty() || (t.size() == 7 && ParseWebColor(t).has_value());
+    });
+    readBool(reg, kMakeReadable, p.makeReadable, damaged);
     return damaged;
 }
 
@@ -261,6 +268,10 @@ bool SavePanelSettings(RegistryStore& registry, const PanelSettings& p) {
         }
         if (!p.middleStops.isEmpty() || registry.valueExists(kMiddleStops))
             registry.writeString(kMiddleStops, p.middleStops);
+        if (!p.pageColor.isEmpty() || registry.valueExists(kPreviewPage))
+            registry.writeString(kPreviewPage, p.pageColor);
+        if (p.makeReadable || registry.valueExists(kMakeReadable))
+            registry.writeBool(kMakeReadable, p.makeReadable);
         registry.closeKey();
     } catch (const std::exception&) {
         closeQuietly(registry);
@@ -325,6 +336,8 @@ void ApplyPendingPanel(const PendingPanelSettings& p, PanelSettings& panel) {
     panel.underline = p.underline.value_or(panel.underline);
     panel.strike = p.strike.value_or(panel.strike);
     panel.middleStops = p.middleStops.value_or(panel.middleStops);
+    panel.pageColor = p.pageColor.value_or(panel.pageColor);
+    panel.makeReadable = p.makeReadable.value_or(panel.makeReadable);
 }
 
 QString FormatMiddleStops(const QList<GradientStop>& stops) {

@@ -34,6 +34,8 @@ struct PanelSettings {
     // The stops between the begin and end colours, as --stops takes them,
     // each with its position; empty for none.
     QString middleStops;
+    QString pageColor;         // the page's own colour, "#rrggbb"; empty: light or dark
+    bool makeReadable = false; // every character at 4.5:1 or more on the page
 };
 
 // What a load found: a value not stored stays empty.
@@ -52,6 +54,8 @@ struct PendingPanelSettings {
     std::optional<bool> compactTarget;
     std::optional<bool> bold, italic, underline, strike;
     std::optional<QString> middleStops;
+    std::optional<QString> pageColor;
+    std::optional<bool> makeReadable;
 };
 
 // One saved gradient: its stops in the command line's stops syntax, then

@@ -7,16 +7,21 @@
 
 #include "ui/GradientBar.h"
 
+#include "color/Contrast.h"
+#include "color/Legibility.h"
+#include "color/WebColor.h"
 #include "gradient/Gradient.h"
 #include "markup/DecodeCode.h"
 #include "markup/RunShape.h"
 #include "ui/TargetChoices.h"
 #include "unicode/GraphemeClusters.h"
+#include "unicode/WhiteSpace.h"
 #include "widgets/SystemColors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,11 +41,38 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace huestrand {
 
 namespace {
+
+// The preview's pages: a light one, a dark one, and the user's own.
+constexpr ColorValue kLightPage{0xFFFFFF};
+constexpr ColorValue kDarkPage{0x1E1E1E};
+// A forum's default text size: the preview is never smaller.
+constexpr int kReadablePixels = 13;
+
+bool isHtmlSpace(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\f') || c == QLatin1Char('\r');
+}
+
+// A character under 4.5:1 gets a wavy underline in a red that shows on the page.
+void markIfWeak(QTextCharFormat& format, ColorValue color, ColorValue page) {
+    if (ContrastRatio(color, page) >= kReadableContrast - 1e-9)
+        return;
+    format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    const bool darkPage =
+        ContrastRatio(colors::clWhite, page) > ContrastRatio(colors::clBlack, page);
+    format.setUnderlineColor(darkPage ? QColor(0xff, 0x60, 0x60) : QColor(0xd0, 0x00, 0x00));
+}
+
+bool isHtmlKind(DecodedKind kind) {
+    return kind == DecodedKind::HtmlDoubleQuoted || kind == DecodedKind::HtmlSingleQuoted ||
+           kind == DecodedKind::HtmlUnquoted || kind == DecodedKind::Html;
+}
 
 // The limits forums and chats commonly set on a post, in characters.
 constexpr int kCommonLimits[] = {255, 500, 1000, 2000, 5000, 10000, 65535};
@@ -92,6 +124,10 @@ GradientPanel::GradientPanel(QWidget* parent)
     ui->CodeTemplate->setMaxLength(std::numeric_limits<int>::max());
     m_targets = new TargetChoices(ui->MixBox);
     ui->MixLayout->addWidget(m_targets, ui->MixLayout->rowCount(), 0, 1, 2);
+    // One line, held whether or not there is a figure, so nothing below moves.
+    ui->PreviewContrast->setText(contrastWords(1, 1));
+    ui->PreviewContrast->setFixedHeight(ui->PreviewContrast->sizeHint().height());
+    ui->PreviewContrast->clear();
     fillChoices();
     connectControls();
     updateHueEnabled();
@@ -160,6 +196,26 @@ void GradientPanel::fillChoices() {
                                  limit);
     }
     ui->LengthLimit->lineEdit()->setValidator(new QIntValidator(0, 100000000, ui->LengthLimit));
+    ui->SeenAs->addItem(tr("обычное"), -1);
+    ui->SeenAs->setItemData(0, tr("Обычное цветовое зрение"), Qt::ToolTipRole);
+    const struct {
+        ColorVision vision;
+        QString caption;
+        QString hint;
+    } visions[] = {
+        {ColorVision::Protanopia, tr("протанопия"),
+         tr("Без красных колбочек: красный тёмный, "
+            "красный и зелёный похожи")},
+        {ColorVision::Deuteranopia, tr("дейтеранопия"),
+         tr("Без зелёных колбочек: красный и зелёный похожи (чаще всего)")},
+        {ColorVision::Tritanopia, tr("тританопия"),
+         tr("Без синих колбочек: синий и зелёный, жёлтый и розовый похожи")},
+        {ColorVision::Achromatopsia, tr("ахроматопсия"), tr("Без цвета, только светлота")},
+    };
+    for (const auto& v : visions) {
+        ui->SeenAs->addItem(v.caption, int(v.vision));
+        ui->SeenAs->setItemData(ui->SeenAs->count() - 1, v.hint, Qt::ToolTipRole);
+    }
 }
 
 void GradientPanel::connectControls() {
@@ -203,7 +259,20 @@ void GradientPanel::connectControls() {
             return;
         Q_EMIT settingsEdited();
         Q_EMIT darkPreviewToggled(dark);
+        // The readable code is made for the page.
+        if (ui->MakeReadable->isChecked())
+            Q_EMIT codeOptionsChanged();
     });
+    connect(ui->PreviewOwnPage, &QCheckBox::toggled, this, [this, edited] {
+        applyPreviewBackground();
+        if (m_updating)
+            return;
+        Q_EMIT previewViewChanged();
+        edited();
+    });
+    connect(ui->PreviewPageColor, &QPushButton::clicked, this, &GradientPanel::pageColorRequested);
+    connect(ui->SeenAs, &QComboBox::activated, this, &GradientPanel::previewViewChanged);
+    connect(ui->MakeReadable, &QCheckBox::toggled, this, edited);
     connect(ui->StopList, &QTreeWidget::currentItemChanged, this, [this] { updateStopButtons(); });
     connect(ui->StopList, &QTreeWidget::itemActivated, this,
             [this] { Q_EMIT stopColorRequested(currentStopRow()); });
@@ -253,6 +322,9 @@ PanelSettings GradientPanel::settings() const {
     s.underline = styles.underline;
     s.strike = styles.strike;
     s.middleStops = FormatMiddleStops(middleStops());
+    if (ui->PreviewOwnPage->isChecked())
+        s.pageColor = FormatWebColor(m_ownPage);
+    s.makeReadable = ui->MakeReadable->isChecked();
     return s;
 }
 
@@ -282,6 +354,10 @@ void GradientPanel::setSettings(const PanelSettings& s) {
                        QList<GradientStop>{m_gradient.stops.last()};
         setGradient(stored);
     }
+    if (const std::optional<ColorValue> own = ParseWebColor(s.pageColor))
+        m_ownPage = *own;
+    ui->PreviewOwnPage->setChecked(!s.pageColor.isEmpty());
+    ui->MakeReadable->setChecked(s.makeReadable);
     m_updating = false;
     applyPreviewBackground();
 }
@@ -459,37 +535,128 @@ void GradientPanel::updateHueEnabled() {
     ui->HueDirection->setEnabled(HasHue(m_gradient.space));
 }
 
-void GradientPanel::applyPreviewBackground() {
-    QPalette pal = ui->Preview->palette();
-    const bool dark = ui->PreviewDark->isChecked();
-    QColor page = dark ? QColor(0x1e, 0x1e, 0x1e) : QColor(Qt::white);
-    QColor text = dark ? QColor(0xe0, 0xe0, 0xe0) : QColor(Qt::black);
+std::optional<GradientPanel::ReaderPage> GradientPanel::readerPage() const {
+    if (ui->PreviewOwnPage->isChecked())
+        return std::nullopt; // the user's own page comes first
     // Each target's code as its reader shows it: the chat's blocks on its
     // dark page, the game's chat on its translucent dark band, IRC on the
     // classic client's white.
     switch (DecodedKind(m_previewPage)) {
     case DecodedKind::Discord:
-        page = QColor(0x2b, 0x2d, 0x31);
-        text = QColor(0xdb, 0xde, 0xe1);
-        break;
+        return ReaderPage{QColor(0x2b, 0x2d, 0x31), QColor(0xdb, 0xde, 0xe1)};
     case DecodedKind::McHex:
     case DecodedKind::McSection:
     case DecodedKind::McAmpersand:
     case DecodedKind::MiniMessage:
     case DecodedKind::McJson:
-        page = QColor(0, 0, 0, 0x80);
-        text = QColor(Qt::white);
-        break;
+        return ReaderPage{QColor(0, 0, 0, 0x80), QColor(Qt::white)};
     case DecodedKind::Irc:
-        page = QColor(Qt::white);
-        text = QColor(Qt::black);
-        break;
+        return ReaderPage{QColor(Qt::white), QColor(Qt::black)};
     default:
-        break;
+        return std::nullopt;
     }
-    pal.setColor(QPalette::Base, page);
+}
+
+ColorValue GradientPanel::pageColor() const {
+    if (ui->PreviewOwnPage->isChecked())
+        return m_ownPage;
+    // A translucent band counts as its colour: text is read against its darkest.
+    if (const std::optional<ReaderPage> reader = readerPage())
+        return RgbColor(reader->page.red(), reader->page.green(), reader->page.blue());
+    return ui->PreviewDark->isChecked() ? kDarkPage : kLightPage;
+}
+
+void GradientPanel::setOwnPageColor(ColorValue color) {
+    m_ownPage = color;
+    if (ui->PreviewOwnPage->isChecked()) {
+        applyPreviewBackground();
+        Q_EMIT previewViewChanged();
+        Q_EMIT settingsEdited();
+        Q_EMIT codeOptionsChanged();
+    } else {
+        ui->PreviewOwnPage->setChecked(true); // its own signals
+    }
+}
+
+std::optional<ColorVision> GradientPanel::seenAs() const {
+    const int vision = ui->SeenAs->currentData().toInt();
+    if (vision < 0)
+        return std::nullopt;
+    return ColorVision(vision);
+}
+
+void GradientPanel::setPreviewFont(const QFont& font) {
+    QFont readable = font;
+    readable.setPixelSize(std::max(kReadablePixels, QFontInfo(font).pixelSize()));
+    ui->Preview->setFont(readable);
+    if (ui->Preview->document())
+        ui->Preview->document()->setDefaultFont(readable);
+}
+
+ColorValue GradientPanel::seenColor(ColorValue color) const {
+    const std::optional<ColorVision> vision = seenAs();
+    return vision ? SimulateColorVision(*vision, color) : color;
+}
+
+void GradientPanel::updatePageSwatch() {
+    ui->PreviewPageColor->setIcon(swatch(ResolveColor(m_ownPage, palette())));
+    ui->PreviewDark->setEnabled(!ui->PreviewOwnPage->isChecked());
+}
+
+void GradientPanel::applyPreviewBackground() {
+    QPalette pal = ui->Preview->palette();
+    const ColorValue page = pageColor();
+    QColor pageShown = ResolveColor(page, palette());
+    // Uncoloured text in whichever of black and white reads better.
+    const bool darkPage =
+        ContrastRatio(colors::clWhite, page) > ContrastRatio(colors::clBlack, page);
+    QColor text = darkPage ? QColor(0xe0, 0xe0, 0xe0) : QColor(Qt::black);
+    if (const std::optional<ReaderPage> reader = readerPage()) {
+        pageShown = reader->page;
+        text = reader->text;
+    }
+    pal.setColor(QPalette::Base, pageShown);
     pal.setColor(QPalette::Text, text);
     ui->Preview->setPalette(pal);
+    updatePageSwatch();
+}
+
+QString GradientPanel::contrastWords(double ratio, qsizetype below) {
+    // Cut, not rounded: 4.49 must not read as 4.5.
+    const QString figure = QString::number(std::floor(ratio * 10) / 10, 'f', 1);
+    QString words;
+    if (ratio >= 7)
+        words = tr("контраст %1:1 — читается легко").arg(figure);
+    else if (ratio >= kReadableContrast)
+        words = tr("контраст %1:1 — читается").arg(figure);
+    else if (ratio >= 3)
+        words = tr("контраст %1:1 — читается с трудом").arg(figure);
+    else
+        words = tr("контраст %1:1 — плохо читается").arg(figure);
+    if (below > 0)
+        words += tr(", ниже 4.5:1 знаков: %1").arg(below);
+    return words;
+}
+
+void GradientPanel::showContrast(const DecodeResult& decoded) {
+    ContrastTally tally(pageColor(), kReadableContrast);
+    for (const DecodedRun& run : decoded.runs) {
+        const ColorValue color = seenColor(run.color);
+        GraphemeCursor cursor(QByteArrayView(decoded.text).sliced(run.textBegin, run.textLength));
+        for (qsizetype at = 0;;) {
+            const qsizetype n = cursor.next();
+            if (n == 0)
+                break;
+            if (!IsWhiteSpaceCluster(QByteArrayView(decoded.text).sliced(run.textBegin + at, n)))
+                tally.add(color);
+            at += n;
+        }
+    }
+    const ContrastFigures& f = tally.figures();
+    if (f.pieces == 0)
+        ui->PreviewContrast->clear();
+    else
+        ui->PreviewContrast->setText(contrastWords(f.minRatio, f.below));
 }
 
 void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes) {
@@ -506,19 +673,43 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
     cursor.beginEditBlock();
     const QTextCharFormat plain;
     qsizetype at = 0;
+    // Shown as a browser lays it out: white space in a row is one space,
+    // and none begins the text. HTML breaks a line only at <br>, which the
+    // writer never writes, so its line breaks are spaces too; a forum's
+    // reader makes a post's line breaks into <br> and keeps them.
+    const bool html = isHtmlKind(decoded.kind);
+    const bool collapse = html || decoded.kind == DecodedKind::BBCode;
+    bool afterSpace = true;
     auto insert = [&](qsizetype end, const QTextCharFormat& format) {
         end = std::min(end, shown);
         if (end <= at)
             return;
         QString piece = QString::fromUtf8(decoded.text.constData() + at, end - at);
         piece.remove(QLatin1Char('\r'));
+        if (collapse) {
+            QString kept;
+            for (QChar c : piece) {
+                const bool space =
+                    html ? isHtmlSpace(c) : c == QLatin1Char(' ') || c == QLatin1Char('\t');
+                if (!(space && afterSpace))
+                    kept += space ? QChar(QLatin1Char(' ')) : c;
+                afterSpace = space || c == QLatin1Char('\n');
+            }
+            piece = kept;
+        }
         cursor.insertText(piece, format);
         at = end;
     };
     if (m_previewPage != int(decoded.kind)) {
         m_previewPage = int(decoded.kind);
         applyPreviewBackground();
+        // The readable code is made for the page its reader shows: once the
+        // writing is over.
+        if (ui->MakeReadable->isChecked())
+            QMetaObject::invokeMethod(this, &GradientPanel::codeOptionsChanged,
+                                      Qt::QueuedConnection);
     }
+    const ColorValue page = pageColor();
     QTextCharFormat colored;
     colored.setFontWeight(decoded.styles.bold ? QFont::Bold : QFont::Normal);
     colored.setFontItalic(decoded.styles.italic);
@@ -534,7 +725,7 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
         Gradient spread = *decoded.compactStops;
         const GradientSampler sampler(spread, clusters.size() - 1);
         for (qsizetype i = 0; i + 1 < clusters.size() && clusters[i] < shown; ++i) {
-            colored.setForeground(ResolveColor(sampler.colorAt(i), palette()));
+            colored.setForeground(ResolveColor(seenColor(sampler.colorAt(i)), palette()));
             insert(clusters[i + 1], colored);
         }
     }
@@ -542,13 +733,21 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
         if (run.textBegin >= shown)
             break;
         insert(run.textBegin, plain);
-        colored.setForeground(ResolveColor(run.color, palette()));
-        insert(run.textBegin + run.textLength, colored);
+        QTextCharFormat runFormat = colored;
+        const ColorValue color = seenColor(run.color);
+        runFormat.setForeground(ResolveColor(color, palette()));
+        const QByteArrayView text =
+            QByteArrayView(decoded.text).sliced(run.textBegin, run.textLength);
+        if (std::any_of(text.begin(), text.end(),
+                        [](char c) { return !isHtmlSpace(QLatin1Char(c)); }))
+            markIfWeak(runFormat, color, page);
+        insert(run.textBegin + run.textLength, runFormat);
     }
     insert(shown, plain);
     cursor.endEditBlock();
     ui->Preview->setDocument(doc);
     noteShown(shown, decoded.text.size());
+    showContrast(decoded);
 }
 
 void GradientPanel::showPlainPreview(const QString& text, qsizetype maxBytes) {
@@ -561,6 +760,7 @@ void GradientPanel::showPlainPreview(const QString& text, qsizetype maxBytes) {
         applyPreviewBackground();
     }
     ui->Preview->setPlainText(shown < utf8.size() ? QString::fromUtf8(utf8.first(shown)) : text);
+    ui->PreviewContrast->clear();
     noteShown(shown, utf8.size());
 }
 

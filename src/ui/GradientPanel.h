@@ -4,15 +4,18 @@
 #pragma once
 
 #include "color/ColorValue.h"
+#include "color/ColorVision.h"
 #include "gradient/Gradient.h"
 #include "settings/PanelSettings.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
+class QFont;
 class QTextBrowser;
 
 namespace Ui {
@@ -58,11 +61,26 @@ public:
     // Recolours the middle stop of the given row.
     void setStopColor(int row, ColorValue color);
 
-    // The preview: text coloured run by run, as the code read back gives it;
-    // or plain text for code without colours (a reply, a template of one's
-    // own). The first maxBytes of UTF-8 only, and then the note says so.
+    // The preview: text coloured run by run, as the code read back gives it,
+    // laid out as a browser shows the page (HTML's white space collapsed, a
+    // forum's line breaks kept), seen with the vision chosen, characters
+    // under 4.5:1 marked and the lowest contrast in words; or plain text for
+    // code without colours (a reply, a template of one's own). The first
+    // maxBytes of UTF-8 only, and then the note says so.
     void showPreview(const DecodeResult& decoded, qsizetype maxBytes);
     void showPlainPreview(const QString& text, qsizetype maxBytes);
+    // The page the preview is on and the contrast is counted against: white,
+    // a dark grey, or the user's own colour.
+    ColorValue pageColor() const;
+    // Takes an own page colour and ticks its switch.
+    void setOwnPageColor(ColorValue color);
+    // The colour vision the preview is shown for; none for ordinary vision.
+    std::optional<ColorVision> seenAs() const;
+    // The preview's font: the text box's, at least as large as a forum's text.
+    void setPreviewFont(const QFont& font);
+    // "контраст 2.1:1 — плохо читается" for the lowest ratio, with the
+    // characters below 4.5:1.
+    static QString contrastWords(double ratio, qsizetype below);
     void showLength(qsizetype characters, qsizetype bytes);
     // Negative: no figure (fitting off or nothing fitted).
     void showColorError(double error);
@@ -102,6 +120,10 @@ Q_SIGNALS:
     void presetSaveRequested();
     void presetDeleteRequested();
     void darkPreviewToggled(bool dark);
+    // The user asks for the page's own colour.
+    void pageColorRequested();
+    // The preview's page or the vision it is seen with changed.
+    void previewViewChanged();
 
 private:
     void rebuildStopList();
@@ -115,6 +137,16 @@ private:
     void removeStop(int row);
     void onRemoveStop();
     void applyPreviewBackground();
+    // The page a target's own reader shows its code on, where it has one.
+    struct ReaderPage {
+        QColor page;
+        QColor text;
+    };
+    std::optional<ReaderPage> readerPage() const;
+    // The colour as the preview shows it, for the vision chosen.
+    ColorValue seenColor(ColorValue color) const;
+    void showContrast(const DecodeResult& decoded);
+    void updatePageSwatch();
     void noteShown(qsizetype shown, qsizetype total);
 
     void fillChoices();
@@ -131,7 +163,8 @@ private:
     int m_builtInCount = 0;
     QString m_problem;
     double m_colorError = -1;
-    qsizetype m_overLimit = 0; // characters past the limit, with fitting off
+    qsizetype m_overLimit = 0;      // characters past the limit, with fitting off
+    ColorValue m_ownPage{0x221f1e}; // #1e1f22, a dark forum's page
     bool m_updating = false;
 };
 

@@ -3,6 +3,8 @@
 
 #include "ui/Unit1.h"
 
+#include "color/Contrast.h"
+
 #include "ui_Unit1.h"
 
 #include "ui/GradientPanel.h"
@@ -11,6 +13,7 @@
 #include "ui/TargetChoices.h"
 
 #include "choices/BuiltInPresets.h"
+#include "color/Contrast.h"
 #include "markup/DecodeCode.h"
 #include "markup/MakeGradientCode.h"
 #include "settings/AppearanceSettings.h"
@@ -174,6 +177,8 @@ void TForm1::createPanel() {
     connect(m_panel, &GradientPanel::stopsEdited, this, &TForm1::SavePanelSettings);
     connect(m_panel, &GradientPanel::settingsEdited, this, &TForm1::SavePanelSettings);
     connect(m_panel, &GradientPanel::darkPreviewToggled, this, &TForm1::refreshPanel);
+    connect(m_panel, &GradientPanel::previewViewChanged, this, &TForm1::refreshPanel);
+    connect(m_panel, &GradientPanel::pageColorRequested, this, &TForm1::PageColorRequest);
     connect(m_panel, &GradientPanel::stopColorRequested, this, &TForm1::StopColorRequest);
     connect(m_panel, &GradientPanel::readBackRequested, this, &TForm1::ReadBackClick);
     connect(m_panel, &GradientPanel::presetApplyRequested, this, &TForm1::PresetApplyClick);
@@ -330,6 +335,9 @@ std::optional<CodeSettings> TForm1::codeSettings() const {
     settings.skipSpaces = panel.skipSpaces;
     // Where the markup has no entities the switch waits for one that has.
     settings.escape = panel.escapeHtml;
+    settings.page = m_panel->pageColor();
+    if (panel.makeReadable)
+        settings.minContrast = kReadableContrast;
     if (panel.fitToLimit && panel.lengthLimit > 0) {
         settings.maxLength = panel.lengthLimit;
         settings.measure = true;
@@ -427,10 +435,18 @@ void TForm1::refreshPanel() {
         kind != CodeKind::Template && kind != CodeKind::Ansi && kind != CodeKind::Ansi256;
     const std::optional<DecodeResult> decoded =
         markup ? DecodeGradientCode(code) : std::optional<DecodeResult>();
+    m_panel->setPreviewFont(ui->Ish->font());
     if (decoded)
         m_panel->showPreview(*decoded, kPreviewMaxBytes);
     else
         m_panel->showPlainPreview(m_lastCode, kPreviewMaxBytes);
+}
+
+void TForm1::PageColorRequest() {
+    m_dialogColor = m_panel->pageColor();
+    ColorValue color;
+    if (runColorDialog(color))
+        m_panel->setOwnPageColor(color);
 }
 
 void TForm1::StopColorRequest(int row) {

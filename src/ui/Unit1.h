@@ -125,6 +125,7 @@ private:
     void ButtonAboutClick();
     void FormShow();
     void PanelButtonClick();
+    void PageColorRequest();
     void StopColorRequest(int row);
     void ReadBackClick();
     void PresetApplyClick();

@@ -622,6 +622,13 @@ void TestCli::asATerminalTool_data() {
     QTest::newRow("-f of a folder")
         << redBlue + QStringList{"--file", "/"} << none << QByteArray() << 1 << QByteArray()
         << QByteArray("huestrand-cli: cannot open \"/\": file to open is a directory\n");
+    if (QFile::exists(QStringLiteral("/proc/self/mem"))) {
+        // Opens, then fails its first read: an error while reading a file.
+        QTest::newRow("-f of a file that fails to read")
+            << redBlue + QStringList{"-f", "/proc/self/mem"} << none << QByteArray() << 1
+            << QByteArray()
+            << QByteArray("huestrand-cli: cannot read \"/proc/self/mem\": Input/output error\n");
+    }
     QTest::newRow("-r mirrors the gradient")
         << QStringList{"-n", "-r", "-c", "bbcode", "-s", "#f00, #0f0 20%, #00f", "abcdef"} << none
         << QByteArray() << 0

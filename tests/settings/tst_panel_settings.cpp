@@ -34,6 +34,8 @@ private Q_SLOTS:
     void presetGradient();
     void presetValue_data();
     void presetValue();
+    void pageValues_data();
+    void pageValues();
 };
 
 namespace {
@@ -263,6 +265,45 @@ void TestPanelSettings::presetValue() {
         return;
     QCOMPARE(preset.name, name);
     QCOMPARE(EncodePreset(preset), value);
+}
+
+void TestPanelSettings::pageValues_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("good");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("own page") << QByteArray("\"PreviewPage\"=\"#1e1f22\"") << true << "#1e1f22";
+    QTest::newRow("light or dark") << QByteArray("\"PreviewPage\"=\"\"") << true << "";
+    QTest::newRow("short form") << QByteArray("\"PreviewPage\"=\"#123\"") << false << "";
+    QTest::newRow("a name") << QByteArray("\"PreviewPage\"=\"navy\"") << false << "";
+    QTest::newRow("wrong type") << QByteArray("\"PreviewPage\"=dword:00000001") << false << "";
+}
+
+// The page's own colour and the readable switch load and save like the
+// others; a page that is not #rrggbb is a read error and stays stored.
+void TestPanelSettings::pageValues() {
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, good);
+    QFETCH(QString, page);
+    QVERIFY(testfiles::writeAll(file,
+                                storeWith(stored + "\r\n\"MakeReadable\"=dword:00000001\r\n", {})));
+    PendingPanelSettings pending;
+    load(good ? LoadResult::Loaded : LoadResult::ReadError, &pending);
+    QCOMPARE(pending.makeReadable, std::optional<bool>(true));
+    QCOMPARE(pending.pageColor.has_value(), good);
+    PanelSettings settings;
+    ApplyPendingPanel(pending, settings);
+    QCOMPARE(settings.pageColor, page);
+    QVERIFY(settings.makeReadable);
+    if (!good) {
+        QVERIFY(testfiles::readAll(file).contains(stored));
+        return;
+    }
+    settings.makeReadable = false;
+    RegistryStore store(file);
+    QVERIFY(SavePanelSettings(store, settings));
+    load(LoadResult::Loaded, &pending);
+    QCOMPARE(pending.pageColor, std::optional<QString>(page));
+    QCOMPARE(pending.makeReadable, std::optional<bool>(false));
 }
 
 QTEST_GUILESS_MAIN(TestPanelSettings)

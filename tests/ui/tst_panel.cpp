@@ -295,7 +295,7 @@ void TestPanel::openPanelIsInTheTabCycle() {
     QVERIFY(m_form->panelOpen());
     tagSpan->setFocus(Qt::TabFocusReason);
     QList<QWidget*> seen;
-    for (int i = 0; i < 24 && QApplication::focusWidget() != ish(); ++i) {
+    for (int i = 0; i < 30 && QApplication::focusWidget() != ish(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         seen << QApplication::focusWidget();
     }
@@ -303,10 +303,11 @@ void TestPanel::openPanelIsInTheTabCycle() {
     QCOMPARE(seen.last(), ish());
     // Every control of the panel that takes focus is passed, in reading order,
     // and has a name for assistive technology.
-    const char* order[] = {"Preview",    "PreviewDark", "StopList",    "StopAdd",
-                           "StopColor",  "StopRemove",  "ColorSpace",  "SkipSpaces",
-                           "EscapeHtml", "UseTemplate", "LengthLimit", "FitToLimit",
-                           "PresetList", "PresetApply", "PresetSave",  "ReadBack"};
+    const char* order[] = {"Preview",      "PreviewDark", "PreviewOwnPage", "PreviewPageColor",
+                           "SeenAs",       "StopList",    "StopAdd",        "StopColor",
+                           "StopRemove",   "ColorSpace",  "SkipSpaces",     "EscapeHtml",
+                           "MakeReadable", "UseTemplate", "LengthLimit",    "FitToLimit",
+                           "PresetList",   "PresetApply", "PresetSave",     "ReadBack"};
     int last = -1;
     for (const char* name : order) {
         QWidget* w = child<QWidget>(name);
@@ -327,19 +328,32 @@ void TestPanel::openPanelIsInTheTabCycle() {
 
 void TestPanel::previewFollowsTheCode_data() {
     QTest::addColumn<int>("kind");
-    QTest::newRow("html double") << int(CodeKind::HtmlDoubleQuoted);
-    QTest::newRow("html unquoted") << int(CodeKind::HtmlUnquoted);
-    QTest::newRow("bbcode") << int(CodeKind::BBCode);
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("seen");
+    // As a browser lays the page out: HTML's white space in a row is one
+    // space, its line break too; a forum's reader keeps the line break.
+    QTest::newRow("html double") << int(CodeKind::HtmlDoubleQuoted) << "a<b\nдва"
+                                 << "a<b два";
+    QTest::newRow("html unquoted") << int(CodeKind::HtmlUnquoted) << "a<b\nдва"
+                                   << "a<b два";
+    QTest::newRow("bbcode") << int(CodeKind::BBCode) << "a<b\nдва"
+                            << "a<b\nдва";
+    QTest::newRow("html spaces") << int(CodeKind::HtmlSingleQuoted) << "  ab   cd\nef"
+                                 << "ab cd ef";
+    QTest::newRow("bbcode spaces") << int(CodeKind::BBCode) << "  ab   cd\nef"
+                                   << "ab cd\nef";
 }
 
 void TestPanel::previewFollowsTheCode() {
     QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, seen);
     makePanelForm();
     openPanel();
     QTest::mouseClick(child<RadioGroup>("CodeType")->button(kind), Qt::LeftButton);
-    typeAndTick(QStringLiteral("a<b\nдва"));
-    // The reader sees the text, not the tags, with its line break.
-    QCOMPARE(panel()->preview()->toPlainText(), QStringLiteral("a<b\nдва"));
+    typeAndTick(text);
+    // The reader sees the text, not the tags.
+    QCOMPARE(panel()->preview()->toPlainText(), seen);
     // And in colour: the first character black, the last white.
     const QString html = panel()->preview()->toHtml();
     QVERIFY2(html.contains(QStringLiteral("#ffffff")), qPrintable(html));

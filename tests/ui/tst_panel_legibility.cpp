@@ -1,0 +1,214 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The panel's legibility: the page, the contrast line and its marks, the
+// readable switch, the preview seen with each colour vision, and its font.
+#include "color/ColorVision.h"
+#include "color/Contrast.h"
+#include "color/WebColor.h"
+#include "Form1Fixture.h"
+#include "store/RegistryStore.h"
+#include "ui/GradientPanel.h"
+#include "widgets/SystemColors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTimer>
+
+using namespace huestrand;
+
+namespace {
+
+// The colour of each piece of the window's HTML code, in order.
+QList<ColorValue> codeColors(const QString& code) {
+    static const QRegularExpression piece(QStringLiteral("color:#([0-9a-f]{6})"));
+    QList<ColorValue> colors;
+    for (const QRegularExpressionMatch& m : piece.globalMatch(code))
+        colors << *ParseWebColor(QLatin1Char('#') + m.captured(1));
+    return colors;
+}
+
+// Each character of the preview with its colour and whether it is marked.
+struct ShownCharacter {
+    QChar character;
+    ColorValue color;
+    bool marked;
+};
+
+QList<ShownCharacter> shownCharacters(QTextBrowser* preview) {
+    QList<ShownCharacter> shown;
+    for (QTextBlock block = preview->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            for (QChar c : it.fragment().text())
+                shown << ShownCharacter{c, ToColorValue(format.foreground().color()),
+                                        format.underlineStyle() == QTextCharFormat::WaveUnderline};
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+class TestPanelLegibility : public Form1Fixture {
+    Q_OBJECT
+private Q_SLOTS:
+    void contrastLineAndMarks();
+    void ownPageThroughItsSwatch();
+    void makeReadable();
+    void seenAs();
+    void readableFont();
+
+private:
+    void openWith(const QString& text);
+    GradientPanel* panel() const { return m_form->panel(); }
+    QTextBrowser* preview() const { return panel()->preview(); }
+    QString contrastLine() const { return child<QLabel>("PreviewContrast")->text(); }
+    QString stored(const QString& name) const;
+};
+
+void TestPanelLegibility::openWith(const QString& text) {
+    makeForm();
+    QTest::mouseClick(child<QPushButton>("PanelButton"), Qt::LeftButton);
+    QVERIFY(m_form->panelOpen());
+    ish()->clear();
+    type(text);
+    QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
+}
+
+QString TestPanelLegibility::stored(const QString& name) const {
+    RegistryStore store(storePath());
+    if (!store.openKeyReadOnly(QStringLiteral("Software\\Velmora\\Huestrand")) ||
+        !store.valueExists(name))
+        return QStringLiteral("<none>");
+    QString value;
+    try {
+        value = QString::number(store.readInteger(name));
+    } catch (const RegistryError&) {
+        value = store.readString(name);
+    }
+    return value;
+}
+
+void TestPanelLegibility::contrastLineAndMarks() {
+    // Black to white on the light page: the white end cannot be read.
+    openWith(QStringLiteral("Привет"));
+    const QList<ColorValue> colors = codeColors(codeBox()->text());
+    QCOMPARE(colors.size(), 6);
+    qsizetype below = 0;
+    for (ColorValue c : colors)
+        below += ContrastRatio(c, colors::clWhite) < 4.5;
+    QCOMPARE(contrastLine(), GradientPanel::contrastWords(1.0, below));
+    QVERIFY2(contrastLine().startsWith(QStringLiteral("контраст 1.0:1 — плохо читается, ниже "
+                                                      "4.5:1 знаков: ")),
+             qPrintable(contrastLine()));
+    // Marked exactly where a character is under 4.5:1.
+    const QList<ShownCharacter> shown = shownCharacters(preview());
+    QCOMPARE(shown.size(), colors.size());
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        QCOMPARE(shown[i].marked, ContrastRatio(colors[i], colors::clWhite) < 4.5);
+    // On the dark page it is the black end.
+    QTest::mouseClick(child<QCheckBox>("PreviewDark"), Qt::LeftButton);
+    const QList<ShownCharacter> dark = shownCharacters(preview());
+    QVERIFY(dark.first().marked);
+    QVERIFY(!dark.last().marked);
+    // Words by the ratio.
+    QCOMPARE(GradientPanel::contrastWords(7.2, 0),
+             QStringLiteral("контраст 7.2:1 — читается легко"));
+    QCOMPARE(GradientPanel::contrastWords(4.499, 1),
+             QStringLiteral("контраст 4.4:1 — читается с трудом, ниже 4.5:1 знаков: 1"));
+}
+
+void TestPanelLegibility::ownPageThroughItsSwatch() {
+    openWith(QStringLiteral("Привет"));
+    m_colorAnswers.push_back(QColor(0x1e, 0x1f, 0x22));
+    QTest::mouseClick(child<QPushButton>("PreviewPageColor"), Qt::LeftButton);
+    QVERIFY(m_colorAnswers.empty());
+    QVERIFY(child<QCheckBox>("PreviewOwnPage")->isChecked());
+    QVERIFY(!child<QCheckBox>("PreviewDark")->isEnabled());
+    QCOMPARE(panel()->pageColor(), *ParseWebColor(QStringLiteral("#1e1f22")));
+    QCOMPARE(preview()->palette().color(QPalette::Base), QColor(0x1e, 0x1f, 0x22));
+    QCOMPARE(stored(QStringLiteral("PreviewPage")), QStringLiteral("#1e1f22"));
+    // The black end is now the one that cannot be read.
+    QVERIFY(shownCharacters(preview()).first().marked);
+    // Off again: the light page, and the value empty.
+    QTest::mouseClick(child<QCheckBox>("PreviewOwnPage"), Qt::LeftButton);
+    QCOMPARE(panel()->pageColor(), colors::clWhite);
+    QCOMPARE(stored(QStringLiteral("PreviewPage")), QString());
+    // Cancelled, nothing changes.
+    m_colorAnswers.push_back(std::nullopt);
+    QTest::mouseClick(child<QPushButton>("PreviewPageColor"), Qt::LeftButton);
+    QVERIFY(!child<QCheckBox>("PreviewOwnPage")->isChecked());
+}
+
+void TestPanelLegibility::makeReadable() {
+    openWith(QStringLiteral("Градиент для форума"));
+    const QString before = codeBox()->text();
+    const QList<ColorValue> original = codeColors(before);
+    QTest::mouseClick(child<QCheckBox>("MakeReadable"), Qt::LeftButton);
+    QCOMPARE(stored(QStringLiteral("MakeReadable")), QStringLiteral("1"));
+    const QList<ColorValue> readable = codeColors(codeBox()->text());
+    QCOMPARE(readable.size(), original.size());
+    for (qsizetype i = 0; i < readable.size(); ++i) {
+        QVERIFY(ContrastRatio(readable[i], colors::clWhite) >= 4.5);
+        if (ContrastRatio(original[i], colors::clWhite) >= 4.5)
+            QCOMPARE(readable[i], original[i]);
+    }
+    QVERIFY(codeBox()->text() != before);
+    QVERIFY2(!contrastLine().contains(QStringLiteral("ниже")), qPrintable(contrastLine()));
+    for (const ShownCharacter& c : shownCharacters(preview()))
+        QVERIFY(!c.marked);
+    // Made for the page: on the dark page the dark end moves instead.
+    QTest::mouseClick(child<QCheckBox>("PreviewDark"), Qt::LeftButton);
+    const QList<ColorValue> onDark = codeColors(codeBox()->text());
+    QVERIFY(onDark.first() != colors::clBlack);
+    QCOMPARE(onDark.last(), colors::clWhite);
+    // Off, the code is what it was on the dark page too.
+    QTest::mouseClick(child<QCheckBox>("MakeReadable"), Qt::LeftButton);
+    QCOMPARE(codeBox()->text(), before);
+}
+
+void TestPanelLegibility::seenAs() {
+    openWith(QStringLiteral("Радуга"));
+    panel()->setMiddleStops({{RgbColor(255, 0, 0), 30}, {RgbColor(0, 200, 0), 70}});
+    m_form->UpdateCode();
+    const QString code = codeBox()->text();
+    const QList<ColorValue> colors = codeColors(code);
+    auto* combo = child<QComboBox>("SeenAs");
+    for (ColorVision vision : kColorVisions) {
+        const int index = combo->findData(int(vision));
+        QVERIFY(index > 0);
+        combo->setFocus();
+        while (combo->currentIndex() < index)
+            QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(panel()->seenAs(), std::optional(vision));
+        QCOMPARE(codeBox()->text(), code); // the code untouched
+        const QList<ShownCharacter> shown = shownCharacters(preview());
+        QCOMPARE(shown.size(), colors.size());
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            QCOMPARE(shown[i].color, SimulateColorVision(vision, colors[i]));
+    }
+    // And back to ordinary vision.
+    while (combo->currentIndex() > 0)
+        QTest::keyClick(combo, Qt::Key_Up);
+    QCOMPARE(shownCharacters(preview()).at(1).color, colors[1]);
+}
+
+void TestPanelLegibility::readableFont() {
+    openWith(QStringLiteral("Привет"));
+    // The text box's face, never under 13 px however small the window's font.
+    const QFont font = preview()->document()->defaultFont();
+    QCOMPARE(font.family(), ish()->font().family());
+    QVERIFY(QFontInfo(font).pixelSize() >= 13);
+    QVERIFY(QFontInfo(font).pixelSize() >= QFontInfo(ish()->font()).pixelSize());
+}
+
+QTEST_MAIN(TestPanelLegibility)
+#include "tst_panel_legibility.moc"
