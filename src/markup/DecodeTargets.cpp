@@ -6,6 +6,8 @@
 #include "unicode/GraphemeClusters.h"
 #include "unicode/WhiteSpace.h"
 
+#include <algorithm>
+
 namespace huestrand {
 
 void AddRunText(DecodeResult& result, QByteArrayView text, ColorValue color) {
@@ -20,6 +22,12 @@ void AddToLastRun(DecodeResult& result, QByteArrayView text) {
         return AddPlainText(result, text);
     result.runs.back().textLength += text.size();
     result.text.append(text.data(), text.size());
+}
+
+void DropEmptyRuns(DecodeResult& result) {
+    result.runs.erase(std::remove_if(result.runs.begin(), result.runs.end(),
+                                     [](const DecodedRun& run) { return run.textLength == 0; }),
+                      result.runs.end());
 }
 
 void AddPlainText(DecodeResult& result, QByteArrayView text) {
@@ -43,7 +51,10 @@ std::optional<DecodeResult> DecodeTargetCode(QByteArrayView code) {
     static constexpr Reader kReaders[] = {DecodeDiscord,     DecodeIrc,   DecodeMcJson,
                                           DecodeMiniMessage, DecodeLatex, DecodePango};
     for (const Reader read : kReaders) {
-        if (std::optional<DecodeResult> result = read(code); result && !result->runs.empty())
+        std::optional<DecodeResult> result = read(code);
+        if (result)
+            DropEmptyRuns(*result);
+        if (result && !result->runs.empty())
             return result;
     }
     return std::nullopt;

@@ -32,6 +32,8 @@ std::optional<DecodeResult> DecodeTargetCode(QByteArrayView code);
 void AddRunText(DecodeResult& result, QByteArrayView text, ColorValue color);
 void AddToLastRun(DecodeResult& result, QByteArrayView text);
 void AddPlainText(DecodeResult& result, QByteArrayView text);
+// Runs that got no text: a colour code followed by another, or by nothing.
+void DropEmptyRuns(DecodeResult& result);
 
 // Whether the text is white space only, as the writer leaves it untagged.
 bool IsAllWhiteSpace(QByteArrayView text);

@@ -375,12 +375,9 @@ void GradientPanel::setSpace(ColorSpace space, HueDirection hue) {
 void GradientPanel::setGradient(const Gradient& gradient) {
     if (gradient.stops.size() < 2)
         return;
-    // Stops in between keep their places; those without one get the place
-    // the gradient gives them.
-    const QList<double> positions = FixedPositions(gradient);
-    Gradient taken = gradient;
-    for (qsizetype i = 1; i + 1 < taken.stops.size(); ++i)
-        taken.stops[i].position = positions[i] * 100;
+    // Stops keep their places as given: one without a place keeps the even
+    // spread, exact as no written percentage is, until a stop is edited.
+    const Gradient& taken = gradient;
     const int row = currentStopRow();
     m_gradient.stops = taken.stops;
     setSpace(taken.space, taken.hue);
@@ -441,10 +438,10 @@ void GradientPanel::rebuildStopList() {
         const GradientStop& stop = m_gradient.stops[i];
         const QColor shown = ResolveColor(stop.color, palette());
         const QString where =
-            i == 0 ? tr("начало")
-            : i == lastRow()
-                ? tr("конец")
-                : QLocale().toString(stop.position.value_or(0), 'f', 1) + QStringLiteral(" %");
+            i == 0           ? tr("начало")
+            : i == lastRow() ? tr("конец")
+                             : QLocale().toString(FixedPositions(m_gradient)[i] * 100, 'f', 1) +
+                                   QStringLiteral(" %");
         auto* item = new QTreeWidgetItem(ui->StopList, {shown.name(), where});
         item->setIcon(0, swatch(shown));
     }
@@ -461,9 +458,7 @@ void GradientPanel::updateStopButtons() {
     ui->StopAdd->setEnabled(row < lastRow());
     m_updating = true;
     ui->StopPosition->setEnabled(middle);
-    ui->StopPosition->setValue(middle     ? m_gradient.stops[row].position.value_or(0)
-                               : row == 0 ? 0
-                                          : 100);
+    ui->StopPosition->setValue(middle ? FixedPositions(m_gradient)[row] * 100 : row == 0 ? 0 : 100);
     m_updating = false;
 }
 
@@ -473,9 +468,20 @@ void GradientPanel::onPositionChanged(double value) {
     moveStop(currentStopRow(), value);
 }
 
+// Before an edit, the stops without a place get the one the gradient gives
+// them, so that they stay where they are shown.
+void GradientPanel::placeStops() {
+    const QList<double> positions = FixedPositions(m_gradient);
+    for (qsizetype i = 1; i + 1 < m_gradient.stops.size(); ++i) {
+        if (!m_gradient.stops[i].position)
+            m_gradient.stops[i].position = positions[i] * 100;
+    }
+}
+
 void GradientPanel::moveStop(int row, double value) {
     if (row < 1 || row >= lastRow())
         return;
+    placeStops();
     QList<GradientStop>& stops = m_gradient.stops;
     GradientStop moved = stops.takeAt(row);
     moved.position = value;
@@ -490,6 +496,7 @@ void GradientPanel::moveStop(int row, double value) {
 }
 
 void GradientPanel::addStopAt(double position, ColorValue color) {
+    placeStops();
     const QList<double> positions = FixedPositions(m_gradient);
     int index = 1;
     while (index < lastRow() && positions[index] * 100 <= position)
@@ -503,6 +510,7 @@ void GradientPanel::addStopAt(double position, ColorValue color) {
 void GradientPanel::removeStop(int row) {
     if (row < 1 || row >= lastRow())
         return;
+    placeStops();
     m_gradient.stops.removeAt(row);
     rebuildStopList();
     setCurrentStopRow(row);

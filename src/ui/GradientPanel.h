@@ -127,6 +127,7 @@ Q_SIGNALS:
 
 private:
     void rebuildStopList();
+    void placeStops();
     void updateStopButtons();
     void updateHueEnabled();
     void onPositionChanged(double value);

@@ -488,10 +488,13 @@ void TForm1::ReadBackClick() {
     // The kind of code read, where the window has it, so the post comes out
     // as it went in.
     switch (decoded->kind) {
+    case DecodedKind::Html: // another tool's: the window's usual quoting
     case DecodedKind::HtmlDoubleQuoted:
     case DecodedKind::HtmlSingleQuoted:
     case DecodedKind::HtmlUnquoted:
-        ui->CodeType->setItemIndex(int(decoded->kind) - int(DecodedKind::HtmlDoubleQuoted));
+        ui->CodeType->setItemIndex(decoded->kind == DecodedKind::Html
+                                       ? int(CodeKind::HtmlDoubleQuoted)
+                                       : int(decoded->kind) - int(DecodedKind::HtmlDoubleQuoted));
         ui->TagType->setItemIndex(pasted.contains(QLatin1String("<font"), Qt::CaseInsensitive)
                                       ? int(TagKind::FontTag)
                                       : int(TagKind::SpanTag));

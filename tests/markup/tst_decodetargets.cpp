@@ -5,6 +5,8 @@
 #include "markup/DecodeCode.h"
 #include "markup/RunShape.h"
 
+#include "DecodedRuns.h"
+
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -63,6 +65,8 @@ private Q_SLOTS:
     void compactReadsItsStops();
     void otherCodeIsNotTaken_data();
     void otherCodeIsNotTaken();
+    void colourWithoutTextMakesNoRun_data();
+    void colourWithoutTextMakesNoRun();
 };
 
 void TestDecodeTargets::roundTrip_data() {
@@ -146,6 +150,34 @@ void TestDecodeTargets::otherCodeIsNotTaken() {
     const std::optional<DecodeResult> decoded = DecodeGradientCode(code);
     QVERIFY(decoded);
     QCOMPARE(int(decoded->kind), kind);
+}
+
+// A colour code that no text follows colours nothing: it makes no run.
+void TestDecodeTargets::colourWithoutTextMakesNoRun_data() {
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("runs");
+    QTest::newRow("mc-hex alone") << QByteArray("&#ff0000") << QByteArray() << QStringList();
+    QTest::newRow("mc-hex twice") << QByteArray("&#ff0000&#00ff00ab") << QByteArray("ab")
+                                  << QStringList{"00ff00:ab"};
+    QTest::newRow("mc-section at the end")
+        << QStringLiteral("\u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70a"
+                          "\u00a7x\u00a70\u00a70\u00a70\u00a70\u00a7f\u00a7f")
+               .toUtf8()
+        << QByteArray("a") << QStringList{"ff0000:a"};
+}
+
+void TestDecodeTargets::colourWithoutTextMakesNoRun() {
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, runs);
+    const std::optional<DecodeResult> decoded = DecodeGradientCode(code);
+    if (!decoded) {
+        QVERIFY(runs.isEmpty());
+        return;
+    }
+    QCOMPARE(decoded->text, text);
+    QCOMPARE(runsOf(*decoded), runs);
 }
 
 QTEST_GUILESS_MAIN(TestDecodeTargets)

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void readBack_data();
     void readBack();
     void readBackFromTheClipboard();
+    void readBackKeepsColoursAndKind();
     void readBackRefusalSpeaksTheInterfaceLanguage_data();
     void readBackRefusalSpeaksTheInterfaceLanguage();
 
@@ -1183,6 +1184,38 @@ void TestPanel::readBack() {
     QVERIFY(green);
     // And the code is made again from them.
     QVERIFY(!codeBox()->text().isEmpty());
+}
+
+// Exact code of four colours comes out again byte for byte, its implied
+// stops kept to the millionth of a percent; another tool's font tags, read
+// while BB-code is chosen, choose HTML with the font tag.
+void TestPanel::readBackKeepsColoursAndKind() {
+    Gradient gradient;
+    gradient.stops = {{RgbColor(255, 0, 0), std::nullopt},
+                      {RgbColor(0, 255, 0), std::nullopt},
+                      {RgbColor(0, 0, 255), std::nullopt},
+                      {RgbColor(255, 255, 255), std::nullopt}};
+    CodeOptions options;
+    options.kind = CodeKind::HtmlDoubleQuoted;
+    options.tag = TagKind::SpanTag;
+    const CodeResult made = MakeCode("abcd", gradient, options);
+    QCOMPARE(made.status, CodeWriter::Status::Ok);
+    makePanelForm();
+    openPanel();
+    m_pasted = QString::fromUtf8(made.code);
+    QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 0);
+    QCOMPARE(codeBox()->text(), QString::fromUtf8(made.code));
+
+    child<RadioGroup>("CodeType")->setItemIndex(int(CodeKind::BBCode));
+    m_pasted = QStringLiteral("<FONT COLOR=\"#ff0000\">H</FONT><font color=#0000ff>i</font>");
+    QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 0);
+    QCOMPARE(ish()->text(), QStringLiteral("Hi"));
+    QCOMPARE(child<RadioGroup>("CodeType")->itemIndex(), int(CodeKind::HtmlDoubleQuoted));
+    QCOMPARE(child<RadioGroup>("TagType")->itemIndex(), int(TagKind::FontTag));
+    QCOMPARE(codeBox()->text(),
+             QStringLiteral("<font color=\"#ff0000\">H</font><font color=\"#0000ff\">i</font>"));
 }
 
 void TestPanel::readBackFromTheClipboard() {
