@@ -16,6 +16,7 @@
 #include "color/Contrast.h"
 #include "markup/DecodeCode.h"
 #include "markup/MakeGradientCode.h"
+#include "markup/RunShape.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
@@ -519,6 +520,13 @@ void TForm1::ReadBackClick() {
     default:
         break;
     }
+    // A game's, chat's, IRC's, LaTeX or pango code goes back where it came
+    // from, with its styles; the window's own kinds leave "where" to the window.
+    const std::optional<CodeKind> target = CodeKindFromName(DecodedKindName(decoded->kind));
+    m_panel->targets()->setTarget(target && int(*target) > int(CodeKind::Template) ? target
+                                                                                   : std::nullopt,
+                                  decoded->compactStops.has_value());
+    m_panel->targets()->setStyles(decoded->styles);
     UpdateCode();
     SavePanelSettings();
 }
