@@ -6,6 +6,7 @@
 #include "ui_GradientPanel.h"
 
 #include "ui/GradientBar.h"
+#include "ui/StopEdits.h"
 
 #include "color/Contrast.h"
 #include "color/Legibility.h"
@@ -18,6 +19,7 @@
 #include "unicode/WhiteSpace.h"
 #include "widgets/SystemColors.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -33,7 +35,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -130,6 +134,7 @@ GradientPanel::GradientPanel(QWidget* parent)
     ui->PreviewContrast->clear();
     fillChoices();
     connectControls();
+    addShortcuts();
     updateHueEnabled();
     rebuildStopList();
     fitStopListRows();
@@ -281,6 +286,14 @@ void GradientPanel::connectControls() {
     connect(ui->GradientBar, &GradientBar::stopAdded, this, &GradientPanel::addStopAt);
     connect(ui->GradientBar, &GradientBar::stopRemoved, this, &GradientPanel::removeStop);
     connect(ui->GradientBar, &GradientBar::stopActivated, this, &GradientPanel::stopColorRequested);
+    connect(ui->StopReverse, &QPushButton::clicked, this,
+            [this] { editWhole(ReversedGradient(m_gradient), true); });
+    connect(ui->StopSpread, &QPushButton::clicked, this,
+            [this] { editWhole(EvenlySpread(m_gradient)); });
+    connect(ui->StopRandom, &QPushButton::clicked, this,
+            [this] { editWhole(RandomPleasantStops(m_gradient, *QRandomGenerator::global())); });
+    connect(ui->PresetExport, &QPushButton::clicked, this, &GradientPanel::presetExportRequested);
+    connect(ui->PresetImport, &QPushButton::clicked, this, &GradientPanel::presetImportRequested);
     connect(ui->StopAdd, &QPushButton::clicked, this, &GradientPanel::onAddStop);
     connect(ui->StopRemove, &QPushButton::clicked, this, &GradientPanel::onRemoveStop);
     connect(ui->StopColor, &QPushButton::clicked, this,
@@ -375,12 +388,9 @@ void GradientPanel::setSpace(ColorSpace space, HueDirection hue) {
 void GradientPanel::setGradient(const Gradient& gradient) {
     if (gradient.stops.size() < 2)
         return;
-    // Stops in between keep their places; those without one get the place
-    // the gradient gives them.
-    const QList<double> positions = FixedPositions(gradient);
-    Gradient taken = gradient;
-    for (qsizetype i = 1; i + 1 < taken.stops.size(); ++i)
-        taken.stops[i].position = positions[i] * 100;
+    // Stops keep their places as given: one without a place keeps the even
+    // spread, exact as no written percentage is, until a stop is edited.
+    const Gradient& taken = gradient;
     const int row = currentStopRow();
     m_gradient.stops = taken.stops;
     setSpace(taken.space, taken.hue);
@@ -441,10 +451,10 @@ void GradientPanel::rebuildStopList() {
         const GradientStop& stop = m_gradient.stops[i];
         const QColor shown = ResolveColor(stop.color, palette());
         const QString where =
-            i == 0 ? tr("начало")
-            : i == lastRow()
-                ? tr("конец")
-                : QLocale().toString(stop.position.value_or(0), 'f', 1) + QStringLiteral(" %");
+            i == 0           ? tr("начало")
+            : i == lastRow() ? tr("конец")
+                             : QLocale().toString(FixedPositions(m_gradient)[i] * 100, 'f', 1) +
+                                   QStringLiteral(" %");
         auto* item = new QTreeWidgetItem(ui->StopList, {shown.name(), where});
         item->setIcon(0, swatch(shown));
     }
@@ -461,9 +471,7 @@ void GradientPanel::updateStopButtons() {
     ui->StopAdd->setEnabled(row < lastRow());
     m_updating = true;
     ui->StopPosition->setEnabled(middle);
-    ui->StopPosition->setValue(middle     ? m_gradient.stops[row].position.value_or(0)
-                               : row == 0 ? 0
-                                          : 100);
+    ui->StopPosition->setValue(middle ? FixedPositions(m_gradient)[row] * 100 : row == 0 ? 0 : 100);
     m_updating = false;
 }
 
@@ -473,9 +481,20 @@ void GradientPanel::onPositionChanged(double value) {
     moveStop(currentStopRow(), value);
 }
 
+// Before an edit, the stops without a place get the one the gradient gives
+// them, so that they stay where they are shown.
+void GradientPanel::placeStops() {
+    const QList<double> positions = FixedPositions(m_gradient);
+    for (qsizetype i = 1; i + 1 < m_gradient.stops.size(); ++i) {
+        if (!m_gradient.stops[i].position)
+            m_gradient.stops[i].position = positions[i] * 100;
+    }
+}
+
 void GradientPanel::moveStop(int row, double value) {
     if (row < 1 || row >= lastRow())
         return;
+    placeStops();
     QList<GradientStop>& stops = m_gradient.stops;
     GradientStop moved = stops.takeAt(row);
     moved.position = value;
@@ -490,6 +509,7 @@ void GradientPanel::moveStop(int row, double value) {
 }
 
 void GradientPanel::addStopAt(double position, ColorValue color) {
+    placeStops();
     const QList<double> positions = FixedPositions(m_gradient);
     int index = 1;
     while (index < lastRow() && positions[index] * 100 <= position)
@@ -503,6 +523,7 @@ void GradientPanel::addStopAt(double position, ColorValue color) {
 void GradientPanel::removeStop(int row) {
     if (row < 1 || row >= lastRow())
         return;
+    placeStops();
     m_gradient.stops.removeAt(row);
     rebuildStopList();
     setCurrentStopRow(row);
@@ -525,6 +546,62 @@ void GradientPanel::onAddStop() {
     rebuildStopList();
     setCurrentStopRow(row + 1);
     Q_EMIT stopsEdited();
+}
+
+void GradientPanel::editWhole(const Gradient& edited, bool mirrored) {
+    const bool endsMoved = edited.stops.first().color != m_gradient.stops.first().color ||
+                           edited.stops.last().color != m_gradient.stops.last().color;
+    const int row = currentStopRow();
+    m_gradient.stops = edited.stops;
+    setSpace(edited.space, edited.hue);
+    rebuildStopList();
+    setCurrentStopRow(mirrored && row >= 0 ? lastRow() - row : row);
+    if (endsMoved)
+        Q_EMIT endsEdited(m_gradient.stops.first().color, m_gradient.stops.last().color);
+    Q_EMIT stopsEdited();
+}
+
+void GradientPanel::addShortcuts() {
+    // Inside the panel only; each is named in its control's hint.
+    const struct {
+        QKeySequence keys;
+        QAbstractButton* button;
+    } shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), ui->StopAdd},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), ui->StopRemove},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), ui->ReadBack},
+    };
+    for (const auto& sc : shortcuts) {
+        auto* shortcut = new QShortcut(sc.keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QAbstractButton* button = sc.button;
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+        button->setToolTip(hintWithKeys(button->toolTip(), sc.keys));
+    }
+    // Ctrl+= is Ctrl++ without Shift on most keyboards.
+    auto* plain = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), this);
+    plain->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(plain, &QShortcut::activated, ui->StopAdd, [this] {
+        if (ui->StopAdd->isEnabled())
+            ui->StopAdd->click();
+    });
+    auto* copy = new QShortcut(copyKeys(), this);
+    copy->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QShortcut::activated, this, &GradientPanel::copyRequested);
+    ui->Preview->setToolTip(hintWithKeys(ui->Preview->toolTip() + QLatin1Char('.') +
+                                             QLatin1Char(' ') + tr("Копировать весь код"),
+                                         copyKeys()));
+}
+
+QKeySequence GradientPanel::copyKeys() {
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+}
+
+QString GradientPanel::hintWithKeys(const QString& hint, const QKeySequence& keys) {
+    return tr("%1 (%2)").arg(hint, keys.toString(QKeySequence::NativeText));
 }
 
 void GradientPanel::onRemoveStop() {
