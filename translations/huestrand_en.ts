@@ -33,28 +33,28 @@
     </message>
     <message>
         <location filename="../src/cli/Cli.cpp" line="143"/>
-        <location filename="../src/cli/Cli.cpp" line="259"/>
+        <location filename="../src/cli/Cli.cpp" line="272"/>
         <source>не прочитать %1: %2</source>
         <translation>cannot read %1: %2</translation>
     </message>
     <message>
         <location filename="../src/cli/Cli.cpp" line="158"/>
-        <location filename="../src/cli/Cli.cpp" line="268"/>
+        <location filename="../src/cli/Cli.cpp" line="281"/>
         <source>%1 — не правильный UTF-8 (байт 0x%2 на месте %3)</source>
         <translation>%1 is not valid UTF-8 (byte 0x%2 at offset %3)</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="171"/>
+        <location filename="../src/cli/Cli.cpp" line="188"/>
         <source>--min-contrast %1 недостижим на странице %2: ни один цвет не даёт там больше %3:1</source>
         <translation>--min-contrast %1 cannot be met on the page %2: no colour reaches more than %3:1 there</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="189"/>
+        <location filename="../src/cli/Cli.cpp" line="206"/>
         <source>код не уложить в --max-length %1: наименьшая возможная длина %2 знаков</source>
         <translation>the code does not fit --max-length %1: the shortest possible is %2 characters</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="283"/>
+        <location filename="../src/cli/Cli.cpp" line="296"/>
         <source>%1 — не код градиента: %2</source>
         <translation>%1 is not gradient code: %2</translation>
     </message>
@@ -437,6 +437,39 @@
     </message>
 </context>
 <context>
+    <name>CodeWriter</name>
+    <message>
+        <location filename="../src/markup/CodeWriter.cpp" line="85"/>
+        <source>одинокая &quot;}&quot; на месте %1 шаблона (скобка как знак пишется }})</source>
+        <translation>lone &quot;}&quot; at character %1 of the template (write }} for a brace)</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/CodeWriter.cpp" line="102"/>
+        <source>одинокая &quot;{&quot; на месте %1 шаблона (скобка как знак пишется {{)</source>
+        <translation>lone &quot;{&quot; at character %1 of the template (write {{ for a brace)</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/CodeWriter.cpp" line="113"/>
+        <source>в шаблоне {text} больше одного раза</source>
+        <translation>the template has {text} more than once</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/CodeWriter.cpp" line="124"/>
+        <source>неизвестное поле {%1} в шаблоне (есть {hex}, {HEX}, {digits:ПРИСТАВКА}, {DIGITS:ПРИСТАВКА}, {r}, {g}, {b} и {text})</source>
+        <translation>unknown field {%1} in the template (use {hex}, {HEX}, {digits:PREFIX}, {DIGITS:PREFIX}, {r}, {g}, {b} and {text})</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/CodeWriter.cpp" line="137"/>
+        <source>в шаблоне нет {text}</source>
+        <translation>the template has no {text}</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/RunShape.cpp" line="341"/>
+        <source>%1 не показывает %2</source>
+        <translation>%1 cannot show %2</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <location filename="../src/ui/Unit1.ui" line="39"/>
@@ -531,6 +564,49 @@
         <location filename="../src/ui/Unit1.ui" line="578"/>
         <source>сброс настроек</source>
         <translation>reset the settings</translation>
+    </message>
+</context>
+<context>
+    <name>Gradient</name>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="151"/>
+        <source>градиенту нужно два опорных цвета или больше, не дано ни одного</source>
+        <translation>a gradient needs two or more stops, none given</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="156"/>
+        <source>в градиенте не больше %1 опорных цветов, дано %2</source>
+        <translation>a gradient takes at most %1 stops, %2 given</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="166"/>
+        <source>опорный цвет %1 пуст</source>
+        <translation>stop %1 is empty</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="178"/>
+        <source>опорный цвет %1: неверный цвет %2 (нужен непрозрачный цвет CSS: #rrggbb, имя, rgb(), oklch() ...)</source>
+        <translation>stop %1: malformed colour %2 (use an opaque CSS colour: #rrggbb, a name, rgb(), oklch() ...)</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="187"/>
+        <source>опорный цвет %1: место %2 — не проценты (нужно, например, 40%)</source>
+        <translation>stop %1: position %2 is not a percentage (use e.g. 40%)</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="200"/>
+        <source>опорный цвет %1: число %2 слишком длинное (нужно не больше %3 цифр)</source>
+        <translation>stop %1: number %2 is too long (use at most %3 digits)</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="205"/>
+        <source>опорный цвет %1: плохое число %2</source>
+        <translation>stop %1: bad number %2</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="215"/>
+        <source>градиенту нужно два опорных цвета или больше, дано %1</source>
+        <translation>a gradient needs two or more stops, %1 given</translation>
     </message>
 </context>
 <context>
@@ -1400,153 +1476,153 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TForm1</name>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="105"/>
+        <location filename="../src/ui/Unit1.cpp" line="106"/>
         <source>HTML (с кавычками &quot;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &quot; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="106"/>
+        <location filename="../src/ui/Unit1.cpp" line="107"/>
         <source>HTML (с кавычками &apos;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &apos; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="107"/>
+        <location filename="../src/ui/Unit1.cpp" line="108"/>
         <source>HTML (без кавычек) - для веб-сайтов, блогов</source>
         <translation>HTML (no quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="108"/>
+        <location filename="../src/ui/Unit1.cpp" line="109"/>
         <source>BB-код - для форумов, гостевых книг</source>
         <translation>BB-code - for forums, guest books</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="109"/>
+        <location filename="../src/ui/Unit1.cpp" line="110"/>
         <source>font (старый)</source>
         <translation>font (old)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="109"/>
+        <location filename="../src/ui/Unit1.cpp" line="110"/>
         <source>span (рекоменд.)</source>
         <translation>span (recommended)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="367"/>
+        <location filename="../src/ui/Unit1.cpp" line="369"/>
         <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
         <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="373"/>
+        <location filename="../src/ui/Unit1.cpp" line="375"/>
         <source>Не уложить: наименьшая возможная длина кода - %1</source>
         <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="407"/>
+        <location filename="../src/ui/Unit1.cpp" line="409"/>
         <source>« &amp;Градиент</source>
         <translation>« &amp;Gradient</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="407"/>
+        <location filename="../src/ui/Unit1.cpp" line="409"/>
         <source>&amp;Градиент »</source>
         <translation>&amp;Gradient »</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="408"/>
+        <location filename="../src/ui/Unit1.cpp" line="410"/>
         <source>Скрыть панель градиента</source>
         <translation>Hide the gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="409"/>
+        <location filename="../src/ui/Unit1.cpp" line="411"/>
         <source>Опорные цвета, просмотр, длина кода и наборы цветов</source>
         <translation>Colour stops, preview, code length and presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="410"/>
+        <location filename="../src/ui/Unit1.cpp" line="412"/>
         <source>Панель градиента</source>
         <translation>Gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="491"/>
+        <location filename="../src/ui/Unit1.cpp" line="493"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="492"/>
+        <location filename="../src/ui/Unit1.cpp" line="494"/>
         <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
         <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="551"/>
-        <location filename="../src/ui/Unit1.cpp" line="559"/>
+        <location filename="../src/ui/Unit1.cpp" line="560"/>
+        <location filename="../src/ui/Unit1.cpp" line="568"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="552"/>
+        <location filename="../src/ui/Unit1.cpp" line="561"/>
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="560"/>
+        <location filename="../src/ui/Unit1.cpp" line="569"/>
         <source>Набор «%1» уже есть. Заменить его нынешними цветами?</source>
         <translation>There is already a set called “%1”. Replace it with the current colours?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="575"/>
+        <location filename="../src/ui/Unit1.cpp" line="584"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="576"/>
+        <location filename="../src/ui/Unit1.cpp" line="585"/>
         <source>Удалить набор «%1»?</source>
         <translation>Delete the set “%1”?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="585"/>
-        <location filename="../src/ui/Unit1.cpp" line="598"/>
+        <location filename="../src/ui/Unit1.cpp" line="594"/>
+        <location filename="../src/ui/Unit1.cpp" line="607"/>
         <source>Экспорт наборов цветов</source>
         <translation>Export colour sets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="589"/>
-        <location filename="../src/ui/Unit1.cpp" line="607"/>
+        <location filename="../src/ui/Unit1.cpp" line="598"/>
+        <location filename="../src/ui/Unit1.cpp" line="616"/>
         <source>Наборы цветов (*.txt)</source>
         <translation>Colour sets (*.txt)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="590"/>
+        <location filename="../src/ui/Unit1.cpp" line="599"/>
         <source>наборы-цветов.txt</source>
         <translation>colour-sets.txt</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="599"/>
+        <location filename="../src/ui/Unit1.cpp" line="608"/>
         <source>Не записать файл %1: %2</source>
         <translation>Cannot write the file %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="603"/>
-        <location filename="../src/ui/Unit1.cpp" line="614"/>
-        <location filename="../src/ui/Unit1.cpp" line="630"/>
-        <location filename="../src/ui/Unit1.cpp" line="645"/>
+        <location filename="../src/ui/Unit1.cpp" line="612"/>
+        <location filename="../src/ui/Unit1.cpp" line="623"/>
+        <location filename="../src/ui/Unit1.cpp" line="639"/>
+        <location filename="../src/ui/Unit1.cpp" line="654"/>
         <source>Импорт наборов цветов</source>
         <translation>Import colour sets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="615"/>
+        <location filename="../src/ui/Unit1.cpp" line="624"/>
         <source>Не прочитать файл %1: %2</source>
         <translation>Cannot read the file %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="631"/>
+        <location filename="../src/ui/Unit1.cpp" line="640"/>
         <source>Набор «%1» уже есть. Заменить его набором из файла?</source>
         <translation>There is already a set called “%1”. Replace it with the one from the file?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="647"/>
+        <location filename="../src/ui/Unit1.cpp" line="656"/>
         <source>В файле нет ни одного набора.</source>
         <translation>The file holds no set.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="648"/>
+        <location filename="../src/ui/Unit1.cpp" line="657"/>
         <source>Добавлено наборов: %1. Не прочитаны строки: %2 (нужно «ИМЯ = ЦВЕТА; ПРОСТРАНСТВО ОТТЕНОК»).</source>
         <translation>Sets added: %1. Lines not read: %2 (each must be “NAME = COLOURS; SPACE HUE”).</translation>
     </message>
