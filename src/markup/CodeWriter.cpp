@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "markup/CodeWriter.h"
+
+#include "markup/ColourBlocks.h"
 #include "unicode/WhiteSpace.h"
 
 #include "color/Oklab.h"
@@ -166,6 +168,8 @@ QString CheckCodeOptions(const CodeOptions& options) {
         return QStringLiteral("the merge distance must be a number from 0 up");
     if (options.maxLength && *options.maxLength < 0)
         return QStringLiteral("the length limit must be 0 or more");
+    if (options.charsPerColour < 1)
+        return QStringLiteral("characters per colour must be 1 or more");
     return QString();
 }
 
@@ -189,6 +193,7 @@ struct CodeWriter::State {
     TextEscaper escaper;
     std::optional<GradientSampler> sampler;
     std::vector<ColorRun> runs; // empty: every cluster is a run of its own
+    ColourBlocks blocks;        // for charsPerColour: the blocks runs are made of
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
     CodeStats stats;
     bool measure = false; // work out per-cluster colour errors while writing
@@ -460,8 +465,10 @@ bool fartherThan(Oklab x, Oklab y, double limit) {
 constexpr double kGroupDistance = 1e-5;
 
 void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks) {
-    if (!options.merge && !options.maxLength)
+    if (!options.merge && !options.maxLength) {
+        runs = blocks.runs;
         return;
+    }
     // Splitting a group never lowers a run's largest error, so runs of groups
     // lose nothing against runs of clusters but the group distance.
     std::vector<Oklab> targets;
@@ -481,7 +488,12 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
         // Steps of the same exact colour join whatever group this one is in.
         return sampler->sameExactUntil(i);
     };
-    if (terminal && options.maxLength) {
+    if (!blocks.runs.empty()) {
+        // Runs are made of whole blocks.
+        targets = blocks.exact;
+        for (const ColorRun& block : blocks.runs)
+            groupStart.push_back(block.first);
+    } else if (terminal && options.maxLength) {
         qsizetype i = 0, next = 0;
         bool afterBreak = false;
         eachCluster([&](const char* p, qsizetype, bool raw) {
@@ -594,7 +606,7 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     }
     if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
         !options.escape && !options.merge && !options.maxLength && !options.measure &&
-        !options.recolor && !options.styles.any()) {
+        !options.recolor && !options.styles.any() && options.charsPerColour <= 1) {
         d->pieces = std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind,
                                                          options.tag, scan);
         d->done = d->pieces->atEnd();
@@ -620,6 +632,7 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         return;
     }
     d->sampler.emplace(gradient, d->steps);
+    d->blocks = MakeColourBlocks(gradient, d->steps, options.charsPerColour);
     d->restart();
     d->chooseRuns(textCodePoints, lineBreaks);
     if (d->status != Status::Ok) {

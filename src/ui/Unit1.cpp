@@ -347,6 +347,7 @@ std::optional<CodeSettings> TForm1::codeSettings() const {
     settings.compact = m_panel->targets()->compact();
     settings.styles = m_panel->targets()->styles();
     settings.skipSpaces = panel.skipSpaces;
+    settings.charsPerColour = panel.charsPerColour;
     // Where the markup has no entities the switch waits for one that has.
     settings.escape = panel.escapeHtml;
     settings.page = m_panel->pageColor();
