@@ -782,7 +782,7 @@
     <message>
         <location filename="../src/ui/GradientPanel.ui" line="448"/>
         <source>Знаков на цвет:</source>
-        <translation>Letters a colour:</translation>
+        <translation>Characters per colour:</translation>
     </message>
     <message>
         <location filename="../src/ui/GradientPanel.ui" line="458"/>
@@ -1254,12 +1254,12 @@ If not, tell the author about the glitch</translation>
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="901"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="913"/>
         <source>Код длиннее предела на %1 зн.</source>
         <translation>The code is %1 characters over the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="910"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="922"/>
         <source>Отклонение цветов</source>
         <translation>Colour error</translation>
     </message>
@@ -1284,47 +1284,47 @@ If not, tell the author about the glitch</translation>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="851"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="863"/>
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="856"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="868"/>
         <source>Показана вся надпись</source>
         <translation>The whole text is shown</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="861"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="873"/>
         <source>знаков: %1, байт: %2</source>
         <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="862"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="874"/>
         <source>Длина кода: %1</source>
         <translation>Code length: %1</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="872"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="884"/>
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="874"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="886"/>
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="876"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="888"/>
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="877"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="889"/>
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="899"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="911"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
     </message>
@@ -1425,153 +1425,153 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TForm1</name>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="105"/>
+        <location filename="../src/ui/Unit1.cpp" line="106"/>
         <source>HTML (с кавычками &quot;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &quot; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="106"/>
+        <location filename="../src/ui/Unit1.cpp" line="107"/>
         <source>HTML (с кавычками &apos;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &apos; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="107"/>
+        <location filename="../src/ui/Unit1.cpp" line="108"/>
         <source>HTML (без кавычек) - для веб-сайтов, блогов</source>
         <translation>HTML (no quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="108"/>
+        <location filename="../src/ui/Unit1.cpp" line="109"/>
         <source>BB-код - для форумов, гостевых книг</source>
         <translation>BB-code - for forums, guest books</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="109"/>
+        <location filename="../src/ui/Unit1.cpp" line="110"/>
         <source>font (старый)</source>
         <translation>font (old)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="109"/>
+        <location filename="../src/ui/Unit1.cpp" line="110"/>
         <source>span (рекоменд.)</source>
         <translation>span (recommended)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="368"/>
+        <location filename="../src/ui/Unit1.cpp" line="370"/>
         <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
         <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="374"/>
+        <location filename="../src/ui/Unit1.cpp" line="376"/>
         <source>Не уложить: наименьшая возможная длина кода - %1</source>
         <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="408"/>
+        <location filename="../src/ui/Unit1.cpp" line="410"/>
         <source>« &amp;Градиент</source>
         <translation>« &amp;Gradient</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="408"/>
+        <location filename="../src/ui/Unit1.cpp" line="410"/>
         <source>&amp;Градиент »</source>
         <translation>&amp;Gradient »</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="409"/>
+        <location filename="../src/ui/Unit1.cpp" line="411"/>
         <source>Скрыть панель градиента</source>
         <translation>Hide the gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="410"/>
+        <location filename="../src/ui/Unit1.cpp" line="412"/>
         <source>Опорные цвета, просмотр, длина кода и наборы цветов</source>
         <translation>Colour stops, preview, code length and presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="411"/>
+        <location filename="../src/ui/Unit1.cpp" line="413"/>
         <source>Панель градиента</source>
         <translation>Gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="492"/>
+        <location filename="../src/ui/Unit1.cpp" line="494"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="493"/>
+        <location filename="../src/ui/Unit1.cpp" line="495"/>
         <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
         <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="552"/>
-        <location filename="../src/ui/Unit1.cpp" line="560"/>
+        <location filename="../src/ui/Unit1.cpp" line="561"/>
+        <location filename="../src/ui/Unit1.cpp" line="569"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="553"/>
+        <location filename="../src/ui/Unit1.cpp" line="562"/>
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="561"/>
+        <location filename="../src/ui/Unit1.cpp" line="570"/>
         <source>Набор «%1» уже есть. Заменить его нынешними цветами?</source>
         <translation>There is already a set called “%1”. Replace it with the current colours?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="576"/>
+        <location filename="../src/ui/Unit1.cpp" line="585"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="577"/>
+        <location filename="../src/ui/Unit1.cpp" line="586"/>
         <source>Удалить набор «%1»?</source>
         <translation>Delete the set “%1”?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="586"/>
-        <location filename="../src/ui/Unit1.cpp" line="599"/>
+        <location filename="../src/ui/Unit1.cpp" line="595"/>
+        <location filename="../src/ui/Unit1.cpp" line="608"/>
         <source>Экспорт наборов цветов</source>
         <translation>Export colour sets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="590"/>
-        <location filename="../src/ui/Unit1.cpp" line="608"/>
+        <location filename="../src/ui/Unit1.cpp" line="599"/>
+        <location filename="../src/ui/Unit1.cpp" line="617"/>
         <source>Наборы цветов (*.txt)</source>
         <translation>Colour sets (*.txt)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="591"/>
+        <location filename="../src/ui/Unit1.cpp" line="600"/>
         <source>наборы-цветов.txt</source>
         <translation>colour-sets.txt</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="600"/>
+        <location filename="../src/ui/Unit1.cpp" line="609"/>
         <source>Не записать файл %1: %2</source>
         <translation>Cannot write the file %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="604"/>
-        <location filename="../src/ui/Unit1.cpp" line="615"/>
-        <location filename="../src/ui/Unit1.cpp" line="631"/>
-        <location filename="../src/ui/Unit1.cpp" line="646"/>
+        <location filename="../src/ui/Unit1.cpp" line="613"/>
+        <location filename="../src/ui/Unit1.cpp" line="624"/>
+        <location filename="../src/ui/Unit1.cpp" line="640"/>
+        <location filename="../src/ui/Unit1.cpp" line="655"/>
         <source>Импорт наборов цветов</source>
         <translation>Import colour sets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="616"/>
+        <location filename="../src/ui/Unit1.cpp" line="625"/>
         <source>Не прочитать файл %1: %2</source>
         <translation>Cannot read the file %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="632"/>
+        <location filename="../src/ui/Unit1.cpp" line="641"/>
         <source>Набор «%1» уже есть. Заменить его набором из файла?</source>
         <translation>There is already a set called “%1”. Replace it with the one from the file?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="648"/>
+        <location filename="../src/ui/Unit1.cpp" line="657"/>
         <source>В файле нет ни одного набора.</source>
         <translation>The file holds no set.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="649"/>
+        <location filename="../src/ui/Unit1.cpp" line="658"/>
         <source>Добавлено наборов: %1. Не прочитаны строки: %2 (нужно «ИМЯ = ЦВЕТА; ПРОСТРАНСТВО ОТТЕНОК»).</source>
         <translation>Sets added: %1. Lines not read: %2 (each must be “NAME = COLOURS; SPACE HUE”).</translation>
     </message>

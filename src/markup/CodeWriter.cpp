@@ -173,6 +173,19 @@ QString CheckCodeOptions(const CodeOptions& options) {
     return QString();
 }
 
+constexpr qsizetype kPadded = 32;
+
+// A run's tag, and its first kPadded bytes in a buffer of that size.
+struct PaddedTag {
+    QByteArray bytes;
+    qsizetype size = 0;
+    char padded[kPadded] = {};
+    void pad() {
+        size = bytes.size();
+        std::memcpy(padded, bytes.constData(), std::size_t(std::min(size, kPadded)));
+    }
+};
+
 // The general writer. A kind is its RunShape: the parts of the tag that opens a
 // run and of the one that closes it (a new field is a Part kind that
 // RenderParts() fills in), what goes around the whole, and how its text is
@@ -211,9 +224,11 @@ struct CodeWriter::State {
     ColorValue shownColor;
     ColorValue drawnColor; // shownColor, or the palette's colour for it
     Oklab shownLab;
-    QByteArray openBytes, closeBytes; // the current run's tags
-    qsizetype tagRoom = 0;            // bytes the widest tags and resets take around a cluster
-    QByteArray chunk;                 // the buffer; its first chunkSize bytes are the code
+    PaddedTag openBytes, closeBytes; // the current run's tags
+    qsizetype perByte = 1;           // bytes a byte of text may take, escaped
+    bool rawText = true;             // the text goes out as it is
+    qsizetype tagRoom = 0;           // bytes the widest tags and resets take around a cluster
+    QByteArray chunk;                // the buffer; its first chunkSize bytes are the code
     qsizetype chunkSize = 0;
     qsizetype pendingAt = 0, pendingLength = -1; // a cluster read but not yet written
     // One plain piece a character: the templated writer does it all.
@@ -228,6 +243,8 @@ struct CodeWriter::State {
         colorStale = false;
         begun = false;
         escaper = TextEscaper(shape.escape);
+        perByte = escaper.widestPerByte();
+        rawText = shape.escape == TextEscape::None;
         done = steps < 2;
         pendingLength = -1;
         chunkSize = 0;
@@ -244,7 +261,7 @@ struct CodeWriter::State {
         }
         if (options.recolor && !shape.palette) // a palette's runs are recoloured already
             color = options.recolor(color);
-        if (color != shownColor || openBytes.isEmpty()) {
+        if (color != shownColor || openBytes.bytes.isEmpty()) {
             int index = 0;
             drawnColor = color;
             if (options.kind == CodeKind::Ansi256) {
@@ -259,8 +276,10 @@ struct CodeWriter::State {
                 shownLab = OklabOf(color);
             }
             shownColor = color;
-            RenderParts(shape.open, color, index, shape.palette, openBytes);
-            RenderParts(shape.close, color, index, shape.palette, closeBytes);
+            RenderParts(shape.open, color, index, shape.palette, openBytes.bytes);
+            RenderParts(shape.close, color, index, shape.palette, closeBytes.bytes);
+            openBytes.pad();
+            closeBytes.pad();
         }
     }
 
@@ -271,8 +290,27 @@ struct CodeWriter::State {
     static char* put(char* out, const QByteArray& bytes) {
         return put(out, bytes.constData(), bytes.size());
     }
+    // A tag padded to kPadded bytes goes out in stores of a fixed size; the
+    // buffer keeps kPadded bytes of slack past the room it checks.
+    static char* put(char* out, const PaddedTag& tag) {
+        if (tag.size > kPadded)
+            return put(out, tag.bytes);
+        std::memcpy(out, tag.padded, kPadded);
+        return out + tag.size;
+    }
 
-    char* putText(char* out, const char* p, qsizetype n) { return escaper.put(out, p, n); }
+    char* putText(char* out, const char* p, qsizetype n) {
+        if (!rawText)
+            return escaper.put(out, p, n);
+        if (n > 4)
+            return put(out, p, n);
+        const qsizetype a = n > 1 ? 1 : 0, b = n > 2 ? 2 : a; // stores that overlap when short
+        out[0] = p[0];
+        out[a] = p[a];
+        out[b] = p[b];
+        out[n - 1] = p[n - 1];
+        return out + n;
+    }
 
     char* putOpen(char* out, const char* p) {
         out = put(out, openBytes);
@@ -341,11 +379,11 @@ struct CodeWriter::State {
     }
 
     // Room a cluster of n bytes may take with its tags.
-    qsizetype roomFor(qsizetype n) const { return tagRoom + n * escaper.widestPerByte(); }
+    qsizetype roomFor(qsizetype n) const { return tagRoom + n * perByte; }
 
     void fill() {
-        if (chunk.size() < kChunkBytes + roomFor(1))
-            chunk.resize(kChunkBytes + roomFor(64));
+        if (chunk.size() < kChunkBytes + roomFor(1) + kPadded)
+            chunk.resize(kChunkBytes + roomFor(64) + kPadded);
         char* const begin = chunk.data();
         char* out = begin;
         if (!done && !begun) {
@@ -365,10 +403,10 @@ struct CodeWriter::State {
                 break;
             }
             const qsizetype need = roomFor(pendingLength);
-            if (begin + chunk.size() - out < need) {
+            if (begin + chunk.size() - kPadded - out < need) {
                 if (out != begin)
-                    break;          // the next chunk takes it
-                chunk.resize(need); // one huge cluster: room of its own
+                    break;                    // the next chunk takes it
+                chunk.resize(need + kPadded); // one huge cluster: room of its own
                 return fill();
             }
             out = putCluster(out, text.data() + pendingAt, pendingLength);

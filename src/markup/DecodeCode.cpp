@@ -213,6 +213,7 @@ std::optional<DecodeResult> DecodeGradientCode(QByteArrayView code, QString* err
             return std::nullopt;
     }
     countClusters(result);
+    result.styles = ReadTodaysStyles(code, result.kind);
     return result;
 }
 

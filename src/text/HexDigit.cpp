@@ -16,10 +16,6 @@ int HexDigit(QChar c) {
     return -1;
 }
 
-int HexDigit(char c) {
-    return HexDigit(QChar(QLatin1Char(c)));
-}
-
 namespace {
 
 template <typename View> std::optional<quint32> parseHex(View digits) {

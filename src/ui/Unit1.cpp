@@ -16,6 +16,7 @@
 #include "color/Contrast.h"
 #include "markup/DecodeCode.h"
 #include "markup/MakeGradientCode.h"
+#include "markup/RunShape.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
@@ -346,7 +347,8 @@ std::optional<CodeSettings> TForm1::codeSettings() const {
     settings.target = m_panel->targets()->target();
     settings.compact = m_panel->targets()->compact();
     settings.styles = m_panel->targets()->styles();
-    settings.skipSpaces = panel.skipSpaces;
+    // One gradient tag colours every character: the switch waits for runs.
+    settings.skipSpaces = panel.skipSpaces && !settings.compact;
     settings.charsPerColour = panel.charsPerColour;
     // Where the markup has no entities the switch waits for one that has.
     settings.escape = panel.escapeHtml;
@@ -520,6 +522,13 @@ void TForm1::ReadBackClick() {
     default:
         break;
     }
+    // A game's, chat's, IRC's, LaTeX or pango code goes back where it came
+    // from, with its styles; the window's own kinds leave "where" to the window.
+    const std::optional<CodeKind> target = CodeKindFromName(DecodedKindName(decoded->kind));
+    m_panel->targets()->setTarget(target && int(*target) > int(CodeKind::Template) ? target
+                                                                                   : std::nullopt,
+                                  decoded->compactStops.has_value());
+    m_panel->targets()->setStyles(decoded->styles);
     UpdateCode();
     SavePanelSettings();
 }

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void compactReadsItsStops();
+    void todaysKindsTellTheirStyles_data();
+    void todaysKindsTellTheirStyles();
     void otherCodeIsNotTaken_data();
     void otherCodeIsNotTaken();
     void colourWithoutTextMakesNoRun_data();
@@ -130,6 +132,44 @@ void TestDecodeTargets::compactReadsItsStops() {
     QCOMPARE(MakeCode(decoded->text, StopsForDecoded(*decoded), options).code, code);
 }
 
+void TestDecodeTargets::todaysKindsTellTheirStyles_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("tag");
+    for (const CodeKind kind :
+         {CodeKind::HtmlDoubleQuoted, CodeKind::HtmlSingleQuoted, CodeKind::HtmlUnquoted,
+          CodeKind::BBCode, CodeKind::Ansi, CodeKind::Ansi256}) {
+        for (const TagKind tag : {TagKind::SpanTag, TagKind::FontTag}) {
+            if (tag == TagKind::FontTag &&
+                (kind == CodeKind::BBCode || kind == CodeKind::Ansi || kind == CodeKind::Ansi256))
+                continue;
+            const QByteArray name =
+                CodeKindName(kind).toLatin1() + (tag == TagKind::FontTag ? " font" : "");
+            QTest::newRow(name.constData()) << int(kind) << int(tag);
+        }
+    }
+}
+
+void TestDecodeTargets::todaysKindsTellTheirStyles() {
+    QFETCH(int, kind);
+    QFETCH(int, tag);
+    QRandomGenerator random(quint32(kind * 2 + tag));
+    for (int round = 0; round < 100; ++round) {
+        CodeOptions options;
+        options.kind = CodeKind(kind);
+        options.tag = TagKind(tag);
+        options.styles = randomStyles(random, kAll);
+        options.skipSpaces = random.bounded(3) == 0;
+        const QByteArray text = "Hello there\nsecond line";
+        const QByteArray code =
+            MakeCode(text, Gradient::TwoColor(RgbColor(200, 0, 0), RgbColor(0, 0, 200)), options)
+                .code;
+        const std::optional<DecodeResult> decoded = DecodeGradientCode(code);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->text, text);
+        QCOMPARE(decoded->styles, options.styles);
+    }
+}
+
 void TestDecodeTargets::otherCodeIsNotTaken_data() {
     QTest::addColumn<QByteArray>("code");
     QTest::addColumn<int>("kind");
@@ -141,6 +181,10 @@ void TestDecodeTargets::otherCodeIsNotTaken_data() {
     QTest::newRow("html") << QByteArray("<font color=red>a</font>b") << int(DecodedKind::Html);
     QTest::newRow("html with a reference like a game colour")
         << QByteArray("&#123456;<font color=red>x</font>") << int(DecodedKind::Html);
+    QTest::newRow("bold pasted, not ours")
+        << QByteArray("<b><font color=red>a</font>b") << int(DecodedKind::Html);
+    QTest::newRow("bold in the colour's own code")
+        << QByteArray("\x1b[1;31mab\x1b[0m") << int(DecodedKind::Ansi256);
     QTest::newRow("bbcode") << QByteArray("[color=#ff0000]a[/color]") << int(DecodedKind::BBCode);
 }
 
@@ -150,6 +194,7 @@ void TestDecodeTargets::otherCodeIsNotTaken() {
     const std::optional<DecodeResult> decoded = DecodeGradientCode(code);
     QVERIFY(decoded);
     QCOMPARE(int(decoded->kind), kind);
+    QVERIFY(!decoded->styles.any()); // styles are told only of code shaped as ours
 }
 
 // A colour code that no text follows colours nothing: it makes no run.
