@@ -806,19 +806,31 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
             insert(clusters[i + 1], colored);
         }
     }
-    for (const DecodedRun& run : decoded.compactStops ? std::vector<DecodedRun>() : decoded.runs) {
-        if (run.textBegin >= shown)
-            break;
-        insert(run.textBegin, plain);
-        QTextCharFormat runFormat = colored;
-        const ColorValue color = seenColor(run.color);
-        runFormat.setForeground(ResolveColor(color, palette()));
+    const std::vector<DecodedRun>& runs =
+        decoded.compactStops ? std::vector<DecodedRun>() : decoded.runs;
+    const auto inked = [&](const DecodedRun& run) {
         const QByteArrayView text =
             QByteArrayView(decoded.text).sliced(run.textBegin, run.textLength);
-        if (std::any_of(text.begin(), text.end(),
-                        [](char c) { return !isHtmlSpace(QLatin1Char(c)); }))
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return !isHtmlSpace(QLatin1Char(c)); });
+    };
+    for (std::size_t i = 0; i < runs.size() && runs[i].textBegin < shown;) {
+        const DecodedRun& run = runs[i];
+        insert(run.textBegin, plain);
+        // Neighbours that look alike go in as one piece: each format the
+        // document holds costs its layout far more than the characters do.
+        const ColorValue color = seenColor(run.color);
+        const bool ink = inked(run);
+        qsizetype end = run.textBegin + run.textLength;
+        for (++i; i < runs.size() && runs[i].textBegin == end && runs[i].color == run.color &&
+                  inked(runs[i]) == ink;
+             ++i)
+            end += runs[i].textLength;
+        QTextCharFormat runFormat = colored;
+        runFormat.setForeground(ResolveColor(color, palette()));
+        if (ink)
             markIfWeak(runFormat, color, page);
-        insert(run.textBegin + run.textLength, runFormat);
+        insert(end, runFormat);
     }
     insert(shown, plain);
     cursor.endEditBlock();

@@ -347,7 +347,8 @@ std::optional<CodeSettings> TForm1::codeSettings() const {
     settings.target = m_panel->targets()->target();
     settings.compact = m_panel->targets()->compact();
     settings.styles = m_panel->targets()->styles();
-    settings.skipSpaces = panel.skipSpaces;
+    // One gradient tag colours every character: the switch waits for runs.
+    settings.skipSpaces = panel.skipSpaces && !settings.compact;
     // Where the markup has no entities the switch waits for one that has.
     settings.escape = panel.escapeHtml;
     settings.page = m_panel->pageColor();

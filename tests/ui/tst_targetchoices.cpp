@@ -7,6 +7,7 @@
 #include "ui/GradientPanel.h"
 #include "ui/ReadBackDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void previewShowsTheReadersPage();
     void choiceIsKept();
     void readBackChoosesTheTarget();
+    void compactWaitsOutSkippedSpaces();
 
 private:
     void openWith(const QString& text);
@@ -179,6 +181,20 @@ void TestTargetChoices::readBackChoosesTheTarget() {
     QVERIFY(!child<QToolButton>("StyleItalic")->isChecked());
     // Written again, the post comes out as it went in.
     QCOMPARE(code(), pasted);
+}
+
+void TestTargetChoices::compactWaitsOutSkippedSpaces() {
+    openWith(QStringLiteral("Hi all"));
+    auto* skip = child<QCheckBox>("SkipSpaces");
+    QTest::mouseClick(skip, Qt::LeftButton, {}, QPoint(6, skip->height() / 2)); // on its box
+    QVERIFY(child<QCheckBox>("SkipSpaces")->isChecked());
+    pickTarget(5);
+    QCOMPARE(code(), expected(CodeKind::MiniMessage, QStringLiteral("Hi all"), {}, true));
+    pickTarget(4);
+    CodeOptions skipping;
+    skipping.kind = CodeKind::MiniMessage;
+    skipping.skipSpaces = true;
+    QCOMPARE(code(), MakeCode("Hi all", m_form->panel()->gradient(), skipping).code);
 }
 
 QTEST_MAIN(TestTargetChoices)
