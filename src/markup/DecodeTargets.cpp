@@ -135,12 +135,22 @@ CodeStyles ReadTodaysStyles(QByteArrayView code, DecodedKind kind) {
     }
 }
 
+std::optional<DecodeResult> ReadWithLineEnd(QByteArrayView code,
+                                            std::optional<DecodeResult> (*read)(QByteArrayView)) {
+    const qsizetype end = code.endsWith("\r\n") ? 2 : code.endsWith('\n') ? 1 : 0;
+    std::optional<DecodeResult> result = read(code.first(code.size() - end));
+    if (!result || result->runs.empty())
+        return end > 0 ? read(code) : std::nullopt;
+    AddPlainText(*result, code.last(end));
+    return result;
+}
+
 std::optional<DecodeResult> DecodeTargetCode(QByteArrayView code) {
     using Reader = std::optional<DecodeResult> (*)(QByteArrayView);
     static constexpr Reader kReaders[] = {DecodeDiscord,     DecodeIrc,   DecodeMcJson,
                                           DecodeMiniMessage, DecodeLatex, DecodePango};
     for (const Reader read : kReaders) {
-        std::optional<DecodeResult> result = read(code);
+        std::optional<DecodeResult> result = ReadWithLineEnd(code, read);
         if (result)
             DropEmptyRuns(*result);
         if (result && !result->runs.empty())
