@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "markup/CodeWriter.h"
+
+#include "markup/ColourBlocks.h"
 #include "unicode/Utf8.h"
 #include "unicode/WhiteSpace.h"
 
@@ -167,6 +169,8 @@ QString CheckCodeOptions(const CodeOptions& options) {
         return QStringLiteral("the merge distance must be a number from 0 up");
     if (options.maxLength && *options.maxLength < 0)
         return QStringLiteral("the length limit must be 0 or more");
+    if (options.charsPerColour < 1)
+        return QStringLiteral("characters per colour must be 1 or more");
     return QString();
 }
 
@@ -203,6 +207,7 @@ struct CodeWriter::State {
     TextEscaper escaper;
     std::optional<GradientSampler> sampler;
     std::vector<ColorRun> runs; // empty: every cluster is a run of its own
+    ColourBlocks blocks;        // for charsPerColour: the blocks runs are made of
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
     CodeStats stats;
     bool measure = false; // work out per-cluster colour errors while writing
@@ -442,7 +447,12 @@ struct CodeWriter::State {
         }
     }
     void countSteps(qsizetype* textCodePoints, qsizetype* lineBreaks);
+    struct StepGroups;
+    StepGroups groupSteps() const;
     void chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks);
+    qsizetype runsInBudget(qsizetype textCodePoints, qsizetype lineBreaks, qsizetype* perRun) const;
+    void fitLength(const StepGroups& groups, qsizetype textCodePoints, qsizetype lineBreaks);
+    void takeMoreRuns(const StepGroups& groups, qsizetype perRun, qsizetype length);
 
     // minimessage's one gradient tag, whole.
     void writeCompact(QByteArrayView utf8Text, const Gradient& gradient) {
@@ -498,24 +508,43 @@ bool fartherThan(Oklab x, Oklab y, double limit) {
 // an error this small is a thousandth of what the eye sees.
 constexpr double kGroupDistance = 1e-5;
 
-void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks) {
-    if (!options.merge && !options.maxLength)
-        return;
-    // Splitting a group never lowers a run's largest error, so runs of groups
-    // lose nothing against runs of clusters but the group distance.
-    std::vector<Oklab> targets;
-    std::vector<qsizetype> groupStart;
+// Splitting a group never lowers a run's largest error, so runs of groups
+// lose nothing against runs of clusters but the group distance.
+struct CodeWriter::State::StepGroups {
+    std::vector<Oklab> targets;   // each group's first exact colour
+    std::vector<qsizetype> start; // each group's first step, and the steps at the end
     // Groups that begin just after a terminal line break, where the colour is
     // written again anyway, so that a run may begin there for nothing. Only
     // where a group begins anyway: one a line would hold a colour a line.
-    std::vector<qsizetype> groupLineStarts;
+    std::vector<qsizetype> lineStarts;
+
+    // Runs of groups as runs of steps.
+    std::vector<ColorRun> ungroup(std::vector<ColorRun> grouped) const {
+        for (ColorRun& r : grouped) {
+            const qsizetype end = start[std::size_t(r.first + r.count)];
+            r.first = start[std::size_t(r.first)];
+            r.count = end - r.first;
+        }
+        return grouped;
+    }
+};
+
+CodeWriter::State::StepGroups CodeWriter::State::groupSteps() const {
+    StepGroups g;
+    if (!blocks.runs.empty()) { // runs are made of whole blocks
+        g.targets = blocks.exact;
+        for (const ColorRun& block : blocks.runs)
+            g.start.push_back(block.first);
+        g.start.push_back(steps);
+        return g;
+    }
     const auto addStep = [&](qsizetype i, bool startsLine) {
         const Oklab exact = sampler->exactAt(i);
-        if (targets.empty() || fartherThan(exact, targets.back(), kGroupDistance)) {
-            if (startsLine && !targets.empty())
-                groupLineStarts.push_back(qsizetype(targets.size()));
-            targets.push_back(exact);
-            groupStart.push_back(i);
+        if (g.targets.empty() || fartherThan(exact, g.targets.back(), kGroupDistance)) {
+            if (startsLine && !g.targets.empty())
+                g.lineStarts.push_back(qsizetype(g.targets.size()));
+            g.targets.push_back(exact);
+            g.start.push_back(i);
         }
         // Steps of the same exact colour join whatever group this one is in.
         return sampler->sameExactUntil(i);
@@ -536,38 +565,50 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
         for (qsizetype i = 0; i < steps;)
             i = addStep(i, false);
     }
-    groupStart.push_back(steps);
-    const auto ungroup = [&](std::vector<ColorRun> grouped) {
-        for (ColorRun& r : grouped) {
-            const qsizetype end = groupStart[std::size_t(r.first + r.count)];
-            r.first = groupStart[std::size_t(r.first)];
-            r.count = end - r.first;
-        }
-        return grouped;
-    };
-    if (options.merge) // the group distance comes off, so every cluster keeps within D
-        runs = ungroup(MergeRuns(targets, std::max(0.0, *options.merge - kGroupDistance)));
-    if (!options.maxLength)
+    g.start.push_back(steps);
+    return g;
+}
+
+void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks) {
+    if (!options.merge && !options.maxLength) {
+        runs = blocks.runs;
         return;
-    // Lengths in code points; a number field counts at its widest, and each
-    // terminal line break may cost a reset and the colour again.
-    const qsizetype perRun = WidestCodePoints(shape.open) + WidestCodePoints(shape.close);
+    }
+    const StepGroups groups = groupSteps();
+    if (options.merge) // the group distance comes off, so every cluster keeps within D
+        runs = groups.ungroup(
+            MergeRuns(groups.targets, std::max(0.0, *options.merge - kGroupDistance)));
+    if (options.maxLength)
+        fitLength(groups, textCodePoints, lineBreaks);
+}
+
+// Code points a run's tags take at their widest (a number field counts at its
+// widest), and the runs that the length limit surely pays for.
+qsizetype CodeWriter::State::runsInBudget(qsizetype textCodePoints, qsizetype lineBreaks,
+                                          qsizetype* perRun) const {
+    *perRun = WidestCodePoints(shape.open) + WidestCodePoints(shape.close);
+    // Each terminal line break may cost a reset and the colour again.
     const qsizetype reset = shape.lineReset.size(), lineStyles = shape.lineStyles.size();
     qsizetype fixed =
         textCodePoints + CountCodePoints(shape.prefix) + CountCodePoints(shape.suffix);
     if (terminal)
-        fixed += reset + lineStyles + lineBreaks * (reset + lineStyles + perRun);
+        fixed += reset + lineStyles + lineBreaks * (reset + lineStyles + *perRun);
     const qsizetype budget = *options.maxLength - fixed;
     // A template of "{text}" alone costs nothing a run: every cluster may have one.
-    const qsizetype maxRuns = perRun == 0  ? (budget >= 0 ? steps : 0)
-                              : budget > 0 ? budget / perRun
-                                           : 0;
+    return *perRun == 0 ? (budget >= 0 ? steps : 0) : budget > 0 ? budget / *perRun : 0;
+}
+
+void CodeWriter::State::fitLength(const StepGroups& groups, qsizetype textCodePoints,
+                                  qsizetype lineBreaks) {
+    qsizetype perRun = 0;
+    const qsizetype maxRuns = runsInBudget(textCodePoints, lineBreaks, &perRun);
     if (maxRuns >= 1 && options.merge && qsizetype(runs.size()) <= maxRuns)
         return;
     // The budget above already pays for a colour after every line break: runs
     // that begin there come on top of it.
-    const qsizetype freeRuns = maxRuns >= 1 ? qsizetype(groupLineStarts.size()) : 0;
-    runs = ungroup(FitRuns(targets, std::max<qsizetype>(maxRuns, 1) + freeRuns, groupLineStarts));
+    const qsizetype freeRuns = maxRuns >= 1 ? qsizetype(groups.lineStarts.size()) : 0;
+    runs = groups.ungroup(
+        FitRuns(groups.targets, std::max<qsizetype>(maxRuns, 1) + freeRuns, groups.lineStarts));
     const auto numeric = [](const std::vector<Part>& parts) {
         return std::any_of(parts.begin(), parts.end(),
                            [](const Part& p) { return p.kind >= Part::Red; });
@@ -580,9 +621,9 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
     // A colour a line costs no more than one colour over all, and may cost
     // less where its numbers are shorter: take it when the widest numbers left
     // no room for it in the bound above.
-    if (maxRuns < 1 && !groupLineStarts.empty()) {
-        std::vector<ColorRun> candidate =
-            ungroup(FitRuns(targets, qsizetype(groupLineStarts.size()) + 1, groupLineStarts));
+    if (maxRuns < 1 && !groups.lineStarts.empty()) {
+        std::vector<ColorRun> candidate = groups.ungroup(
+            FitRuns(groups.targets, qsizetype(groups.lineStarts.size()) + 1, groups.lineStarts));
         std::swap(runs, candidate);
         const qsizetype candidateLength = measureLength();
         if (candidateLength <= *options.maxLength || candidateLength < length)
@@ -596,14 +637,19 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
         error = QStringLiteral("the code cannot be shorter than %1 characters").arg(length);
         return;
     }
-    // Where a tag's length depends on its colour the bound above is loose:
-    // take more runs while the measured code still fits.
+    takeMoreRuns(groups, perRun, length);
+}
+
+// Where a tag's length depends on its colour the bound above is loose: take
+// more runs while the measured code still fits.
+void CodeWriter::State::takeMoreRuns(const StepGroups& groups, qsizetype perRun, qsizetype length) {
     for (int tries = 0; tries < 3; ++tries) {
         const qsizetype count = qsizetype(runs.size());
         const qsizetype more = perRun > 0 ? (*options.maxLength - length) / perRun : 0;
-        if (more < 1 || count >= qsizetype(targets.size()))
+        if (more < 1 || count >= qsizetype(groups.targets.size()))
             break;
-        std::vector<ColorRun> candidate = ungroup(FitRuns(targets, count + more, groupLineStarts));
+        std::vector<ColorRun> candidate =
+            groups.ungroup(FitRuns(groups.targets, count + more, groups.lineStarts));
         if (qsizetype(candidate.size()) <= count) // more runs would not lower the error
             break;
         std::swap(runs, candidate);
@@ -633,7 +679,7 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     }
     if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
         !options.escape && !options.merge && !options.maxLength && !options.measure &&
-        !options.recolor && !options.styles.any()) {
+        !options.recolor && !options.styles.any() && options.charsPerColour <= 1) {
         d->pieces = std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind,
                                                          options.tag, scan);
         d->done = d->pieces->atEnd();
@@ -659,6 +705,7 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         return;
     }
     d->sampler.emplace(gradient, d->steps);
+    d->blocks = MakeColourBlocks(gradient, d->steps, options.charsPerColour);
     d->restart();
     d->chooseRuns(textCodePoints, lineBreaks);
     if (d->status != Status::Ok) {

@@ -23,6 +23,11 @@ std::optional<DecodeResult> DecodeIrc(QByteArrayView code);
 std::optional<DecodeResult> DecodeLatex(QByteArrayView code);
 std::optional<DecodeResult> DecodePango(QByteArrayView code);
 
+// A reader's result for code that may end in a line end of its own (the
+// command line's, after the code), that line end plain text after it.
+std::optional<DecodeResult> ReadWithLineEnd(QByteArrayView code,
+                                            std::optional<DecodeResult> (*read)(QByteArrayView));
+
 // The first of them that reads the code, but the game's codes, which the
 // caller tries once the other readers found no colour.
 std::optional<DecodeResult> DecodeTargetCode(QByteArrayView code);

@@ -38,6 +38,7 @@
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -258,6 +259,7 @@ void GradientPanel::connectControls() {
         edited();
     });
     connect(ui->FitToLimit, &QCheckBox::toggled, this, edited);
+    connect(ui->CharsPerColour, &QSpinBox::valueChanged, this, edited);
     connect(ui->PreviewDark, &QCheckBox::toggled, this, [this](bool dark) {
         applyPreviewBackground();
         if (m_updating)
@@ -335,6 +337,7 @@ PanelSettings GradientPanel::settings() const {
     s.underline = styles.underline;
     s.strike = styles.strike;
     s.middleStops = FormatMiddleStops(middleStops());
+    s.charsPerColour = ui->CharsPerColour->value();
     if (ui->PreviewOwnPage->isChecked())
         s.pageColor = FormatWebColor(m_ownPage);
     s.makeReadable = ui->MakeReadable->isChecked();
@@ -358,6 +361,7 @@ void GradientPanel::setSettings(const PanelSettings& s) {
     m_targets->setTemplateUsed(s.useTemplate);
     ui->CodeTemplate->setText(s.codeTemplate);
     ui->PreviewDark->setChecked(s.darkPreview);
+    ui->CharsPerColour->setValue(s.charsPerColour);
     m_targets->setTarget(s.codeTarget.isEmpty() ? std::nullopt : CodeKindFromName(s.codeTarget),
                          s.compactTarget);
     m_targets->setStyles(CodeStyles{s.bold, s.italic, s.underline, s.strike});
@@ -806,19 +810,31 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
             insert(clusters[i + 1], colored);
         }
     }
-    for (const DecodedRun& run : decoded.compactStops ? std::vector<DecodedRun>() : decoded.runs) {
-        if (run.textBegin >= shown)
-            break;
-        insert(run.textBegin, plain);
-        QTextCharFormat runFormat = colored;
-        const ColorValue color = seenColor(run.color);
-        runFormat.setForeground(ResolveColor(color, palette()));
+    const std::vector<DecodedRun>& runs =
+        decoded.compactStops ? std::vector<DecodedRun>() : decoded.runs;
+    const auto inked = [&](const DecodedRun& run) {
         const QByteArrayView text =
             QByteArrayView(decoded.text).sliced(run.textBegin, run.textLength);
-        if (std::any_of(text.begin(), text.end(),
-                        [](char c) { return !isHtmlSpace(QLatin1Char(c)); }))
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return !isHtmlSpace(QLatin1Char(c)); });
+    };
+    for (std::size_t i = 0; i < runs.size() && runs[i].textBegin < shown;) {
+        const DecodedRun& run = runs[i];
+        insert(run.textBegin, plain);
+        // Neighbours that look alike go in as one piece: each format the
+        // document holds costs its layout far more than the characters do.
+        const ColorValue color = seenColor(run.color);
+        const bool ink = inked(run);
+        qsizetype end = run.textBegin + run.textLength;
+        for (++i; i < runs.size() && runs[i].textBegin == end && runs[i].color == run.color &&
+                  inked(runs[i]) == ink;
+             ++i)
+            end += runs[i].textLength;
+        QTextCharFormat runFormat = colored;
+        runFormat.setForeground(ResolveColor(color, palette()));
+        if (ink)
             markIfWeak(runFormat, color, page);
-        insert(run.textBegin + run.textLength, runFormat);
+        insert(end, runFormat);
     }
     insert(shown, plain);
     cursor.endEditBlock();

@@ -197,10 +197,10 @@ void TestCliLegibility::rejects() {
 }
 
 void TestCliLegibility::contrastFigures() {
-    // Black, a space, mid olive, yellow: yellow on white is 1.07:1, the
+    // Black, a white space, mid olive, yellow: yellow on white is 1.07:1, the
     // lowest, at character 4; the space is not counted among the two below.
     const Run run =
-        runCli({"--code", "bbcode", "--stops", "#000, #000, #808000, #ff0", "--stats", "a bc"});
+        runCli({"--code", "bbcode", "--stops", "#000, #fff, #808000, #ff0", "--stats", "a bc"});
     QCOMPARE(run.status, 0);
     const QByteArray line = run.err.split('\n').constFirst();
     QCOMPARE(figure(line, "min_contrast"), QByteArray("1.07@4:c"));
@@ -217,10 +217,11 @@ void TestCliLegibility::contrastFigures() {
         QByteArray::number(
             LightnessContrast(*ParseWebColor(QStringLiteral("#777")), colors::clWhite), 'f', 1));
     QVERIFY(figure(grey.err, "min_lc").toDouble() > 60);
-    // Greys stay apart for every vision: black to white is one step of 1.
-    QCOMPARE(figure(line, "cvd_min_step").toDouble(), 0.0);
+    // The closest neighbours as any vision sees them, worked out by a
+    // separate script: olive and yellow as tritanopia sees them.
+    QCOMPARE(figure(line, "cvd_min_step"), QByteArray("0.3736"));
     // The threshold follows --min-contrast, and the fix leaves none below.
-    const Run fixed = runCli({"--code", "bbcode", "--stops", "#000, #000, #808000, #ff0", "--stats",
+    const Run fixed = runCli({"--code", "bbcode", "--stops", "#000, #fff, #808000, #ff0", "--stats",
                               "--min-contrast", "7", "a bc"});
     const QByteArray fixedLine = fixed.err.split('\n').constFirst();
     QCOMPARE(figure(fixedLine, "below"), QByteArray("0"));

@@ -62,6 +62,8 @@ class TestDecodeTargets : public QObject {
 private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
+    void commandLinesLineEndIsText_data();
+    void commandLinesLineEndIsText();
     void compactReadsItsStops();
     void todaysKindsTellTheirStyles_data();
     void todaysKindsTellTheirStyles();
@@ -103,13 +105,36 @@ void TestDecodeTargets::roundTrip() {
         QCOMPARE(decoded->text, text);
         QCOMPARE(int(decoded->kind), int(c.decoded));
         QCOMPARE(decoded->styles, options.styles);
-        if (options.skipSpaces)
-            continue; // white space between runs may read as the run's own
+        if (options.skipSpaces || text.endsWith('\n'))
+            continue; // white space between runs, or a final line end, may read as uncoloured
         // The stops read back write the same code again.
         const CodeResult rewritten = MakeCode(decoded->text, StopsForDecoded(*decoded), options);
         // Merged runs' colours, and a palette's, need not lie on a gradient.
         if (!options.merge && c.exactColors)
             QCOMPARE(rewritten.code, written.code);
+    }
+}
+
+void TestDecodeTargets::commandLinesLineEndIsText_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kCases)); ++i)
+        QTest::newRow(CodeKindName(kCases[i].kind).toLatin1().constData()) << i;
+}
+
+void TestDecodeTargets::commandLinesLineEndIsText() {
+    QFETCH(int, index);
+    CodeOptions options;
+    options.kind = kCases[index].kind;
+    const Gradient gradient = Gradient::TwoColor(RgbColor(255, 0, 0), RgbColor(0, 0, 252));
+    const QByteArray code = MakeCode("Hi there", gradient, options).code;
+    for (const QByteArray& lineEnd : {QByteArray("\n"), QByteArray("\r\n")}) {
+        const std::optional<DecodeResult> decoded = DecodeGradientCode(code + lineEnd);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->text, "Hi there" + lineEnd);
+        QCOMPARE(int(decoded->kind), int(kCases[index].decoded));
+        QCOMPARE(decoded->clusters, qsizetype(8)); // the line end takes no colour
+        if (kCases[index].exactColors)
+            QCOMPARE(MakeCode("Hi there", StopsForDecoded(*decoded), options).code, code);
     }
 }
 
