@@ -46,6 +46,15 @@ bool IsAllWhiteSpace(QByteArrayView text) {
     }
 }
 
+namespace {
+
+// Bytes of the line end that ends the code, 0 for none.
+qsizetype finalLineEnd(QByteArrayView code) {
+    return code.endsWith("\r\n") ? 2 : code.endsWith('\n') ? 1 : 0;
+}
+
+} // namespace
+
 bool TakeText(QByteArrayView code, qsizetype& p, QByteArrayView what) {
     if (!code.sliced(p).startsWith(what))
         return false;
@@ -78,6 +87,7 @@ std::vector<bool> wrappers(QByteArrayView code, qsizetype& p, const char* const 
 CodeStyles ReadTodaysStyles(QByteArrayView code, DecodedKind kind) {
     CodeStyles styles;
     qsizetype p = 0;
+    code.chop(finalLineEnd(code)); // the command line's, after the code, is none of it
     switch (kind) {
     case DecodedKind::HtmlDoubleQuoted:
     case DecodedKind::HtmlSingleQuoted:
@@ -137,7 +147,7 @@ CodeStyles ReadTodaysStyles(QByteArrayView code, DecodedKind kind) {
 
 std::optional<DecodeResult> ReadWithLineEnd(QByteArrayView code,
                                             std::optional<DecodeResult> (*read)(QByteArrayView)) {
-    const qsizetype end = code.endsWith("\r\n") ? 2 : code.endsWith('\n') ? 1 : 0;
+    const qsizetype end = finalLineEnd(code);
     std::optional<DecodeResult> result = read(code.first(code.size() - end));
     if (!result || result->runs.empty())
         return end > 0 ? read(code) : std::nullopt;

@@ -58,7 +58,26 @@ inline void PutHexPair(char* out, int v, bool upper = false) {
 }
 
 // The one hex parser: 1 to 8 digits, any case, and nothing else.
-std::optional<quint32> ParseHex(QByteArrayView digits);
-std::optional<quint32> ParseHex(QStringView digits);
+namespace detail {
+template <typename View> std::optional<quint32> parseHex(View digits) {
+    if (digits.isEmpty() || digits.size() > 8)
+        return std::nullopt;
+    quint32 v = 0;
+    for (const auto c : digits) {
+        const int d = HexDigit(c);
+        if (d < 0)
+            return std::nullopt;
+        v = (v << 4) | quint32(d);
+    }
+    return v;
+}
+} // namespace detail
+
+inline std::optional<quint32> ParseHex(QByteArrayView digits) {
+    return detail::parseHex(digits);
+}
+inline std::optional<quint32> ParseHex(QStringView digits) {
+    return detail::parseHex(digits);
+}
 
 } // namespace huestrand
