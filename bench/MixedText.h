@@ -33,6 +33,18 @@ inline QByteArray mixedText(qsizetype bytes) {
     return benchtext::repeatPieces(bytes, words, 7);
 }
 
+// The mixed text with guillemets and em dashes as a forum post has them, 0.5 %
+// of its code points: what sends a segmenter to the full rules now and then.
+inline QByteArray forumText(qsizetype bytes) {
+    static const char* const words[] = {
+        "gradient ", "Привет ", "colour ",    "мир ",      "forum, ", "текст. ", "code ",
+        "\n",        "цвет ",   "\r\n",       "gradient ", "Привет ", "colour ", "мир ",
+        "forum, ",   "текст. ", "code ",      "\n",        "цвет ",   "\r\n",    "gradient ",
+        "Привет ",   "colour ", "мир ",       "forum, ",   "текст. ", "code ",   "\n",
+        "цвет ",     "\r\n",    "«цитата» — "};
+    return benchtext::repeatPieces(bytes, words, 7);
+}
+
 // Emoji as people write them: ZWJ families and professions, skin tones,
 // flags, a heart with its variation selector, with a few spaces between.
 inline QByteArray emojiText(qsizetype bytes) {

@@ -15,8 +15,10 @@
 #include <QByteArray>
 #include <QTemporaryFile>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -26,6 +28,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -273,6 +276,117 @@ void BM_CliPeakMemoryDecode10MB(benchmark::State& state) {
     state.counters["rss_above_baseline_kb"] = double(peakKb - baseKb);
 }
 
+constexpr char kFloorFlag[] = "--write-floor";
+
+// The floor: this many bytes written to standard output from a small buffer,
+// by a process started as the program is.
+int writeFloorMain(const char* bytes) {
+    static char buffer[64 * 1024];
+    std::memset(buffer, 'x', sizeof buffer);
+    for (long long left = std::atoll(bytes); left > 0;) {
+        const ssize_t n =
+            ::write(STDOUT_FILENO, buffer, std::size_t(std::min<long long>(left, sizeof buffer)));
+        if (n <= 0)
+            return 1;
+        left -= n;
+    }
+    return 0;
+}
+
+// Wall time of one run of a program, stdin from a file and stdout to
+// /dev/null, as a user's shell would start it; negative on failure.
+double secondsOfRun(const char* program, const std::vector<std::string>& args,
+                    const char* inputPath) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath, O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A path of the program against its reference, both on the 10 MB forum text
+// and timed in turn in each iteration, so that the ratio holds however busy
+// the machine is. The benchmark's time is the path's.
+struct RatioCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool againstFloor = false; // the reference: the write floor, not the default path
+};
+
+const QByteArray& forumFile() {
+    static QTemporaryFile* file = nullptr;
+    static QByteArray path;
+    if (!file) {
+        file = new QTemporaryFile;
+        if (file->open()) {
+            file->write(forumText(kTenMegabytes));
+            file->flush();
+        }
+        path = file->fileName().toLocal8Bit();
+    }
+    return path;
+}
+
+// A tenth of the default code's length, in code points.
+std::string tenthOfDefaultLength() {
+    const QByteArray text = forumText(kTenMegabytes);
+    qsizetype textCodePoints = 0;
+    for (const char c : text)
+        textCodePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    const qsizetype code = expectedOutputSize(text) - text.size() + textCodePoints;
+    return std::to_string(code / 10);
+}
+
+// The program the ratios time: the one built beside this benchmark, or
+// another build named by HUESTRAND_BENCH_CLI (an older one, side by side).
+const char* ratioProgram() {
+    const char* other = std::getenv("HUESTRAND_BENCH_CLI");
+    return other && *other ? other : HUESTRAND_CLI_PATH;
+}
+
+void BM_CliRatio(benchmark::State& state, const RatioCase& c) {
+    static char self[4096];
+    const ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (selfLength <= 0) {
+        state.SkipWithError("cannot find this program");
+        return;
+    }
+    self[selfLength] = 0;
+    const QByteArray& input = forumFile();
+    const std::string floorBytes = std::to_string(expectedOutputSize(forumText(kTenMegabytes)));
+    double path = 0, reference = 0;
+    for (auto _ : state) {
+        const double p = secondsOfRun(ratioProgram(), c.args, input.constData());
+        const double r = c.againstFloor
+                             ? secondsOfRun(self, {kFloorFlag, floorBytes}, input.constData())
+                             : secondsOfRun(ratioProgram(), {}, input.constData());
+        if (p < 0 || r < 0) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        state.SetIterationTime(p);
+        path += p;
+        reference += r;
+    }
+    state.counters["reference_ms"] = 1000 * reference / double(state.iterations());
+    state.counters["ratio"] = path / reference;
+    state.SetLabel(c.againstFloor ? "÷ writing the default code's bytes from a small buffer"
+                                  : "÷ the default path");
+}
+
 // Swallows everything, so only the program's own work is timed.
 class NullDevice : public QIODevice {
 public:
@@ -371,6 +485,8 @@ BENCHMARK(BM_RunCliInProcess)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], kLaunchFlag) == 0)
         return launchMain(argv + 2);
+    if (argc == 3 && std::strcmp(argv[1], kFloorFlag) == 0)
+        return writeFloorMain(argv[2]);
     // A program that stops reading must not kill the feeding thread.
     std::signal(SIGPIPE, SIG_IGN);
     static const CliCase cases[] = {
@@ -382,6 +498,23 @@ int main(int argc, char** argv) {
         {"max_length_800k/1MB", 1000 * 1000, {"--max-length", "800000", "--stops", kThreeStops}},
         {"decode/28MB", 1000 * 1000, {"--decode"}, true},
     };
+    static const RatioCase ratios[] = {
+        {"default_vs_floor", {}, true},
+        {"ansi", {"--code", "ansi"}},
+        {"ansi256", {"--code", "ansi256"}},
+        {"template", {"--template", "&#{hex}{text}"}},
+        {"skip_spaces_escape", {"--skip-spaces", "--escape"}},
+        {"merge_0.02", {"--merge", "0.02"}},
+        {"max_length_tenth", {"--max-length", tenthOfDefaultLength()}},
+        {"merge_0.02_oklch", {"--merge", "0.02", "--space", "oklch"}},
+        {"max_length_tenth_oklab", {"--max-length", tenthOfDefaultLength(), "--space", "oklab"}},
+    };
+    for (const RatioCase& c : ratios) {
+        benchmark::RegisterBenchmark((std::string("BM_CliRatio/") + c.name).c_str(), BM_CliRatio, c)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(5);
+    }
     for (const CliCase& c : cases) {
         benchmark::RegisterBenchmark((std::string("BM_RunCliCase/") + c.name).c_str(),
                                      BM_RunCliCase, c)

@@ -6,6 +6,7 @@
 // markup reader; every class of input from 1 to 16 MB, whose time per MB
 // stays flat when the reader is linear; and the stops fitted to what was read.
 #include "color/WebColor.h"
+#include "markup/CodeStream.h"
 #include "markup/CodeWriter.h"
 #include "markup/DecodeCode.h"
 #include "markup/MakeGradientCode.h"
@@ -16,6 +17,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
@@ -135,6 +137,53 @@ void inputClassArgs(benchmark::internal::Benchmark* b) {
     }
 }
 
+// The 10 MB mixed text: its default code written (to nowhere), beside that
+// code read back as a stream, as --decode reads it, with the stops fitted.
+const QByteArray& tenMegabyteText() {
+    static const QByteArray text = mixedText(10 * 1000 * 1000);
+    return text;
+}
+
+void BM_WriteDefaultCode10MB(benchmark::State& state) {
+    const QByteArray& text = tenMegabyteText();
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        huestrand::CodeWriter writer(
+            text,
+            huestrand::Gradient::TwoColor(huestrand::RgbColor(0, 0, 0),
+                                          huestrand::RgbColor(255, 255, 255)),
+            huestrand::CodeOptions());
+        bytes = 0;
+        while (!writer.atEnd())
+            bytes += writer.nextChunk().size();
+    }
+    state.counters["code_mb"] = double(bytes) / 1e6;
+}
+
+void BM_StreamDefaultCode10MB(benchmark::State& state) {
+    const QByteArray code = huestrand::MakeGradientCode(
+        tenMegabyteText(), huestrand::RgbColor(0, 0, 0), huestrand::RgbColor(255, 255, 255),
+        huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag);
+    constexpr qsizetype kChunk = 1 << 20;
+    for (auto _ : state) {
+        qsizetype text = 0;
+        huestrand::CodeStream stream([&text](QByteArrayView t) {
+            text += t.size();
+            return true;
+        });
+        for (qsizetype at = 0; at < code.size(); at += kChunk)
+            stream.feed(QByteArrayView(code).sliced(at, std::min(kChunk, code.size() - at)));
+        stream.finish();
+        if (state.range(0)) {
+            huestrand::Gradient g = stream.stops();
+            benchmark::DoNotOptimize(g.stops.data());
+        }
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetLabel(state.range(0) ? "with the stops" : "text only");
+    state.counters["code_mb"] = double(code.size()) / 1e6;
+}
+
 void BM_StopsForDecoded(benchmark::State& state) {
     const huestrand::DecodeResult result = *huestrand::DecodeGradientCode(spanCode());
     for (auto _ : state) {
@@ -167,6 +216,8 @@ void BM_StopsForDecodedNearest(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeGeneratorSpanCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePastedSpanCode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteDefaultCode10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamDefaultCode10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeInputClass)->Apply(inputClassArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopsForDecoded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopsForDecodedNearest)->Unit(benchmark::kMillisecond);

@@ -17,42 +17,44 @@
         <translation>warning: stops %1 (%2) and %3 (%4) look alike with %5 (ΔE OK %6, under %7)</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="57"/>
+        <location filename="../src/cli/Cli.cpp" line="58"/>
         <source>не записать в стандартный вывод: %1</source>
         <translation>cannot write to standard output: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="121"/>
+        <location filename="../src/cli/Cli.cpp" line="113"/>
         <source>стандартный ввод</source>
         <translation>standard input</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="126"/>
+        <location filename="../src/cli/Cli.cpp" line="118"/>
         <source>не открыть %1: %2</source>
         <translation>cannot open %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="133"/>
+        <location filename="../src/cli/Cli.cpp" line="143"/>
+        <location filename="../src/cli/Cli.cpp" line="259"/>
         <source>не прочитать %1: %2</source>
         <translation>cannot read %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="148"/>
+        <location filename="../src/cli/Cli.cpp" line="158"/>
+        <location filename="../src/cli/Cli.cpp" line="268"/>
         <source>%1 — не правильный UTF-8 (байт 0x%2 на месте %3)</source>
         <translation>%1 is not valid UTF-8 (byte 0x%2 at offset %3)</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="161"/>
+        <location filename="../src/cli/Cli.cpp" line="171"/>
         <source>--min-contrast %1 недостижим на странице %2: ни один цвет не даёт там больше %3:1</source>
         <translation>--min-contrast %1 cannot be met on the page %2: no colour reaches more than %3:1 there</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="179"/>
+        <location filename="../src/cli/Cli.cpp" line="189"/>
         <source>код не уложить в --max-length %1: наименьшая возможная длина %2 знаков</source>
         <translation>the code does not fit --max-length %1: the shortest possible is %2 characters</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="225"/>
+        <location filename="../src/cli/Cli.cpp" line="283"/>
         <source>%1 — не код градиента: %2</source>
         <translation>%1 is not gradient code: %2</translation>
     </message>
@@ -556,272 +558,347 @@
         <translation>Check that the text reads on a dark page</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="79"/>
+        <location filename="../src/ui/GradientPanel.ui" line="129"/>
         <source>Сколько показано</source>
         <translation>How much is shown</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="94"/>
-        <location filename="../src/ui/GradientPanel.ui" line="128"/>
+        <location filename="../src/ui/GradientPanel.ui" line="144"/>
+        <location filename="../src/ui/GradientPanel.ui" line="178"/>
         <source>Опорные цвета</source>
         <translation>Colour stops</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="119"/>
+        <location filename="../src/ui/GradientPanel.ui" line="169"/>
         <source>Цвет</source>
         <translation>Colour</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="124"/>
+        <location filename="../src/ui/GradientPanel.ui" line="174"/>
         <source>Место</source>
         <translation>Position</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="131"/>
+        <location filename="../src/ui/GradientPanel.ui" line="181"/>
         <source>Первый и последний цвет - начальный и конечный</source>
         <translation>The first and last are the begin and end colours</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="144"/>
+        <location filename="../src/ui/GradientPanel.ui" line="194"/>
         <source>Добавить</source>
         <translation>Add</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="147"/>
+        <location filename="../src/ui/GradientPanel.ui" line="197"/>
         <source>Добавить цвет</source>
         <translation>Add a stop</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="150"/>
+        <location filename="../src/ui/GradientPanel.ui" line="200"/>
         <source>Добавить цвет после выбранного</source>
         <translation>Add a stop after the selected one</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="160"/>
+        <location filename="../src/ui/GradientPanel.ui" line="210"/>
         <source>Цвет...</source>
         <translation>Colour...</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="163"/>
+        <location filename="../src/ui/GradientPanel.ui" line="213"/>
         <source>Сменить цвет</source>
         <translation>Change the colour</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="166"/>
+        <location filename="../src/ui/GradientPanel.ui" line="216"/>
         <source>Выбрать другой цвет для выбранной строки</source>
         <translation>Choose another colour for the selected row</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="176"/>
+        <location filename="../src/ui/GradientPanel.ui" line="226"/>
         <source>Убрать</source>
         <translation>Remove</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="179"/>
+        <location filename="../src/ui/GradientPanel.ui" line="229"/>
         <source>Убрать цвет</source>
         <translation>Remove the stop</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="182"/>
+        <location filename="../src/ui/GradientPanel.ui" line="232"/>
         <source>Убрать выбранный промежуточный цвет</source>
         <translation>Remove the selected stop in between</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="192"/>
+        <location filename="../src/ui/GradientPanel.ui" line="242"/>
         <source>Место выбранного цвета</source>
         <translation>Position of the selected stop</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="195"/>
+        <location filename="../src/ui/GradientPanel.ui" line="245"/>
         <source>Где в тексте стоит выбранный цвет, в процентах длины</source>
         <translation>Where in the text the selected stop sits, in percent of its length</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="217"/>
+        <location filename="../src/ui/GradientPanel.ui" line="266"/>
+        <source>Обратить</source>
+        <translation>Reverse</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="269"/>
+        <source>Поставить цвета в обратном порядке</source>
+        <translation>Put the colours in reverse order</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="272"/>
+        <source>Обратить градиент</source>
+        <translation>Reverse the gradient</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="282"/>
+        <source>Ровно</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="285"/>
+        <source>Расставить промежуточные цвета на равных расстояниях</source>
+        <translation>Spread the colours in between at equal distances</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="288"/>
+        <source>Расставить цвета ровно</source>
+        <translation>Spread the colours evenly</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="298"/>
+        <source>Случайно</source>
+        <translation>Random</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="301"/>
+        <source>Новые цвета: случайные оттенки одной яркости и насыщенности</source>
+        <translation>New colours: random hues of one lightness and chroma</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="304"/>
+        <source>Случайные цвета</source>
+        <translation>Random colours</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="319"/>
         <source>Смешивание и код</source>
         <translation>Mixing and code</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="238"/>
+        <location filename="../src/ui/GradientPanel.ui" line="340"/>
         <source>Смешивать в:</source>
         <translation>Mix in:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="248"/>
+        <location filename="../src/ui/GradientPanel.ui" line="350"/>
         <source>Пространство цветов</source>
         <translation>Colour space</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="251"/>
+        <location filename="../src/ui/GradientPanel.ui" line="353"/>
         <source>Как смешиваются соседние цвета</source>
         <translation>How neighbouring colours mix</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="258"/>
+        <location filename="../src/ui/GradientPanel.ui" line="360"/>
         <source>Оттенок:</source>
         <translation>Hue:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="268"/>
+        <location filename="../src/ui/GradientPanel.ui" line="370"/>
         <source>Направление оттенка</source>
         <translation>Hue direction</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="271"/>
+        <location filename="../src/ui/GradientPanel.ui" line="373"/>
         <source>Каким путём идти по кругу оттенков</source>
         <translation>Which way to go round the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="278"/>
-        <location filename="../src/ui/GradientPanel.ui" line="281"/>
+        <location filename="../src/ui/GradientPanel.ui" line="380"/>
+        <location filename="../src/ui/GradientPanel.ui" line="383"/>
         <source>Пробелы без тегов</source>
         <translation>Spaces without tags</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="284"/>
+        <location filename="../src/ui/GradientPanel.ui" line="386"/>
         <source>Не красить пробелы: код короче, вид тот же</source>
         <translation>Leave spaces uncoloured: shorter code, same look</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="291"/>
+        <location filename="../src/ui/GradientPanel.ui" line="393"/>
         <source>Экранировать &lt; &gt; &amp;&amp;</source>
         <translation>Escape &lt; &gt; &amp;&amp;</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="294"/>
+        <location filename="../src/ui/GradientPanel.ui" line="396"/>
         <source>Экранировать знаки HTML</source>
         <translation>Escape HTML characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="297"/>
+        <location filename="../src/ui/GradientPanel.ui" line="399"/>
         <source>Писать знаки &lt; &gt; &amp; &quot; так, чтобы браузер показал их как текст</source>
         <translation>Write &lt; &gt; &amp; &quot; so that a browser shows them as text</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="304"/>
+        <location filename="../src/ui/GradientPanel.ui" line="419"/>
         <source>Свой шаблон:</source>
         <translation>Own template:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="307"/>
+        <location filename="../src/ui/GradientPanel.ui" line="422"/>
         <source>Свой шаблон кода</source>
         <translation>Own code template</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="310"/>
+        <location filename="../src/ui/GradientPanel.ui" line="425"/>
         <source>Писать код по своему шаблону вместо выбранного слева</source>
         <translation>Write the code by your own template instead of the kind chosen on the left</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="317"/>
+        <location filename="../src/ui/GradientPanel.ui" line="432"/>
         <source>Шаблон кода</source>
         <translation>Code template</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="326"/>
+        <location filename="../src/ui/GradientPanel.ui" line="441"/>
         <source>Шаблон одного цвета: {text} - знаки, {hex} или {HEX} - цвет rrggbb, {r} {g} {b} - его части числами</source>
         <translation>Template of one colour: {text} the characters, {hex} or {HEX} the colour as rrggbb, {r} {g} {b} its parts as numbers</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="336"/>
-        <location filename="../src/ui/GradientPanel.ui" line="357"/>
+        <location filename="../src/ui/GradientPanel.ui" line="451"/>
+        <location filename="../src/ui/GradientPanel.ui" line="472"/>
         <source>Длина кода</source>
         <translation>Code length</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="367"/>
+        <location filename="../src/ui/GradientPanel.ui" line="482"/>
         <source>Предел:</source>
         <translation>Limit:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="377"/>
+        <location filename="../src/ui/GradientPanel.ui" line="492"/>
         <source>Предел длины</source>
         <translation>Length limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="380"/>
+        <location filename="../src/ui/GradientPanel.ui" line="495"/>
         <source>Сколько знаков принимает форум или чат</source>
         <translation>How many characters the forum or chat accepts</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="393"/>
+        <location filename="../src/ui/GradientPanel.ui" line="508"/>
         <source>Уложить</source>
         <translation>Fit to limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="396"/>
+        <location filename="../src/ui/GradientPanel.ui" line="511"/>
         <source>Уложить в предел</source>
         <translation>Fit into the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="399"/>
+        <location filename="../src/ui/GradientPanel.ui" line="514"/>
         <source>Объединять соседние знаки одного цвета, пока код не уложится в предел</source>
         <translation>Merge neighbouring characters into one colour until the code fits the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="406"/>
+        <location filename="../src/ui/GradientPanel.ui" line="521"/>
         <source>Отклонение цветов</source>
         <translation>Colour error</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="422"/>
+        <location filename="../src/ui/GradientPanel.ui" line="537"/>
         <source>Наборы цветов</source>
         <translation>Presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="443"/>
+        <location filename="../src/ui/GradientPanel.ui" line="558"/>
         <source>Набор цветов</source>
         <translation>Preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="446"/>
+        <location filename="../src/ui/GradientPanel.ui" line="561"/>
         <source>Готовые и сохранённые вами градиенты</source>
         <translation>Ready-made gradients and the ones you saved</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="453"/>
+        <location filename="../src/ui/GradientPanel.ui" line="568"/>
         <source>Взять</source>
         <translation>Apply</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="456"/>
+        <location filename="../src/ui/GradientPanel.ui" line="571"/>
         <source>Взять набор цветов</source>
         <translation>Apply the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="466"/>
+        <location filename="../src/ui/GradientPanel.ui" line="581"/>
         <source>Сохранить...</source>
         <translation>Save...</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="469"/>
+        <location filename="../src/ui/GradientPanel.ui" line="584"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="479"/>
+        <location filename="../src/ui/GradientPanel.ui" line="594"/>
         <source>Удалить</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="482"/>
+        <location filename="../src/ui/GradientPanel.ui" line="597"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="492"/>
+        <location filename="../src/ui/GradientPanel.ui" line="607"/>
         <source>Прочитать код...</source>
         <translation>Read code back...</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="495"/>
+        <location filename="../src/ui/GradientPanel.ui" line="610"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="498"/>
+        <location filename="../src/ui/GradientPanel.ui" line="613"/>
         <source>Взять текст и цвета из готового кода: из буфера обмена или вставленного</source>
         <translation>Take the text and colours from existing code: from the clipboard or pasted</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="623"/>
+        <source>Экспорт...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="626"/>
+        <source>Записать свои наборы в текстовый файл, чтобы поделиться ими</source>
+        <translation>Write your sets to a text file to share them</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="629"/>
+        <source>Экспорт наборов</source>
+        <translation>Export sets</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="639"/>
+        <source>Импорт...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="642"/>
+        <source>Добавить наборы из текстового файла: по одному в строке, «ИМЯ = ЦВЕТА; ПРОСТРАНСТВО ОТТЕНОК»</source>
+        <translation>Add sets from a text file, one a line: “NAME = COLOURS; SPACE HUE”</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="645"/>
+        <source>Импорт наборов</source>
+        <translation>Import sets</translation>
     </message>
     <message>
         <location filename="../src/ui/GradientPanel.ui" line="79"/>
@@ -869,13 +946,13 @@
         <translation>The lowest WCAG 2.x contrast of a character with the page; text needs at least 4.5:1, characters below it have a wavy underline</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="351"/>
-        <location filename="../src/ui/GradientPanel.ui" line="354"/>
+        <location filename="../src/ui/GradientPanel.ui" line="406"/>
+        <location filename="../src/ui/GradientPanel.ui" line="409"/>
         <source>Сделать читаемым</source>
         <translation>Make readable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="357"/>
+        <location filename="../src/ui/GradientPanel.ui" line="412"/>
         <source>Знаки с контрастом ниже 4.5:1 становятся светлее или темнее, оттенок сохраняется</source>
         <translation>Characters under 4.5:1 contrast become lighter or darker, keeping their hue</translation>
     </message>
@@ -1032,262 +1109,272 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::GradientPanel</name>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="124"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="165"/>
         <source>sRGB (по каналам)</source>
         <translation>sRGB (channel by channel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="125"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="166"/>
         <source>Каждый канал по прямой от цвета к цвету: середина темнее и серее</source>
         <translation>Each channel in a straight line from colour to colour: the middle comes out darker and greyer</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="167"/>
         <source>Линейный RGB</source>
         <translation>Linear RGB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="126"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="167"/>
         <source>Смешивание света: середина светлее</source>
         <translation>Mixing light: a brighter middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="168"/>
         <source>OKLab</source>
         <translation>OKLab</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="127"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="168"/>
         <source>Ровная на глаз яркость, без серой середины</source>
         <translation>Even lightness to the eye, no grey middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="128"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="169"/>
         <source>OKLCh (по кругу)</source>
         <translation>OKLCh (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="128"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="169"/>
         <source>Через оттенки радуги, ровная яркость</source>
         <translation>Through the rainbow hues, even lightness</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="129"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="170"/>
         <source>HSL (по кругу)</source>
         <translation>HSL (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="129"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="170"/>
         <source>Через оттенки радуги, как в редакторах</source>
         <translation>Through the rainbow hues, as in editors</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="130"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="171"/>
         <source>HSV (по кругу)</source>
         <translation>HSV (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="130"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="171"/>
         <source>Через оттенки радуги, яркие цвета</source>
         <translation>Through the rainbow hues, vivid colours</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="182"/>
         <source>короткий путь</source>
         <translation>shorter way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="141"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="182"/>
         <source>Меньшей дугой круга оттенков</source>
         <translation>Along the smaller arc of the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="142"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="183"/>
         <source>длинный путь</source>
         <translation>longer way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="143"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="184"/>
         <source>Большей дугой, через все остальные оттенки</source>
         <translation>Along the larger arc, through all other hues</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="144"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="185"/>
         <source>по возрастанию</source>
         <translation>increasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="144"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="185"/>
         <source>Оттенок только растёт</source>
         <translation>The hue only grows</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="145"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="186"/>
         <source>по убыванию</source>
         <translation>decreasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="145"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="186"/>
         <source>Оттенок только убывает</source>
         <translation>The hue only falls</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="156"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="197"/>
         <source>%1 - строка чата игры</source>
         <translation>%1 - game chat line</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="158"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="199"/>
         <source>%1 - сообщение в чате</source>
         <translation>%1 - chat message</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="620"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="595"/>
+        <source>Копировать весь код</source>
+        <translation>Copy all the code</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="604"/>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.cpp" line="897"/>
         <source>Код длиннее предела на %1 зн.</source>
         <translation>The code is %1 characters over the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="629"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="906"/>
         <source>Отклонение цветов</source>
         <translation>Colour error</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="153"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="194"/>
         <source>нет</source>
         <translation>none</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="86"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="122"/>
         <source>Предел длины</source>
         <translation>Length limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="368"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="454"/>
         <source>начало</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="370"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="455"/>
         <source>конец</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="570"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="847"/>
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="575"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="852"/>
         <source>Показана вся надпись</source>
         <translation>The whole text is shown</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="580"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="857"/>
         <source>знаков: %1, байт: %2</source>
         <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="581"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="858"/>
         <source>Длина кода: %1</source>
         <translation>Code length: %1</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="591"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="868"/>
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="593"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="870"/>
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="595"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="872"/>
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="596"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="873"/>
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="618"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="895"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="161"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="204"/>
         <source>обычное</source>
         <translation>ordinary</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="162"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="205"/>
         <source>Обычное цветовое зрение</source>
         <translation>Ordinary colour vision</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="168"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="211"/>
         <source>протанопия</source>
         <translation>protanopia</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="169"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="212"/>
         <source>Без красных колбочек: красный тёмный, красный и зелёный похожи</source>
         <translation>No red cones: red is dark, red and green look alike</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="171"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="214"/>
         <source>дейтеранопия</source>
         <translation>deuteranopia</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="172"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="215"/>
         <source>Без зелёных колбочек: красный и зелёный похожи (чаще всего)</source>
         <translation>No green cones: red and green look alike (the most common)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="173"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="216"/>
         <source>тританопия</source>
         <translation>tritanopia</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="174"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="217"/>
         <source>Без синих колбочек: синий и зелёный, жёлтый и розовый похожи</source>
         <translation>No blue cones: blue and green, yellow and pink look alike</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="175"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="218"/>
         <source>ахроматопсия</source>
         <translation>achromatopsia</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="175"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="218"/>
         <source>Без цвета, только светлота</source>
         <translation>No colour, lightness only</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="550"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="706"/>
         <source>контраст %1:1 — читается легко</source>
         <translation>contrast %1:1 — easy to read</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="552"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="708"/>
         <source>контраст %1:1 — читается</source>
         <translation>contrast %1:1 — readable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="554"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="710"/>
         <source>контраст %1:1 — читается с трудом</source>
         <translation>contrast %1:1 — hard to read</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="556"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="712"/>
         <source>контраст %1:1 — плохо читается</source>
         <translation>contrast %1:1 — poorly readable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="558"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="714"/>
         <source>, ниже 4.5:1 знаков: %1</source>
         <translation>, under 4.5:1: %1</translation>
     </message>
@@ -1313,105 +1400,155 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TForm1</name>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="98"/>
+        <location filename="../src/ui/Unit1.cpp" line="105"/>
         <source>HTML (с кавычками &quot;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &quot; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="99"/>
+        <location filename="../src/ui/Unit1.cpp" line="106"/>
         <source>HTML (с кавычками &apos;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &apos; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="100"/>
+        <location filename="../src/ui/Unit1.cpp" line="107"/>
         <source>HTML (без кавычек) - для веб-сайтов, блогов</source>
         <translation>HTML (no quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="101"/>
+        <location filename="../src/ui/Unit1.cpp" line="108"/>
         <source>BB-код - для форумов, гостевых книг</source>
         <translation>BB-code - for forums, guest books</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="102"/>
+        <location filename="../src/ui/Unit1.cpp" line="109"/>
         <source>font (старый)</source>
         <translation>font (old)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="102"/>
+        <location filename="../src/ui/Unit1.cpp" line="109"/>
         <source>span (рекоменд.)</source>
         <translation>span (recommended)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="345"/>
+        <location filename="../src/ui/Unit1.cpp" line="367"/>
         <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
         <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="351"/>
+        <location filename="../src/ui/Unit1.cpp" line="373"/>
         <source>Не уложить: наименьшая возможная длина кода - %1</source>
         <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="385"/>
+        <location filename="../src/ui/Unit1.cpp" line="407"/>
         <source>« &amp;Градиент</source>
         <translation>« &amp;Gradient</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="385"/>
+        <location filename="../src/ui/Unit1.cpp" line="407"/>
         <source>&amp;Градиент »</source>
         <translation>&amp;Gradient »</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="386"/>
+        <location filename="../src/ui/Unit1.cpp" line="408"/>
         <source>Скрыть панель градиента</source>
         <translation>Hide the gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="387"/>
+        <location filename="../src/ui/Unit1.cpp" line="409"/>
         <source>Опорные цвета, просмотр, длина кода и наборы цветов</source>
         <translation>Colour stops, preview, code length and presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="388"/>
+        <location filename="../src/ui/Unit1.cpp" line="410"/>
         <source>Панель градиента</source>
         <translation>Gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="461"/>
+        <location filename="../src/ui/Unit1.cpp" line="491"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="462"/>
+        <location filename="../src/ui/Unit1.cpp" line="492"/>
         <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
         <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="518"/>
-        <location filename="../src/ui/Unit1.cpp" line="526"/>
+        <location filename="../src/ui/Unit1.cpp" line="551"/>
+        <location filename="../src/ui/Unit1.cpp" line="559"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="519"/>
+        <location filename="../src/ui/Unit1.cpp" line="552"/>
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="527"/>
+        <location filename="../src/ui/Unit1.cpp" line="560"/>
         <source>Набор «%1» уже есть. Заменить его нынешними цветами?</source>
         <translation>There is already a set called “%1”. Replace it with the current colours?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="542"/>
+        <location filename="../src/ui/Unit1.cpp" line="575"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="543"/>
+        <location filename="../src/ui/Unit1.cpp" line="576"/>
         <source>Удалить набор «%1»?</source>
         <translation>Delete the set “%1”?</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="585"/>
+        <location filename="../src/ui/Unit1.cpp" line="598"/>
+        <source>Экспорт наборов цветов</source>
+        <translation>Export colour sets</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="589"/>
+        <location filename="../src/ui/Unit1.cpp" line="607"/>
+        <source>Наборы цветов (*.txt)</source>
+        <translation>Colour sets (*.txt)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="590"/>
+        <source>наборы-цветов.txt</source>
+        <translation>colour-sets.txt</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="599"/>
+        <source>Не записать файл %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="603"/>
+        <location filename="../src/ui/Unit1.cpp" line="614"/>
+        <location filename="../src/ui/Unit1.cpp" line="630"/>
+        <location filename="../src/ui/Unit1.cpp" line="645"/>
+        <source>Импорт наборов цветов</source>
+        <translation>Import colour sets</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="615"/>
+        <source>Не прочитать файл %1: %2</source>
+        <translation>Cannot read the file %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="631"/>
+        <source>Набор «%1» уже есть. Заменить его набором из файла?</source>
+        <translation>There is already a set called “%1”. Replace it with the one from the file?</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="647"/>
+        <source>В файле нет ни одного набора.</source>
+        <translation>The file holds no set.</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/Unit1.cpp" line="648"/>
+        <source>Добавлено наборов: %1. Не прочитаны строки: %2 (нужно «ИМЯ = ЦВЕТА; ПРОСТРАНСТВО ОТТЕНОК»).</source>
+        <translation>Sets added: %1. Lines not read: %2 (each must be “NAME = COLOURS; SPACE HUE”).</translation>
     </message>
 </context>
 <context>

@@ -6,8 +6,10 @@
 #include "choices/TerminalEscapes.h"
 #include "color/Contrast.h"
 #include "color/ReadableColor.h"
+#include "color/Xterm256.h"
 #include "markup/PieceFormat.h"
 #include "markup/RunShape.h"
+#include "markup/TargetPalettes.h"
 #include "unicode/GraphemeClusters.h"
 #include "unicode/WhiteSpace.h"
 
@@ -21,6 +23,22 @@ bool HasTagChoice(CodeKind kind) {
     const int index = PieceFormatIndex(kind, TagKind::SpanTag);
     return index >= 0 && kPieceFormats[index].hasTagChoice;
 }
+
+namespace {
+
+// The few colours of a kind that has them (beside the terminal's 256).
+const TargetPalette* paletteOf(CodeKind kind) {
+    switch (kind) {
+    case CodeKind::Discord:
+        return &DiscordPalette();
+    case CodeKind::Irc:
+        return &IrcPalette();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
 
 CodeRequest MakeCodeRequest(const CodeSettings& settings) {
     CodeRequest request{settings.gradient, CodeOptions{}, LegibilityRule{}};
@@ -42,13 +60,22 @@ CodeRequest MakeCodeRequest(const CodeSettings& settings) {
     rule.page = settings.page.value_or(DefaultPage(options.kind));
     rule.minContrast = settings.minContrast;
     rule.vision = settings.vision;
+    // Where the kind draws only a few colours, readable means what it draws.
+    if (options.kind == CodeKind::Ansi256) {
+        for (int i = 16; i < 256; ++i)
+            rule.palette.push_back(Xterm256Color(i));
+        rule.drawn = [](ColorValue c) { return Xterm256Color(NearestAnsi256(c)); };
+    } else if (const TargetPalette* palette = paletteOf(options.kind)) {
+        rule.palette.assign(palette->colors, palette->colors + palette->size);
+        rule.drawn = [palette](ColorValue c) { return palette->colors[palette->nearest(c)]; };
+    }
     if (rule.minContrast || rule.vision)
         options.recolor = LegibilityTransform(rule);
     return request;
 }
 
 ColorValue DefaultPage(CodeKind kind) {
-    return kind == CodeKind::Ansi || kind == CodeKind::Ansi256 ? colors::clBlack : colors::clWhite;
+    return IsTerminalKind(kind) ? colors::clBlack : colors::clWhite;
 }
 
 std::optional<double> UnreachableContrast(const CodeSettings& settings) {

@@ -4,6 +4,7 @@
 #include "color/Legibility.h"
 
 #include "color/Contrast.h"
+#include "color/Oklab.h"
 #include "color/ReadableColor.h"
 
 #include <cmath>
@@ -12,17 +13,46 @@
 
 namespace huestrand {
 
+namespace {
+
+ColorValue readableInPalette(const LegibilityRule& rule, ColorValue color, ColorValue readable) {
+    const double ratio = *rule.minContrast;
+    if (MeetsContrast(rule.drawn(color), rule.page, ratio))
+        return color;
+    if (MeetsContrast(rule.drawn(readable), rule.page, ratio))
+        return readable;
+    const Oklab target = OklabOf(readable);
+    std::optional<ColorValue> best;
+    double bestDistance = 0, bestRatio = 0;
+    ColorValue highest = readable;
+    for (ColorValue c : rule.palette) {
+        const double r = ContrastRatio(c, rule.page);
+        if (r > bestRatio) {
+            bestRatio = r;
+            highest = c;
+        }
+        if (!MeetsContrast(c, rule.page, ratio))
+            continue;
+        const double d = DeltaEOK(OklabOf(c), target);
+        if (!best || d < bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best.value_or(highest);
+}
+
+} // namespace
+
 ColorValue ApplyLegibility(const LegibilityRule& rule, ColorValue color) {
     if (rule.minContrast) {
-        const std::optional<ColorValue> readable =
-            ReadableColor(color, rule.page, *rule.minContrast);
-        if (readable)
-            color = *readable;
-        else
-            color = ContrastRatio(colors::clBlack, rule.page) >=
-                            ContrastRatio(colors::clWhite, rule.page)
-                        ? colors::clBlack
-                        : colors::clWhite;
+        const ColorValue readable = ReadableColor(color, rule.page, *rule.minContrast)
+                                        .value_or(ContrastRatio(colors::clBlack, rule.page) >=
+                                                          ContrastRatio(colors::clWhite, rule.page)
+                                                      ? colors::clBlack
+                                                      : colors::clWhite);
+        color = rule.palette.empty() || !rule.drawn ? readable
+                                                    : readableInPalette(rule, color, readable);
     }
     if (rule.vision)
         color = SimulateColorVision(*rule.vision, color);

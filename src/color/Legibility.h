@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace huestrand {
 
@@ -18,10 +19,17 @@ struct LegibilityRule {
     ColorValue page = colors::clWhite; // the colour the text is read on
     std::optional<double> minContrast; // each colour below it moves to reach it
     std::optional<ColorVision> vision; // then drawn as this vision sees it
+    // For a kind with a few fixed colours: every colour it can draw, and the
+    // one it draws for a colour. A piece is readable when what is drawn is.
+    std::vector<ColorValue> palette;
+    std::function<ColorValue(ColorValue)> drawn;
 };
 
 // A colour as the rule draws it. A minContrast above BestContrastOn(page)
-// gives black or white, whichever reaches further.
+// gives black or white, whichever reaches further. With a palette, the
+// readable colour is one the palette draws as itself: the nearest one (by
+// ΔE_OK) to the readable colour that reaches minContrast, or the palette's
+// best when none does.
 ColorValue ApplyLegibility(const LegibilityRule& rule, ColorValue color);
 
 // The same as a writer's per-run transform, remembering the colours it has

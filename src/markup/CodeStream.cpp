@@ -151,7 +151,8 @@ bool CodeStream::State::readOwn(bool last) {
     while (p != end) {
         if (!last && end - p < 4)
             break; // a character may be cut off
-        if (const qsizetype space = OwnWhiteSpaceAt(p, end)) {
+        const qsizetype space = *p == format->open.front() ? 0 : OwnWhiteSpaceAt(p, end);
+        if (space) {
             if (holding)
                 held.text.append(p, space);
             else if (!emitText(QByteArrayView(p, space)))

@@ -169,6 +169,19 @@ QString CheckCodeOptions(const CodeOptions& options) {
     return QString();
 }
 
+constexpr qsizetype kPadded = 32;
+
+// A run's tag, and its first kPadded bytes in a buffer of that size.
+struct PaddedTag {
+    QByteArray bytes;
+    qsizetype size = 0;
+    char padded[kPadded] = {};
+    void pad() {
+        size = bytes.size();
+        std::memcpy(padded, bytes.constData(), std::size_t(std::min(size, kPadded)));
+    }
+};
+
 // The general writer. A kind is its RunShape: the parts of the tag that opens a
 // run and of the one that closes it (a new field is a Part kind that
 // RenderParts() fills in), what goes around the whole, and how its text is
@@ -206,9 +219,11 @@ struct CodeWriter::State {
     ColorValue shownColor;
     ColorValue drawnColor; // shownColor, or the palette's colour for it
     Oklab shownLab;
-    QByteArray openBytes, closeBytes; // the current run's tags
-    qsizetype tagRoom = 0;            // bytes the widest tags and resets take around a cluster
-    QByteArray chunk;                 // the buffer; its first chunkSize bytes are the code
+    PaddedTag openBytes, closeBytes; // the current run's tags
+    qsizetype perByte = 1;           // bytes a byte of text may take, escaped
+    bool rawText = true;             // the text goes out as it is
+    qsizetype tagRoom = 0;           // bytes the widest tags and resets take around a cluster
+    QByteArray chunk;                // the buffer; its first chunkSize bytes are the code
     qsizetype chunkSize = 0;
     qsizetype pendingAt = 0, pendingLength = -1; // a cluster read but not yet written
     // One plain piece a character: the templated writer does it all.
@@ -223,6 +238,8 @@ struct CodeWriter::State {
         colorStale = false;
         begun = false;
         escaper = TextEscaper(shape.escape);
+        perByte = escaper.widestPerByte();
+        rawText = shape.escape == TextEscape::None;
         done = steps < 2;
         pendingLength = -1;
         chunkSize = 0;
@@ -239,7 +256,7 @@ struct CodeWriter::State {
         }
         if (options.recolor && !shape.palette) // a palette's runs are recoloured already
             color = options.recolor(color);
-        if (color != shownColor || openBytes.isEmpty()) {
+        if (color != shownColor || openBytes.bytes.isEmpty()) {
             int index = 0;
             drawnColor = color;
             if (options.kind == CodeKind::Ansi256) {
@@ -254,8 +271,10 @@ struct CodeWriter::State {
                 shownLab = OklabOf(color);
             }
             shownColor = color;
-            RenderParts(shape.open, color, index, shape.palette, openBytes);
-            RenderParts(shape.close, color, index, shape.palette, closeBytes);
+            RenderParts(shape.open, color, index, shape.palette, openBytes.bytes);
+            RenderParts(shape.close, color, index, shape.palette, closeBytes.bytes);
+            openBytes.pad();
+            closeBytes.pad();
         }
     }
 
@@ -266,8 +285,27 @@ struct CodeWriter::State {
     static char* put(char* out, const QByteArray& bytes) {
         return put(out, bytes.constData(), bytes.size());
     }
+    // A tag padded to kPadded bytes goes out in stores of a fixed size; the
+    // buffer keeps kPadded bytes of slack past the room it checks.
+    static char* put(char* out, const PaddedTag& tag) {
+        if (tag.size > kPadded)
+            return put(out, tag.bytes);
+        std::memcpy(out, tag.padded, kPadded);
+        return out + tag.size;
+    }
 
-    char* putText(char* out, const char* p, qsizetype n) { return escaper.put(out, p, n); }
+    char* putText(char* out, const char* p, qsizetype n) {
+        if (!rawText)
+            return escaper.put(out, p, n);
+        if (n > 4)
+            return put(out, p, n);
+        const qsizetype a = n > 1 ? 1 : 0, b = n > 2 ? 2 : a; // stores that overlap when short
+        out[0] = p[0];
+        out[a] = p[a];
+        out[b] = p[b];
+        out[n - 1] = p[n - 1];
+        return out + n;
+    }
 
     char* putOpen(char* out, const char* p) {
         out = put(out, openBytes);
@@ -336,11 +374,11 @@ struct CodeWriter::State {
     }
 
     // Room a cluster of n bytes may take with its tags.
-    qsizetype roomFor(qsizetype n) const { return tagRoom + n * escaper.widestPerByte(); }
+    qsizetype roomFor(qsizetype n) const { return tagRoom + n * perByte; }
 
     void fill() {
-        if (chunk.size() < kChunkBytes + roomFor(1))
-            chunk.resize(kChunkBytes + roomFor(64));
+        if (chunk.size() < kChunkBytes + roomFor(1) + kPadded)
+            chunk.resize(kChunkBytes + roomFor(64) + kPadded);
         char* const begin = chunk.data();
         char* out = begin;
         if (!done && !begun) {
@@ -360,10 +398,10 @@ struct CodeWriter::State {
                 break;
             }
             const qsizetype need = roomFor(pendingLength);
-            if (begin + chunk.size() - out < need) {
+            if (begin + chunk.size() - kPadded - out < need) {
                 if (out != begin)
-                    break;          // the next chunk takes it
-                chunk.resize(need); // one huge cluster: room of its own
+                    break;                    // the next chunk takes it
+                chunk.resize(need + kPadded); // one huge cluster: room of its own
                 return fill();
             }
             out = putCluster(out, text.data() + pendingAt, pendingLength);
@@ -403,7 +441,12 @@ struct CodeWriter::State {
         }
     }
     void countSteps(qsizetype* textCodePoints, qsizetype* lineBreaks);
+    struct StepGroups;
+    StepGroups groupSteps() const;
     void chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks);
+    qsizetype runsInBudget(qsizetype textCodePoints, qsizetype lineBreaks, qsizetype* perRun) const;
+    void fitLength(const StepGroups& groups, qsizetype textCodePoints, qsizetype lineBreaks);
+    void takeMoreRuns(const StepGroups& groups, qsizetype perRun, qsizetype length);
 
     // minimessage's one gradient tag, whole.
     void writeCompact(QByteArrayView utf8Text, const Gradient& gradient) {
@@ -459,24 +502,36 @@ bool fartherThan(Oklab x, Oklab y, double limit) {
 // an error this small is a thousandth of what the eye sees.
 constexpr double kGroupDistance = 1e-5;
 
-void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks) {
-    if (!options.merge && !options.maxLength)
-        return;
-    // Splitting a group never lowers a run's largest error, so runs of groups
-    // lose nothing against runs of clusters but the group distance.
-    std::vector<Oklab> targets;
-    std::vector<qsizetype> groupStart;
+// Splitting a group never lowers a run's largest error, so runs of groups
+// lose nothing against runs of clusters but the group distance.
+struct CodeWriter::State::StepGroups {
+    std::vector<Oklab> targets;   // each group's first exact colour
+    std::vector<qsizetype> start; // each group's first step, and the steps at the end
     // Groups that begin just after a terminal line break, where the colour is
     // written again anyway, so that a run may begin there for nothing. Only
     // where a group begins anyway: one a line would hold a colour a line.
-    std::vector<qsizetype> groupLineStarts;
+    std::vector<qsizetype> lineStarts;
+
+    // Runs of groups as runs of steps.
+    std::vector<ColorRun> ungroup(std::vector<ColorRun> grouped) const {
+        for (ColorRun& r : grouped) {
+            const qsizetype end = start[std::size_t(r.first + r.count)];
+            r.first = start[std::size_t(r.first)];
+            r.count = end - r.first;
+        }
+        return grouped;
+    }
+};
+
+CodeWriter::State::StepGroups CodeWriter::State::groupSteps() const {
+    StepGroups g;
     const auto addStep = [&](qsizetype i, bool startsLine) {
         const Oklab exact = sampler->exactAt(i);
-        if (targets.empty() || fartherThan(exact, targets.back(), kGroupDistance)) {
-            if (startsLine && !targets.empty())
-                groupLineStarts.push_back(qsizetype(targets.size()));
-            targets.push_back(exact);
-            groupStart.push_back(i);
+        if (g.targets.empty() || fartherThan(exact, g.targets.back(), kGroupDistance)) {
+            if (startsLine && !g.targets.empty())
+                g.lineStarts.push_back(qsizetype(g.targets.size()));
+            g.targets.push_back(exact);
+            g.start.push_back(i);
         }
         // Steps of the same exact colour join whatever group this one is in.
         return sampler->sameExactUntil(i);
@@ -497,38 +552,48 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
         for (qsizetype i = 0; i < steps;)
             i = addStep(i, false);
     }
-    groupStart.push_back(steps);
-    const auto ungroup = [&](std::vector<ColorRun> grouped) {
-        for (ColorRun& r : grouped) {
-            const qsizetype end = groupStart[std::size_t(r.first + r.count)];
-            r.first = groupStart[std::size_t(r.first)];
-            r.count = end - r.first;
-        }
-        return grouped;
-    };
-    if (options.merge) // the group distance comes off, so every cluster keeps within D
-        runs = ungroup(MergeRuns(targets, std::max(0.0, *options.merge - kGroupDistance)));
-    if (!options.maxLength)
+    g.start.push_back(steps);
+    return g;
+}
+
+void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks) {
+    if (!options.merge && !options.maxLength)
         return;
-    // Lengths in code points; a number field counts at its widest, and each
-    // terminal line break may cost a reset and the colour again.
-    const qsizetype perRun = WidestCodePoints(shape.open) + WidestCodePoints(shape.close);
+    const StepGroups groups = groupSteps();
+    if (options.merge) // the group distance comes off, so every cluster keeps within D
+        runs = groups.ungroup(
+            MergeRuns(groups.targets, std::max(0.0, *options.merge - kGroupDistance)));
+    if (options.maxLength)
+        fitLength(groups, textCodePoints, lineBreaks);
+}
+
+// Code points a run's tags take at their widest (a number field counts at its
+// widest), and the runs that the length limit surely pays for.
+qsizetype CodeWriter::State::runsInBudget(qsizetype textCodePoints, qsizetype lineBreaks,
+                                          qsizetype* perRun) const {
+    *perRun = WidestCodePoints(shape.open) + WidestCodePoints(shape.close);
+    // Each terminal line break may cost a reset and the colour again.
     const qsizetype reset = shape.lineReset.size(), lineStyles = shape.lineStyles.size();
     qsizetype fixed = textCodePoints + codePointsOf(shape.prefix.constData(), shape.prefix.size()) +
                       codePointsOf(shape.suffix.constData(), shape.suffix.size());
     if (terminal)
-        fixed += reset + lineStyles + lineBreaks * (reset + lineStyles + perRun);
+        fixed += reset + lineStyles + lineBreaks * (reset + lineStyles + *perRun);
     const qsizetype budget = *options.maxLength - fixed;
     // A template of "{text}" alone costs nothing a run: every cluster may have one.
-    const qsizetype maxRuns = perRun == 0  ? (budget >= 0 ? steps : 0)
-                              : budget > 0 ? budget / perRun
-                                           : 0;
+    return *perRun == 0 ? (budget >= 0 ? steps : 0) : budget > 0 ? budget / *perRun : 0;
+}
+
+void CodeWriter::State::fitLength(const StepGroups& groups, qsizetype textCodePoints,
+                                  qsizetype lineBreaks) {
+    qsizetype perRun = 0;
+    const qsizetype maxRuns = runsInBudget(textCodePoints, lineBreaks, &perRun);
     if (maxRuns >= 1 && options.merge && qsizetype(runs.size()) <= maxRuns)
         return;
     // The budget above already pays for a colour after every line break: runs
     // that begin there come on top of it.
-    const qsizetype freeRuns = maxRuns >= 1 ? qsizetype(groupLineStarts.size()) : 0;
-    runs = ungroup(FitRuns(targets, std::max<qsizetype>(maxRuns, 1) + freeRuns, groupLineStarts));
+    const qsizetype freeRuns = maxRuns >= 1 ? qsizetype(groups.lineStarts.size()) : 0;
+    runs = groups.ungroup(
+        FitRuns(groups.targets, std::max<qsizetype>(maxRuns, 1) + freeRuns, groups.lineStarts));
     const auto numeric = [](const std::vector<Part>& parts) {
         return std::any_of(parts.begin(), parts.end(),
                            [](const Part& p) { return p.kind >= Part::Red; });
@@ -541,9 +606,9 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
     // A colour a line costs no more than one colour over all, and may cost
     // less where its numbers are shorter: take it when the widest numbers left
     // no room for it in the bound above.
-    if (maxRuns < 1 && !groupLineStarts.empty()) {
-        std::vector<ColorRun> candidate =
-            ungroup(FitRuns(targets, qsizetype(groupLineStarts.size()) + 1, groupLineStarts));
+    if (maxRuns < 1 && !groups.lineStarts.empty()) {
+        std::vector<ColorRun> candidate = groups.ungroup(
+            FitRuns(groups.targets, qsizetype(groups.lineStarts.size()) + 1, groups.lineStarts));
         std::swap(runs, candidate);
         const qsizetype candidateLength = measureLength();
         if (candidateLength <= *options.maxLength || candidateLength < length)
@@ -557,14 +622,19 @@ void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreak
         error = QStringLiteral("the code cannot be shorter than %1 characters").arg(length);
         return;
     }
-    // Where a tag's length depends on its colour the bound above is loose:
-    // take more runs while the measured code still fits.
+    takeMoreRuns(groups, perRun, length);
+}
+
+// Where a tag's length depends on its colour the bound above is loose: take
+// more runs while the measured code still fits.
+void CodeWriter::State::takeMoreRuns(const StepGroups& groups, qsizetype perRun, qsizetype length) {
     for (int tries = 0; tries < 3; ++tries) {
         const qsizetype count = qsizetype(runs.size());
         const qsizetype more = perRun > 0 ? (*options.maxLength - length) / perRun : 0;
-        if (more < 1 || count >= qsizetype(targets.size()))
+        if (more < 1 || count >= qsizetype(groups.targets.size()))
             break;
-        std::vector<ColorRun> candidate = ungroup(FitRuns(targets, count + more, groupLineStarts));
+        std::vector<ColorRun> candidate =
+            groups.ungroup(FitRuns(groups.targets, count + more, groups.lineStarts));
         if (qsizetype(candidate.size()) <= count) // more runs would not lower the error
             break;
         std::swap(runs, candidate);

@@ -200,7 +200,7 @@ std::optional<DecodeResult> DecodeGradientCode(QByteArrayView code, QString* err
     if (!reader) {
         // The game's codes are plain text to the other readers: read last,
         // so that markup holding "&#123456" stays theirs.
-        std::optional<DecodeResult> game = DecodeGameCode(code);
+        std::optional<DecodeResult> game = ReadWithLineEnd(code, DecodeGameCode);
         if (game)
             countClusters(*game);
         return game;
@@ -213,6 +213,7 @@ std::optional<DecodeResult> DecodeGradientCode(QByteArrayView code, QString* err
             return std::nullopt;
     }
     countClusters(result);
+    result.styles = ReadTodaysStyles(code, result.kind);
     return result;
 }
 

@@ -94,6 +94,7 @@ std::optional<DecodeResult> decodeForm(const GameForm& form, QByteArrayView code
     }
     if (!inRun || !flush(code.size()))
         return std::nullopt;
+    DropEmptyRuns(result); // a colour code with no text after it colours nothing
     return result;
 }
 

@@ -65,21 +65,14 @@ bool readText(QByteArrayView code, qsizetype& p, QByteArray& out) {
     return true;
 }
 
-bool take(QByteArrayView code, qsizetype& p, QByteArrayView what) {
-    if (!code.sliced(p).startsWith(what))
-        return false;
-    p += what.size();
-    return true;
-}
-
 } // namespace
 
 std::optional<DecodeResult> DecodeLatex(QByteArrayView code) {
     DecodeResult result;
     result.kind = DecodedKind::Latex;
     qsizetype p = 0;
-    result.styles.bold = take(code, p, "\\textbf{");
-    result.styles.italic = take(code, p, "\\textit{");
+    result.styles.bold = TakeText(code, p, "\\textbf{");
+    result.styles.italic = TakeText(code, p, "\\textit{");
     const qsizetype wrappers = qsizetype(result.styles.bold) + qsizetype(result.styles.italic);
     if (code.size() - p < wrappers || !code.endsWith(QByteArray(wrappers, '}')))
         return std::nullopt;
@@ -87,7 +80,7 @@ std::optional<DecodeResult> DecodeLatex(QByteArrayView code) {
     bool first = true;
     while (p < body.size()) {
         QByteArray text;
-        if (!take(body, p, "\\textcolor[HTML]{")) {
+        if (!TakeText(body, p, "\\textcolor[HTML]{")) {
             // Untagged white space between runs.
             if (!readText(body, p, text) ||
                 (p < body.size() && !body.sliced(p).startsWith("\\textcolor")))
@@ -103,8 +96,8 @@ std::optional<DecodeResult> DecodeLatex(QByteArrayView code) {
         if (!color)
             return std::nullopt;
         p += 8;
-        const bool underline = take(body, p, "\\underline{");
-        const bool strike = take(body, p, "\\sout{");
+        const bool underline = TakeText(body, p, "\\underline{");
+        const bool strike = TakeText(body, p, "\\sout{");
         if (first) {
             result.styles.underline = underline;
             result.styles.strike = strike;
@@ -113,7 +106,7 @@ std::optional<DecodeResult> DecodeLatex(QByteArrayView code) {
         if (!readText(body, p, text))
             return std::nullopt;
         for (int i = 0; i < 1 + int(underline) + int(strike); ++i) {
-            if (!take(body, p, "}"))
+            if (!TakeText(body, p, "}"))
                 return std::nullopt;
         }
         AddRunText(result, text, *color);

@@ -95,14 +95,18 @@ PieceScan ScanOwnPiece(const PieceFormat& format, const char* p, const char* end
     if (!color || !startsWith(p + openLength + 6, end, format.middle))
         return PieceScan::NotAPiece;
     const char* const text = p + head;
-    const QByteArrayView close(format.close.data(), qsizetype(format.close.size()));
-    const qsizetype closeAt = QByteArrayView(text, end - text).indexOf(close);
-    if (closeAt < 0)
+    // The text is mostly a character or two: a search of its own costs more.
+    const char* closeAt = text;
+    while ((closeAt = static_cast<const char*>(
+                std::memchr(closeAt, format.close.front(), std::size_t(end - closeAt)))) &&
+           !startsWith(closeAt, end, format.close))
+        ++closeAt;
+    if (!closeAt)
         return PieceScan::Short;
     piece.color = *color;
-    piece.text = QByteArrayView(text, closeAt);
-    piece.end = text + closeAt + close.size();
-    if (closeAt == 0 || holdsMarkup(piece.text, format.code != CodeKind::BBCode))
+    piece.text = QByteArrayView(text, closeAt - text);
+    piece.end = closeAt + format.close.size();
+    if (closeAt == text || holdsMarkup(piece.text, format.code != CodeKind::BBCode))
         return PieceScan::NotAPiece;
     return PieceScan::Piece;
 }

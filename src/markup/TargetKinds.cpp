@@ -102,8 +102,16 @@ std::vector<ColorRun> PaletteRuns(std::vector<ColorRun> runs, const GradientSamp
             runs.push_back(ColorRun{i, 1, sampler.colorAt(i), 0});
     }
     std::vector<ColorRun> joined;
+    // Neighbours mostly share a colour: the last one's answer is kept.
+    ColorValue last;
+    int lastIndex = -1;
     for (ColorRun& run : runs) {
-        run.color = palette.colors[palette.nearest(recolor ? recolor(run.color) : run.color)];
+        const ColorValue color = recolor ? recolor(run.color) : run.color;
+        if (lastIndex < 0 || color != last) {
+            last = color;
+            lastIndex = palette.nearest(color);
+        }
+        run.color = palette.colors[lastIndex];
         if (!joined.empty() && joined.back().color == run.color)
             joined.back().count += run.count;
         else

@@ -9,12 +9,18 @@
 
 namespace huestrand {
 
+TargetPalette::TargetPalette(const ColorValue* colors_, const std::string_view* codes_, int size_)
+    : colors(colors_), codes(codes_), size(size_) {
+    for (int i = 0; i < size; ++i)
+        labs.push_back(OklabOf(colors[i]));
+}
+
 int TargetPalette::nearest(ColorValue color) const {
     const Oklab lab = OklabOf(color);
     int best = 0;
-    double bestDistance = DeltaEOK(lab, OklabOf(colors[0]));
+    double bestDistance = DeltaEOK(lab, labs[0]);
     for (int i = 1; i < size; ++i) {
-        const double d = DeltaEOK(lab, OklabOf(colors[i]));
+        const double d = DeltaEOK(lab, labs[i]);
         if (d < bestDistance) {
             bestDistance = d;
             best = i;

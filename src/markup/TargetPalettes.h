@@ -4,16 +4,21 @@
 #pragma once
 
 #include "color/ColorValue.h"
+#include "color/Oklab.h"
 
 #include <string_view>
+#include <vector>
 
 namespace huestrand {
 
 // The few colours a target shows, each with the code that selects it.
 struct TargetPalette {
+    TargetPalette(const ColorValue* colors, const std::string_view* codes, int size);
+
     const ColorValue* colors;
     const std::string_view* codes;
     int size;
+    std::vector<Oklab> labs; // the colours in OKLab, worked out once
 
     // The colour nearest by OKLab distance (the first of equals).
     int nearest(ColorValue color) const;

@@ -16,33 +16,4 @@ int HexDigit(QChar c) {
     return -1;
 }
 
-int HexDigit(char c) {
-    return HexDigit(QChar(QLatin1Char(c)));
-}
-
-namespace {
-
-template <typename View> std::optional<quint32> parseHex(View digits) {
-    if (digits.isEmpty() || digits.size() > 8)
-        return std::nullopt;
-    quint32 v = 0;
-    for (const auto c : digits) {
-        const int d = HexDigit(c);
-        if (d < 0)
-            return std::nullopt;
-        v = (v << 4) | quint32(d);
-    }
-    return v;
-}
-
-} // namespace
-
-std::optional<quint32> ParseHex(QByteArrayView digits) {
-    return parseHex(digits);
-}
-
-std::optional<quint32> ParseHex(QStringView digits) {
-    return parseHex(digits);
-}
-
 } // namespace huestrand

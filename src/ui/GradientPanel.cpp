@@ -6,6 +6,7 @@
 #include "ui_GradientPanel.h"
 
 #include "ui/GradientBar.h"
+#include "ui/StopEdits.h"
 
 #include "color/Contrast.h"
 #include "color/Legibility.h"
@@ -18,6 +19,7 @@
 #include "unicode/WhiteSpace.h"
 #include "widgets/SystemColors.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -33,7 +35,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -130,6 +134,7 @@ GradientPanel::GradientPanel(QWidget* parent)
     ui->PreviewContrast->clear();
     fillChoices();
     connectControls();
+    addShortcuts();
     updateHueEnabled();
     rebuildStopList();
     fitStopListRows();
@@ -281,6 +286,14 @@ void GradientPanel::connectControls() {
     connect(ui->GradientBar, &GradientBar::stopAdded, this, &GradientPanel::addStopAt);
     connect(ui->GradientBar, &GradientBar::stopRemoved, this, &GradientPanel::removeStop);
     connect(ui->GradientBar, &GradientBar::stopActivated, this, &GradientPanel::stopColorRequested);
+    connect(ui->StopReverse, &QPushButton::clicked, this,
+            [this] { editWhole(ReversedGradient(m_gradient), true); });
+    connect(ui->StopSpread, &QPushButton::clicked, this,
+            [this] { editWhole(EvenlySpread(m_gradient)); });
+    connect(ui->StopRandom, &QPushButton::clicked, this,
+            [this] { editWhole(RandomPleasantStops(m_gradient, *QRandomGenerator::global())); });
+    connect(ui->PresetExport, &QPushButton::clicked, this, &GradientPanel::presetExportRequested);
+    connect(ui->PresetImport, &QPushButton::clicked, this, &GradientPanel::presetImportRequested);
     connect(ui->StopAdd, &QPushButton::clicked, this, &GradientPanel::onAddStop);
     connect(ui->StopRemove, &QPushButton::clicked, this, &GradientPanel::onRemoveStop);
     connect(ui->StopColor, &QPushButton::clicked, this,
@@ -535,6 +548,62 @@ void GradientPanel::onAddStop() {
     Q_EMIT stopsEdited();
 }
 
+void GradientPanel::editWhole(const Gradient& edited, bool mirrored) {
+    const bool endsMoved = edited.stops.first().color != m_gradient.stops.first().color ||
+                           edited.stops.last().color != m_gradient.stops.last().color;
+    const int row = currentStopRow();
+    m_gradient.stops = edited.stops;
+    setSpace(edited.space, edited.hue);
+    rebuildStopList();
+    setCurrentStopRow(mirrored && row >= 0 ? lastRow() - row : row);
+    if (endsMoved)
+        Q_EMIT endsEdited(m_gradient.stops.first().color, m_gradient.stops.last().color);
+    Q_EMIT stopsEdited();
+}
+
+void GradientPanel::addShortcuts() {
+    // Inside the panel only; each is named in its control's hint.
+    const struct {
+        QKeySequence keys;
+        QAbstractButton* button;
+    } shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), ui->StopAdd},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), ui->StopRemove},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), ui->ReadBack},
+    };
+    for (const auto& sc : shortcuts) {
+        auto* shortcut = new QShortcut(sc.keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QAbstractButton* button = sc.button;
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+        button->setToolTip(hintWithKeys(button->toolTip(), sc.keys));
+    }
+    // Ctrl+= is Ctrl++ without Shift on most keyboards.
+    auto* plain = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), this);
+    plain->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(plain, &QShortcut::activated, ui->StopAdd, [this] {
+        if (ui->StopAdd->isEnabled())
+            ui->StopAdd->click();
+    });
+    auto* copy = new QShortcut(copyKeys(), this);
+    copy->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QShortcut::activated, this, &GradientPanel::copyRequested);
+    ui->Preview->setToolTip(hintWithKeys(ui->Preview->toolTip() + QLatin1Char('.') +
+                                             QLatin1Char(' ') + tr("Копировать весь код"),
+                                         copyKeys()));
+}
+
+QKeySequence GradientPanel::copyKeys() {
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+}
+
+QString GradientPanel::hintWithKeys(const QString& hint, const QKeySequence& keys) {
+    return tr("%1 (%2)").arg(hint, keys.toString(QKeySequence::NativeText));
+}
+
 void GradientPanel::onRemoveStop() {
     removeStop(currentStopRow());
 }
@@ -737,19 +806,31 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
             insert(clusters[i + 1], colored);
         }
     }
-    for (const DecodedRun& run : decoded.compactStops ? std::vector<DecodedRun>() : decoded.runs) {
-        if (run.textBegin >= shown)
-            break;
-        insert(run.textBegin, plain);
-        QTextCharFormat runFormat = colored;
-        const ColorValue color = seenColor(run.color);
-        runFormat.setForeground(ResolveColor(color, palette()));
+    const std::vector<DecodedRun>& runs =
+        decoded.compactStops ? std::vector<DecodedRun>() : decoded.runs;
+    const auto inked = [&](const DecodedRun& run) {
         const QByteArrayView text =
             QByteArrayView(decoded.text).sliced(run.textBegin, run.textLength);
-        if (std::any_of(text.begin(), text.end(),
-                        [](char c) { return !isHtmlSpace(QLatin1Char(c)); }))
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return !isHtmlSpace(QLatin1Char(c)); });
+    };
+    for (std::size_t i = 0; i < runs.size() && runs[i].textBegin < shown;) {
+        const DecodedRun& run = runs[i];
+        insert(run.textBegin, plain);
+        // Neighbours that look alike go in as one piece: each format the
+        // document holds costs its layout far more than the characters do.
+        const ColorValue color = seenColor(run.color);
+        const bool ink = inked(run);
+        qsizetype end = run.textBegin + run.textLength;
+        for (++i; i < runs.size() && runs[i].textBegin == end && runs[i].color == run.color &&
+                  inked(runs[i]) == ink;
+             ++i)
+            end += runs[i].textLength;
+        QTextCharFormat runFormat = colored;
+        runFormat.setForeground(ResolveColor(color, palette()));
+        if (ink)
             markIfWeak(runFormat, color, page);
-        insert(run.textBegin + run.textLength, runFormat);
+        insert(end, runFormat);
     }
     insert(shown, plain);
     cursor.endEditBlock();

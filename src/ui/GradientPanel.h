@@ -9,6 +9,7 @@
 #include "settings/PanelSettings.h"
 
 #include <QColor>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -99,6 +100,10 @@ public:
     // The chosen preset's gradient text; empty for none.
     QString currentPresetGradient() const;
 
+    // The panel's keys for copying the code, and a hint that names its keys.
+    static QKeySequence copyKeys();
+    static QString hintWithKeys(const QString& hint, const QKeySequence& keys);
+
     // Words for a largest colour error (OKLab distance).
     static QString colorErrorWords(double error);
 
@@ -119,6 +124,12 @@ Q_SIGNALS:
     void presetApplyRequested();
     void presetSaveRequested();
     void presetDeleteRequested();
+    void presetExportRequested();
+    void presetImportRequested();
+    // The panel's copy shortcut.
+    void copyRequested();
+    // Reversing or new random stops gave the gradient other ends.
+    void endsEdited(huestrand::ColorValue begin, huestrand::ColorValue end);
     void darkPreviewToggled(bool dark);
     // The user asks for the page's own colour.
     void pageColorRequested();
@@ -151,6 +162,10 @@ private:
     void noteShown(qsizetype shown, qsizetype total);
 
     void fillChoices();
+    void addShortcuts();
+    // Takes an edit of the whole gradient: stops, space and hue; mirrored
+    // keeps the chosen stop chosen where reversing put it.
+    void editWhole(const Gradient& edited, bool mirrored = false);
     void fitStopListRows();
     void showMessage();
     void connectControls();

@@ -16,6 +16,7 @@
 #include "color/Contrast.h"
 #include "markup/DecodeCode.h"
 #include "markup/MakeGradientCode.h"
+#include "markup/RunShape.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
@@ -32,6 +33,9 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -40,6 +44,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTimer>
 
 namespace huestrand {
@@ -184,6 +189,13 @@ void TForm1::createPanel() {
     connect(m_panel, &GradientPanel::presetApplyRequested, this, &TForm1::PresetApplyClick);
     connect(m_panel, &GradientPanel::presetSaveRequested, this, &TForm1::PresetSaveClick);
     connect(m_panel, &GradientPanel::presetDeleteRequested, this, &TForm1::PresetDeleteClick);
+    connect(m_panel, &GradientPanel::copyRequested, this, &TForm1::CopyAllCodeClick);
+    connect(m_panel, &GradientPanel::presetExportRequested, this, &TForm1::PresetExportClick);
+    connect(m_panel, &GradientPanel::presetImportRequested, this, &TForm1::PresetImportClick);
+    connect(m_panel, &GradientPanel::endsEdited, this, [this](ColorValue begin, ColorValue end) {
+        ui->ColorBegin->setBrushColor(begin);
+        ui->ColorEnd->setBrushColor(end);
+    });
 }
 
 void TForm1::connectControls() {
@@ -216,6 +228,9 @@ void TForm1::setDefaultRunners() {
     m_runReadBack = [](ReadBackDialog& d) { return d.exec() == QDialog::Accepted; };
     m_runNameDialog = [](QInputDialog& d) { return d.exec() == QDialog::Accepted; };
     m_askQuestion = [](QMessageBox& box) { return box.exec() == QMessageBox::Yes; };
+    m_runFileDialog = [](QFileDialog& d) {
+        return d.exec() == QDialog::Accepted ? d.selectedFiles().value(0) : QString();
+    };
 }
 
 TForm1::~TForm1() = default;
@@ -332,7 +347,8 @@ std::optional<CodeSettings> TForm1::codeSettings() const {
     settings.target = m_panel->targets()->target();
     settings.compact = m_panel->targets()->compact();
     settings.styles = m_panel->targets()->styles();
-    settings.skipSpaces = panel.skipSpaces;
+    // One gradient tag colours every character: the switch waits for runs.
+    settings.skipSpaces = panel.skipSpaces && !settings.compact;
     // Where the markup has no entities the switch waits for one that has.
     settings.escape = panel.escapeHtml;
     settings.page = m_panel->pageColor();
@@ -505,6 +521,13 @@ void TForm1::ReadBackClick() {
     default:
         break;
     }
+    // A game's, chat's, IRC's, LaTeX or pango code goes back where it came
+    // from, with its styles; the window's own kinds leave "where" to the window.
+    const std::optional<CodeKind> target = CodeKindFromName(DecodedKindName(decoded->kind));
+    m_panel->targets()->setTarget(target && int(*target) > int(CodeKind::Template) ? target
+                                                                                   : std::nullopt,
+                                  decoded->compactStops.has_value());
+    m_panel->targets()->setStyles(decoded->styles);
     UpdateCode();
     SavePanelSettings();
 }
@@ -565,6 +588,77 @@ void TForm1::PresetDeleteClick() {
     m_panel->setPresets(PresetBook::builtIn(), m_presetBook->own());
     if (!written)
         showError(WriteErrorCaption(), WriteErrorText());
+}
+
+void TForm1::PresetExportClick() {
+    QFileDialog dialog(this, tr("Экспорт наборов цветов"));
+    dialog.setObjectName(QStringLiteral("PresetFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setNameFilter(tr("Наборы цветов (*.txt)"));
+    dialog.selectFile(tr("наборы-цветов.txt"));
+    const QString path = m_runFileDialog(dialog);
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray text = m_presetBook->exportText().toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        showError(
+            tr("Экспорт наборов цветов"),
+            tr("Не записать файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+void TForm1::PresetImportClick() {
+    QFileDialog dialog(this, tr("Импорт наборов цветов"));
+    dialog.setObjectName(QStringLiteral("PresetFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(tr("Наборы цветов (*.txt)"));
+    const QString path = m_runFileDialog(dialog);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(
+            tr("Импорт наборов цветов"),
+            tr("Не прочитать файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    QList<int> bad;
+    const QList<GradientPreset> read =
+        PresetBook::parseExport(QString::fromUtf8(file.readAll()), &bad);
+    int taken = 0;
+    int index = -1;
+    bool written = true;
+    for (const GradientPreset& preset : read) {
+        const QString name = PresetBook::cleanName(preset.name);
+        const std::optional<Gradient> gradient = PresetBook::gradientOf(preset.gradient);
+        if (name.isEmpty() || !gradient)
+            continue;
+        if (m_presetBook->indexOf(name) >= 0 &&
+            !ask(tr("Импорт наборов цветов"),
+                 tr("Набор «%1» уже есть. Заменить его набором из файла?").arg(name)))
+            continue;
+        written = m_presetBook->save(name, *gradient, index) && written;
+        ++taken;
+    }
+    m_panel->setPresets(PresetBook::builtIn(), m_presetBook->own());
+    if (index >= 0)
+        m_panel->setCurrentOwnPreset(index);
+    if (!written)
+        showError(WriteErrorCaption(), WriteErrorText());
+    if (!bad.isEmpty() || read.isEmpty()) {
+        QStringList lines;
+        for (int line : bad)
+            lines << QString::number(line);
+        showError(tr("Импорт наборов цветов"),
+                  read.isEmpty() && bad.isEmpty()
+                      ? tr("В файле нет ни одного набора.")
+                      : tr("Добавлено наборов: %1. Не прочитаны строки: %2 (нужно «ИМЯ = "
+                           "ЦВЕТА; ПРОСТРАНСТВО ОТТЕНОК»).")
+                            .arg(taken)
+                            .arg(lines.join(QStringLiteral(", "))));
+    }
 }
 
 bool TForm1::ask(const QString& caption, const QString& question) {

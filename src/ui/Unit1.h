@@ -16,6 +16,7 @@
 class QColorDialog;
 class QDialog;
 class QFontDialog;
+class QFileDialog;
 class QInputDialog;
 class QMessageBox;
 class QPushButton;
@@ -58,6 +59,10 @@ public:
     using NameDialogRunner = std::function<bool(QInputDialog&)>;
     void setReadBackRunner(ReadBackRunner runner);
     void setNameDialogRunner(NameDialogRunner runner);
+    // The file dialog of exporting and importing presets; returns the file
+    // chosen, empty for none.
+    using FileDialogRunner = std::function<QString(QFileDialog&)>;
+    void setFileDialogRunner(FileDialogRunner runner) { m_runFileDialog = std::move(runner); }
     // A yes-or-no question (replacing or deleting a preset); true for yes.
     using QuestionRunner = std::function<bool(QMessageBox&)>;
     void setQuestionRunner(QuestionRunner runner) { m_askQuestion = std::move(runner); }
@@ -131,6 +136,8 @@ private:
     void PresetApplyClick();
     void PresetSaveClick();
     void PresetDeleteClick();
+    void PresetExportClick();
+    void PresetImportClick();
     void SavePanelSettings();
     void refreshPanel();
     void placePanel();
@@ -173,6 +180,7 @@ private:
     ReadBackRunner m_runReadBack;
     NameDialogRunner m_runNameDialog;
     QuestionRunner m_askQuestion;
+    FileDialogRunner m_runFileDialog;
 
     QStyle* m_groupStyle = nullptr;
     QPushButton* m_panelButton = nullptr;

@@ -3,26 +3,26 @@
 
 #include "unicode/WhiteSpace.h"
 
-#include <QChar>
-#include <QList>
-#include <QString>
-
-#include <algorithm>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace huestrand {
 
 bool IsWhiteSpaceCluster(QByteArrayView cluster) {
     if (cluster.isEmpty())
         return false;
-    const unsigned char lead = static_cast<unsigned char>(cluster[0]);
+    const auto* p = reinterpret_cast<const unsigned char*>(cluster.data());
     // Every White_Space code point starts with one of these bytes.
+    const unsigned char lead = p[0];
     if (lead >= 0x80 && lead != 0xC2 && lead != 0xE1 && lead != 0xE2 && lead != 0xE3)
         return false;
-    if (cluster.size() == 1)
-        return QChar::isSpace(char32_t(lead));
-    const QList<uint> codePoints = QString::fromUtf8(cluster).toUcs4();
-    return std::all_of(codePoints.begin(), codePoints.end(),
-                       [](uint c) { return QChar::isSpace(char32_t(c)); });
+    for (qsizetype i = 0; i < cluster.size();) {
+        UChar32 c;
+        U8_NEXT(p, i, cluster.size(), c);
+        if (c < 0 || !u_isUWhiteSpace(c))
+            return false;
+    }
+    return true;
 }
 
 } // namespace huestrand

@@ -4,6 +4,7 @@
 #include "cli/Cli.h"
 #include "cli/CliOptions.h"
 #include "CliRun.h"
+#include "markup/DecodeCode.h"
 #include "markup/MakeGradientCode.h"
 #include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void decodes_data();
     void decodes();
     void decodeRejectsPlainText();
+    void decodeReadsLongCodeAsAStream();
     void manPageCoversEveryOption();
     void fastUtf8CheckAgreesWithOurs();
 };
@@ -982,6 +984,42 @@ void TestCli::decodeRejectsPlainText() {
     QVERIFY2(run.err.startsWith("huestrand-cli: standard input is not gradient code"),
              run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
+}
+
+// Code longer than the chunks it is read in, with characters cut by the
+// chunk edges: the text and figures of the whole code, and a fault past the
+// first chunk named at its offset in the input.
+void TestCli::decodeReadsLongCodeAsAStream() {
+    QByteArray text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += i % 3 ? "\xd0\x96" : (i % 7 ? "a" : "\xf0\x9f\x98\x80");
+    const Run encoded = runCli({"--code", "html-dq"}, text);
+    QCOMPARE(encoded.status, 0);
+    QVERIFY(encoded.out.size() > 3 << 20);
+    // Leading spaces, which are text, put a two-byte letter across the first
+    // chunk's end (1 MiB).
+    const qsizetype letter = encoded.out.lastIndexOf('\xd0', (1 << 20) - 1);
+    const QByteArray spaces((1 << 20) - 1 - letter, ' ');
+    const QByteArray code = spaces + encoded.out;
+    const Run decoded = runCli({"--decode", "--stats"}, code);
+    QCOMPARE(decoded.status, 0);
+    QCOMPARE(decoded.out, spaces + text);
+    const std::optional<huestrand::DecodeResult> whole = huestrand::DecodeGradientCode(code);
+    QVERIFY(whole);
+    QVERIFY2(decoded.err.contains(QStringLiteral(" runs=%1 clusters=%2 ")
+                                      .arg(whole->runs.size())
+                                      .arg(whole->clusters)
+                                      .toUtf8()),
+             decoded.err.constData());
+
+    QByteArray broken = code;
+    const qsizetype at = broken.indexOf("\">", (3 << 20) / 2) + 2;
+    broken.insert(at, '\xff');
+    const Run refused = runCli({"--decode"}, broken);
+    QCOMPARE(refused.status, int(huestrand::CliBadInput));
+    QVERIFY2(refused.err.contains(
+                 QStringLiteral("not valid UTF-8 (byte 0xff at offset %1)").arg(at).toUtf8()),
+             refused.err.constData());
 }
 
 void TestCli::manPageCoversEveryOption() {

@@ -5,6 +5,8 @@
 #include "markup/DecodeCode.h"
 #include "markup/RunShape.h"
 
+#include "DecodedRuns.h"
+
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -60,9 +62,15 @@ class TestDecodeTargets : public QObject {
 private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
+    void commandLinesLineEndIsText_data();
+    void commandLinesLineEndIsText();
     void compactReadsItsStops();
+    void todaysKindsTellTheirStyles_data();
+    void todaysKindsTellTheirStyles();
     void otherCodeIsNotTaken_data();
     void otherCodeIsNotTaken();
+    void colourWithoutTextMakesNoRun_data();
+    void colourWithoutTextMakesNoRun();
 };
 
 void TestDecodeTargets::roundTrip_data() {
@@ -97,13 +105,36 @@ void TestDecodeTargets::roundTrip() {
         QCOMPARE(decoded->text, text);
         QCOMPARE(int(decoded->kind), int(c.decoded));
         QCOMPARE(decoded->styles, options.styles);
-        if (options.skipSpaces)
-            continue; // white space between runs may read as the run's own
+        if (options.skipSpaces || text.endsWith('\n'))
+            continue; // white space between runs, or a final line end, may read as uncoloured
         // The stops read back write the same code again.
         const CodeResult rewritten = MakeCode(decoded->text, StopsForDecoded(*decoded), options);
         // Merged runs' colours, and a palette's, need not lie on a gradient.
         if (!options.merge && c.exactColors)
             QCOMPARE(rewritten.code, written.code);
+    }
+}
+
+void TestDecodeTargets::commandLinesLineEndIsText_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kCases)); ++i)
+        QTest::newRow(CodeKindName(kCases[i].kind).toLatin1().constData()) << i;
+}
+
+void TestDecodeTargets::commandLinesLineEndIsText() {
+    QFETCH(int, index);
+    CodeOptions options;
+    options.kind = kCases[index].kind;
+    const Gradient gradient = Gradient::TwoColor(RgbColor(255, 0, 0), RgbColor(0, 0, 252));
+    const QByteArray code = MakeCode("Hi there", gradient, options).code;
+    for (const QByteArray& lineEnd : {QByteArray("\n"), QByteArray("\r\n")}) {
+        const std::optional<DecodeResult> decoded = DecodeGradientCode(code + lineEnd);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->text, "Hi there" + lineEnd);
+        QCOMPARE(int(decoded->kind), int(kCases[index].decoded));
+        QCOMPARE(decoded->clusters, qsizetype(8)); // the line end takes no colour
+        if (kCases[index].exactColors)
+            QCOMPARE(MakeCode("Hi there", StopsForDecoded(*decoded), options).code, code);
     }
 }
 
@@ -126,6 +157,44 @@ void TestDecodeTargets::compactReadsItsStops() {
     QCOMPARE(MakeCode(decoded->text, StopsForDecoded(*decoded), options).code, code);
 }
 
+void TestDecodeTargets::todaysKindsTellTheirStyles_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("tag");
+    for (const CodeKind kind :
+         {CodeKind::HtmlDoubleQuoted, CodeKind::HtmlSingleQuoted, CodeKind::HtmlUnquoted,
+          CodeKind::BBCode, CodeKind::Ansi, CodeKind::Ansi256}) {
+        for (const TagKind tag : {TagKind::SpanTag, TagKind::FontTag}) {
+            if (tag == TagKind::FontTag &&
+                (kind == CodeKind::BBCode || kind == CodeKind::Ansi || kind == CodeKind::Ansi256))
+                continue;
+            const QByteArray name =
+                CodeKindName(kind).toLatin1() + (tag == TagKind::FontTag ? " font" : "");
+            QTest::newRow(name.constData()) << int(kind) << int(tag);
+        }
+    }
+}
+
+void TestDecodeTargets::todaysKindsTellTheirStyles() {
+    QFETCH(int, kind);
+    QFETCH(int, tag);
+    QRandomGenerator random(quint32(kind * 2 + tag));
+    for (int round = 0; round < 100; ++round) {
+        CodeOptions options;
+        options.kind = CodeKind(kind);
+        options.tag = TagKind(tag);
+        options.styles = randomStyles(random, kAll);
+        options.skipSpaces = random.bounded(3) == 0;
+        const QByteArray text = "Hello there\nsecond line";
+        const QByteArray code =
+            MakeCode(text, Gradient::TwoColor(RgbColor(200, 0, 0), RgbColor(0, 0, 200)), options)
+                .code;
+        const std::optional<DecodeResult> decoded = DecodeGradientCode(code);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->text, text);
+        QCOMPARE(decoded->styles, options.styles);
+    }
+}
+
 void TestDecodeTargets::otherCodeIsNotTaken_data() {
     QTest::addColumn<QByteArray>("code");
     QTest::addColumn<int>("kind");
@@ -137,6 +206,10 @@ void TestDecodeTargets::otherCodeIsNotTaken_data() {
     QTest::newRow("html") << QByteArray("<font color=red>a</font>b") << int(DecodedKind::Html);
     QTest::newRow("html with a reference like a game colour")
         << QByteArray("&#123456;<font color=red>x</font>") << int(DecodedKind::Html);
+    QTest::newRow("bold pasted, not ours")
+        << QByteArray("<b><font color=red>a</font>b") << int(DecodedKind::Html);
+    QTest::newRow("bold in the colour's own code")
+        << QByteArray("\x1b[1;31mab\x1b[0m") << int(DecodedKind::Ansi256);
     QTest::newRow("bbcode") << QByteArray("[color=#ff0000]a[/color]") << int(DecodedKind::BBCode);
 }
 
@@ -146,6 +219,35 @@ void TestDecodeTargets::otherCodeIsNotTaken() {
     const std::optional<DecodeResult> decoded = DecodeGradientCode(code);
     QVERIFY(decoded);
     QCOMPARE(int(decoded->kind), kind);
+    QVERIFY(!decoded->styles.any()); // styles are told only of code shaped as ours
+}
+
+// A colour code that no text follows colours nothing: it makes no run.
+void TestDecodeTargets::colourWithoutTextMakesNoRun_data() {
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("runs");
+    QTest::newRow("mc-hex alone") << QByteArray("&#ff0000") << QByteArray() << QStringList();
+    QTest::newRow("mc-hex twice") << QByteArray("&#ff0000&#00ff00ab") << QByteArray("ab")
+                                  << QStringList{"00ff00:ab"};
+    QTest::newRow("mc-section at the end")
+        << QStringLiteral("\u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70a"
+                          "\u00a7x\u00a70\u00a70\u00a70\u00a70\u00a7f\u00a7f")
+               .toUtf8()
+        << QByteArray("a") << QStringList{"ff0000:a"};
+}
+
+void TestDecodeTargets::colourWithoutTextMakesNoRun() {
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, runs);
+    const std::optional<DecodeResult> decoded = DecodeGradientCode(code);
+    if (!decoded) {
+        QVERIFY(runs.isEmpty());
+        return;
+    }
+    QCOMPARE(decoded->text, text);
+    QCOMPARE(runsOf(*decoded), runs);
 }
 
 QTEST_GUILESS_MAIN(TestDecodeTargets)

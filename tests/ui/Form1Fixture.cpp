@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QLocale>
@@ -69,6 +70,10 @@ void Form1Fixture::makeForm(bool show) {
     });
     m_form->setMessageBoxRunner([this](const QString& caption, const QString& text) {
         m_messages.push_back({caption, text});
+    });
+    m_form->setFileDialogRunner([](QFileDialog&) {
+        qFatal("file dialog opened unexpectedly");
+        return QString();
     });
     m_form->setQuestionRunner([this](QMessageBox& box) {
         m_questions.push_back(box.text());

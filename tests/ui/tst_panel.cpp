@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The main window's side panel, driven through its real widgets.
+#include "color/Oklab.h"
 #include "common/TestFiles.h"
 #include "Form1Fixture.h"
 #include "gradient/Gradient.h"
@@ -25,6 +26,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -114,6 +116,9 @@ private Q_SLOTS:
     void builtInPresetsApply();
     void savedPresetIsTheChosenOne();
     void replacingOrDeletingAsksFirst();
+    void presetsExportAndImport();
+    void reverseSpreadAndRandom();
+    void shortcutsInThePanel();
     void damagedPanelValues_data();
     void damagedPanelValues();
     void readBack_data();
@@ -296,7 +301,7 @@ void TestPanel::openPanelIsInTheTabCycle() {
     QVERIFY(m_form->panelOpen());
     tagSpan->setFocus(Qt::TabFocusReason);
     QList<QWidget*> seen;
-    for (int i = 0; i < 30 && QApplication::focusWidget() != ish(); ++i) {
+    for (int i = 0; i < 64 && QApplication::focusWidget() != ish(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         seen << QApplication::focusWidget();
     }
@@ -1066,6 +1071,123 @@ void TestPanel::replacingOrDeletingAsksFirst() {
     m_nameGiven = QStringLiteral("Новый");
     QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
     QCOMPARE(m_questions.size(), 4);
+}
+
+void TestPanel::presetsExportAndImport() {
+    writeStore(kPresetsHeader + "\"Preset1\"=\"Мой = #ff0000, #0000ff; oklab\"\r\n" +
+               "\"Preset2\"=\"Второй = #000000, #ff7f7f 30%, #ffffff; oklch longer\"\r\n");
+    makePanelForm();
+    openPanel();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("наборы.txt"));
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    m_form->setFileDialogRunner([&](QFileDialog& d) {
+        mode = d.acceptMode();
+        return file;
+    });
+    QTest::mouseClick(child<QPushButton>("PresetExport"), Qt::LeftButton);
+    QCOMPARE(mode, QFileDialog::AcceptSave);
+    const QByteArray exported = testfiles::readAll(file);
+    QCOMPARE(exported, QByteArray("Мой = #ff0000, #0000ff; oklab\n"
+                                  "Второй = #000000, #ff7f7f 30%, #ffffff; oklch longer\n"));
+    // Into another store: one blank line and one bad one besides.
+    m_form.reset();
+    writeStore(QByteArray());
+    QVERIFY(testfiles::writeAll(file, exported + "\r\nбез цветов\n"));
+    makePanelForm();
+    openPanel();
+    m_form->setFileDialogRunner([&](QFileDialog& d) {
+        mode = d.acceptMode();
+        return file;
+    });
+    QTest::mouseClick(child<QPushButton>("PresetImport"), Qt::LeftButton);
+    QCOMPARE(mode, QFileDialog::AcceptOpen);
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")),
+             QStringLiteral("Мой = #ff0000, #0000ff; oklab"));
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")),
+             QStringLiteral("Второй = #000000, #ff7f7f 30%, #ffffff; oklch longer"));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].second.contains(QStringLiteral(": 4 ")),
+             qPrintable(m_messages[0].second));
+    // Again: a name already there is asked about; no keeps the one there.
+    m_answers = {false, true};
+    QVERIFY(testfiles::writeAll(file,
+                                "Мой = #00ff00, #ffffff; srgb\nВторой = #111111, #222222; srgb\n"));
+    QTest::mouseClick(child<QPushButton>("PresetImport"), Qt::LeftButton);
+    QCOMPARE(m_questions.size(), 2);
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset1")),
+             QStringLiteral("Мой = #ff0000, #0000ff; oklab"));
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset2")),
+             QStringLiteral("Второй = #111111, #222222; srgb"));
+    // A file that cannot be written says so.
+    m_form->setFileDialogRunner(
+        [&](QFileDialog&) { return dir.filePath(QStringLiteral("нет/такой.txt")); });
+    QTest::mouseClick(child<QPushButton>("PresetExport"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 2);
+}
+
+void TestPanel::reverseSpreadAndRandom() {
+    makePanelForm();
+    openPanel();
+    typeAndTick(QStringLiteral("abcde"));
+    panel()->setMiddleStops({{RgbColor(255, 0, 0), 10.0}, {RgbColor(0, 0, 255), 20.0}});
+    QTest::mouseClick(child<QPushButton>("StopReverse"), Qt::LeftButton);
+    QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), colors::clWhite);
+    QCOMPARE(child<ColorShape>("ColorEnd")->brushColor(), colors::clBlack);
+    QCOMPARE(panel()->middleStops(),
+             (QList<GradientStop>{{RgbColor(0, 0, 255), 80.0}, {RgbColor(255, 0, 0), 90.0}}));
+    QCOMPARE(colorOfPiece(codeBox()->text(), QStringLiteral("a")), QStringLiteral("#ffffff"));
+    QTest::mouseClick(child<QPushButton>("StopSpread"), Qt::LeftButton);
+    const QList<GradientStop> spread = panel()->middleStops();
+    QCOMPARE(spread.size(), 2);
+    QCOMPARE(*spread[0].position, 100.0 / 3);
+    QCOMPARE(*spread[1].position, 200.0 / 3);
+    // Random: as many stops, new colours each time, one lightness and chroma.
+    QList<GradientStop> before = panel()->gradient().stops;
+    for (int round = 0; round < 8; ++round) {
+        QTest::mouseClick(child<QPushButton>("StopRandom"), Qt::LeftButton);
+        const QList<GradientStop> stops = panel()->gradient().stops;
+        QCOMPARE(stops.size(), 4);
+        QVERIFY(stops != before);
+        const Oklch first = ToOklch(OklabOf(stops[0].color));
+        for (const GradientStop& stop : stops) {
+            const Oklch lch = ToOklch(OklabOf(stop.color));
+            QVERIFY2(std::abs(lch.L - first.L) < 0.01,
+                     qPrintable(FormatStops(panel()->gradient())));
+            QVERIFY2(std::abs(lch.C - first.C) < 0.015,
+                     qPrintable(FormatStops(panel()->gradient())));
+            QVERIFY(lch.C > 0.07);
+        }
+        QCOMPARE(child<ColorShape>("ColorBegin")->brushColor(), stops.first().color);
+        before = stops;
+    }
+}
+
+void TestPanel::shortcutsInThePanel() {
+    makePanelForm();
+    openPanel();
+    typeAndTick(QStringLiteral("abc"));
+    auto* list = child<QTreeWidget>("StopList");
+    list->setCurrentItem(list->topLevelItem(0));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QTest::keyClick(list, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), codeBox()->text());
+    m_pasted = expectedCode(QStringLiteral("xy"), RgbColor(255, 0, 0), RgbColor(0, 0, 255));
+    QTest::keyClick(list, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(ish()->text(), QStringLiteral("xy"));
+    // Each is named in its control's hint.
+    QVERIFY(child<QPushButton>("StopAdd")->toolTip().contains(QStringLiteral("Ctrl++")));
+    QVERIFY(child<QPushButton>("StopRemove")->toolTip().contains(QStringLiteral("Ctrl+-")));
+    QVERIFY(child<QPushButton>("ReadBack")->toolTip().contains(QStringLiteral("Ctrl+R")));
+    QVERIFY(panel()->preview()->toolTip().contains(QStringLiteral("Ctrl+Shift+C")));
+    // Outside the panel they do nothing.
+    ish()->setFocus();
+    QTest::keyClick(ish(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(list->topLevelItemCount(), 2);
 }
 
 void TestPanel::damagedPanelValues_data() {

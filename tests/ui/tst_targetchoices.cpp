@@ -5,8 +5,11 @@
 
 #include "markup/CodeWriter.h"
 #include "ui/GradientPanel.h"
+#include "ui/ReadBackDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -24,6 +27,8 @@ private Q_SLOTS:
     void namedLimitsAreTheirNumbers();
     void previewShowsTheReadersPage();
     void choiceIsKept();
+    void readBackChoosesTheTarget();
+    void compactWaitsOutSkippedSpaces();
 
 private:
     void openWith(const QString& text);
@@ -153,6 +158,43 @@ void TestTargetChoices::choiceIsKept() {
     type(QStringLiteral("Hi"));
     QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
     QCOMPARE(code(), written);
+}
+
+void TestTargetChoices::readBackChoosesTheTarget() {
+    openWith(QStringLiteral("x"));
+    CodeOptions options;
+    options.kind = CodeKind::Irc;
+    options.styles = CodeStyles{true, false, true, false};
+    const Gradient gradient =
+        Gradient::TwoColor(RgbColor(255, 0, 0), RgbColor(0, 0, 252)); // IRC's red and blue
+    const QByteArray pasted = MakeCode("Hello, channel", gradient, options).code;
+    m_form->setReadBackRunner([&](ReadBackDialog& d) {
+        d.pasteBox()->clear();
+        d.pasteBox()->insertPlainText(QString::fromUtf8(pasted));
+        return true;
+    });
+    QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
+    QCOMPARE(ish()->text(), QStringLiteral("Hello, channel"));
+    QCOMPARE(child<QComboBox>("Target")->currentIndex(), 8);
+    QVERIFY(child<QToolButton>("StyleBold")->isChecked());
+    QVERIFY(child<QToolButton>("StyleUnderline")->isChecked());
+    QVERIFY(!child<QToolButton>("StyleItalic")->isChecked());
+    // Written again, the post comes out as it went in.
+    QCOMPARE(code(), pasted);
+}
+
+void TestTargetChoices::compactWaitsOutSkippedSpaces() {
+    openWith(QStringLiteral("Hi all"));
+    auto* skip = child<QCheckBox>("SkipSpaces");
+    QTest::mouseClick(skip, Qt::LeftButton, {}, QPoint(6, skip->height() / 2)); // on its box
+    QVERIFY(child<QCheckBox>("SkipSpaces")->isChecked());
+    pickTarget(5);
+    QCOMPARE(code(), expected(CodeKind::MiniMessage, QStringLiteral("Hi all"), {}, true));
+    pickTarget(4);
+    CodeOptions skipping;
+    skipping.kind = CodeKind::MiniMessage;
+    skipping.skipSpaces = true;
+    QCOMPARE(code(), MakeCode("Hi all", m_form->panel()->gradient(), skipping).code);
 }
 
 QTEST_MAIN(TestTargetChoices)
