@@ -59,369 +59,379 @@
         <translation>%1 is not gradient code: %2</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="67"/>
+        <location filename="../src/cli/CliOptions.cpp" line="68"/>
         <source>вид</source>
         <translation>kind</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="68"/>
+        <location filename="../src/cli/CliOptions.cpp" line="69"/>
         <source>Вид кода: html-dq (по умолчанию), html-sq, html-unquoted, bbcode, ansi (24-битный цвет терминала), ansi256, term (ansi, когда COLORTERM равен truecolor или 24bit, иначе ansi256; простой текст, когда задан NO_COLOR или TERM равен dumb); для игр и чатов mc-hex (&amp;#rrggbb), mc-section (§x§r§r§g§g§b§b), mc-ampersand (&amp;x&amp;r&amp;r&amp;g&amp;g&amp;b&amp;b), minimessage, mc-json, discord (восемь цветов блока ansi), irc (шестнадцать цветов); latex (xcolor) или pango.</source>
         <translation>Markup to write: html-dq (the default), html-sq, html-unquoted, bbcode, ansi (24-bit terminal colour), ansi256, term (ansi when COLORTERM is truecolor or 24bit, else ansi256; plain text when NO_COLOR is set or TERM is dumb); for games and chat mc-hex (&amp;#rrggbb), mc-section (§x§r§r§g§g§b§b), mc-ampersand (&amp;x&amp;r&amp;r&amp;g&amp;g&amp;b&amp;b), minimessage, mc-json, discord (an ansi block&apos;s eight colours), irc (sixteen colours); latex (xcolor) or pango.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="75"/>
+        <location filename="../src/cli/CliOptions.cpp" line="76"/>
         <source>тег</source>
         <translation>tag</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="76"/>
+        <location filename="../src/cli/CliOptions.cpp" line="77"/>
         <source>Тег HTML: span (по умолчанию) или font; только для видов HTML.</source>
         <translation>HTML tag: span (the default) or font; for the HTML kinds only.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="77"/>
+        <location filename="../src/cli/CliOptions.cpp" line="78"/>
         <source>текст</source>
         <translation>text</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="78"/>
+        <location filename="../src/cli/CliOptions.cpp" line="79"/>
         <source>Своя разметка для каждого отрезка: {text} — его знаки, {hex}, {HEX}, {r}, {g}, {b} — его цвет, {digits:P} и {DIGITS:P} — шесть шестнадцатеричных цифр, каждая после P, {{ и }} — фигурные скобки.</source>
         <translation>Own markup for each run: {text} for its characters, {hex}, {HEX}, {r}, {g}, {b} for its colour, {digits:P} and {DIGITS:P} for its six hex digits each after P, {{ and }} for braces.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="82"/>
-        <location filename="../src/cli/CliOptions.cpp" line="86"/>
-        <location filename="../src/cli/CliOptions.cpp" line="123"/>
+        <location filename="../src/cli/CliOptions.cpp" line="83"/>
+        <location filename="../src/cli/CliOptions.cpp" line="87"/>
+        <location filename="../src/cli/CliOptions.cpp" line="127"/>
         <source>цвет</source>
         <translation>colour</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="83"/>
+        <location filename="../src/cli/CliOptions.cpp" line="84"/>
         <source>Начальный цвет (по умолчанию чёрный): любой непрозрачный цвет CSS — #rgb, #rrggbb, rrggbb, имя, rgb(), hsl(), hwb(), lab(), lch(), oklab() или oklch().</source>
         <translation>Begin colour (black by default): any opaque CSS colour, as #rgb, #rrggbb, rrggbb, a name, rgb(), hsl(), hwb(), lab(), lch(), oklab() or oklch().</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="87"/>
+        <location filename="../src/cli/CliOptions.cpp" line="88"/>
         <source>Конечный цвет (по умолчанию белый), как для --from.</source>
         <translation>End colour (white by default), as for --from.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="88"/>
+        <location filename="../src/cli/CliOptions.cpp" line="89"/>
         <source>список</source>
         <translation>list</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="89"/>
+        <location filename="../src/cli/CliOptions.cpp" line="90"/>
         <source>Два цвета или больше, у каждого может быть место: &apos;ЦВЕТ [МЕСТО%], ЦВЕТ [МЕСТО%], ...&apos;.</source>
         <translation>Two or more colours, each with an optional position: &apos;COLOUR [POS%], COLOUR [POS%], ...&apos;.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="92"/>
+        <location filename="../src/cli/CliOptions.cpp" line="93"/>
         <source>имя</source>
         <translation>name</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="93"/>
+        <location filename="../src/cli/CliOptions.cpp" line="94"/>
         <source>Набор цветов окна по короткому имени или названию, или один из своих (см. --list-presets).</source>
         <translation>A preset of the window&apos;s, by its short name or caption, or one of your own (see --list-presets).</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="95"/>
+        <location filename="../src/cli/CliOptions.cpp" line="96"/>
         <source>пространство</source>
         <translation>space</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="96"/>
+        <location filename="../src/cli/CliOptions.cpp" line="97"/>
         <source>Пространство смешения: srgb (по умолчанию), srgb-linear, oklab, oklch, hsl или hsv.</source>
         <translation>Interpolation space: srgb (the default), srgb-linear, oklab, oklch, hsl or hsv.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="99"/>
+        <location filename="../src/cli/CliOptions.cpp" line="100"/>
         <source>путь</source>
         <translation>direction</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="100"/>
+        <location filename="../src/cli/CliOptions.cpp" line="101"/>
         <source>Путь по кругу тонов в oklch, hsl и hsv: shorter (по умолчанию), longer, increasing или decreasing.</source>
         <translation>Way round the hue wheel in oklch, hsl and hsv: shorter (the default), longer, increasing or decreasing.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="103"/>
+        <location filename="../src/cli/CliOptions.cpp" line="104"/>
         <source>Отразить градиент: опорные цвета в обратном порядке, место p становится 100 - p.</source>
         <translation>Mirror the gradient: the stops in reverse order, each position p becoming 100 - p.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="107"/>
+        <location filename="../src/cli/CliOptions.cpp" line="108"/>
         <source>Пробелы выводятся без тега и не берут шаг цвета.</source>
         <translation>White space goes out without a tag and takes no colour step.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="109"/>
+        <location filename="../src/cli/CliOptions.cpp" line="110"/>
         <source>Писать &amp; &lt; &gt; &quot; &apos; мнемониками HTML (виды HTML и шаблоны).</source>
         <translation>Write &amp; &lt; &gt; &quot; &apos; as HTML entities (HTML kinds and templates).</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="111"/>
+        <location filename="../src/cli/CliOptions.cpp" line="112"/>
         <source>Соседи делят один тег, пока каждый в пределах этого цветового расстояния (ΔE OK; 0,02 едва заметно).</source>
         <translation>Neighbours share one tag while each stays within this colour distance (ΔE OK; 0.02 is barely seen).</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="114"/>
+        <location filename="../src/cli/CliOptions.cpp" line="115"/>
         <source>Код не длиннее N знаков; чтобы уложиться, знаки делят цвета.</source>
         <translation>The code is at most N characters; colours are shared to fit.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="115"/>
+        <location filename="../src/cli/CliOptions.cpp" line="117"/>
+        <source>Один цвет на каждые N знаков; --merge и --max-length объединяют такие группы целиком.</source>
+        <translation>One colour for every N characters; --merge and --max-length join such groups whole.</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/CliOptions.cpp" line="119"/>
         <source>Жирный текст.</source>
         <translation>Bold text.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="116"/>
+        <location filename="../src/cli/CliOptions.cpp" line="120"/>
         <source>Курсив (не для discord).</source>
         <translation>Italic text (not discord).</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="117"/>
+        <location filename="../src/cli/CliOptions.cpp" line="121"/>
         <source>Подчёркнутый текст.</source>
         <translation>Underlined text.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="119"/>
+        <location filename="../src/cli/CliOptions.cpp" line="123"/>
         <source>Зачёркнутый текст (не для discord; latex нужен пакет ulem).</source>
         <translation>Struck-through text (not discord; latex needs the ulem package).</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="121"/>
+        <location filename="../src/cli/CliOptions.cpp" line="125"/>
         <source>minimessage: один тег &lt;gradient&gt; из опорных цветов, цвета распределяет сервер.</source>
         <translation>minimessage: one &lt;gradient&gt; tag from the stops, the server spreading the colours.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="124"/>
+        <location filename="../src/cli/CliOptions.cpp" line="128"/>
         <source>Цвет, на котором читают текст, как для --from (белый, чёрный для ansi и ansi256).</source>
         <translation>The colour the text is read on, as --from takes it (white, black for ansi and ansi256).</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="128"/>
+        <location filename="../src/cli/CliOptions.cpp" line="132"/>
         <source>Каждый знак с контрастом WCAG на странице ниже этого (от 1 до 21) меняет светлоту, пока не достигнет его; тон сохраняется.</source>
         <translation>Each character under this WCAG contrast on the page (1 to 21) moves in lightness until it reaches it; hue is kept.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="130"/>
+        <location filename="../src/cli/CliOptions.cpp" line="134"/>
         <source>зрение</source>
         <translation>vision</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="131"/>
+        <location filename="../src/cli/CliOptions.cpp" line="135"/>
         <source>Вывести цвета так, как их видят при протанопии, дейтеранопии, тританопии или ахроматопсии (для проверки, не для публикации).</source>
         <translation>Write the colours as seen with protanopia, deuteranopia, tritanopia or achromatopsia (to check, not to publish).</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="133"/>
+        <location filename="../src/cli/CliOptions.cpp" line="137"/>
         <source>файл</source>
         <translation>file</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="134"/>
+        <location filename="../src/cli/CliOptions.cpp" line="138"/>
         <source>Читать текст из файла; - — стандартный ввод.</source>
         <translation>Read the text from a file; - is standard input.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="136"/>
+        <location filename="../src/cli/CliOptions.cpp" line="140"/>
         <source>Не заканчивать вывод переводом строки.</source>
         <translation>Do not end the output with a line break.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="138"/>
+        <location filename="../src/cli/CliOptions.cpp" line="142"/>
         <source>Одна строка с цифрами о коде в стандартный поток ошибок.</source>
         <translation>One line of figures about the code on standard error.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="140"/>
+        <location filename="../src/cli/CliOptions.cpp" line="144"/>
         <source>Прочитать код градиента и вывести его простой текст; с --stats — вид, отрезки и опорные цвета (с пространством и направлением тона), дающие те же цвета, а где таких нет — ближайшие и их наибольшая ошибка error=.</source>
         <translation>Read gradient code and write its plain text; with --stats, the kind, the runs and stops (with their space and hue direction) that give the same colours, or where none do, the nearest ones and their largest error, error=.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="143"/>
+        <location filename="../src/cli/CliOptions.cpp" line="147"/>
         <source>Перечислить наборы цветов, по одному в строке: имя, название и градиент через табуляцию.</source>
         <translation>List the presets, one a line: name, caption and gradient, apart by tabs.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="145"/>
+        <location filename="../src/cli/CliOptions.cpp" line="149"/>
         <source>Показать эту справку.</source>
         <translation>Show this help.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="146"/>
+        <location filename="../src/cli/CliOptions.cpp" line="150"/>
         <source>Показать версию.</source>
         <translation>Show the version.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="181"/>
+        <location filename="../src/cli/CliOptions.cpp" line="185"/>
         <source> или </source>
         <translation> or </translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="239"/>
+        <location filename="../src/cli/CliOptions.cpp" line="243"/>
         <source>аргумент %1 — не правильный UTF-8</source>
         <translation>argument %1 is not valid UTF-8</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="265"/>
+        <location filename="../src/cli/CliOptions.cpp" line="269"/>
         <source>неизвестный ключ &apos;%1&apos; (см. --help)</source>
         <translation>unknown option &apos;%1&apos; (see --help)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="271"/>
+        <location filename="../src/cli/CliOptions.cpp" line="275"/>
         <source>ключу &apos;%1&apos; нужно значение (см. --help)</source>
         <translation>option &apos;%1&apos; needs a value (see --help)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="273"/>
+        <location filename="../src/cli/CliOptions.cpp" line="277"/>
         <source>ключ &apos;%1&apos; не берёт значения (см. --help)</source>
         <translation>option &apos;%1&apos; takes no value (see --help)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="274"/>
+        <location filename="../src/cli/CliOptions.cpp" line="278"/>
         <source> (см. --help)</source>
         <translation> (see --help)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="277"/>
+        <location filename="../src/cli/CliOptions.cpp" line="281"/>
         <source>Выводит текст разметкой с градиентом, по тегу цвета на знак, в стандартный вывод.</source>
         <translation>Writes the text as gradient-coloured markup, one colour tag per character, to standard output.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="279"/>
+        <location filename="../src/cli/CliOptions.cpp" line="283"/>
         <source>Текст: аргументы через один пробел, после кода перевод строки. Без них — весь стандартный ввод (UTF-8); последний перевод строки в нём заканчивает и вывод. Перед текстом, что начинается с дефиса, ставьте --.</source>
         <translation>The text, its arguments joined by single spaces, and a line break after the code. Without any, all of standard input (UTF-8); a final line break there ends the output too. Put -- before a text that starts with a dash.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="327"/>
+        <location filename="../src/cli/CliOptions.cpp" line="332"/>
         <source>Запуск: %1 [ключи] [ТЕКСТ...]</source>
         <translation>Usage: %1 [options] [TEXT...]</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="329"/>
+        <location filename="../src/cli/CliOptions.cpp" line="334"/>
         <source>Ключи:</source>
         <translation>Options:</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="340"/>
+        <location filename="../src/cli/CliOptions.cpp" line="345"/>
         <source>Аргументы:</source>
         <translation>Arguments:</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="343"/>
+        <location filename="../src/cli/CliOptions.cpp" line="348"/>
         <source>Примеры:</source>
         <translation>Examples:</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="359"/>
+        <location filename="../src/cli/CliOptions.cpp" line="364"/>
         <source>неверный цвет %1 для --page (нужен непрозрачный цвет CSS: #rrggbb, имя, rgb(), oklch() ...)</source>
         <translation>malformed colour %1 for --page (use an opaque CSS colour: #rrggbb, a name, rgb(), oklch() ...)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="369"/>
+        <location filename="../src/cli/CliOptions.cpp" line="374"/>
         <source>плохое отношение %1 для --min-contrast (нужно число от 1 до 21, например 4.5)</source>
         <translation>bad ratio %1 for --min-contrast (use a number from 1 to 21, such as 4.5)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="377"/>
+        <location filename="../src/cli/CliOptions.cpp" line="382"/>
         <source>неизвестное зрение %1 для --simulate (нужно protanopia, deuteranopia, tritanopia или achromatopsia)</source>
         <translation>unknown vision %1 for --simulate (use protanopia, deuteranopia, tritanopia or achromatopsia)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="390"/>
+        <location filename="../src/cli/CliOptions.cpp" line="395"/>
         <source>неизвестный вид кода %1 (нужен %2)</source>
         <translation>unknown code %1 (use %2)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="406"/>
+        <location filename="../src/cli/CliOptions.cpp" line="411"/>
         <source>неизвестный тег %1 (нужен %2)</source>
         <translation>unknown tag %1 (use %2)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="410"/>
+        <location filename="../src/cli/CliOptions.cpp" line="415"/>
         <source>--tag нельзя вместе с --template</source>
         <translation>--tag cannot go with --template</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="412"/>
+        <location filename="../src/cli/CliOptions.cpp" line="417"/>
         <source>--tag — для видов HTML, не для %1</source>
         <translation>--tag is for the HTML kinds, not %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="416"/>
+        <location filename="../src/cli/CliOptions.cpp" line="421"/>
         <source>--template нельзя вместе с --code</source>
         <translation>--template cannot go with --code</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="427"/>
+        <location filename="../src/cli/CliOptions.cpp" line="432"/>
         <source>--escape — для видов HTML и шаблонов, не для %1</source>
         <translation>--escape is for the HTML kinds and templates, not %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="434"/>
+        <location filename="../src/cli/CliOptions.cpp" line="439"/>
         <source>плохое число %1 для --merge (нужно расстояние от 0, например 0.02)</source>
         <translation>bad number %1 for --merge (use a distance from 0 up, such as 0.02)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="444"/>
+        <location filename="../src/cli/CliOptions.cpp" line="449"/>
         <source>плохое число %1 для --max-length (нужно целое от 0)</source>
         <translation>bad number %1 for --max-length (use a whole number from 0 up)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="472"/>
+        <location filename="../src/cli/CliOptions.cpp" line="458"/>
+        <source>плохое число %1 для --chars-per-colour (нужно целое от 1)</source>
+        <translation>bad number %1 for --chars-per-colour (use a whole number from 1 up)</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/CliOptions.cpp" line="486"/>
         <source>%1 нельзя вместе с --preset</source>
         <translation>%1 cannot go with --preset</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="481"/>
+        <location filename="../src/cli/CliOptions.cpp" line="495"/>
         <source>--stops нельзя вместе с --from или --to</source>
         <translation>--stops cannot go with --from or --to</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="485"/>
+        <location filename="../src/cli/CliOptions.cpp" line="499"/>
         <source>ошибка в --stops: %1</source>
         <translation>bad --stops: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="496"/>
+        <location filename="../src/cli/CliOptions.cpp" line="510"/>
         <source>неверный цвет %1 для %2 (нужен непрозрачный цвет CSS: #rrggbb, имя, rgb(), oklch() ...)</source>
         <translation>malformed colour %1 for %2 (use an opaque CSS colour: #rrggbb, a name, rgb(), oklch() ...)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="508"/>
+        <location filename="../src/cli/CliOptions.cpp" line="522"/>
         <source>неизвестное пространство %1 (нужно %2)</source>
         <translation>unknown space %1 (use %2)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="515"/>
+        <location filename="../src/cli/CliOptions.cpp" line="529"/>
         <source>неизвестный путь по тонам %1 (нужен %2)</source>
         <translation>unknown hue direction %1 (use %2)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="518"/>
+        <location filename="../src/cli/CliOptions.cpp" line="532"/>
         <source>--hue нужно пространство с тоном (oklch, hsl или hsv), не %1</source>
         <translation>--hue needs a space with a hue (oklch, hsl or hsv), not %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="532"/>
+        <location filename="../src/cli/CliOptions.cpp" line="546"/>
         <source>%1 нельзя вместе с %2</source>
         <translation>%1 cannot go with %2</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="566"/>
+        <location filename="../src/cli/CliOptions.cpp" line="580"/>
         <source>--list-presets не берёт ТЕКСТ</source>
         <translation>--list-presets takes no TEXT</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="573"/>
+        <location filename="../src/cli/CliOptions.cpp" line="587"/>
         <source>--file нельзя вместе с ТЕКСТОМ</source>
         <translation>--file cannot go with TEXT</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="581"/>
+        <location filename="../src/cli/CliOptions.cpp" line="595"/>
         <source>--decode читает стандартный ввод и не берёт ТЕКСТ</source>
         <translation>--decode reads standard input and takes no TEXT</translation>
     </message>
@@ -770,133 +780,148 @@
         <translation>Template of one colour: {text} the characters, {hex} or {HEX} the colour as rrggbb, {r} {g} {b} its parts as numbers</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="451"/>
-        <location filename="../src/ui/GradientPanel.ui" line="472"/>
+        <location filename="../src/ui/GradientPanel.ui" line="448"/>
+        <source>Знаков на цвет:</source>
+        <translation>Characters per colour:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="458"/>
+        <source>Знаков на один цвет</source>
+        <translation>Characters to one colour</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="461"/>
+        <source>Один цвет на каждые столько знаков, как в играх; 1 - свой цвет каждому знаку</source>
+        <translation>One colour for every so many characters, as in games; 1 gives each character its own</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GradientPanel.ui" line="480"/>
+        <location filename="../src/ui/GradientPanel.ui" line="501"/>
         <source>Длина кода</source>
         <translation>Code length</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="482"/>
+        <location filename="../src/ui/GradientPanel.ui" line="511"/>
         <source>Предел:</source>
         <translation>Limit:</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="492"/>
+        <location filename="../src/ui/GradientPanel.ui" line="521"/>
         <source>Предел длины</source>
         <translation>Length limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="495"/>
+        <location filename="../src/ui/GradientPanel.ui" line="524"/>
         <source>Сколько знаков принимает форум или чат</source>
         <translation>How many characters the forum or chat accepts</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="508"/>
+        <location filename="../src/ui/GradientPanel.ui" line="537"/>
         <source>Уложить</source>
         <translation>Fit to limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="511"/>
+        <location filename="../src/ui/GradientPanel.ui" line="540"/>
         <source>Уложить в предел</source>
         <translation>Fit into the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="514"/>
+        <location filename="../src/ui/GradientPanel.ui" line="543"/>
         <source>Объединять соседние знаки одного цвета, пока код не уложится в предел</source>
         <translation>Merge neighbouring characters into one colour until the code fits the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="521"/>
+        <location filename="../src/ui/GradientPanel.ui" line="550"/>
         <source>Отклонение цветов</source>
         <translation>Colour error</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="537"/>
+        <location filename="../src/ui/GradientPanel.ui" line="566"/>
         <source>Наборы цветов</source>
         <translation>Presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="558"/>
+        <location filename="../src/ui/GradientPanel.ui" line="587"/>
         <source>Набор цветов</source>
         <translation>Preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="561"/>
+        <location filename="../src/ui/GradientPanel.ui" line="590"/>
         <source>Готовые и сохранённые вами градиенты</source>
         <translation>Ready-made gradients and the ones you saved</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="568"/>
+        <location filename="../src/ui/GradientPanel.ui" line="597"/>
         <source>Взять</source>
         <translation>Apply</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="571"/>
+        <location filename="../src/ui/GradientPanel.ui" line="600"/>
         <source>Взять набор цветов</source>
         <translation>Apply the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="581"/>
+        <location filename="../src/ui/GradientPanel.ui" line="610"/>
         <source>Сохранить...</source>
         <translation>Save...</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="584"/>
+        <location filename="../src/ui/GradientPanel.ui" line="613"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="594"/>
+        <location filename="../src/ui/GradientPanel.ui" line="623"/>
         <source>Удалить</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="597"/>
+        <location filename="../src/ui/GradientPanel.ui" line="626"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="607"/>
+        <location filename="../src/ui/GradientPanel.ui" line="636"/>
         <source>Прочитать код...</source>
         <translation>Read code back...</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="610"/>
+        <location filename="../src/ui/GradientPanel.ui" line="639"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="613"/>
+        <location filename="../src/ui/GradientPanel.ui" line="642"/>
         <source>Взять текст и цвета из готового кода: из буфера обмена или вставленного</source>
         <translation>Take the text and colours from existing code: from the clipboard or pasted</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="623"/>
+        <location filename="../src/ui/GradientPanel.ui" line="652"/>
         <source>Экспорт...</source>
         <translation>Export...</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="626"/>
+        <location filename="../src/ui/GradientPanel.ui" line="655"/>
         <source>Записать свои наборы в текстовый файл, чтобы поделиться ими</source>
         <translation>Write your sets to a text file to share them</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="629"/>
+        <location filename="../src/ui/GradientPanel.ui" line="658"/>
         <source>Экспорт наборов</source>
         <translation>Export sets</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="639"/>
+        <location filename="../src/ui/GradientPanel.ui" line="668"/>
         <source>Импорт...</source>
         <translation>Import...</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="642"/>
+        <location filename="../src/ui/GradientPanel.ui" line="671"/>
         <source>Добавить наборы из текстового файла: по одному в строке, «ИМЯ = ЦВЕТА; ПРОСТРАНСТВО ОТТЕНОК»</source>
         <translation>Add sets from a text file, one a line: “NAME = COLOURS; SPACE HUE”</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.ui" line="645"/>
+        <location filename="../src/ui/GradientPanel.ui" line="674"/>
         <source>Импорт наборов</source>
         <translation>Import sets</translation>
     </message>
@@ -1109,272 +1134,272 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::GradientPanel</name>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="165"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="166"/>
         <source>sRGB (по каналам)</source>
         <translation>sRGB (channel by channel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="166"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="167"/>
         <source>Каждый канал по прямой от цвета к цвету: середина темнее и серее</source>
         <translation>Each channel in a straight line from colour to colour: the middle comes out darker and greyer</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="167"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="168"/>
         <source>Линейный RGB</source>
         <translation>Linear RGB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="167"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="168"/>
         <source>Смешивание света: середина светлее</source>
         <translation>Mixing light: a brighter middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="168"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="169"/>
         <source>OKLab</source>
         <translation>OKLab</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="168"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="169"/>
         <source>Ровная на глаз яркость, без серой середины</source>
         <translation>Even lightness to the eye, no grey middle</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="169"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="170"/>
         <source>OKLCh (по кругу)</source>
         <translation>OKLCh (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="169"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="170"/>
         <source>Через оттенки радуги, ровная яркость</source>
         <translation>Through the rainbow hues, even lightness</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="170"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="171"/>
         <source>HSL (по кругу)</source>
         <translation>HSL (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="170"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="171"/>
         <source>Через оттенки радуги, как в редакторах</source>
         <translation>Through the rainbow hues, as in editors</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="171"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="172"/>
         <source>HSV (по кругу)</source>
         <translation>HSV (hue wheel)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="171"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="172"/>
         <source>Через оттенки радуги, яркие цвета</source>
         <translation>Through the rainbow hues, vivid colours</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="182"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="183"/>
         <source>короткий путь</source>
         <translation>shorter way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="182"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="183"/>
         <source>Меньшей дугой круга оттенков</source>
         <translation>Along the smaller arc of the hue wheel</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="183"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="184"/>
         <source>длинный путь</source>
         <translation>longer way</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="184"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="185"/>
         <source>Большей дугой, через все остальные оттенки</source>
         <translation>Along the larger arc, through all other hues</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="185"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="186"/>
         <source>по возрастанию</source>
         <translation>increasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="185"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="186"/>
         <source>Оттенок только растёт</source>
         <translation>The hue only grows</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="186"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="187"/>
         <source>по убыванию</source>
         <translation>decreasing</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="186"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="187"/>
         <source>Оттенок только убывает</source>
         <translation>The hue only falls</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="197"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="198"/>
         <source>%1 - строка чата игры</source>
         <translation>%1 - game chat line</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="199"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="200"/>
         <source>%1 - сообщение в чате</source>
         <translation>%1 - chat message</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="595"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="599"/>
         <source>Копировать весь код</source>
         <translation>Copy all the code</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="604"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="608"/>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="897"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="913"/>
         <source>Код длиннее предела на %1 зн.</source>
         <translation>The code is %1 characters over the limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="906"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="922"/>
         <source>Отклонение цветов</source>
         <translation>Colour error</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="194"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="195"/>
         <source>нет</source>
         <translation>none</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="122"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="123"/>
         <source>Предел длины</source>
         <translation>Length limit</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="454"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="458"/>
         <source>начало</source>
         <translation>begin</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="455"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="459"/>
         <source>конец</source>
         <translation>end</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="847"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="863"/>
         <source>показано начало: %1 из %2 КБ</source>
         <translation>beginning shown: %1 of %2 KB</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="852"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="868"/>
         <source>Показана вся надпись</source>
         <translation>The whole text is shown</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="857"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="873"/>
         <source>знаков: %1, байт: %2</source>
         <translation>characters: %1, bytes: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="858"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="874"/>
         <source>Длина кода: %1</source>
         <translation>Code length: %1</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="868"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="884"/>
         <source>незаметно</source>
         <translation>unnoticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="870"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="886"/>
         <source>едва заметно</source>
         <translation>barely noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="872"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="888"/>
         <source>заметно</source>
         <translation>noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="873"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="889"/>
         <source>сильно заметно</source>
         <translation>clearly noticeable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="895"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="911"/>
         <source>Отличие цветов: %1</source>
         <translation>Colour difference: %1</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="204"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="205"/>
         <source>обычное</source>
         <translation>ordinary</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="205"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="206"/>
         <source>Обычное цветовое зрение</source>
         <translation>Ordinary colour vision</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="211"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="212"/>
         <source>протанопия</source>
         <translation>protanopia</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="212"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="213"/>
         <source>Без красных колбочек: красный тёмный, красный и зелёный похожи</source>
         <translation>No red cones: red is dark, red and green look alike</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="214"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="215"/>
         <source>дейтеранопия</source>
         <translation>deuteranopia</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="215"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="216"/>
         <source>Без зелёных колбочек: красный и зелёный похожи (чаще всего)</source>
         <translation>No green cones: red and green look alike (the most common)</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="216"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="217"/>
         <source>тританопия</source>
         <translation>tritanopia</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="217"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="218"/>
         <source>Без синих колбочек: синий и зелёный, жёлтый и розовый похожи</source>
         <translation>No blue cones: blue and green, yellow and pink look alike</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="218"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="219"/>
         <source>ахроматопсия</source>
         <translation>achromatopsia</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="218"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="219"/>
         <source>Без цвета, только светлота</source>
         <translation>No colour, lightness only</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="706"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="710"/>
         <source>контраст %1:1 — читается легко</source>
         <translation>contrast %1:1 — easy to read</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="708"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="712"/>
         <source>контраст %1:1 — читается</source>
         <translation>contrast %1:1 — readable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="710"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="714"/>
         <source>контраст %1:1 — читается с трудом</source>
         <translation>contrast %1:1 — hard to read</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="712"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="716"/>
         <source>контраст %1:1 — плохо читается</source>
         <translation>contrast %1:1 — poorly readable</translation>
     </message>
     <message>
-        <location filename="../src/ui/GradientPanel.cpp" line="714"/>
+        <location filename="../src/ui/GradientPanel.cpp" line="718"/>
         <source>, ниже 4.5:1 знаков: %1</source>
         <translation>, under 4.5:1: %1</translation>
     </message>
@@ -1400,153 +1425,153 @@ If not, tell the author about the glitch</translation>
 <context>
     <name>huestrand::TForm1</name>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="105"/>
+        <location filename="../src/ui/Unit1.cpp" line="106"/>
         <source>HTML (с кавычками &quot;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &quot; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="106"/>
+        <location filename="../src/ui/Unit1.cpp" line="107"/>
         <source>HTML (с кавычками &apos;) - для веб-сайтов, блогов</source>
         <translation>HTML (with &apos; quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="107"/>
+        <location filename="../src/ui/Unit1.cpp" line="108"/>
         <source>HTML (без кавычек) - для веб-сайтов, блогов</source>
         <translation>HTML (no quotes) - for web sites, blogs</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="108"/>
+        <location filename="../src/ui/Unit1.cpp" line="109"/>
         <source>BB-код - для форумов, гостевых книг</source>
         <translation>BB-code - for forums, guest books</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="109"/>
+        <location filename="../src/ui/Unit1.cpp" line="110"/>
         <source>font (старый)</source>
         <translation>font (old)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="109"/>
+        <location filename="../src/ui/Unit1.cpp" line="110"/>
         <source>span (рекоменд.)</source>
         <translation>span (recommended)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="367"/>
+        <location filename="../src/ui/Unit1.cpp" line="370"/>
         <source>Ошибка в шаблоне: нужно ровно одно поле {text}, другие поля - {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; фигурная скобка как знак пишется дважды: {{ или }}.</source>
         <translation>Error in the template: it needs exactly one {text} field; the other fields are {hex}, {HEX}, {digits:§}, {r}, {g}, {b}; a brace as a character is written twice: {{ or }}.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="373"/>
+        <location filename="../src/ui/Unit1.cpp" line="376"/>
         <source>Не уложить: наименьшая возможная длина кода - %1</source>
         <translation>Cannot fit: the shortest possible code is %1 characters</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="407"/>
+        <location filename="../src/ui/Unit1.cpp" line="410"/>
         <source>« &amp;Градиент</source>
         <translation>« &amp;Gradient</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="407"/>
+        <location filename="../src/ui/Unit1.cpp" line="410"/>
         <source>&amp;Градиент »</source>
         <translation>&amp;Gradient »</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="408"/>
+        <location filename="../src/ui/Unit1.cpp" line="411"/>
         <source>Скрыть панель градиента</source>
         <translation>Hide the gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="409"/>
+        <location filename="../src/ui/Unit1.cpp" line="412"/>
         <source>Опорные цвета, просмотр, длина кода и наборы цветов</source>
         <translation>Colour stops, preview, code length and presets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="410"/>
+        <location filename="../src/ui/Unit1.cpp" line="413"/>
         <source>Панель градиента</source>
         <translation>Gradient panel</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="491"/>
+        <location filename="../src/ui/Unit1.cpp" line="494"/>
         <source>Прочитать код</source>
         <translation>Read code back</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="492"/>
+        <location filename="../src/ui/Unit1.cpp" line="495"/>
         <source>Здесь нет кода надписи: ни цветных тегов, ни кодов цвета, или код оборван на полуслове.</source>
         <translation>There is no gradient code here: no colour tags or colour codes, or the code is cut short.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="551"/>
-        <location filename="../src/ui/Unit1.cpp" line="559"/>
+        <location filename="../src/ui/Unit1.cpp" line="561"/>
+        <location filename="../src/ui/Unit1.cpp" line="569"/>
         <source>Сохранить набор цветов</source>
         <translation>Save the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="552"/>
+        <location filename="../src/ui/Unit1.cpp" line="562"/>
         <source>Название набора:</source>
         <translation>Name of the preset:</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="560"/>
+        <location filename="../src/ui/Unit1.cpp" line="570"/>
         <source>Набор «%1» уже есть. Заменить его нынешними цветами?</source>
         <translation>There is already a set called “%1”. Replace it with the current colours?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="575"/>
+        <location filename="../src/ui/Unit1.cpp" line="585"/>
         <source>Удалить набор цветов</source>
         <translation>Delete the preset</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="576"/>
+        <location filename="../src/ui/Unit1.cpp" line="586"/>
         <source>Удалить набор «%1»?</source>
         <translation>Delete the set “%1”?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="585"/>
-        <location filename="../src/ui/Unit1.cpp" line="598"/>
+        <location filename="../src/ui/Unit1.cpp" line="595"/>
+        <location filename="../src/ui/Unit1.cpp" line="608"/>
         <source>Экспорт наборов цветов</source>
         <translation>Export colour sets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="589"/>
-        <location filename="../src/ui/Unit1.cpp" line="607"/>
+        <location filename="../src/ui/Unit1.cpp" line="599"/>
+        <location filename="../src/ui/Unit1.cpp" line="617"/>
         <source>Наборы цветов (*.txt)</source>
         <translation>Colour sets (*.txt)</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="590"/>
+        <location filename="../src/ui/Unit1.cpp" line="600"/>
         <source>наборы-цветов.txt</source>
         <translation>colour-sets.txt</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="599"/>
+        <location filename="../src/ui/Unit1.cpp" line="609"/>
         <source>Не записать файл %1: %2</source>
         <translation>Cannot write the file %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="603"/>
-        <location filename="../src/ui/Unit1.cpp" line="614"/>
-        <location filename="../src/ui/Unit1.cpp" line="630"/>
-        <location filename="../src/ui/Unit1.cpp" line="645"/>
+        <location filename="../src/ui/Unit1.cpp" line="613"/>
+        <location filename="../src/ui/Unit1.cpp" line="624"/>
+        <location filename="../src/ui/Unit1.cpp" line="640"/>
+        <location filename="../src/ui/Unit1.cpp" line="655"/>
         <source>Импорт наборов цветов</source>
         <translation>Import colour sets</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="615"/>
+        <location filename="../src/ui/Unit1.cpp" line="625"/>
         <source>Не прочитать файл %1: %2</source>
         <translation>Cannot read the file %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="631"/>
+        <location filename="../src/ui/Unit1.cpp" line="641"/>
         <source>Набор «%1» уже есть. Заменить его набором из файла?</source>
         <translation>There is already a set called “%1”. Replace it with the one from the file?</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="647"/>
+        <location filename="../src/ui/Unit1.cpp" line="657"/>
         <source>В файле нет ни одного набора.</source>
         <translation>The file holds no set.</translation>
     </message>
     <message>
-        <location filename="../src/ui/Unit1.cpp" line="648"/>
+        <location filename="../src/ui/Unit1.cpp" line="658"/>
         <source>Добавлено наборов: %1. Не прочитаны строки: %2 (нужно «ИМЯ = ЦВЕТА; ПРОСТРАНСТВО ОТТЕНОК»).</source>
         <translation>Sets added: %1. Lines not read: %2 (each must be “NAME = COLOURS; SPACE HUE”).</translation>
     </message>

@@ -42,14 +42,14 @@ _huestrand_cli() {
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return
             ;;
-        --template | --from | --to | -s | --stops | --merge | --max-length | --page | \
+        --template | --from | --to | -s | --stops | --merge | --max-length | --chars-per-colour | --page | \
             --min-contrast)
             return
             ;;
     esac
     if [[ "$cur" == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "-c --code --tag --template --from --to -s --stops
-            -p --preset --space --hue -r --reverse --skip-spaces --escape --merge --max-length
+            -p --preset --space --hue -r --reverse --skip-spaces --escape --merge --max-length --chars-per-colour
             --bold --italic --underline --strike --compact --page --min-contrast --simulate
             -f --file -n --no-newline --stats --decode --list-presets -h --help -v --version" \
             -- "$cur")

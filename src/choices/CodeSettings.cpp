@@ -53,6 +53,7 @@ CodeRequest MakeCodeRequest(const CodeSettings& settings) {
     options.escape = settings.escape && TakesEntities(settings);
     options.merge = settings.merge;
     options.maxLength = settings.maxLength;
+    options.charsPerColour = settings.charsPerColour;
     options.measure = settings.measure;
     options.styles = settings.styles;
     options.compact = settings.compact;

@@ -31,6 +31,7 @@ struct CodeSettings {
     bool escape = false;                // asked for; counts only where the markup has entities
     std::optional<double> merge;        // neighbours share a tag within this ΔE_OK
     std::optional<qsizetype> maxLength; // code points of code at most this
+    qsizetype charsPerColour = 1;       // one colour for every N characters
     bool measure = false;               // figures wanted (--stats, the panel's error)
     std::optional<CodeKind> target;     // a kind chosen in place of kind (the panel's "where")
     CodeStyles styles;                  // bold, italic, underline, strike over the whole

@@ -38,6 +38,7 @@ enum class Opt {
     Escape,
     Merge,
     MaxLength,
+    CharsPerColour,
     Bold,
     Italic,
     Underline,
@@ -112,6 +113,9 @@ constexpr OptionRow kOptions[] = {
                               "расстояния (ΔE OK; 0,02 едва заметно).")},
     {Opt::MaxLength, "", "max-length", "N",
      QT_TRANSLATE_NOOP("Cli", "Код не длиннее N знаков; чтобы уложиться, знаки делят цвета.")},
+    {Opt::CharsPerColour, "", "chars-per-colour", "N",
+     QT_TRANSLATE_NOOP("Cli", "Один цвет на каждые N знаков; --merge и --max-length объединяют "
+                              "такие группы целиком.")},
     {Opt::Bold, "", "bold", nullptr, QT_TRANSLATE_NOOP("Cli", "Жирный текст.")},
     {Opt::Italic, "", "italic", nullptr, QT_TRANSLATE_NOOP("Cli", "Курсив (не для discord).")},
     {Opt::Underline, "", "underline", nullptr, QT_TRANSLATE_NOOP("Cli", "Подчёркнутый текст.")},
@@ -305,6 +309,7 @@ const char* const kExamples[] = {
     "huestrand-cli --escape 'a <b> & c'",
     "huestrand-cli --merge 0.02 'A long line of text'",
     "huestrand-cli -n --max-length 500 --stats < post.txt",
+    "huestrand-cli --code mc-hex --chars-per-colour 2 'Player name'",
     "huestrand-cli --page '#1e1f22' --min-contrast 4.5 --stats 'Dark forum'",
     "huestrand-cli --simulate deuteranopia --stops '#f00, #0f0' 'Red to green'",
     "huestrand-cli --decode --stats < code.html",
@@ -446,6 +451,15 @@ std::optional<QString> parseCode(const Arguments& a, CliSettings& settings) {
             return CliWords::tr("плохое число %1 для --max-length (нужно целое от 0)")
                 .arg(quoted(value));
         code.maxLength = qsizetype(n);
+    }
+    if (a.isSet(Opt::CharsPerColour)) {
+        bool ok = false;
+        const QString value = a.value(Opt::CharsPerColour);
+        const qlonglong n = value.toLongLong(&ok);
+        if (!ok || n < 1)
+            return CliWords::tr("плохое число %1 для --chars-per-colour (нужно целое от 1)")
+                .arg(quoted(value));
+        code.charsPerColour = qsizetype(n);
     }
     const QString problem = CheckCodeOptions(MakeCodeRequest(code).options);
     if (!problem.isEmpty())

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "markup/CodeWriter.h"
+
+#include "markup/ColourBlocks.h"
 #include "unicode/WhiteSpace.h"
 
 #include "color/Oklab.h"
@@ -166,6 +168,8 @@ QString CheckCodeOptions(const CodeOptions& options) {
         return QStringLiteral("the merge distance must be a number from 0 up");
     if (options.maxLength && *options.maxLength < 0)
         return QStringLiteral("the length limit must be 0 or more");
+    if (options.charsPerColour < 1)
+        return QStringLiteral("characters per colour must be 1 or more");
     return QString();
 }
 
@@ -202,6 +206,7 @@ struct CodeWriter::State {
     TextEscaper escaper;
     std::optional<GradientSampler> sampler;
     std::vector<ColorRun> runs; // empty: every cluster is a run of its own
+    ColourBlocks blocks;        // for charsPerColour: the blocks runs are made of
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
     CodeStats stats;
     bool measure = false; // work out per-cluster colour errors while writing
@@ -525,6 +530,13 @@ struct CodeWriter::State::StepGroups {
 
 CodeWriter::State::StepGroups CodeWriter::State::groupSteps() const {
     StepGroups g;
+    if (!blocks.runs.empty()) { // runs are made of whole blocks
+        g.targets = blocks.exact;
+        for (const ColorRun& block : blocks.runs)
+            g.start.push_back(block.first);
+        g.start.push_back(steps);
+        return g;
+    }
     const auto addStep = [&](qsizetype i, bool startsLine) {
         const Oklab exact = sampler->exactAt(i);
         if (g.targets.empty() || fartherThan(exact, g.targets.back(), kGroupDistance)) {
@@ -557,8 +569,10 @@ CodeWriter::State::StepGroups CodeWriter::State::groupSteps() const {
 }
 
 void CodeWriter::State::chooseRuns(qsizetype textCodePoints, qsizetype lineBreaks) {
-    if (!options.merge && !options.maxLength)
+    if (!options.merge && !options.maxLength) {
+        runs = blocks.runs;
         return;
+    }
     const StepGroups groups = groupSteps();
     if (options.merge) // the group distance comes off, so every cluster keeps within D
         runs = groups.ungroup(
@@ -664,7 +678,7 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     }
     if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
         !options.escape && !options.merge && !options.maxLength && !options.measure &&
-        !options.recolor && !options.styles.any()) {
+        !options.recolor && !options.styles.any() && options.charsPerColour <= 1) {
         d->pieces = std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind,
                                                          options.tag, scan);
         d->done = d->pieces->atEnd();
@@ -690,6 +704,7 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         return;
     }
     d->sampler.emplace(gradient, d->steps);
+    d->blocks = MakeColourBlocks(gradient, d->steps, options.charsPerColour);
     d->restart();
     d->chooseRuns(textCodePoints, lineBreaks);
     if (d->status != Status::Ok) {

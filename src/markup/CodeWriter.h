@@ -28,6 +28,7 @@ struct CodeOptions {
     bool escape = false;                // HTML's special characters as entities
     std::optional<double> merge;        // neighbours share a tag within this ΔE_OK
     std::optional<qsizetype> maxLength; // code points of code at most this
+    qsizetype charsPerColour = 1;       // one colour for every N clusters
     bool measure = false;               // work out the figures of CodeStats while writing
     // Each run's colour as it is to be drawn (a legibility fix, a simulated
     // view); --stats then measures against the colour drawn. Empty: as sampled.

@@ -32,6 +32,7 @@ const QString kItalic = QStringLiteral("Italic");
 const QString kUnderline = QStringLiteral("Underline");
 const QString kStrike = QStringLiteral("Strike");
 const QString kMiddleStops = QStringLiteral("MiddleStops");
+const QString kCharsPerColour = QStringLiteral("CharsPerColour");
 const QString kPreviewPage = QStringLiteral("PreviewPage");
 const QString kMakeReadable = QStringLiteral("MakeReadable");
 
@@ -140,6 +141,13 @@ bool readPanel(RegistryStore& reg, PendingPanelSettings& p) {
     readBool(reg, kStrike, p.strike, damaged);
     readString(reg, kMiddleStops, p.middleStops, damaged,
                [](const QString& t) { return ParseMiddleStops(t).has_value(); });
+    readValue(reg, kCharsPerColour, damaged, [&] {
+        const qint32 n = reg.readInteger(kCharsPerColour);
+        if (n < 1)
+            return false;
+        p.charsPerColour = n;
+        return true;
+    });
     readString(reg, kPreviewPage, p.pageColor, damaged, [](const QString& t) {
         return t.isEmpty() || (t.size() == 7 && ParseWebColor(t).has_value());
     });
@@ -268,6 +276,8 @@ bool SavePanelSettings(RegistryStore& registry, const PanelSettings& p) {
         }
         if (!p.middleStops.isEmpty() || registry.valueExists(kMiddleStops))
             registry.writeString(kMiddleStops, p.middleStops);
+        if (p.charsPerColour != 1 || registry.valueExists(kCharsPerColour))
+            registry.writeInteger(kCharsPerColour, p.charsPerColour);
         if (!p.pageColor.isEmpty() || registry.valueExists(kPreviewPage))
             registry.writeString(kPreviewPage, p.pageColor);
         if (p.makeReadable || registry.valueExists(kMakeReadable))
@@ -336,6 +346,7 @@ void ApplyPendingPanel(const PendingPanelSettings& p, PanelSettings& panel) {
     panel.underline = p.underline.value_or(panel.underline);
     panel.strike = p.strike.value_or(panel.strike);
     panel.middleStops = p.middleStops.value_or(panel.middleStops);
+    panel.charsPerColour = p.charsPerColour.value_or(panel.charsPerColour);
     panel.pageColor = p.pageColor.value_or(panel.pageColor);
     panel.makeReadable = p.makeReadable.value_or(panel.makeReadable);
 }

@@ -34,6 +34,7 @@ struct PanelSettings {
     // The stops between the begin and end colours, as --stops takes them,
     // each with its position; empty for none.
     QString middleStops;
+    int charsPerColour = 1;    // one colour for every N characters
     QString pageColor;         // the page's own colour, "#rrggbb"; empty: light or dark
     bool makeReadable = false; // every character at 4.5:1 or more on the page
 };
@@ -54,6 +55,7 @@ struct PendingPanelSettings {
     std::optional<bool> compactTarget;
     std::optional<bool> bold, italic, underline, strike;
     std::optional<QString> middleStops;
+    std::optional<int> charsPerColour;
     std::optional<QString> pageColor;
     std::optional<bool> makeReadable;
 };

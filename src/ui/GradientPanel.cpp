@@ -38,6 +38,7 @@
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -258,6 +259,7 @@ void GradientPanel::connectControls() {
         edited();
     });
     connect(ui->FitToLimit, &QCheckBox::toggled, this, edited);
+    connect(ui->CharsPerColour, &QSpinBox::valueChanged, this, edited);
     connect(ui->PreviewDark, &QCheckBox::toggled, this, [this](bool dark) {
         applyPreviewBackground();
         if (m_updating)
@@ -335,6 +337,7 @@ PanelSettings GradientPanel::settings() const {
     s.underline = styles.underline;
     s.strike = styles.strike;
     s.middleStops = FormatMiddleStops(middleStops());
+    s.charsPerColour = ui->CharsPerColour->value();
     if (ui->PreviewOwnPage->isChecked())
         s.pageColor = FormatWebColor(m_ownPage);
     s.makeReadable = ui->MakeReadable->isChecked();
@@ -358,6 +361,7 @@ void GradientPanel::setSettings(const PanelSettings& s) {
     m_targets->setTemplateUsed(s.useTemplate);
     ui->CodeTemplate->setText(s.codeTemplate);
     ui->PreviewDark->setChecked(s.darkPreview);
+    ui->CharsPerColour->setValue(s.charsPerColour);
     m_targets->setTarget(s.codeTarget.isEmpty() ? std::nullopt : CodeKindFromName(s.codeTarget),
                          s.compactTarget);
     m_targets->setStyles(CodeStyles{s.bold, s.italic, s.underline, s.strike});

@@ -349,6 +349,7 @@ std::optional<CodeSettings> TForm1::codeSettings() const {
     settings.styles = m_panel->targets()->styles();
     // One gradient tag colours every character: the switch waits for runs.
     settings.skipSpaces = panel.skipSpaces && !settings.compact;
+    settings.charsPerColour = panel.charsPerColour;
     // Where the markup has no entities the switch waits for one that has.
     settings.escape = panel.escapeHtml;
     settings.page = m_panel->pageColor();

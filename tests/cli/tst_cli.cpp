@@ -114,6 +114,18 @@ void TestCli::generates_data() {
 
     QTest::newRow("defaults: html-dq span, black to white")
         << QStringList{"ab"} << QByteArray() << span("000000", "a") + span("ffffff", "b");
+    QTest::newRow("a colour every two characters")
+        << QStringList{"--code",
+                       "bbcode",
+                       "--from",
+                       "#ff0000",
+                       "--to",
+                       "#0000ff",
+                       "--chars-per-colour",
+                       "2",
+                       "abcde"}
+        << QByteArray()
+        << QByteArray("[color=#ff0000]ab[/color][color=#80007f]cd[/color][color=#0000ff]e[/color]");
     QTest::newRow("red to blue bbcode, Hi")
         << QStringList{"--code", "bbcode", "--from", "#ff0000", "--to", "#0000ff", "Hi"}
         << QByteArray() << QByteArray("[color=#ff0000]H[/color][color=#0000ff]i[/color]");
@@ -233,6 +245,10 @@ void TestCli::rejects_data() {
     using Args = QList<QByteArray>;
     QTest::newRow("unknown code") << Args{"--code", "html", "ab"} << QByteArray()
                                   << QByteArray("\"html\"");
+    QTest::newRow("no characters per colour")
+        << Args{"--chars-per-colour", "0", "ab"} << QByteArray() << QByteArray("\"0\"");
+    QTest::newRow("characters per colour not a number")
+        << Args{"--chars-per-colour", "two", "ab"} << QByteArray() << QByteArray("\"two\"");
     QTest::newRow("unknown tag") << Args{"--tag", "div", "ab"} << QByteArray()
                                  << QByteArray("\"div\"");
     QTest::newRow("code names are exact") << Args{"--code", "CodeKind::BBCode", "ab"}

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Renders the main window with its side panel closed and open, on the light
-// and the dark preview, in the language given (ru or en):
+// and the dark preview, with six stops on the bar, over the length limit, and
+// with an empty template of one's own, in the language given (ru or en):
 //   huestrand_screenshot_panel [ru|en] [output-folder]
 #include "ui/GradientPanel.h"
 #include "ui/Translations.h"
@@ -11,10 +12,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -63,5 +67,33 @@ int main(int argc, char** argv) {
     form.findChild<QCheckBox*>(QStringLiteral("PreviewDark"))->setChecked(true);
     QCoreApplication::processEvents();
     save(QStringLiteral("open-dark"));
+    form.findChild<QCheckBox*>(QStringLiteral("PreviewDark"))->setChecked(false);
+
+    // The six-stop rainbow on the bar and in the list.
+    auto* presets = form.findChild<QComboBox*>(QStringLiteral("PresetList"));
+    presets->setCurrentIndex(0);
+    form.findChild<QPushButton*>(QStringLiteral("PresetApply"))->click();
+    QCoreApplication::processEvents();
+    save(QStringLiteral("bar-six-stops"));
+
+    // Over a limit of 150 with fitting off: the warning, scrolled into view.
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("PanelScroll"));
+    auto* message = form.findChild<QLabel*>(QStringLiteral("ColorError"));
+    settings = form.panel()->settings();
+    settings.lengthLimit = 150;
+    settings.fitToLimit = false;
+    form.panel()->setSettings(settings);
+    form.UpdateCode();
+    QCoreApplication::processEvents();
+    scroll->ensureWidgetVisible(message);
+    QCoreApplication::processEvents();
+    save(QStringLiteral("over-limit"));
+
+    // One's own template, still empty: the error in its kept room.
+    form.findChild<QCheckBox*>(QStringLiteral("UseTemplate"))->click();
+    QCoreApplication::processEvents();
+    scroll->ensureWidgetVisible(message);
+    QCoreApplication::processEvents();
+    save(QStringLiteral("template-error"));
     return 0;
 }

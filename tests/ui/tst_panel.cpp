@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void sixStopsShowWhole();
     void middleStopsComeBack();
     void skipSpacesAlone();
+    void charactersPerColour();
     void lengthAndFitting();
     void lengthWordsAgreeWithTheirNumbers();
     void tooShortALimitSaysTheLeastInRightWords();
@@ -750,6 +752,27 @@ void TestPanel::middleStopsComeBack() {
     makePanelForm();
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(panel()->middleStops().size(), 0);
+}
+
+void TestPanel::charactersPerColour() {
+    makePanelForm();
+    openPanel();
+    typeAndTick(QStringLiteral("abcde"));
+    QCOMPARE(codeBox()->text().count(QStringLiteral("<span")), 5);
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("CharsPerColour")), QStringLiteral("<none>"));
+    auto* perColour = child<QSpinBox>("CharsPerColour");
+    perColour->setFocus();
+    perColour->selectAll();
+    QTest::keyClicks(perColour, QStringLiteral("2"));
+    QTest::keyClick(perColour, Qt::Key_Enter);
+    const QString code = codeBox()->text();
+    QCOMPARE(code.count(QStringLiteral("<span")), 3);
+    QVERIFY2(code.contains(QStringLiteral(">ab</span>")), qPrintable(code));
+    QCOMPARE(panel()->preview()->toPlainText(), QStringLiteral("abcde"));
+    QCOMPARE(stored(kSettingsKeyPath, QStringLiteral("CharsPerColour")), QStringLiteral("2"));
+    m_form.reset();
+    makePanelForm();
+    QCOMPARE(child<QSpinBox>("CharsPerColour")->value(), 2);
 }
 
 // Skipping spaces on its own, with the plain two colours in sRGB: still the
