@@ -279,6 +279,90 @@ int clampByte(int v) {
     return std::clamp(v, 0, 255);
 }
 
+// The local linear map between sRGB and OKLab round a centre c (rgb in sRGB),
+// which refine uses to find the 8-bit colours near c.
+class LocalMap {
+public:
+    LocalMap(Oklab c, Rgb rgb) : m_centre{rgb.r, rgb.g, rgb.b} {
+        // d[ch][k]: sRGB channel ch per unit of OKLab axis k, as the linear-light step
+        // (differenced, no powers) times the slope of the sRGB curve.
+        constexpr double h = 1e-6;
+        const Rgb lin = OklabToLinearRgb(c);
+        const Rgb moved[3] = {OklabToLinearRgb({c.L + h, c.a, c.b}),
+                              OklabToLinearRgb({c.L, c.a + h, c.b}),
+                              OklabToLinearRgb({c.L, c.a, c.b + h})};
+        const double linear[3] = {lin.r, lin.g, lin.b};
+        for (int ch = 0; ch < 3; ++ch) {
+            const double x = std::fabs(linear[ch]);
+            const double slope =
+                x <= 0.0031308 ? 12.92 : (std::fabs(m_centre[ch]) + 0.055) / (2.4 * x);
+            for (int k = 0; k < 3; ++k) {
+                const double v[3] = {moved[k].r, moved[k].g, moved[k].b};
+                m_d[ch][k] = slope * (v[ch] - linear[ch]) / h;
+            }
+        }
+        // Its inverse, OKLab per unit of sRGB, predicts where each colour lands.
+        const auto& d = m_d;
+        const double det = d[0][0] * (d[1][1] * d[2][2] - d[1][2] * d[2][1]) -
+                           d[0][1] * (d[1][0] * d[2][2] - d[1][2] * d[2][0]) +
+                           d[0][2] * (d[1][0] * d[2][1] - d[1][1] * d[2][0]);
+        m_predict = std::fabs(det) > 1e-12;
+        if (m_predict) {
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 3; ++col) {
+                    const int r0 = (col + 1) % 3, r1 = (col + 2) % 3;
+                    const int c0 = (row + 1) % 3, c1 = (row + 2) % 3;
+                    m_j[row][col] = (d[r0][c0] * d[r1][c1] - d[r0][c1] * d[r1][c0]) / det;
+                }
+        }
+    }
+
+    // The 8-bit box round the colours within sqrt(rho2) of the centre: round the
+    // predicted ellipsoid, or without a prediction with room for the curvature.
+    void box(double rho2, int lo[3], int hi[3]) const {
+        for (int ch = 0; ch < 3; ++ch) {
+            const double norm2 =
+                m_d[ch][0] * m_d[ch][0] + m_d[ch][1] * m_d[ch][1] + m_d[ch][2] * m_d[ch][2];
+            const double reach = std::min(m_predict ? std::sqrt((1.7 * rho2 + 1e-8) * norm2) * 255
+                                                    : std::sqrt(rho2 * norm2) * 255 * 1.25 + 1,
+                                          24.0);
+            const double mid = std::clamp(m_centre[ch] * 255, -1.0, 256.0);
+            lo[ch] = clampByte(int(std::floor(mid - reach)));
+            hi[ch] = clampByte(int(std::ceil(mid + reach)));
+        }
+    }
+
+    // The predicted offset is quadratic in blue: narrows [*from, *to] to the blues
+    // whose prediction lies within the ball, with room for the curvature; false
+    // when none does.
+    bool blues(int r, int g, double rho2, int* from, int* to) const {
+        if (!m_predict)
+            return true;
+        const double xr = r / 255.0 - m_centre[0], xg = g / 255.0 - m_centre[1];
+        double qa = 0, qb = 0, qc = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double fixed = m_j[k][0] * xr + m_j[k][1] * xg;
+            qa += m_j[k][2] * m_j[k][2];
+            qb += m_j[k][2] * fixed;
+            qc += fixed * fixed;
+        }
+        const double reach2 = 1.7 * rho2 + 1e-8;
+        const double disc = qb * qb - qa * (qc - reach2);
+        if (!(disc >= 0) || !(qa > 0))
+            return false;
+        const double root = std::sqrt(disc);
+        *from = std::max(*from, int(std::floor((m_centre[2] + (-qb - root) / qa) * 255)));
+        *to = std::min(*to, int(std::ceil((m_centre[2] + (-qb + root) / qa) * 255)));
+        return true;
+    }
+
+private:
+    double m_centre[3];
+    double m_d[3][3] = {};
+    double m_j[3][3] = {};
+    bool m_predict = false;
+};
+
 class Fitter {
 public:
     Fitter(const Oklab* targets, qsizetype count)
@@ -416,79 +500,19 @@ public:
         double rho2 = bound * bound - r2;
         if (!(rho2 > 0))
             return;
-        // d[ch][k]: sRGB channel ch per unit of OKLab axis k, as the linear-light step
-        // (differenced, no powers) times the slope of the sRGB curve.
-        constexpr double h = 1e-6;
-        const Oklab c = ball.c;
-        const Rgb lin = OklabToLinearRgb(c);
-        const Rgb moved[3] = {OklabToLinearRgb({c.L + h, c.a, c.b}),
-                              OklabToLinearRgb({c.L, c.a + h, c.b}),
-                              OklabToLinearRgb({c.L, c.a, c.b + h})};
-        const double centre[3] = {rgb.r, rgb.g, rgb.b};
-        const double linear[3] = {lin.r, lin.g, lin.b};
-        double d[3][3];
-        for (int ch = 0; ch < 3; ++ch) {
-            const double x = std::fabs(linear[ch]);
-            const double slope =
-                x <= 0.0031308 ? 12.92 : (std::fabs(centre[ch]) + 0.055) / (2.4 * x);
-            for (int k = 0; k < 3; ++k) {
-                const double v[3] = {moved[k].r, moved[k].g, moved[k].b};
-                d[ch][k] = slope * (v[ch] - linear[ch]) / h;
-            }
-        }
-        // Its inverse, OKLab per unit of sRGB, predicts where each colour lands.
-        const double det = d[0][0] * (d[1][1] * d[2][2] - d[1][2] * d[2][1]) -
-                           d[0][1] * (d[1][0] * d[2][2] - d[1][2] * d[2][0]) +
-                           d[0][2] * (d[1][0] * d[2][1] - d[1][1] * d[2][0]);
-        double j[3][3];
-        const bool predict = std::fabs(det) > 1e-12;
-        if (predict) {
-            for (int row = 0; row < 3; ++row)
-                for (int col = 0; col < 3; ++col) {
-                    const int r0 = (col + 1) % 3, r1 = (col + 2) % 3;
-                    const int c0 = (row + 1) % 3, c1 = (row + 2) % 3;
-                    j[row][col] = (d[r0][c0] * d[r1][c1] - d[r0][c1] * d[r1][c0]) / det;
-                }
-        }
+        const LocalMap map(ball.c, rgb);
         int lo[3], hi[3];
-        for (int ch = 0; ch < 3; ++ch) {
-            const double norm2 = d[ch][0] * d[ch][0] + d[ch][1] * d[ch][1] + d[ch][2] * d[ch][2];
-            // The box round the predicted ellipsoid; without a prediction, room for
-            // the curvature.
-            const double reach = std::min(predict ? std::sqrt((1.7 * rho2 + 1e-8) * norm2) * 255
-                                                  : std::sqrt(rho2 * norm2) * 255 * 1.25 + 1,
-                                          24.0);
-            const double mid = std::clamp(centre[ch] * 255, -1.0, 256.0);
-            lo[ch] = clampByte(int(std::floor(mid - reach)));
-            hi[ch] = clampByte(int(std::ceil(mid + reach)));
-        }
+        map.box(rho2, lo, hi);
         for (int r = lo[0]; r <= hi[0]; ++r)
             for (int g = lo[1]; g <= hi[1]; ++g) {
-                // The predicted offset is quadratic in blue: keep the blues whose
-                // prediction lies within the ball, with room for the curvature.
                 int bFrom = lo[2], bTo = hi[2];
-                if (predict) {
-                    const double xr = r / 255.0 - centre[0], xg = g / 255.0 - centre[1];
-                    double qa = 0, qb = 0, qc = 0;
-                    for (int k = 0; k < 3; ++k) {
-                        const double fixed = j[k][0] * xr + j[k][1] * xg;
-                        qa += j[k][2] * j[k][2];
-                        qb += j[k][2] * fixed;
-                        qc += fixed * fixed;
-                    }
-                    const double reach2 = 1.7 * rho2 + 1e-8;
-                    const double disc = qb * qb - qa * (qc - reach2);
-                    if (!(disc >= 0) || !(qa > 0))
-                        continue;
-                    const double root = std::sqrt(disc);
-                    bFrom = std::max(bFrom, int(std::floor((centre[2] + (-qb - root) / qa) * 255)));
-                    bTo = std::min(bTo, int(std::ceil((centre[2] + (-qb + root) / qa) * 255)));
-                }
+                if (!map.blues(r, g, rho2, &bFrom, &bTo))
+                    continue;
                 for (int b = bFrom; b <= bTo; ++b) {
                     const ColorValue q = RgbColor(r, g, b);
                     if (q == best->color)
                         continue;
-                    if (dist2(labOf(q), c) >= rho2)
+                    if (dist2(labOf(q), ball.c) >= rho2)
                         continue;
                     const double e = error(q, first, last, best->error);
                     if (e < best->error) {
