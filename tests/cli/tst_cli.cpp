@@ -600,6 +600,12 @@ void TestCli::asATerminalTool_data() {
     QTest::newRow("term under NO_COLOR: plain text")
         << QStringList{"-c", "term"} << QStringList{"COLORTERM=truecolor", "NO_COLOR=1"}
         << QByteArray("Hi\n") << 0 << QByteArray("Hi\n") << QByteArray();
+    // Figures asked for are figures given: the plain text's, in no run.
+    QTest::newRow("term under NO_COLOR: the plain text's figures")
+        << QStringList{"-c", "term", "--stats", "--from", "red", "--to", "blue", "Hé"}
+        << QStringList{"NO_COLOR=1"} << QByteArray() << 0 << QByteArray("H\xc3\xa9\n")
+        << QByteArray("code_points=2 bytes=3 clusters=2 runs=0 max_error=0.0000 "
+                      "min_contrast=none min_lc=none below=0 cvd_min_step=0.1799\n");
     QTest::newRow("term, NO_COLOR empty: colours")
         << QStringList{"-c", "term", "Hi"} << QStringList{"COLORTERM=truecolor", "NO_COLOR="}
         << QByteArray() << 0 << ansi + "\n"
@@ -822,6 +828,18 @@ void TestCli::speaksTheLocalesLanguage_data() {
         << QString::fromUtf8("huestrand-cli: неизвестное пространство \"lab\" (нужно srgb, "
                              "srgb-linear, oklab, oklch, hsl или hsv)\n")
                .toUtf8();
+    // The stops' and the templates' own words too, not English inside Russian.
+    QTest::newRow("ru: a bad stop")
+        << "ru_RU.UTF-8" << QStringList{"--stops", "#f00, , #00f", "ab"} << QByteArray()
+        << QString::fromUtf8("huestrand-cli: ошибка в --stops: опорный цвет 2 пуст\n").toUtf8();
+    QTest::newRow("ru: a bad template")
+        << "ru_RU.UTF-8" << QStringList{"--template", "{text}{", "ab"} << QByteArray()
+        << QString::fromUtf8("huestrand-cli: одинокая \"{\" на месте 7 шаблона (скобка как "
+                             "знак пишется {{)\n")
+               .toUtf8();
+    QTest::newRow("en: a bad stop")
+        << "C.UTF-8" << QStringList{"--stops", "#f00, , #00f", "ab"} << QByteArray()
+        << QByteArray("huestrand-cli: bad --stops: stop 2 is empty\n");
     QTest::newRow("ru: the help")
         << "ru_RU.UTF-8" << QStringList{"--help"}
         << QString::fromUtf8("Запуск: huestrand-cli [ключи] [ТЕКСТ...]\n").toUtf8() << QByteArray();
