@@ -33,28 +33,28 @@
     </message>
     <message>
         <location filename="../src/cli/Cli.cpp" line="143"/>
-        <location filename="../src/cli/Cli.cpp" line="259"/>
+        <location filename="../src/cli/Cli.cpp" line="272"/>
         <source>не прочитать %1: %2</source>
         <translation>cannot read %1: %2</translation>
     </message>
     <message>
         <location filename="../src/cli/Cli.cpp" line="158"/>
-        <location filename="../src/cli/Cli.cpp" line="268"/>
+        <location filename="../src/cli/Cli.cpp" line="281"/>
         <source>%1 — не правильный UTF-8 (байт 0x%2 на месте %3)</source>
         <translation>%1 is not valid UTF-8 (byte 0x%2 at offset %3)</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="171"/>
+        <location filename="../src/cli/Cli.cpp" line="188"/>
         <source>--min-contrast %1 недостижим на странице %2: ни один цвет не даёт там больше %3:1</source>
         <translation>--min-contrast %1 cannot be met on the page %2: no colour reaches more than %3:1 there</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="189"/>
+        <location filename="../src/cli/Cli.cpp" line="206"/>
         <source>код не уложить в --max-length %1: наименьшая возможная длина %2 знаков</source>
         <translation>the code does not fit --max-length %1: the shortest possible is %2 characters</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="283"/>
+        <location filename="../src/cli/Cli.cpp" line="296"/>
         <source>%1 — не код градиента: %2</source>
         <translation>%1 is not gradient code: %2</translation>
     </message>
@@ -242,8 +242,8 @@
     </message>
     <message>
         <location filename="../src/cli/CliOptions.cpp" line="144"/>
-        <source>Прочитать код градиента и вывести его простой текст; с --stats — вид, отрезки и подобранные к его цветам опорные цвета.</source>
-        <translation>Read gradient code and write its plain text; with --stats, the kind, the runs and stops fitted to its colours.</translation>
+        <source>Прочитать код градиента и вывести его простой текст; с --stats — вид, отрезки и опорные цвета (с пространством и направлением тона), дающие те же цвета, а где таких нет — ближайшие и их наибольшая ошибка error=.</source>
+        <translation>Read gradient code and write its plain text; with --stats, the kind, the runs and stops (with their space and hue direction) that give the same colours, or where none do, the nearest ones and their largest error, error=.</translation>
     </message>
     <message>
         <location filename="../src/cli/CliOptions.cpp" line="147"/>
@@ -447,6 +447,39 @@
     </message>
 </context>
 <context>
+    <name>CodeWriter</name>
+    <message>
+        <location filename="../src/markup/CodeWriter.cpp" line="87"/>
+        <source>одинокая &quot;}&quot; на месте %1 шаблона (скобка как знак пишется }})</source>
+        <translation>lone &quot;}&quot; at character %1 of the template (write }} for a brace)</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/CodeWriter.cpp" line="104"/>
+        <source>одинокая &quot;{&quot; на месте %1 шаблона (скобка как знак пишется {{)</source>
+        <translation>lone &quot;{&quot; at character %1 of the template (write {{ for a brace)</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/CodeWriter.cpp" line="115"/>
+        <source>в шаблоне {text} больше одного раза</source>
+        <translation>the template has {text} more than once</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/CodeWriter.cpp" line="126"/>
+        <source>неизвестное поле {%1} в шаблоне (есть {hex}, {HEX}, {digits:ПРИСТАВКА}, {DIGITS:ПРИСТАВКА}, {r}, {g}, {b} и {text})</source>
+        <translation>unknown field {%1} in the template (use {hex}, {HEX}, {digits:PREFIX}, {DIGITS:PREFIX}, {r}, {g}, {b} and {text})</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/CodeWriter.cpp" line="139"/>
+        <source>в шаблоне нет {text}</source>
+        <translation>the template has no {text}</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/RunShape.cpp" line="341"/>
+        <source>%1 не показывает %2</source>
+        <translation>%1 cannot show %2</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <location filename="../src/ui/Unit1.ui" line="39"/>
@@ -541,6 +574,49 @@
         <location filename="../src/ui/Unit1.ui" line="578"/>
         <source>сброс настроек</source>
         <translation>reset the settings</translation>
+    </message>
+</context>
+<context>
+    <name>Gradient</name>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="151"/>
+        <source>градиенту нужно два опорных цвета или больше, не дано ни одного</source>
+        <translation>a gradient needs two or more stops, none given</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="156"/>
+        <source>в градиенте не больше %1 опорных цветов, дано %2</source>
+        <translation>a gradient takes at most %1 stops, %2 given</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="166"/>
+        <source>опорный цвет %1 пуст</source>
+        <translation>stop %1 is empty</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="178"/>
+        <source>опорный цвет %1: неверный цвет %2 (нужен непрозрачный цвет CSS: #rrggbb, имя, rgb(), oklch() ...)</source>
+        <translation>stop %1: malformed colour %2 (use an opaque CSS colour: #rrggbb, a name, rgb(), oklch() ...)</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="187"/>
+        <source>опорный цвет %1: место %2 — не проценты (нужно, например, 40%)</source>
+        <translation>stop %1: position %2 is not a percentage (use e.g. 40%)</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="200"/>
+        <source>опорный цвет %1: число %2 слишком длинное (нужно не больше %3 цифр)</source>
+        <translation>stop %1: number %2 is too long (use at most %3 digits)</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="205"/>
+        <source>опорный цвет %1: плохое число %2</source>
+        <translation>stop %1: bad number %2</translation>
+    </message>
+    <message>
+        <location filename="../src/gradient/Gradient.cpp" line="215"/>
+        <source>градиенту нужно два опорных цвета или больше, дано %1</source>
+        <translation>a gradient needs two or more stops, %1 given</translation>
     </message>
 </context>
 <context>

@@ -164,6 +164,23 @@ int readText(const CliSettings& settings, QIODevice& in, QIODevice& err, Text& t
     return CliSuccess;
 }
 
+// The --stats line of what was written, and a warning for each pair of stops
+// that some vision sees as one.
+int writeCodeFigures(const CliSettings& settings, const CodeReport& written, QIODevice& err) {
+    const CodeStats& s = written.stats;
+    const int status = writeFigures(err, QStringLiteral("code_points=%1 bytes=%2 clusters=%3 "
+                                                        "runs=%4 max_error=%5")
+                                                 .arg(s.codePoints)
+                                                 .arg(s.bytes)
+                                                 .arg(s.clusters)
+                                                 .arg(s.runs)
+                                                 .arg(s.maxError, 0, 'f', 4) +
+                                             LegibilityFigures(settings.code, written));
+    for (const QString& warning : MergedStopsWarnings(settings.code))
+        report(err, warning);
+    return status;
+}
+
 int writeRequest(const CliSettings& settings, const Text& text, QIODevice& out, QIODevice& err) {
     if (const std::optional<double> best = UnreachableContrast(settings.code)) {
         report(
@@ -196,20 +213,7 @@ int writeRequest(const CliSettings& settings, const Text& text, QIODevice& out, 
         return outputFailed(out, err);
     if (const int status = writeWhole(out, err, text.lineEnd); status != CliSuccess)
         return status;
-    if (!settings.stats)
-        return CliSuccess;
-    const CodeStats& s = written.stats;
-    const int status = writeFigures(err, QStringLiteral("code_points=%1 bytes=%2 clusters=%3 "
-                                                        "runs=%4 max_error=%5")
-                                                 .arg(s.codePoints)
-                                                 .arg(s.bytes)
-                                                 .arg(s.clusters)
-                                                 .arg(s.runs)
-                                                 .arg(s.maxError, 0, 'f', 4) +
-                                             LegibilityFigures(settings.code, written));
-    for (const QString& warning : MergedStopsWarnings(settings.code))
-        report(err, warning);
-    return status;
+    return settings.stats ? writeCodeFigures(settings, written, err) : CliSuccess;
 }
 
 int writeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {
@@ -218,8 +222,17 @@ int writeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODev
         return status;
     if (!settings.lineEnd)
         text.lineEnd.clear();
-    if (settings.plainText)
-        return writeWhole(out, err, text.bytes + text.lineEnd);
+    if (settings.plainText) {
+        // Asked for figures all the same: those of the text, written in no run.
+        if (const int status = writeWhole(out, err, text.bytes + text.lineEnd);
+            status != CliSuccess || !settings.stats)
+            return status;
+        CodeReport written;
+        written.stats.codePoints = CountCodePoints(text.bytes);
+        written.stats.bytes = text.bytes.size();
+        written.stats.clusters = text.scan->clusters;
+        return writeCodeFigures(settings, written, err);
+    }
     return writeRequest(settings, text, out, err);
 }
 
@@ -304,11 +317,22 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
     }
     if (stream.compact())
         kind += QLatin1String(" compact");
+    // The stops with their space and hue direction; where they do not give
+    // every colour again, the largest ΔE_OK of one they give otherwise.
+    const Gradient stops = stream.stops();
+    QString found = FormatStops(stops);
+    if (stops.space != ColorSpace::Srgb)
+        found += QLatin1String(" space=") + ColorSpaceName(stops.space);
+    if (HasHue(stops.space))
+        found += QLatin1String(" hue=") + HueDirectionName(stops.hue);
+    const double error = stream.stopsError(stops);
+    if (error > 0)
+        found += QLatin1String(" error=") + QString::number(error, 'f', 4);
     return writeFigures(err, QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4")
                                  .arg(kind)
                                  .arg(stream.runs())
                                  .arg(stream.clusters())
-                                 .arg(FormatStops(stream.stops())));
+                                 .arg(found));
 }
 
 int listPresets(QIODevice& out, QIODevice& err) {

@@ -8,6 +8,7 @@
 #include "gradient/GradientPositions.h"
 #include "text/Blanks.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -103,6 +104,12 @@ QString quoted(QStringView s) {
     return QLatin1Char('"') + s.toString() + QLatin1Char('"');
 }
 
+// The messages are the interface's Russian, English from the program's
+// catalogue when it is installed.
+class StopsWords {
+    Q_DECLARE_TR_FUNCTIONS(Gradient)
+};
+
 void setError(QString* error, const QString& message) {
     if (error)
         *error = message;
@@ -140,12 +147,13 @@ Gradient Gradient::TwoColor(ColorValue begin, ColorValue end) {
 std::optional<Gradient> ParseStops(QStringView text, QString* error) {
     Gradient gradient;
     if (TrimCssSpace(text).isEmpty()) {
-        setError(error, QStringLiteral("a gradient needs two or more stops, none given"));
+        setError(error,
+                 StopsWords::tr("градиенту нужно два опорных цвета или больше, не дано ни одного"));
         return std::nullopt;
     }
     const auto items = splitOutsideParentheses(text);
     if (qsizetype(items.size()) > kMaxStops) {
-        setError(error, QStringLiteral("a gradient takes at most %1 stops, %2 given")
+        setError(error, StopsWords::tr("в градиенте не больше %1 опорных цветов, дано %2")
                             .arg(kMaxStops)
                             .arg(items.size()));
         return std::nullopt;
@@ -155,7 +163,7 @@ std::optional<Gradient> ParseStops(QStringView text, QString* error) {
         ++number;
         item = TrimCssSpace(item);
         if (item.isEmpty()) {
-            setError(error, QStringLiteral("stop %1 is empty").arg(number));
+            setError(error, StopsWords::tr("опорный цвет %1 пуст").arg(number));
             return std::nullopt;
         }
         qsizetype split = 0;
@@ -166,17 +174,18 @@ std::optional<Gradient> ParseStops(QStringView text, QString* error) {
         GradientStop stop;
         const std::optional<ColorValue> color = ParseOpaqueCssColor(colorText);
         if (!color) {
-            setError(error, QStringLiteral("stop %1: malformed colour %2 (use an opaque CSS "
-                                           "colour: #rrggbb, a name, rgb(), oklch() ...)")
-                                .arg(number)
-                                .arg(quoted(colorText)));
+            setError(error,
+                     StopsWords::tr("опорный цвет %1: неверный цвет %2 (нужен непрозрачный цвет "
+                                    "CSS: #rrggbb, имя, rgb(), oklch() ...)")
+                         .arg(number)
+                         .arg(quoted(colorText)));
             return std::nullopt;
         }
         stop.color = *color;
         if (!positionText.isEmpty()) {
             if (!positionText.endsWith(QLatin1Char('%'))) {
-                setError(error, QStringLiteral("stop %1: position %2 is not a percentage (use "
-                                               "e.g. 40%)")
+                setError(error, StopsWords::tr("опорный цвет %1: место %2 — не проценты (нужно, "
+                                               "например, 40%)")
                                     .arg(number)
                                     .arg(quoted(positionText)));
                 return std::nullopt;
@@ -188,12 +197,12 @@ std::optional<Gradient> ParseStops(QStringView text, QString* error) {
                 parseDecimal(negative ? digits.mid(1) : digits, &fault);
             if (!position) {
                 setError(error, (fault == NumberFault::TooLong
-                                     ? QStringLiteral("stop %1: number %2 is too long (use at "
-                                                      "most %3 digits)")
+                                     ? StopsWords::tr("опорный цвет %1: число %2 слишком длинное "
+                                                      "(нужно не больше %3 цифр)")
                                            .arg(number)
                                            .arg(quoted(positionText))
                                            .arg(kMaxSignificant)
-                                     : QStringLiteral("stop %1: bad number %2")
+                                     : StopsWords::tr("опорный цвет %1: плохое число %2")
                                            .arg(number)
                                            .arg(quoted(positionText))));
                 return std::nullopt;
@@ -203,7 +212,7 @@ std::optional<Gradient> ParseStops(QStringView text, QString* error) {
         gradient.stops.append(stop);
     }
     if (gradient.stops.size() < 2) {
-        setError(error, QStringLiteral("a gradient needs two or more stops, %1 given")
+        setError(error, StopsWords::tr("градиенту нужно два опорных цвета или больше, дано %1")
                             .arg(gradient.stops.size()));
         return std::nullopt;
     }

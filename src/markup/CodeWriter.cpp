@@ -4,6 +4,7 @@
 #include "markup/CodeWriter.h"
 
 #include "markup/ColourBlocks.h"
+#include "unicode/Utf8.h"
 #include "unicode/WhiteSpace.h"
 
 #include "color/Oklab.h"
@@ -15,6 +16,7 @@
 #include "markup/TargetKinds.h"
 
 #include <QChar>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,12 @@
 
 namespace huestrand {
 namespace {
+
+// The messages are the interface's Russian, English from the program's
+// catalogue when it is installed.
+class TemplateWords {
+    Q_DECLARE_TR_FUNCTIONS(CodeWriter)
+};
 
 constexpr qsizetype kChunkBytes = 64 * 1024;
 
@@ -76,8 +84,8 @@ std::optional<RunShape> parseTemplate(const QString& text, QString* error) {
                 ++i;
                 continue;
             }
-            *error = QStringLiteral("lone \"}\" at character %1 of the template (write }} for a "
-                                    "brace)")
+            *error = TemplateWords::tr("одинокая \"}\" на месте %1 шаблона (скобка как знак "
+                                       "пишется }})")
                          .arg(i + 1);
             return std::nullopt;
         }
@@ -93,8 +101,8 @@ std::optional<RunShape> parseTemplate(const QString& text, QString* error) {
         const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
         const qsizetype nextOpen = text.indexOf(QLatin1Char('{'), i + 1);
         if (close < 0 || (nextOpen >= 0 && nextOpen < close)) {
-            *error = QStringLiteral("lone \"{\" at character %1 of the template (write {{ for a "
-                                    "brace)")
+            *error = TemplateWords::tr("одинокая \"{\" на месте %1 шаблона (скобка как знак "
+                                       "пишется {{)")
                          .arg(i + 1);
             return std::nullopt;
         }
@@ -104,7 +112,7 @@ std::optional<RunShape> parseTemplate(const QString& text, QString* error) {
         flush();
         if (name == QLatin1String("text")) {
             if (sawText) {
-                *error = QStringLiteral("the template has {text} more than once");
+                *error = TemplateWords::tr("в шаблоне {text} больше одного раза");
                 return std::nullopt;
             }
             sawText = true;
@@ -115,9 +123,9 @@ std::optional<RunShape> parseTemplate(const QString& text, QString* error) {
                     return name == QLatin1String(f.name) && f.prefixed == (colon >= 0);
                 });
             if (field == std::end(kFields)) {
-                *error = QStringLiteral("unknown field {%1} in the template (use {hex}, {HEX}, "
-                                        "{digits:PREFIX}, {DIGITS:PREFIX}, {r}, {g}, {b} and "
-                                        "{text})")
+                *error = TemplateWords::tr("неизвестное поле {%1} в шаблоне (есть {hex}, {HEX}, "
+                                           "{digits:ПРИСТАВКА}, {DIGITS:ПРИСТАВКА}, {r}, {g}, "
+                                           "{b} и {text})")
                              .arg(whole);
                 return std::nullopt;
             }
@@ -128,7 +136,7 @@ std::optional<RunShape> parseTemplate(const QString& text, QString* error) {
     }
     flush();
     if (!sawText) {
-        *error = QStringLiteral("the template has no {text}");
+        *error = TemplateWords::tr("в шаблоне нет {text}");
         return std::nullopt;
     }
     return shape;
@@ -145,13 +153,6 @@ std::optional<RunShape> shapeOf(const CodeOptions& options, QString* error) {
 
 bool isLineBreak(const char* cluster) {
     return cluster[0] == '\n' || cluster[0] == '\r';
-}
-
-qsizetype codePointsOf(const char* p, qsizetype n) {
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        count += (static_cast<unsigned char>(p[i]) & 0xC0) != 0x80;
-    return count;
 }
 
 } // namespace
@@ -415,7 +416,7 @@ struct CodeWriter::State {
         chunkSize = out - begin;
         if (measure) {
             stats.bytes += chunkSize;
-            stats.codePoints += codePointsOf(begin, chunkSize);
+            stats.codePoints += CountCodePoints(QByteArrayView(begin, chunkSize));
         }
     }
 
@@ -427,7 +428,7 @@ struct CodeWriter::State {
         qsizetype total = 0;
         while (!done) {
             fill();
-            total += codePointsOf(chunk.constData(), chunkSize);
+            total += CountCodePoints(QByteArrayView(chunk.constData(), chunkSize));
         }
         restart();
         return total;
@@ -458,7 +459,7 @@ struct CodeWriter::State {
         chunk = MiniMessageCompact(utf8Text, gradient, options.styles, &stats.clusters);
         stats.runs = 1;
         stats.bytes = chunk.size();
-        stats.codePoints = codePointsOf(chunk.constData(), chunk.size());
+        stats.codePoints = CountCodePoints(chunk);
         if (options.maxLength && stats.codePoints > *options.maxLength) {
             status = Status::TooLong;
             shortest = stats.codePoints;
@@ -588,8 +589,8 @@ qsizetype CodeWriter::State::runsInBudget(qsizetype textCodePoints, qsizetype li
     *perRun = WidestCodePoints(shape.open) + WidestCodePoints(shape.close);
     // Each terminal line break may cost a reset and the colour again.
     const qsizetype reset = shape.lineReset.size(), lineStyles = shape.lineStyles.size();
-    qsizetype fixed = textCodePoints + codePointsOf(shape.prefix.constData(), shape.prefix.size()) +
-                      codePointsOf(shape.suffix.constData(), shape.suffix.size());
+    qsizetype fixed =
+        textCodePoints + CountCodePoints(shape.prefix) + CountCodePoints(shape.suffix);
     if (terminal)
         fixed += reset + lineStyles + lineBreaks * (reset + lineStyles + *perRun);
     const qsizetype budget = *options.maxLength - fixed;

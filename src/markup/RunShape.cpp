@@ -5,6 +5,8 @@
 
 #include "markup/PieceFormat.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 #include <iterator>
 
@@ -336,7 +338,8 @@ const char* latexOf(char c) {
 std::optional<RunShape> RunShapeOf(CodeKind kind, TagKind tag, bool escape, CodeStyles styles,
                                    QString* error) {
     if (const QString style = missingStyle(kind, styles); !style.isEmpty()) {
-        *error = QStringLiteral("%1 cannot show %2").arg(CodeKindName(kind), style);
+        *error = QCoreApplication::translate("CodeWriter", "%1 не показывает %2")
+                     .arg(CodeKindName(kind), style);
         return std::nullopt;
     }
     switch (kind) {

@@ -21,4 +21,12 @@ qsizetype FindInvalidUtf8(QByteArrayView utf8);
 // (QString::fromUtf8 drops it).
 QString DecodeUtf8(QByteArrayView utf8);
 
+// Code points of valid UTF-8: the bytes that are not continuation bytes.
+inline qsizetype CountCodePoints(QByteArrayView utf8) {
+    qsizetype count = 0;
+    for (const char c : utf8)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 } // namespace huestrand

@@ -600,6 +600,12 @@ void TestCli::asATerminalTool_data() {
     QTest::newRow("term under NO_COLOR: plain text")
         << QStringList{"-c", "term"} << QStringList{"COLORTERM=truecolor", "NO_COLOR=1"}
         << QByteArray("Hi\n") << 0 << QByteArray("Hi\n") << QByteArray();
+    // Figures asked for are figures given: the plain text's, in no run.
+    QTest::newRow("term under NO_COLOR: the plain text's figures")
+        << QStringList{"-c", "term", "--stats", "--from", "red", "--to", "blue", "Hé"}
+        << QStringList{"NO_COLOR=1"} << QByteArray() << 0 << QByteArray("H\xc3\xa9\n")
+        << QByteArray("code_points=2 bytes=3 clusters=2 runs=0 max_error=0.0000 "
+                      "min_contrast=none min_lc=none below=0 cvd_min_step=0.1799\n");
     QTest::newRow("term, NO_COLOR empty: colours")
         << QStringList{"-c", "term", "Hi"} << QStringList{"COLORTERM=truecolor", "NO_COLOR="}
         << QByteArray() << 0 << ansi + "\n"
@@ -822,6 +828,18 @@ void TestCli::speaksTheLocalesLanguage_data() {
         << QString::fromUtf8("huestrand-cli: неизвестное пространство \"lab\" (нужно srgb, "
                              "srgb-linear, oklab, oklch, hsl или hsv)\n")
                .toUtf8();
+    // The stops' and the templates' own words too, not English inside Russian.
+    QTest::newRow("ru: a bad stop")
+        << "ru_RU.UTF-8" << QStringList{"--stops", "#f00, , #00f", "ab"} << QByteArray()
+        << QString::fromUtf8("huestrand-cli: ошибка в --stops: опорный цвет 2 пуст\n").toUtf8();
+    QTest::newRow("ru: a bad template")
+        << "ru_RU.UTF-8" << QStringList{"--template", "{text}{", "ab"} << QByteArray()
+        << QString::fromUtf8("huestrand-cli: одинокая \"{\" на месте 7 шаблона (скобка как "
+                             "знак пишется {{)\n")
+               .toUtf8();
+    QTest::newRow("en: a bad stop")
+        << "C.UTF-8" << QStringList{"--stops", "#f00, , #00f", "ab"} << QByteArray()
+        << QByteArray("huestrand-cli: bad --stops: stop 2 is empty\n");
     QTest::newRow("ru: the help")
         << "ru_RU.UTF-8" << QStringList{"--help"}
         << QString::fromUtf8("Запуск: huestrand-cli [ключи] [ТЕКСТ...]\n").toUtf8() << QByteArray();
@@ -942,6 +960,18 @@ void TestCli::decodes_data() {
                                   << QByteArray("html-sq tag=font");
     QTest::newRow("html-dq font, per character")
         << QStringList{"--tag", "font", text} << QByteArray("html-dq tag=font");
+    // 17 characters: three even stops fall on characters 0, 8 and 16.
+    QTest::newRow("three stops in oklch the longer way")
+        << QStringList{"--code",
+                       "bbcode",
+                       "--stops",
+                       "#f00, #0f0, #00f",
+                       "--space",
+                       "oklch",
+                       "--hue",
+                       "longer",
+                       QStringLiteral("ABCDEFGHIJKLMNOPQ")}
+        << QByteArray("bbcode");
 }
 
 void TestCli::decodes() {
@@ -957,15 +987,24 @@ void TestCli::decodes() {
              decoded.err.constData());
     // The stops given back regenerate the colours of a per-character code.
     if (!args.contains("--merge") && !args.contains("--max-length") && kind != "ansi256") {
-        const QString stops =
+        // "stops=LIST[ space=S][ hue=H]", and no error: they are exact.
+        QString stops =
             QString::fromUtf8(decoded.err.mid(decoded.err.indexOf("stops=") + 6)).trimmed();
+        QVERIFY2(!stops.contains(QLatin1String("error=")), decoded.err.constData());
         QStringList again = args;
-        const qsizetype at = again.indexOf("--stops");
-        if (at >= 0)
-            again.remove(at, 2);
-        const qsizetype space = again.indexOf("--space");
-        if (space >= 0)
-            again.remove(space, 2);
+        for (const char* option : {"--stops", "--space", "--hue"}) {
+            const qsizetype at = again.indexOf(QLatin1String(option));
+            if (at >= 0)
+                again.remove(at, 2);
+        }
+        for (const char* field : {" hue=", " space="}) {
+            const qsizetype at = stops.indexOf(QLatin1String(field));
+            if (at < 0)
+                continue;
+            again.prepend(stops.mid(at + qsizetype(qstrlen(field))));
+            again.prepend(QLatin1String("--") + QLatin1String(field + 1).chopped(1));
+            stops.truncate(at);
+        }
         again.prepend(stops);
         again.prepend("--stops");
         QCOMPARE(runCode(again).out, encoded.out);

@@ -368,42 +368,43 @@ void TestGradient::parseStopsErrors_data() {
     QTest::addColumn<QString>("stops");
     QTest::addColumn<QString>("message");
     QTest::newRow("nothing") << "  "
-                             << "two or more stops, none given";
+                             << "два опорных цвета или больше, не дано ни одного";
     QTest::newRow("one stop") << "#f00 20%"
-                              << "two or more stops, 1 given";
+                              << "два опорных цвета или больше, дано 1";
     QTest::newRow("bad colour") << "#f00, #12345, #fff"
-                                << "stop 2: malformed colour \"#12345\"";
+                                << "опорный цвет 2: неверный цвет \"#12345\"";
     QTest::newRow("colour with alpha") << "#ff000080, blue"
-                                       << "stop 1: malformed colour \"#ff000080\"";
-    QTest::newRow("unclosed colour function") << "rgb(1 2 3, blue"
-                                              << "stop 1: malformed colour \"rgb(1 2 3, blue\"";
+                                       << "опорный цвет 1: неверный цвет \"#ff000080\"";
+    QTest::newRow("unclosed colour function")
+        << "rgb(1 2 3, blue"
+        << "опорный цвет 1: неверный цвет \"rgb(1 2 3, blue\"";
     QTest::newRow("empty item") << "#f00, , #00f"
-                                << "stop 2 is empty";
+                                << "опорный цвет 2 пуст";
     QTest::newRow("trailing comma") << "#f00, #00f,"
-                                    << "stop 3 is empty";
+                                    << "опорный цвет 3 пуст";
     QTest::newRow("a 400-digit number")
         << QStringLiteral("#f00 %1%, #00f").arg(QString(400, QLatin1Char('7')))
-        << "stop 1: number \"777";
+        << "опорный цвет 1: число \"777";
     QTest::newRow("400 digits after the point")
         << QStringLiteral("#f00 1.%1%, #00f").arg(QString(400, QLatin1Char('3')))
-        << "is too long (use at most 40 digits)";
+        << "слишком длинное (нужно не больше 40 цифр)";
     QTest::newRow("a thousand and one stops")
         << (QStringList(1001, QStringLiteral("#f00"))).join(QLatin1String(", "))
-        << "a gradient takes at most 1000 stops, 1001 given";
+        << "в градиенте не больше 1000 опорных цветов, дано 1001";
     QTest::newRow("no percent sign") << "#f00 40, #00f"
-                                     << "stop 1: position \"40\" is not a percentage";
+                                     << "опорный цвет 1: место \"40\" — не проценты";
     QTest::newRow("not a number") << "#f00 4x%, #00f"
-                                  << "stop 1: bad number \"4x%\"";
+                                  << "опорный цвет 1: плохое число \"4x%\"";
     QTest::newRow("exponent") << "#f00 1e1%, #00f"
-                              << "stop 1: bad number \"1e1%\"";
+                              << "опорный цвет 1: плохое число \"1e1%\"";
     QTest::newRow("two dots") << "#f00 1.2.3%, #00f"
-                              << "stop 1: bad number \"1.2.3%\"";
+                              << "опорный цвет 1: плохое число \"1.2.3%\"";
     QTest::newRow("bare dot") << "#f00 .%, #00f"
-                              << "stop 1: bad number \".%\"";
+                              << "опорный цвет 1: плохое число \".%\"";
     QTest::newRow("two positions") << "#f00 10% 20%, #00f"
-                                   << "stop 1: bad number \"10% 20%\"";
+                                   << "опорный цвет 1: плохое число \"10% 20%\"";
     QTest::newRow("comma decimal") << "#f00 12,5%, #00f"
-                                   << "stop 1: position \"12\" is not";
+                                   << "опорный цвет 1: место \"12\" — не";
 }
 
 void TestGradient::parseStopsErrors() {

@@ -451,9 +451,8 @@ void TestMakeGradientCode::rejectsOptions_data() {
     QTest::newRow("field names are exact")
         << int(CodeKind::Template) << "{Hex}{text}" << false << "{Hex}";
     QTest::newRow("lone { at the end")
-        << int(CodeKind::Template) << "{text}{" << false << "character 7";
-    QTest::newRow("{ inside a field")
-        << int(CodeKind::Template) << "{te{xt}" << false << "character 1";
+        << int(CodeKind::Template) << "{text}{" << false << "месте 7";
+    QTest::newRow("{ inside a field") << int(CodeKind::Template) << "{te{xt}" << false << "месте 1";
     QTest::newRow("lone }") << int(CodeKind::Template) << "{text}}" << false << "\"}\"";
     QTest::newRow("escape with bbcode") << int(CodeKind::BBCode) << "" << true << "escaping";
     QTest::newRow("escape with ansi256") << int(CodeKind::Ansi256) << "" << true << "escaping";

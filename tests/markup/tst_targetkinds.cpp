@@ -313,9 +313,9 @@ void TestTargetKinds::usageErrors_data() {
     QTest::addColumn<bool>("compact");
     QTest::addColumn<QString>("message");
     QTest::newRow("discord italic")
-        << int(CodeKind::Discord) << "i" << false << "discord cannot show italic";
+        << int(CodeKind::Discord) << "i" << false << "discord не показывает italic";
     QTest::newRow("discord strike")
-        << int(CodeKind::Discord) << "s" << false << "discord cannot show strike";
+        << int(CodeKind::Discord) << "s" << false << "discord не показывает strike";
     QTest::newRow("template bold")
         << int(CodeKind::Template) << "b" << false << "template cannot show bold";
     QTest::newRow("compact html") << int(CodeKind::HtmlDoubleQuoted) << "" << true << "not html-dq";
