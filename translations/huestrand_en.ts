@@ -18,6 +18,7 @@
     </message>
     <message>
         <location filename="../src/cli/Cli.cpp" line="58"/>
+        <location filename="../src/cli/main.cpp" line="85"/>
         <source>не записать в стандартный вывод: %1</source>
         <translation>cannot write to standard output: %1</translation>
     </message>
@@ -439,6 +440,12 @@
         <location filename="../src/cli/CliPresets.cpp" line="61"/>
         <source>набор &quot;%1&quot; не читается: %2</source>
         <translation>the preset &quot;%1&quot; does not parse: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/main.cpp" line="30"/>
+        <location filename="../src/cli/main.cpp" line="86"/>
+        <source>он закрыт</source>
+        <translation>it is closed</translation>
     </message>
 </context>
 <context>
