@@ -480,6 +480,31 @@
         <source>%1 не показывает %2</source>
         <translation>%1 cannot show %2</translation>
     </message>
+    <message>
+        <location filename="../src/markup/TargetKinds.cpp" line="63"/>
+        <source>шаблон не показывает %1: впишите это в сам шаблон</source>
+        <translation>a template cannot show %1: write it into the template</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/TargetKinds.cpp" line="69"/>
+        <source>краткая запись есть только у minimessage, не у %1</source>
+        <translation>the compact form is minimessage&apos;s only, not %1</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/TargetKinds.cpp" line="72"/>
+        <source>шаблона</source>
+        <translation>a template</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/TargetKinds.cpp" line="75"/>
+        <source>краткая запись красит каждый знак: пропускать пробелы она не может</source>
+        <translation>the compact form colours every character: it cannot skip spaces</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/TargetKinds.cpp" line="78"/>
+        <source>краткая запись — один тег: сливать в ней нечего</source>
+        <translation>the compact form is one tag: there is nothing to merge</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

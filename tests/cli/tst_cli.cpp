@@ -837,6 +837,11 @@ void TestCli::speaksTheLocalesLanguage_data() {
         << QString::fromUtf8("huestrand-cli: одинокая \"{\" на месте 7 шаблона (скобка как "
                              "знак пишется {{)\n")
                .toUtf8();
+    QTest::newRow("ru: a contradiction of the kind")
+        << "ru_RU.UTF-8" << QStringList{"--compact", "ab"} << QByteArray()
+        << QString::fromUtf8("huestrand-cli: краткая запись есть только у minimessage, не у "
+                             "html-dq\n")
+               .toUtf8();
     QTest::newRow("en: a bad stop")
         << "C.UTF-8" << QStringList{"--stops", "#f00, , #00f", "ab"} << QByteArray()
         << QByteArray("huestrand-cli: bad --stops: stop 2 is empty\n");
