@@ -48,11 +48,11 @@ std::optional<QString> expand(const QString& t, int r, int g, int b, const QStri
                                 .arg(g, 2, 16, QLatin1Char('0'))
                                 .arg(b, 2, 16, QLatin1Char('0'));
         if (colon >= 0) {
-            // {digits:P} and {DIGITS:P}: P before each of the six digits.
+            // {digits:P} and {DIGITS:P}: each hex digit after P.
             if (name != QLatin1String("digits") && name != QLatin1String("DIGITS"))
                 return std::nullopt;
             const QString digits = name == QLatin1String("DIGITS") ? hex.toUpper() : hex;
-            for (QChar d : digits)
+            for (const QChar d : digits)
                 out += whole.mid(colon + 1) + d;
         } else if (name == QLatin1String("text")) {
             if (sawText)
