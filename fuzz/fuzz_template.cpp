@@ -40,12 +40,21 @@ std::optional<QString> expand(const QString& t, int r, int g, int b, const QStri
         const qsizetype close = t.indexOf(QLatin1Char('}'), i + 1);
         if (close < 0)
             return std::nullopt;
-        const QString name = t.mid(i + 1, close - i - 1);
+        const QString whole = t.mid(i + 1, close - i - 1);
+        const qsizetype colon = whole.indexOf(QLatin1Char(':'));
+        const QString name = colon < 0 ? whole : whole.left(colon);
         const QString hex = QStringLiteral("%1%2%3")
                                 .arg(r, 2, 16, QLatin1Char('0'))
                                 .arg(g, 2, 16, QLatin1Char('0'))
                                 .arg(b, 2, 16, QLatin1Char('0'));
-        if (name == QLatin1String("text")) {
+        if (colon >= 0) {
+            // {digits:P} and {DIGITS:P}: each hex digit after P.
+            if (name != QLatin1String("digits") && name != QLatin1String("DIGITS"))
+                return std::nullopt;
+            const QString digits = name == QLatin1String("DIGITS") ? hex.toUpper() : hex;
+            for (const QChar d : digits)
+                out += whole.mid(colon + 1) + d;
+        } else if (name == QLatin1String("text")) {
             if (sawText)
                 return std::nullopt;
             sawText = true;

@@ -242,8 +242,8 @@
     </message>
     <message>
         <location filename="../src/cli/CliOptions.cpp" line="144"/>
-        <source>Прочитать код градиента и вывести его простой текст; с --stats — вид, отрезки и подобранные к его цветам опорные цвета.</source>
-        <translation>Read gradient code and write its plain text; with --stats, the kind, the runs and stops fitted to its colours.</translation>
+        <source>Прочитать код градиента и вывести его простой текст; с --stats — вид, отрезки и опорные цвета (с пространством и направлением тона), дающие те же цвета, а где таких нет — ближайшие и их наибольшая ошибка error=.</source>
+        <translation>Read gradient code and write its plain text; with --stats, the kind, the runs and stops (with their space and hue direction) that give the same colours, or where none do, the nearest ones and their largest error, error=.</translation>
     </message>
     <message>
         <location filename="../src/cli/CliOptions.cpp" line="147"/>

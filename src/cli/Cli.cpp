@@ -317,11 +317,22 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
     }
     if (stream.compact())
         kind += QLatin1String(" compact");
+    // The stops with their space and hue direction; where they do not give
+    // every colour again, the largest ΔE_OK of one they give otherwise.
+    const Gradient stops = stream.stops();
+    QString found = FormatStops(stops);
+    if (stops.space != ColorSpace::Srgb)
+        found += QLatin1String(" space=") + ColorSpaceName(stops.space);
+    if (HasHue(stops.space))
+        found += QLatin1String(" hue=") + HueDirectionName(stops.hue);
+    const double error = stream.stopsError(stops);
+    if (error > 0)
+        found += QLatin1String(" error=") + QString::number(error, 'f', 4);
     return writeFigures(err, QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4")
                                  .arg(kind)
                                  .arg(stream.runs())
                                  .arg(stream.clusters())
-                                 .arg(FormatStops(stream.stops())));
+                                 .arg(found));
 }
 
 int listPresets(QIODevice& out, QIODevice& err) {

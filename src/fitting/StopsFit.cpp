@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace huestrand {
 namespace {
@@ -31,9 +32,17 @@ double positionOf(qsizetype k, qsizetype n) {
     return double(units) / 1e6;
 }
 
+// The space and hue direction stops are tried in.
+struct Interpolation {
+    ColorSpace space = ColorSpace::Srgb;
+    HueDirection hue = HueDirection::Shorter;
+};
+
 Gradient gradientFor(const std::vector<ColorValue>& colors, const std::vector<qsizetype>& breaks,
-                     bool positions) {
+                     bool positions, Interpolation in = {}) {
     Gradient g;
+    g.space = in.space;
+    g.hue = in.hue;
     const qsizetype n = qsizetype(colors.size());
     for (std::size_t j = 0; j < breaks.size(); ++j) {
         const bool inner = j != 0 && j + 1 != breaks.size();
@@ -152,8 +161,8 @@ std::vector<ColorValue> leastSquaresColors(const std::vector<ColorValue>& colors
 
 // Clusters wrongly coloured between the breakpoints around breakpoint j.
 Fit fitAround(const std::vector<ColorValue>& colors, const std::vector<qsizetype>& breaks,
-              std::size_t j) {
-    return fitOf(gradientFor(colors, breaks, true), colors, breaks[j - 1], breaks[j + 1] + 1,
+              std::size_t j, Interpolation in) {
+    return fitOf(gradientFor(colors, breaks, true, in), colors, breaks[j - 1], breaks[j + 1] + 1,
                  false);
 }
 
@@ -170,20 +179,21 @@ bool betterFit(const Fit& a, const Fit& b, Aim aim) {
 
 // A breakpoint placed while others were still missing may sit a few clusters
 // off: each one moves to where its two segments fit best, until none moves.
-void settle(const std::vector<ColorValue>& colors, std::vector<qsizetype>& breaks, Aim aim) {
+void settle(const std::vector<ColorValue>& colors, std::vector<qsizetype>& breaks, Aim aim,
+            Interpolation in) {
     constexpr qsizetype kReach = 8;
     for (int sweep = 0; sweep < 4; ++sweep) {
         bool moved = false;
         for (std::size_t j = 1; j + 1 < breaks.size(); ++j) {
             const qsizetype at = breaks[j];
-            Fit best = fitAround(colors, breaks, j);
+            Fit best = fitAround(colors, breaks, j, in);
             qsizetype bestAt = at;
             for (qsizetype c = std::max(breaks[j - 1] + 1, at - kReach);
                  c <= std::min(breaks[j + 1] - 1, at + kReach); ++c) {
                 if (c == at)
                     continue;
                 breaks[j] = c;
-                const Fit f = fitAround(colors, breaks, j);
+                const Fit f = fitAround(colors, breaks, j, in);
                 if (betterFit(f, best, aim)) {
                     best = f;
                     bestAt = c;
@@ -199,11 +209,12 @@ void settle(const std::vector<ColorValue>& colors, std::vector<qsizetype>& break
 
 // Drops breakpoints whose neighbourhood comes out exact without them: one
 // placed early may be made useless by those found after it.
-void prune(const std::vector<ColorValue>& colors, std::vector<qsizetype>& breaks) {
+void prune(const std::vector<ColorValue>& colors, std::vector<qsizetype>& breaks,
+           Interpolation in) {
     for (std::size_t j = 1; j + 1 < breaks.size();) {
         std::vector<qsizetype> without = breaks;
         without.erase(without.begin() + qsizetype(j));
-        const Fit f = fitOf(gradientFor(colors, without, true), colors, breaks[j - 1],
+        const Fit f = fitOf(gradientFor(colors, without, true, in), colors, breaks[j - 1],
                             breaks[j + 1] + 1, false);
         if (f.mismatches == 0)
             breaks = std::move(without);
@@ -222,15 +233,15 @@ struct Search {
 // cluster that fits its neighbourhood best, until the colours come back
 // exactly or the list is long enough. The nearest on the way: the fewest
 // stops within a just-noticeable difference, else the smallest total error.
-Search search(const std::vector<ColorValue>& colors, Aim aim) {
+Search search(const std::vector<ColorValue>& colors, Aim aim, Interpolation in = {}) {
     const qsizetype n = qsizetype(colors.size());
     std::vector<qsizetype> breaks{0, n - 1};
     Search nearest;
     bool haveNearest = false;
     for (int round = 0; round < 4 * kMaxStops; ++round) {
-        const Fit fit = fitOf(gradientFor(colors, breaks, true), colors, 0, n, true);
+        const Fit fit = fitOf(gradientFor(colors, breaks, true, in), colors, 0, n, true);
         if (fit.mismatches == 0) {
-            prune(colors, breaks);
+            prune(colors, breaks, in);
             return Search{true, breaks, fit};
         }
         const bool within = fit.maxDeltaE <= kJustNoticeable;
@@ -251,8 +262,8 @@ Search search(const std::vector<ColorValue>& colors, Aim aim) {
              c <= std::min(hi - 1, worst + kSearchRadius); ++c) {
             std::vector<qsizetype> tried = breaks;
             tried.insert(tried.begin() + (next - breaks.begin()), c);
-            const Fit f =
-                fitOf(gradientFor(colors, tried, true), colors, lo, hi + 1, aim == Aim::Nearest);
+            const Fit f = fitOf(gradientFor(colors, tried, true, in), colors, lo, hi + 1,
+                                aim == Aim::Nearest);
             if (best < 0 || betterFit(f, bestFit, aim)) {
                 best = c;
                 bestFit = f;
@@ -264,31 +275,97 @@ Search search(const std::vector<ColorValue>& colors, Aim aim) {
         // Settling costs a pass over two segments per place tried; on a long
         // text it is kept for fits already near exact.
         if (n <= kSettleAlways || (aim == Aim::Exact && fit.mismatches * 20 < n)) {
-            settle(colors, breaks, aim);
+            settle(colors, breaks, aim, in);
             if (aim == Aim::Exact)
-                prune(colors, breaks);
+                prune(colors, breaks, in);
         }
     }
     return nearest;
 }
 
+Gradient nearestSrgbStops(const std::vector<ColorValue>& colors, const Search& exact);
+
+// Every space and hue direction the stops may be written in, srgb first.
+std::vector<Interpolation> interpolations() {
+    std::vector<Interpolation> all{{ColorSpace::Srgb, HueDirection::Shorter}};
+    for (ColorSpace space : {ColorSpace::SrgbLinear, ColorSpace::Oklab, ColorSpace::Oklch,
+                             ColorSpace::Hsl, ColorSpace::Hsv}) {
+        if (!HasHue(space)) {
+            all.push_back({space, HueDirection::Shorter});
+            continue;
+        }
+        for (HueDirection hue : {HueDirection::Shorter, HueDirection::Longer,
+                                 HueDirection::Increasing, HueDirection::Decreasing})
+            all.push_back({space, hue});
+    }
+    return all;
+}
+
+// Texts up to this many coloured clusters are tried with evenly spread stops
+// in every space.
+constexpr qsizetype kEverySpace = 20'000;
+
 } // namespace
 
-Gradient StopsForColors(const std::vector<ColorValue>& colors) {
+double StopsFitError(const Gradient& gradient, const std::vector<ColorValue>& colors) {
+    const GradientSampler sampler(gradient, qsizetype(colors.size()));
+    double worst = 0;
+    ColorValue lastWant, lastGot;
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const ColorValue got = sampler.colorAt(qsizetype(i));
+        if (got == colors[i] || (i > 0 && got == lastGot && colors[i] == lastWant))
+            continue;
+        lastWant = colors[i];
+        lastGot = got;
+        worst = std::max(worst, DeltaEOK(OklabOf(colors[i]), OklabOf(got)));
+    }
+    return worst;
+}
+
+StopsFit FitStops(const std::vector<ColorValue>& colors) {
     const qsizetype n = qsizetype(colors.size());
     if (n == 0)
-        return Gradient::TwoColor(colors::clBlack, colors::clBlack);
+        return {Gradient::TwoColor(colors::clBlack, colors::clBlack), true, 0};
     if (n == 1)
-        return Gradient::TwoColor(colors.front(), colors.front());
+        return {Gradient::TwoColor(colors.front(), colors.front()), true, 0};
 
-    const Search exact = search(colors, Aim::Exact);
-    if (exact.exact) {
+    const Search srgb = search(colors, Aim::Exact);
+    if (srgb.exact) {
         // Positions that are the even spread anyway go unwritten.
-        const Gradient plain = gradientFor(colors, exact.breaks, false);
-        return fitOf(plain, colors, 0, n, false).mismatches == 0
-                   ? plain
-                   : gradientFor(colors, exact.breaks, true);
+        const Gradient plain = gradientFor(colors, srgb.breaks, false);
+        return {fitOf(plain, colors, 0, n, false).mismatches == 0
+                    ? plain
+                    : gradientFor(colors, srgb.breaks, true),
+                true, 0};
     }
+    // Elsewhere, evenly spread stops on clusters, as the writer puts them by
+    // default (the breakpoint search costs too much to run in every space):
+    // the fewest that give every colour again.
+    for (qsizetype m = 2; n <= kEverySpace && m <= kMaxStops; ++m) {
+        if ((n - 1) % (m - 1) != 0)
+            continue;
+        std::vector<qsizetype> breaks;
+        for (qsizetype k = 0; k < m; ++k)
+            breaks.push_back(k * (n - 1) / (m - 1));
+        for (const Interpolation& in : interpolations()) {
+            const Gradient even = gradientFor(colors, breaks, false, in);
+            if (in.space != ColorSpace::Srgb && fitOf(even, colors, 0, n, false).mismatches == 0)
+                return {even, true, 0};
+        }
+    }
+    const Gradient nearestStops = nearestSrgbStops(colors, srgb);
+    return {nearestStops, false, StopsFitError(nearestStops, colors)};
+}
+
+Gradient StopsForColors(const std::vector<ColorValue>& colors) {
+    return FitStops(colors).gradient;
+}
+
+namespace {
+
+// The nearest srgb stops, for colours that no stops give again.
+Gradient nearestSrgbStops(const std::vector<ColorValue>& colors, const Search& exact) {
+    const qsizetype n = qsizetype(colors.size());
     const Search nearest = search(colors, Aim::Nearest);
     const Search& better =
         nearest.fit.maxDeltaE <= kJustNoticeable && exact.fit.maxDeltaE <= kJustNoticeable
@@ -310,5 +387,7 @@ Gradient StopsForColors(const std::vector<ColorValue>& colors) {
     }
     return g;
 }
+
+} // namespace
 
 } // namespace huestrand

@@ -320,11 +320,21 @@ Gradient CodeStream::stops() const {
         return StopsForDecoded(*d->whole);
     if (d->clusters == 0 && d->firstColor)
         return Gradient::TwoColor(*d->firstColor, *d->firstColor);
+    return StopsForColors(colorsRead());
+}
+
+double CodeStream::stopsError(const Gradient& stops) const {
+    if (d->whole)
+        return StopsFitError(stops, DecodedClusterColors(*d->whole));
+    return StopsFitError(stops, colorsRead());
+}
+
+std::vector<ColorValue> CodeStream::colorsRead() const {
     std::vector<ColorValue> colors;
     colors.reserve(std::size_t(d->clusters));
     for (const auto& [color, n] : d->colors)
         colors.insert(colors.end(), std::size_t(n), color);
-    return StopsForColors(colors);
+    return colors;
 }
 
 } // namespace huestrand

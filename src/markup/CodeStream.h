@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace huestrand {
 
@@ -46,8 +47,12 @@ public:
     CodeStyles styles() const;
     bool compact() const;
     Gradient stops() const;
+    // The largest ΔE_OK between a colour read and the one the stops give it
+    // (0 when they give every colour again).
+    double stopsError(const Gradient& stops) const;
 
 private:
+    std::vector<ColorValue> colorsRead() const; // one a coloured cluster, in order
     struct State;
     std::unique_ptr<State> d;
 };

@@ -110,7 +110,7 @@ std::optional<RunShape> parseTemplate(const QString& text, QString* error) {
         const qsizetype colon = whole.indexOf(QLatin1Char(':'));
         const QString name = colon < 0 ? whole : whole.left(colon);
         flush();
-        if (name == QLatin1String("text")) {
+        if (name == QLatin1String("text") && colon < 0) {
             if (sawText) {
                 *error = TemplateWords::tr("в шаблоне {text} больше одного раза");
                 return std::nullopt;

@@ -178,16 +178,43 @@ QString resolveLinks(const QString& path) {
 // the lock for a moment only; younger empty locks are left to their owner.
 constexpr qint64 kLockBirthMs = 100;
 
-// Removes a lock that names no process (its owner was killed before writing
-// its id) when no live process holds it. QLockFile would wait for its
-// stale-lock time; locks that do name a process it judges itself.
-bool removeEmptyDeadLock(const QString& lockPath) {
+// When the process of this id started, in milliseconds since the epoch, or
+// -1 when none runs or the system does not say.
+qint64 processStartMs(qint64 pid) {
+    QFile statFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile systemStat(QStringLiteral("/proc/stat"));
+    if (!statFile.open(QIODevice::ReadOnly) || !systemStat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the program's name, which may hold spaces itself;
+    // the start time is the 22nd field, in clock ticks since boot.
+    const QByteArray line = statFile.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    qint64 bootSeconds = -1;
+    for (const QByteArray& entry : systemStat.readAll().split('\n')) {
+        if (entry.startsWith("btime "))
+            bootSeconds = entry.mid(6).trimmed().toLongLong();
+    }
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    bool ok = false;
+    const qint64 started = fields.size() > 19 ? fields[19].toLongLong(&ok) : 0;
+    if (!ok || bootSeconds < 0 || ticks <= 0)
+        return -1;
+    return bootSeconds * 1000 + started * 1000 / ticks;
+}
+
+// Removes a lock whose owner is gone when no live process holds it: one
+// that names no process (its owner was killed before writing its id), or
+// one whose id now belongs to a process started after the lock was written
+// (the id was reused; QLockFile would take that one for the owner and wait
+// for its stale-lock time). Other locks naming a process QLockFile judges
+// itself.
+bool removeDeadLock(const QString& lockPath) {
     const QByteArray native = QFile::encodeName(lockPath);
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const qint64 ageMs = QDateTime::currentMSecsSinceEpoch() -
-                         (qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    const qint64 writtenMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    const qint64 ageMs = QDateTime::currentMSecsSinceEpoch() - writtenMs;
     if (qAbs(ageMs) < kLockBirthMs)
         return false;
     const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -202,7 +229,10 @@ bool removeEmptyDeadLock(const QString& lockPath) {
         const ssize_t n = ::read(fd, head, sizeof head);
         const QByteArray firstLine = QByteArray(head, n > 0 ? int(n) : 0).split('\n').first();
         bool isPid = false;
-        stale = n >= 0 && !(firstLine.toLongLong(&isPid) > 0 && isPid);
+        const qint64 pid = firstLine.toLongLong(&isPid);
+        // The start time counts from a boot time given in whole seconds.
+        constexpr qint64 kStartSlackMs = 1000;
+        stale = n >= 0 && (!(pid > 0 && isPid) || processStartMs(pid) > writtenMs + kStartSlackMs);
         struct stat now {};
         stale = stale && ::lstat(native.constData(), &now) == 0 && now.st_ino == st.st_ino &&
                 now.st_dev == st.st_dev && ::unlink(native.constData()) == 0;
@@ -246,10 +276,11 @@ void lockStore(QLockFile& lock, const QString& lockPath, int timeoutMs) {
         if (lock.error() != QLockFile::LockFailedError)
             raise(QStringLiteral("cannot create the lock %1").arg(lockPath));
         // QLockFile clears a stale lock under a ".rmlock", and a stale
-        // ".rmlock" under another: an empty one anywhere in the chain stops it.
+        // ".rmlock" under another: a dead one it cannot see as dead anywhere
+        // in the chain stops it.
         bool cleared = false;
         for (QString path = lockPath; QFileInfo::exists(path); path += QStringLiteral(".rmlock"))
-            cleared = removeEmptyDeadLock(path) || cleared;
+            cleared = removeDeadLock(path) || cleared;
         if (cleared)
             continue;
         const qint64 left = timeoutMs - waited.elapsed();
@@ -279,7 +310,7 @@ void removeLeftovers(const QString& target, const QString& lockPath) {
         const QString path = folder.filePath(name);
         if (!isRegularOrMissing(path))
             continue;
-        if (!removeEmptyDeadLock(path)) {
+        if (!removeDeadLock(path)) {
             QLockFile dead(path); // takes it only when its owner is gone
             if (tryLockPrivately(dead))
                 dead.unlock();

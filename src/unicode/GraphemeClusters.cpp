@@ -12,7 +12,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#elif defined(__ARM_NEON)
+#elif defined(__ARM_NEON) && defined(__aarch64__)
 #include <arm_neon.h>
 #endif
 
@@ -138,7 +138,7 @@ private:
             return qsizetype(_mm_cvtsi128_si64(sums) +
                              _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
         }
-#elif defined(__ARM_NEON)
+#elif defined(__ARM_NEON) && defined(__aarch64__)
         uint8x16_t lanes = vdupq_n_u8(0);
         uint64x2_t sums = vdupq_n_u64(0);
         void add(uint8x16_t starts) {
@@ -195,7 +195,7 @@ inline bool any(Bytes lanes) {
 inline bool lastLane(Bytes lanes) {
     return (_mm_movemask_epi8(lanes) & 0x8000) != 0;
 }
-#elif defined(__ARM_NEON)
+#elif defined(__ARM_NEON) && defined(__aarch64__)
 using Bytes = uint8x16_t;
 inline Bytes load(const unsigned char* p) {
     return vld1q_u8(p);
@@ -223,7 +223,7 @@ inline bool lastLane(Bytes lanes) {
 } // namespace
 
 qsizetype Scanner::blocks(qsizetype i) {
-#if defined(__SSE2__) || defined(__ARM_NEON)
+#if defined(__SSE2__) || (defined(__ARM_NEON) && defined(__aarch64__))
     {
         // Each byte's predecessor comes from a load one byte earlier, so the
         // first byte is left to the scalar path; after a code point that may

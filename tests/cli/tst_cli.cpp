@@ -960,6 +960,18 @@ void TestCli::decodes_data() {
                                   << QByteArray("html-sq tag=font");
     QTest::newRow("html-dq font, per character")
         << QStringList{"--tag", "font", text} << QByteArray("html-dq tag=font");
+    // 17 characters: three even stops fall on characters 0, 8 and 16.
+    QTest::newRow("three stops in oklch the longer way")
+        << QStringList{"--code",
+                       "bbcode",
+                       "--stops",
+                       "#f00, #0f0, #00f",
+                       "--space",
+                       "oklch",
+                       "--hue",
+                       "longer",
+                       QStringLiteral("ABCDEFGHIJKLMNOPQ")}
+        << QByteArray("bbcode");
 }
 
 void TestCli::decodes() {
@@ -975,15 +987,24 @@ void TestCli::decodes() {
              decoded.err.constData());
     // The stops given back regenerate the colours of a per-character code.
     if (!args.contains("--merge") && !args.contains("--max-length") && kind != "ansi256") {
-        const QString stops =
+        // "stops=LIST[ space=S][ hue=H]", and no error: they are exact.
+        QString stops =
             QString::fromUtf8(decoded.err.mid(decoded.err.indexOf("stops=") + 6)).trimmed();
+        QVERIFY2(!stops.contains(QLatin1String("error=")), decoded.err.constData());
         QStringList again = args;
-        const qsizetype at = again.indexOf("--stops");
-        if (at >= 0)
-            again.remove(at, 2);
-        const qsizetype space = again.indexOf("--space");
-        if (space >= 0)
-            again.remove(space, 2);
+        for (const char* option : {"--stops", "--space", "--hue"}) {
+            const qsizetype at = again.indexOf(QLatin1String(option));
+            if (at >= 0)
+                again.remove(at, 2);
+        }
+        for (const char* field : {" hue=", " space="}) {
+            const qsizetype at = stops.indexOf(QLatin1String(field));
+            if (at < 0)
+                continue;
+            again.prepend(stops.mid(at + qsizetype(qstrlen(field))));
+            again.prepend(QLatin1String("--") + QLatin1String(field + 1).chopped(1));
+            stops.truncate(at);
+        }
         again.prepend(stops);
         again.prepend("--stops");
         QCOMPARE(runCode(again).out, encoded.out);

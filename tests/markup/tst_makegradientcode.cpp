@@ -448,6 +448,10 @@ void TestMakeGradientCode::rejectsOptions_data() {
     QTest::newRow("no {text}") << int(CodeKind::Template) << "[{hex}]" << false << "{text}";
     QTest::newRow("empty template") << int(CodeKind::Template) << "" << false << "{text}";
     QTest::newRow("unknown field") << int(CodeKind::Template) << "{rgb}{text}" << false << "{rgb}";
+    QTest::newRow("text takes no prefix")
+        << int(CodeKind::Template) << "{text:x}" << false << "{text:x}";
+    QTest::newRow("hex takes no prefix")
+        << int(CodeKind::Template) << "{hex:x}{text}" << false << "{hex:x}";
     QTest::newRow("field names are exact")
         << int(CodeKind::Template) << "{Hex}{text}" << false << "{Hex}";
     QTest::newRow("lone { at the end")

@@ -20,6 +20,7 @@
 #include <QSysInfo>
 #include <QtTest>
 
+#include <csignal>
 #include <optional>
 #include <thread>
 
@@ -63,6 +64,7 @@ enum class Fixture {
     EmptyLockHeld,
     LockOfDeadProcess,
     LockOfLiveProcess,
+    LockOfReusedId,
     LeftoverTemporaries,
     FifoAsLock,
     LinkToDevZeroAsLock,
@@ -194,6 +196,11 @@ void TestStoreFaults::cleanup() {
     if (heldLock >= 0)
         ::close(heldLock);
     heldLock = -1;
+    if (laterProcess > 0) {
+        ::kill(laterProcess, SIGKILL);
+        ::waitpid(laterProcess, nullptr, 0);
+    }
+    laterProcess = -1;
     if (attacker.joinable())
         attacker.join();
 }
@@ -226,6 +233,9 @@ void TestStoreFaults::faults_data() {
     QTest::newRow("lock of a live process")
         << Fixture::LockOfLiveProcess << save << Outcome::WriteError << reg << kOld
         << QStringList{QStringLiteral("Huestrand.reg"), QStringLiteral("Huestrand.reg.lock")} << "";
+    // The id of a killed save, taken since by a process of the same program.
+    QTest::newRow("lock naming a process started after it")
+        << Fixture::LockOfReusedId << save << Outcome::Ok << reg << kNew << store << "";
     QTest::newRow("temporary files of killed saves")
         << Fixture::LeftoverTemporaries << save << Outcome::Ok << reg << kNew
         << QStringList{QStringLiteral("Huestrand.reg"),
@@ -331,6 +341,19 @@ void TestStoreFaults::faults() {
         QVERIFY(writeAll(lock,
                          lockNaming(fixture == Fixture::LockOfDeadProcess ? deadPid() : getpid())));
         break;
+    case Fixture::LockOfReusedId: {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (;;)
+                ::pause();
+        }
+        QVERIFY(child > 0);
+        laterProcess = child;
+        QVERIFY(writeAll(file, kOld));
+        QVERIFY(writeAll(lock, lockNaming(child)));
+        QVERIFY(setAge(lock, 5)); // before the process began, younger than the stale time
+        break;
+    }
     case Fixture::LeftoverTemporaries:
         QVERIFY(writeAll(file, kOld));
         QVERIFY(writeAll(dir + QStringLiteral("/Huestrand.reg.AbCdEf"), kNew));

@@ -18,7 +18,8 @@ class TestStoreFaults : public QObject {
     QString dir;  // the store's folder
     QString file; // the store
     int heldLock = -1;
-    std::thread attacker; // plants a link while the case's save runs
+    int laterProcess = -1; // a process started after the lock naming its id
+    std::thread attacker;  // plants a link while the case's save runs
 
 private Q_SLOTS:
     void initTestCase();
