@@ -232,15 +232,19 @@ qsizetype Scanner::blocks(qsizetype i) {
             const unsigned char* p = m_p + i;
             const Bytes c = load(p);
             const Bytes prev = load(p - 1);
-            const auto lead = [](Bytes v) { // C3-CB, CE-D1, D3: letters throughout
-                return inRange(v, 0xC3, 8) | inRange(v, 0xCE, 3) | equal(v, splat(0xD3));
+            // C2-CB, CE-D1, D3: letters throughout, but C2's controls and
+            // soft hyphen (a second byte 80-9F or AD), found below.
+            const auto lead = [](Bytes v) {
+                return inRange(v, 0xC2, 9) | inRange(v, 0xCE, 3) | equal(v, splat(0xD3));
             };
             const Bytes top = c & splat(0xC0);
             const Bytes cont = equal(top, splat(0x80));
             const Bytes leadNow = lead(c);
             const Bytes other = andNot(leadNow, equal(top, splat(0xC0)));
             const Bytes misplaced = cont ^ lead(prev);
-            if (any(other | misplaced) || lastLane(leadNow))
+            const Bytes notLetter =
+                equal(prev, splat(0xC2)) & (inRange(c, 0x80, 0x1F) | equal(c, splat(0xAD)));
+            if (any(other | misplaced | notLetter) || lastLane(leadNow))
                 return i;
             const Bytes crlf = equal(c, splat('\n')) & equal(prev, splat('\r'));
             m_blockUnits.add(andNot(cont | crlf, splat(1)));

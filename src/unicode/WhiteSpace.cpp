@@ -8,14 +8,8 @@
 
 namespace huestrand {
 
-bool IsWhiteSpaceCluster(QByteArrayView cluster) {
-    if (cluster.isEmpty())
-        return false;
+bool detail::isWhiteSpaceSlow(QByteArrayView cluster) {
     const auto* p = reinterpret_cast<const unsigned char*>(cluster.data());
-    // Every White_Space code point starts with one of these bytes.
-    const unsigned char lead = p[0];
-    if (lead >= 0x80 && lead != 0xC2 && lead != 0xE1 && lead != 0xE2 && lead != 0xE3)
-        return false;
     for (qsizetype i = 0; i < cluster.size();) {
         UChar32 c;
         U8_NEXT(p, i, cluster.size(), c);
