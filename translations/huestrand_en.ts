@@ -18,6 +18,7 @@
     </message>
     <message>
         <location filename="../src/cli/Cli.cpp" line="58"/>
+        <location filename="../src/cli/main.cpp" line="85"/>
         <source>не записать в стандартный вывод: %1</source>
         <translation>cannot write to standard output: %1</translation>
     </message>
@@ -246,192 +247,187 @@
         <translation>Read gradient code and write its plain text; with --stats, the kind, the runs and stops (with their space and hue direction) that give the same colours, or where none do, the nearest ones and their largest error, error=.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="147"/>
+        <location filename="../src/cli/CliOptions.cpp" line="149"/>
         <source>Перечислить наборы цветов, по одному в строке: имя, название и градиент через табуляцию.</source>
         <translation>List the presets, one a line: name, caption and gradient, apart by tabs.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="149"/>
+        <location filename="../src/cli/CliOptions.cpp" line="151"/>
         <source>Показать эту справку.</source>
         <translation>Show this help.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="150"/>
+        <location filename="../src/cli/CliOptions.cpp" line="152"/>
         <source>Показать версию.</source>
         <translation>Show the version.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="185"/>
+        <location filename="../src/cli/CliOptions.cpp" line="187"/>
         <source> или </source>
         <translation> or </translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="243"/>
+        <location filename="../src/cli/CliOptions.cpp" line="245"/>
         <source>аргумент %1 — не правильный UTF-8</source>
         <translation>argument %1 is not valid UTF-8</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="269"/>
+        <location filename="../src/cli/CliOptions.cpp" line="271"/>
         <source>неизвестный ключ &apos;%1&apos; (см. --help)</source>
         <translation>unknown option &apos;%1&apos; (see --help)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="275"/>
+        <location filename="../src/cli/CliOptions.cpp" line="277"/>
         <source>ключу &apos;%1&apos; нужно значение (см. --help)</source>
         <translation>option &apos;%1&apos; needs a value (see --help)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="277"/>
+        <location filename="../src/cli/CliOptions.cpp" line="279"/>
         <source>ключ &apos;%1&apos; не берёт значения (см. --help)</source>
         <translation>option &apos;%1&apos; takes no value (see --help)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="278"/>
+        <location filename="../src/cli/CliOptions.cpp" line="280"/>
         <source> (см. --help)</source>
         <translation> (see --help)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="281"/>
+        <location filename="../src/cli/CliOptions.cpp" line="283"/>
         <source>Выводит текст разметкой с градиентом, по тегу цвета на знак, в стандартный вывод.</source>
         <translation>Writes the text as gradient-coloured markup, one colour tag per character, to standard output.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="283"/>
+        <location filename="../src/cli/CliOptions.cpp" line="285"/>
         <source>Текст: аргументы через один пробел, после кода перевод строки. Без них — весь стандартный ввод (UTF-8); последний перевод строки в нём заканчивает и вывод. Перед текстом, что начинается с дефиса, ставьте --.</source>
         <translation>The text, its arguments joined by single spaces, and a line break after the code. Without any, all of standard input (UTF-8); a final line break there ends the output too. Put -- before a text that starts with a dash.</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="332"/>
+        <location filename="../src/cli/CliOptions.cpp" line="334"/>
         <source>Запуск: %1 [ключи] [ТЕКСТ...]</source>
         <translation>Usage: %1 [options] [TEXT...]</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="334"/>
+        <location filename="../src/cli/CliOptions.cpp" line="336"/>
         <source>Ключи:</source>
         <translation>Options:</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="345"/>
+        <location filename="../src/cli/CliOptions.cpp" line="347"/>
         <source>Аргументы:</source>
         <translation>Arguments:</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="348"/>
+        <location filename="../src/cli/CliOptions.cpp" line="350"/>
         <source>Примеры:</source>
         <translation>Examples:</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="364"/>
+        <location filename="../src/cli/CliOptions.cpp" line="366"/>
         <source>неверный цвет %1 для --page (нужен непрозрачный цвет CSS: #rrggbb, имя, rgb(), oklch() ...)</source>
         <translation>malformed colour %1 for --page (use an opaque CSS colour: #rrggbb, a name, rgb(), oklch() ...)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="374"/>
+        <location filename="../src/cli/CliOptions.cpp" line="376"/>
         <source>плохое отношение %1 для --min-contrast (нужно число от 1 до 21, например 4.5)</source>
         <translation>bad ratio %1 for --min-contrast (use a number from 1 to 21, such as 4.5)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="382"/>
+        <location filename="../src/cli/CliOptions.cpp" line="384"/>
         <source>неизвестное зрение %1 для --simulate (нужно protanopia, deuteranopia, tritanopia или achromatopsia)</source>
         <translation>unknown vision %1 for --simulate (use protanopia, deuteranopia, tritanopia or achromatopsia)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="395"/>
+        <location filename="../src/cli/CliOptions.cpp" line="397"/>
+        <source>плохое число %1 для %2 (нужно целое от %3)</source>
+        <translation>bad number %1 for %2 (use a whole number from %3 up)</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/CliOptions.cpp" line="410"/>
         <source>неизвестный вид кода %1 (нужен %2)</source>
         <translation>unknown code %1 (use %2)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="411"/>
+        <location filename="../src/cli/CliOptions.cpp" line="426"/>
         <source>неизвестный тег %1 (нужен %2)</source>
         <translation>unknown tag %1 (use %2)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="415"/>
+        <location filename="../src/cli/CliOptions.cpp" line="430"/>
         <source>--tag нельзя вместе с --template</source>
         <translation>--tag cannot go with --template</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="417"/>
+        <location filename="../src/cli/CliOptions.cpp" line="432"/>
         <source>--tag — для видов HTML, не для %1</source>
         <translation>--tag is for the HTML kinds, not %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="421"/>
+        <location filename="../src/cli/CliOptions.cpp" line="436"/>
         <source>--template нельзя вместе с --code</source>
         <translation>--template cannot go with --code</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="432"/>
+        <location filename="../src/cli/CliOptions.cpp" line="447"/>
         <source>--escape — для видов HTML и шаблонов, не для %1</source>
         <translation>--escape is for the HTML kinds and templates, not %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="439"/>
+        <location filename="../src/cli/CliOptions.cpp" line="454"/>
         <source>плохое число %1 для --merge (нужно расстояние от 0, например 0.02)</source>
         <translation>bad number %1 for --merge (use a distance from 0 up, such as 0.02)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="449"/>
-        <source>плохое число %1 для --max-length (нужно целое от 0)</source>
-        <translation>bad number %1 for --max-length (use a whole number from 0 up)</translation>
-    </message>
-    <message>
-        <location filename="../src/cli/CliOptions.cpp" line="458"/>
-        <source>плохое число %1 для --chars-per-colour (нужно целое от 1)</source>
-        <translation>bad number %1 for --chars-per-colour (use a whole number from 1 up)</translation>
-    </message>
-    <message>
-        <location filename="../src/cli/CliOptions.cpp" line="486"/>
+        <location filename="../src/cli/CliOptions.cpp" line="494"/>
         <source>%1 нельзя вместе с --preset</source>
         <translation>%1 cannot go with --preset</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="495"/>
+        <location filename="../src/cli/CliOptions.cpp" line="503"/>
         <source>--stops нельзя вместе с --from или --to</source>
         <translation>--stops cannot go with --from or --to</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="499"/>
+        <location filename="../src/cli/CliOptions.cpp" line="507"/>
         <source>ошибка в --stops: %1</source>
         <translation>bad --stops: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="510"/>
+        <location filename="../src/cli/CliOptions.cpp" line="518"/>
         <source>неверный цвет %1 для %2 (нужен непрозрачный цвет CSS: #rrggbb, имя, rgb(), oklch() ...)</source>
         <translation>malformed colour %1 for %2 (use an opaque CSS colour: #rrggbb, a name, rgb(), oklch() ...)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="522"/>
+        <location filename="../src/cli/CliOptions.cpp" line="530"/>
         <source>неизвестное пространство %1 (нужно %2)</source>
         <translation>unknown space %1 (use %2)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="529"/>
+        <location filename="../src/cli/CliOptions.cpp" line="537"/>
         <source>неизвестный путь по тонам %1 (нужен %2)</source>
         <translation>unknown hue direction %1 (use %2)</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="532"/>
+        <location filename="../src/cli/CliOptions.cpp" line="540"/>
         <source>--hue нужно пространство с тоном (oklch, hsl или hsv), не %1</source>
         <translation>--hue needs a space with a hue (oklch, hsl or hsv), not %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="546"/>
+        <location filename="../src/cli/CliOptions.cpp" line="554"/>
         <source>%1 нельзя вместе с %2</source>
         <translation>%1 cannot go with %2</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="580"/>
+        <location filename="../src/cli/CliOptions.cpp" line="588"/>
         <source>--list-presets не берёт ТЕКСТ</source>
         <translation>--list-presets takes no TEXT</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="587"/>
+        <location filename="../src/cli/CliOptions.cpp" line="595"/>
         <source>--file нельзя вместе с ТЕКСТОМ</source>
         <translation>--file cannot go with TEXT</translation>
     </message>
     <message>
-        <location filename="../src/cli/CliOptions.cpp" line="595"/>
+        <location filename="../src/cli/CliOptions.cpp" line="603"/>
         <source>--decode читает стандартный ввод и не берёт ТЕКСТ</source>
         <translation>--decode reads standard input and takes no TEXT</translation>
     </message>
@@ -444,6 +440,12 @@
         <location filename="../src/cli/CliPresets.cpp" line="61"/>
         <source>набор &quot;%1&quot; не читается: %2</source>
         <translation>the preset &quot;%1&quot; does not parse: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/main.cpp" line="30"/>
+        <location filename="../src/cli/main.cpp" line="86"/>
+        <source>он закрыт</source>
+        <translation>it is closed</translation>
     </message>
 </context>
 <context>
@@ -477,6 +479,31 @@
         <location filename="../src/markup/RunShape.cpp" line="341"/>
         <source>%1 не показывает %2</source>
         <translation>%1 cannot show %2</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/TargetKinds.cpp" line="63"/>
+        <source>шаблон не показывает %1: впишите это в сам шаблон</source>
+        <translation>a template cannot show %1: write it into the template</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/TargetKinds.cpp" line="69"/>
+        <source>краткая запись есть только у minimessage, не у %1</source>
+        <translation>the compact form is minimessage&apos;s only, not %1</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/TargetKinds.cpp" line="72"/>
+        <source>шаблона</source>
+        <translation>a template</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/TargetKinds.cpp" line="75"/>
+        <source>краткая запись красит каждый знак: пропускать пробелы она не может</source>
+        <translation>the compact form colours every character: it cannot skip spaces</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/TargetKinds.cpp" line="78"/>
+        <source>краткая запись — один тег: сливать в ней нечего</source>
+        <translation>the compact form is one tag: there is nothing to merge</translation>
     </message>
 </context>
 <context>

@@ -388,6 +388,19 @@ std::optional<QString> parseLegibility(const Arguments& a, CodeSettings& code) {
     return std::nullopt;
 }
 
+// A whole number from least up for the option, or the message saying so.
+std::optional<QString> wholeNumber(const Arguments& a, Opt id, qlonglong least, qsizetype& into) {
+    bool ok = false;
+    const QString value = a.value(id);
+    const qlonglong n = value.toLongLong(&ok);
+    if (!ok || n < least)
+        return CliWords::tr("плохое число %1 для %2 (нужно целое от %3)")
+            .arg(quoted(value), dashed(id))
+            .arg(least);
+    into = qsizetype(n);
+    return std::nullopt;
+}
+
 // The markup and what shapes it.
 std::optional<QString> parseCode(const Arguments& a, CliSettings& settings) {
     CodeSettings& code = settings.code;
@@ -444,22 +457,15 @@ std::optional<QString> parseCode(const Arguments& a, CliSettings& settings) {
         code.merge = d;
     }
     if (a.isSet(Opt::MaxLength)) {
-        bool ok = false;
-        const QString value = a.value(Opt::MaxLength);
-        const qlonglong n = value.toLongLong(&ok);
-        if (!ok || n < 0)
-            return CliWords::tr("плохое число %1 для --max-length (нужно целое от 0)")
-                .arg(quoted(value));
-        code.maxLength = qsizetype(n);
+        qsizetype n = 0;
+        if (std::optional<QString> problem = wholeNumber(a, Opt::MaxLength, 0, n))
+            return problem;
+        code.maxLength = n;
     }
     if (a.isSet(Opt::CharsPerColour)) {
-        bool ok = false;
-        const QString value = a.value(Opt::CharsPerColour);
-        const qlonglong n = value.toLongLong(&ok);
-        if (!ok || n < 1)
-            return CliWords::tr("плохое число %1 для --chars-per-colour (нужно целое от 1)")
-                .arg(quoted(value));
-        code.charsPerColour = qsizetype(n);
+        if (std::optional<QString> problem =
+                wholeNumber(a, Opt::CharsPerColour, 1, code.charsPerColour))
+            return problem;
     }
     const QString problem = CheckCodeOptions(MakeCodeRequest(code).options);
     if (!problem.isEmpty())

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/Cli.h"
+#include "cli/CliWords.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 
 #include <cerrno>
 #include <csignal>
@@ -25,7 +27,7 @@ class ClosedInput : public QIODevice {
 public:
     ClosedInput() {
         open(QIODevice::ReadOnly);
-        setErrorString(QStringLiteral("it is closed"));
+        setErrorString(huestrand::CliWords::tr("он закрыт"));
     }
 
 protected:
@@ -64,19 +66,30 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_DFL);
 
     // Checked before Qt opens anything, which would take the lowest free
-    // descriptor and make a closed stream look like one of its own.
-    if (isClosed(STDOUT_FILENO)) {
-        if (!isClosed(STDERR_FILENO))
-            std::fputs("huestrand-cli: cannot write to standard output: it is closed\n", stderr);
-        return huestrand::CliOutputFailed;
-    }
+    // descriptor and make a closed stream look like one of its own; the
+    // slot is held, so no later descriptor lands there.
+    const bool outputClosed = isClosed(STDOUT_FILENO);
+    if (outputClosed)
+        open("/dev/null", O_WRONLY | O_CLOEXEC);
     const bool inputClosed = isClosed(STDIN_FILENO);
-    if (inputClosed) // hold the slot, so no later descriptor lands there
+    if (inputClosed)
         open("/dev/null", O_RDONLY | O_CLOEXEC);
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("huestrand-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HUESTRAND_VERSION));
+    huestrand::InstallCliTranslations(QLocale::system());
+    if (outputClosed) {
+        if (!isClosed(STDERR_FILENO)) {
+            const QByteArray line = (QStringLiteral("huestrand-cli: ") +
+                                     huestrand::CliWords::tr("не записать в стандартный вывод: %1")
+                                         .arg(huestrand::CliWords::tr("он закрыт")) +
+                                     QLatin1Char('\n'))
+                                        .toUtf8();
+            std::fputs(line.constData(), stderr);
+        }
+        return huestrand::CliOutputFailed;
+    }
 
     QList<QByteArray> args;
     args.reserve(argc);

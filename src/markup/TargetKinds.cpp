@@ -6,6 +6,8 @@
 #include "markup/RunShape.h"
 #include "unicode/GraphemeClusters.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 
@@ -58,18 +60,23 @@ std::vector<ColorValue> evenColors(const Gradient& gradient) {
 
 QString CheckTargetOptions(const CodeOptions& options) {
     if (options.kind == CodeKind::Template && options.styles.any())
-        return QStringLiteral("a template cannot show %1: write it into the template")
+        return QCoreApplication::translate("CodeWriter",
+                                           "шаблон не показывает %1: впишите это в сам шаблон")
             .arg(firstStyle(options.styles));
     if (!options.compact)
         return QString();
     if (options.kind != CodeKind::MiniMessage)
-        return QStringLiteral("the compact form is minimessage's only, not %1")
-            .arg(options.kind == CodeKind::Template ? QStringLiteral("a template")
-                                                    : CodeKindName(options.kind));
+        return QCoreApplication::translate("CodeWriter",
+                                           "краткая запись есть только у minimessage, не у %1")
+            .arg(options.kind == CodeKind::Template
+                     ? QCoreApplication::translate("CodeWriter", "шаблона")
+                     : CodeKindName(options.kind));
     if (options.skipSpaces)
-        return QStringLiteral("the compact form colours every character: it cannot skip spaces");
+        return QCoreApplication::translate(
+            "CodeWriter", "краткая запись красит каждый знак: пропускать пробелы она не может");
     if (options.merge)
-        return QStringLiteral("the compact form is one tag: there is nothing to merge");
+        return QCoreApplication::translate("CodeWriter",
+                                           "краткая запись — один тег: сливать в ней нечего");
     return QString();
 }
 

@@ -837,6 +837,11 @@ void TestCli::speaksTheLocalesLanguage_data() {
         << QString::fromUtf8("huestrand-cli: одинокая \"{\" на месте 7 шаблона (скобка как "
                              "знак пишется {{)\n")
                .toUtf8();
+    QTest::newRow("ru: a contradiction of the kind")
+        << "ru_RU.UTF-8" << QStringList{"--compact", "ab"} << QByteArray()
+        << QString::fromUtf8("huestrand-cli: краткая запись есть только у minimessage, не у "
+                             "html-dq\n")
+               .toUtf8();
     QTest::newRow("en: a bad stop")
         << "C.UTF-8" << QStringList{"--stops", "#f00, , #00f", "ab"} << QByteArray()
         << QByteArray("huestrand-cli: bad --stops: stop 2 is empty\n");
@@ -881,35 +886,50 @@ void TestCli::reportsFailedInput() {
 }
 
 void TestCli::closedStreams_data() {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("redirect");
     QTest::addColumn<QString>("args");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("message"); // empty: none can be seen
+    const QString en = QStringLiteral("C.UTF-8");
+    const QString ru = QStringLiteral("ru_RU.UTF-8");
     QTest::newRow("standard output")
-        << ">&-"
+        << en << ">&-"
         << "ab" << QByteArray() << QByteArray("cannot write to standard output: it is closed");
+    QTest::newRow("standard output, in Russian")
+        << ru << ">&-"
+        << "ab" << QByteArray()
+        << QString::fromUtf8("не записать в стандартный вывод: он закрыт").toUtf8();
     QTest::newRow("standard input")
-        << "<&-"
+        << en << "<&-"
         << "" << QByteArray() << QByteArray("cannot read standard input: it is closed");
+    QTest::newRow("standard input, in Russian")
+        << ru << "<&-"
+        << "" << QByteArray()
+        << QString::fromUtf8("не прочитать стандартный ввод: он закрыт").toUtf8();
     QTest::newRow("standard input is a folder")
-        << "< /"
+        << en << "< /"
         << "" << QByteArray() << QByteArray("cannot read standard input: Is a directory");
     if (QFile::exists(QStringLiteral("/dev/full"))) {
         // The figures were asked for: losing them fails the run like losing the code.
-        QTest::newRow("figures to a full disk") << "2>/dev/full"
+        QTest::newRow("figures to a full disk") << en << "2>/dev/full"
                                                 << "--stats ab" << QByteArray() << QByteArray();
         QTest::newRow("decoded figures to a full disk")
-            << "2>/dev/full"
+            << en << "2>/dev/full"
             << "--decode --stats" << bb("ff0000", "a") + bb("0000ff", "b") << QByteArray();
     }
 }
 
 void TestCli::closedStreams() {
+    QFETCH(QString, locale);
     QFETCH(QString, redirect);
     QFETCH(QString, args);
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, message);
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral("/bin/sh"),
                   {"-c", QStringLiteral("exec \"$0\" %1 %2").arg(args, redirect),
                    QStringLiteral(HUESTRAND_CLI_PATH)});

@@ -317,8 +317,9 @@ void TestTargetKinds::usageErrors_data() {
     QTest::newRow("discord strike")
         << int(CodeKind::Discord) << "s" << false << "discord не показывает strike";
     QTest::newRow("template bold")
-        << int(CodeKind::Template) << "b" << false << "template cannot show bold";
-    QTest::newRow("compact html") << int(CodeKind::HtmlDoubleQuoted) << "" << true << "not html-dq";
+        << int(CodeKind::Template) << "b" << false << "шаблон не показывает bold";
+    QTest::newRow("compact html") << int(CodeKind::HtmlDoubleQuoted) << "" << true
+                                  << "не у html-dq";
 }
 
 void TestTargetKinds::usageErrors() {
