@@ -2,9 +2,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "markup/DecodeTargets.h"
+#include "markup/RunShape.h"
 #include "markup/TargetPalettes.h"
 
 namespace huestrand {
+namespace {
+
+// The text with the writer's joiners between backticks taken away: one
+// after a backtick, where a backtick or another joiner follows it.
+QByteArray unbrokenFence(QByteArrayView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    const qsizetype joiner = qsizetype(sizeof kZeroWidthJoiner - 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] != '`' || !IsZeroWidthJoinerAt(text.data() + i + 1, text.size() - i - 1))
+            continue;
+        const qsizetype after = i + 1 + joiner;
+        if (after < text.size() &&
+            (text[after] == '`' || IsZeroWidthJoinerAt(text.data() + after, text.size() - after)))
+            i += joiner;
+    }
+    return out;
+}
+
+} // namespace
 
 std::optional<DecodeResult> DecodeDiscord(QByteArrayView code) {
     constexpr QByteArrayView kOpen = "```ansi\n", kClose = "\n```";
@@ -18,7 +40,7 @@ std::optional<DecodeResult> DecodeDiscord(QByteArrayView code) {
     result.kind = DecodedKind::Discord;
     qsizetype p = 0, textStart = 0;
     const auto flush = [&](qsizetype end) {
-        AddToLastRun(result, body.sliced(textStart, end - textStart));
+        AddToLastRun(result, unbrokenFence(body.sliced(textStart, end - textStart)));
     };
     while (p < body.size()) {
         if (body[p] != '\x1b' || !body.sliced(p).startsWith("\x1b[")) {

@@ -5,6 +5,7 @@
 #include "markup/DecodeTargets.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace huestrand {
 namespace {
@@ -68,7 +69,10 @@ std::optional<DecodeResult> decodeForm(const GameForm& form, QByteArrayView code
         ColorValue color;
         const qsizetype length = colorCodeAt(form, code, p, color);
         if (length == 0) {
-            ++p;
+            // On to the next byte that can begin a colour code.
+            const char* next = static_cast<const char*>(
+                std::memchr(code.data() + p + 1, form.sign[0], std::size_t(code.size() - p - 1)));
+            p = next ? next - code.data() : code.size();
             continue;
         }
         if (!flush(p))

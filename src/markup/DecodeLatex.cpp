@@ -68,6 +68,10 @@ bool readText(QByteArrayView code, qsizetype& p, QByteArray& out) {
 } // namespace
 
 std::optional<DecodeResult> DecodeLatex(QByteArrayView code) {
+    // Without a colour there is no run: one quick search spares reading all
+    // of other markup as text.
+    if (!code.contains("\\textcolor[HTML]{"))
+        return std::nullopt;
     DecodeResult result;
     result.kind = DecodedKind::Latex;
     qsizetype p = 0;

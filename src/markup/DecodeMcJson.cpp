@@ -14,7 +14,8 @@ std::optional<DecodeResult> DecodeMcJson(QByteArrayView code) {
     if (!code.startsWith('['))
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(code.toByteArray(), &error);
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray::fromRawData(code.data(), code.size()), &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().isEmpty())
         return std::nullopt;
     DecodeResult result;

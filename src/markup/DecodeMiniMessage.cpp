@@ -75,6 +75,15 @@ std::optional<DecodeResult> DecodeMiniMessage(QByteArrayView code) {
     qsizetype p = readStyles(code, 0, result.styles);
     if (code.sliced(p).startsWith("<gradient:"))
         return decodeCompact(code, p + 10, result);
+    // Only white space goes before the first colour: an ASCII byte of
+    // anything else there rules the kind out without reading on.
+    for (qsizetype q = p; q < code.size() && code[q] != '<'; ++q) {
+        const auto c = static_cast<unsigned char>(code[q]);
+        if (c >= 0x80)
+            break;
+        if (c != ' ' && (c < '\t' || c > '\r'))
+            return std::nullopt;
+    }
     QByteArray text;
     p = readText(code, p, text);
     if (!IsAllWhiteSpace(text))

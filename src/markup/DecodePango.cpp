@@ -39,6 +39,8 @@ bool readText(QByteArrayView code, qsizetype& p, QByteArray& out) {
 
 std::optional<DecodeResult> DecodePango(QByteArrayView code) {
     constexpr QByteArrayView kOpen = "<span foreground=\"#", kClose = "</span>";
+    if (!code.contains(kOpen)) // no run: spares reading other markup as text
+        return std::nullopt;
     DecodeResult result;
     result.kind = DecodedKind::Pango;
     qsizetype p = 0;

@@ -214,6 +214,7 @@ RunShape discordShape(CodeStyles styles) {
     shape.open = {Part{Part::Literal, "\x1b[" + sgr}, field(Part::PaletteCode), literal("m")};
     shape.prefix = "```ansi\n";
     shape.suffix = "\n```";
+    shape.escape = TextEscape::Fence;
     shape.palette = &DiscordPalette();
     return shape;
 }
@@ -494,6 +495,8 @@ qsizetype TextEscaper::widestPerByte() const {
         return 6;
     case TextEscape::MiniMessage:
         return 2;
+    case TextEscape::Fence:
+        return 4;
     case TextEscape::Latex:
         return 16; // \textbackslash{}
     }
@@ -520,6 +523,16 @@ char* TextEscaper::put(char* out, const char* p, qsizetype n) {
         for (qsizetype i = 0; i < n; ++i) {
             if (p[i] == '<' || p[i] == '\\')
                 *out++ = '\\';
+            *out++ = p[i];
+        }
+        return out;
+    case TextEscape::Fence:
+        // A joiner already after a backtick takes one more, so that the
+        // reader can take exactly one away.
+        for (qsizetype i = 0; i < n; ++i) {
+            if (m_afterBacktick && (p[i] == '`' || IsZeroWidthJoinerAt(p + i, n - i)))
+                out = putString(out, kZeroWidthJoiner);
+            m_afterBacktick = p[i] == '`';
             *out++ = p[i];
         }
         return out;
@@ -567,6 +580,9 @@ qsizetype TextEscaper::codePoints(const char* p, qsizetype n) const {
     // A [ or * after a line break may cost "{}" more.
     if (m_escape == TextEscape::Latex && n > 0 && (p[0] == '[' || p[0] == '*'))
         count += 2;
+    // A backtick or a joiner after a backtick, a joiner more.
+    if (m_escape == TextEscape::Fence && n > 0 && (p[0] == '`' || IsZeroWidthJoinerAt(p, n)))
+        count += 1;
     return count;
 }
 

@@ -42,7 +42,15 @@ enum class TextEscape {
     Json,        // inside a JSON string
     Latex,       // the ten special characters and < > |, line breaks as \\ and the break
     MiniMessage, // a backslash before < and backslash
+    Fence,       // a zero-width joiner between two backticks, so no ``` ends the block
 };
+
+// U+200D in UTF-8, and whether the n bytes at p begin with it.
+constexpr char kZeroWidthJoiner[] = "\xe2\x80\x8d";
+inline bool IsZeroWidthJoinerAt(const char* p, qsizetype n) {
+    return n >= 3 && p[0] == kZeroWidthJoiner[0] && p[1] == kZeroWidthJoiner[1] &&
+           p[2] == kZeroWidthJoiner[2];
+}
 
 // How every run of one colour is written, and what goes around the whole.
 struct RunShape {
@@ -84,13 +92,14 @@ public:
     char* put(char* out, const char* p, qsizetype n);
     qsizetype widestPerByte() const;
     // Markup other than text was written: a line break is no longer just before.
-    void interrupt() { m_afterBreak = false; }
+    void interrupt() { m_afterBreak = m_afterBacktick = false; }
     // Code points that append adds for these bytes, counted alone.
     qsizetype codePoints(const char* p, qsizetype n) const;
 
 private:
     TextEscape m_escape;
     bool m_afterBreak = false;
+    bool m_afterBacktick = false;
 };
 
 // Whether the kind's text takes HTML's entities on request (the HTML kinds

@@ -36,11 +36,13 @@ const KindCase kCases[] = {
 // Clusters that test every kind's escaping and line handling.
 QByteArray randomText(QRandomGenerator& random) {
     static const char* const pool[] = {
-        "a",        "Z",           " ",  "\t", "\n", "\r\n",      "<",
-        ">",        "&",           "\"", "'",  "\\", "{",         "}",
-        "[",        "]",           "*",  "%",  "_",  "#",         "^",
-        "~",        "$",           "|",  ",",  "1",  "x",         "§",
-        "/",        "``",          ":",  "Я",  "ё",  "e\xCC\x81", "\xF0\x9F\x91\x8D",
+        "a",        "Z",           " ", "\t",        "\n",
+        "\r\n",     "<",           ">", "&",         "\"",
+        "'",        "\\",          "{", "}",         "[",
+        "]",        "*",           "%", "_",         "#",
+        "^",        "~",           "$", "|",         ",",
+        "1",        "x",           "§", "/",         "``\xE2\x80\x8D`",
+        ":",        "Я",           "ё", "e\xCC\x81", "\xF0\x9F\x91\x8D",
         "\xC2\xA0", "\xE4\xB8\xAD"};
     QByteArray text;
     for (int i = 0, n = 2 + random.bounded(30); i < n; ++i)

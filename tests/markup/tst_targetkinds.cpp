@@ -112,6 +112,11 @@ void TestTargetKinds::exactBytes_data() {
     row("discord", CodeKind::Discord, "", "Hi", "```ansi\n\x1b[31mH\x1b[34mi\n```");
     row("discord bold underline", CodeKind::Discord, "bu", "Hi",
         "```ansi\n\x1b[1;4;31mH\x1b[1;4;34mi\n```");
+    // A chat ends the block at any three backticks: a joiner between two keeps it whole.
+    row("discord backticks in the text", CodeKind::Discord, "", "a```b",
+        "```ansi\n\x1b[31ma`\x1b[30m`\xe2\x80\x8d`\x1b[34mb\n```");
+    row("discord joiner after a backtick", CodeKind::Discord, "", "`\xe2\x80\x8dz",
+        "```ansi\n\x1b[31m`\xe2\x80\x8d\xe2\x80\x8d\x1b[34mz\n```");
     row("irc", CodeKind::Irc, "", "Hi",
         "\x03"
         "04H\x03"
