@@ -451,27 +451,27 @@
 <context>
     <name>CodeWriter</name>
     <message>
-        <location filename="../src/markup/CodeWriter.cpp" line="87"/>
+        <location filename="../src/markup/CodeWriter.cpp" line="88"/>
         <source>одинокая &quot;}&quot; на месте %1 шаблона (скобка как знак пишется }})</source>
         <translation>lone &quot;}&quot; at character %1 of the template (write }} for a brace)</translation>
     </message>
     <message>
-        <location filename="../src/markup/CodeWriter.cpp" line="104"/>
+        <location filename="../src/markup/CodeWriter.cpp" line="105"/>
         <source>одинокая &quot;{&quot; на месте %1 шаблона (скобка как знак пишется {{)</source>
         <translation>lone &quot;{&quot; at character %1 of the template (write {{ for a brace)</translation>
     </message>
     <message>
-        <location filename="../src/markup/CodeWriter.cpp" line="115"/>
+        <location filename="../src/markup/CodeWriter.cpp" line="116"/>
         <source>в шаблоне {text} больше одного раза</source>
         <translation>the template has {text} more than once</translation>
     </message>
     <message>
-        <location filename="../src/markup/CodeWriter.cpp" line="126"/>
+        <location filename="../src/markup/CodeWriter.cpp" line="127"/>
         <source>неизвестное поле {%1} в шаблоне (есть {hex}, {HEX}, {digits:ПРИСТАВКА}, {DIGITS:ПРИСТАВКА}, {r}, {g}, {b} и {text})</source>
         <translation>unknown field {%1} in the template (use {hex}, {HEX}, {digits:PREFIX}, {DIGITS:PREFIX}, {r}, {g}, {b} and {text})</translation>
     </message>
     <message>
-        <location filename="../src/markup/CodeWriter.cpp" line="139"/>
+        <location filename="../src/markup/CodeWriter.cpp" line="140"/>
         <source>в шаблоне нет {text}</source>
         <translation>the template has no {text}</translation>
     </message>
