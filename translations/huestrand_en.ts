@@ -641,7 +641,7 @@
         <translation>stop %1: bad number %2</translation>
     </message>
     <message>
-        <location filename="../src/gradient/Gradient.cpp" line="215"/>
+        <location filename="../src/gradient/Gradient.cpp" line="218"/>
         <source>градиенту нужно два опорных цвета или больше, дано %1</source>
         <translation>a gradient needs two or more stops, %1 given</translation>
     </message>
