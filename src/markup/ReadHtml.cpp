@@ -16,6 +16,8 @@
 namespace huestrand {
 namespace {
 
+constexpr const char* kUnterminated = QT_TRANSLATE_NOOP("DecodeCode", "незакрытый тег");
+
 // How a colour tag is written: the three forms the generator writes, or
 // anything else.
 enum Form { kFormDq, kFormSq, kFormUnquoted, kFormOther, kFormCount };
@@ -394,7 +396,7 @@ const char* HtmlReader::readTag(const char* p, const char* end, QString* error) 
         return p + 1;
     case Parse::Unterminated:
         if (isColorTagName(tag.name)) {
-            m_sink.fail(error, "unterminated tag", p);
+            m_sink.fail(error, kUnterminated, p);
             return nullptr;
         }
         return end; // the rest is inside the tag, as a browser reads it
@@ -466,7 +468,7 @@ bool readHtml(QByteArrayView code, ReadSink& sink, QString* error) {
 
 } // namespace
 
-const KindReader kHtmlReader = {'<', probeHtml, "unterminated tag", readHtml};
+const KindReader kHtmlReader = {'<', probeHtml, kUnterminated, readHtml};
 
 std::optional<ColorValue> HexColorAt(const char* p) {
     return ParseHexColor(QByteArrayView(p, 6));
