@@ -207,7 +207,10 @@ std::optional<Gradient> ParseStops(QStringView text, QString* error) {
                                            .arg(quoted(positionText))));
                 return std::nullopt;
             }
-            stop.position = negative ? -*position : *position;
+            // Every position past the far limit draws as the limit does, and a
+            // huge one would not be written back in the digits read here.
+            stop.position =
+                std::clamp(negative ? -*position : *position, -kFarPercent, kFarPercent);
         }
         gradient.stops.append(stop);
     }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace huestrand {
 namespace {
@@ -206,6 +207,7 @@ struct CodeWriter::State {
     bool terminal = false;
     TextEscaper escaper;
     std::optional<GradientSampler> sampler;
+    bool perStepExact = false;  // every step has an exact colour of its own
     std::vector<ColorRun> runs; // empty: every cluster is a run of its own
     ColourBlocks blocks;        // for charsPerColour: the blocks runs are made of
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
@@ -529,6 +531,47 @@ struct CodeWriter::State::StepGroups {
     }
 };
 
+// Exact colours of the steps ahead of a walk that asks for nearly all of them
+// in order (sRGB, where each step has its own), worked out a batch at a time
+// on several threads; each is the sampler's own, whatever the thread.
+class ExactAhead {
+public:
+    ExactAhead(const GradientSampler& sampler, qsizetype steps)
+        : m_sampler(sampler), m_steps(steps) {}
+
+    Oklab at(qsizetype i) {
+        if (i < m_from || i >= m_from + qsizetype(m_batch.size()))
+            fill(i);
+        return m_batch[std::size_t(i - m_from)];
+    }
+
+private:
+    void fill(qsizetype from) {
+        constexpr qsizetype kBatch = qsizetype(1) << 17;
+        m_from = from;
+        const qsizetype count = std::min(kBatch, m_steps - from);
+        m_batch.resize(std::size_t(count));
+        const auto work = [this, from, count](qsizetype part, qsizetype parts) {
+            const qsizetype end = count * (part + 1) / parts;
+            for (qsizetype j = count * part / parts; j < end; ++j)
+                m_batch[std::size_t(j)] = m_sampler.exactAt(from + j);
+        };
+        const qsizetype parts =
+            count < 8192 ? 1 : std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 8);
+        std::vector<std::thread> threads;
+        for (qsizetype part = 1; part < parts; ++part)
+            threads.emplace_back(work, part, parts);
+        work(0, parts);
+        for (std::thread& t : threads)
+            t.join();
+    }
+
+    const GradientSampler& m_sampler;
+    qsizetype m_steps;
+    qsizetype m_from = 0;
+    std::vector<Oklab> m_batch;
+};
+
 CodeWriter::State::StepGroups CodeWriter::State::groupSteps() const {
     StepGroups g;
     if (!blocks.runs.empty()) { // runs are made of whole blocks
@@ -538,8 +581,11 @@ CodeWriter::State::StepGroups CodeWriter::State::groupSteps() const {
         g.start.push_back(steps);
         return g;
     }
+    std::optional<ExactAhead> ahead;
+    if (perStepExact && !(terminal && options.maxLength))
+        ahead.emplace(*sampler, steps);
     const auto addStep = [&](qsizetype i, bool startsLine) {
-        const Oklab exact = sampler->exactAt(i);
+        const Oklab exact = ahead ? ahead->at(i) : sampler->exactAt(i);
         if (g.targets.empty() || fartherThan(exact, g.targets.back(), kGroupDistance)) {
             if (startsLine && !g.targets.empty())
                 g.lineStarts.push_back(qsizetype(g.targets.size()));
@@ -705,6 +751,7 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         return;
     }
     d->sampler.emplace(gradient, d->steps);
+    d->perStepExact = gradient.space == ColorSpace::Srgb;
     d->blocks = MakeColourBlocks(gradient, d->steps, options.charsPerColour);
     d->restart();
     d->chooseRuns(textCodePoints, lineBreaks);

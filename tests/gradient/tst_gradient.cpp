@@ -431,6 +431,10 @@ void TestGradient::formatStopsRoundTrip_data() {
     // A signed zero is still in range, and is written as a plain one.
     QTest::newRow("minus zero") << "#f00 -0%, #00f -0.0%"
                                 << "#ff0000 0%, #0000ff 0%";
+    // Past the far limit every position draws alike, and is written as it.
+    QTest::newRow("far past the ends")
+        << "#f00 -1000000000000000000000000000000000000000%, #00f 99999500000000000%"
+        << "#ff0000 -10000000%, #0000ff 10000000%";
     QTest::newRow("tabs") << "#f00\t10%,\t#00f"
                           << "#ff0000 10%, #0000ff";
 }
