@@ -17,45 +17,45 @@
         <translation>warning: stops %1 (%2) and %3 (%4) look alike with %5 (ΔE OK %6, under %7)</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="58"/>
+        <location filename="../src/cli/Cli.cpp" line="59"/>
         <location filename="../src/cli/main.cpp" line="85"/>
         <source>не записать в стандартный вывод: %1</source>
         <translation>cannot write to standard output: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="113"/>
+        <location filename="../src/cli/Cli.cpp" line="114"/>
         <source>стандартный ввод</source>
         <translation>standard input</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="118"/>
+        <location filename="../src/cli/Cli.cpp" line="119"/>
         <source>не открыть %1: %2</source>
         <translation>cannot open %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="143"/>
-        <location filename="../src/cli/Cli.cpp" line="272"/>
+        <location filename="../src/cli/Cli.cpp" line="144"/>
+        <location filename="../src/cli/Cli.cpp" line="276"/>
         <source>не прочитать %1: %2</source>
         <translation>cannot read %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="158"/>
-        <location filename="../src/cli/Cli.cpp" line="281"/>
+        <location filename="../src/cli/Cli.cpp" line="159"/>
+        <location filename="../src/cli/Cli.cpp" line="285"/>
         <source>%1 — не правильный UTF-8 (байт 0x%2 на месте %3)</source>
         <translation>%1 is not valid UTF-8 (byte 0x%2 at offset %3)</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="188"/>
+        <location filename="../src/cli/Cli.cpp" line="189"/>
         <source>--min-contrast %1 недостижим на странице %2: ни один цвет не даёт там больше %3:1</source>
         <translation>--min-contrast %1 cannot be met on the page %2: no colour reaches more than %3:1 there</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="206"/>
+        <location filename="../src/cli/Cli.cpp" line="207"/>
         <source>код не уложить в --max-length %1: наименьшая возможная длина %2 знаков</source>
         <translation>the code does not fit --max-length %1: the shortest possible is %2 characters</translation>
     </message>
     <message>
-        <location filename="../src/cli/Cli.cpp" line="296"/>
+        <location filename="../src/cli/Cli.cpp" line="300"/>
         <source>%1 — не код градиента: %2</source>
         <translation>%1 is not gradient code: %2</translation>
     </message>
@@ -451,32 +451,32 @@
 <context>
     <name>CodeWriter</name>
     <message>
-        <location filename="../src/markup/CodeWriter.cpp" line="87"/>
+        <location filename="../src/markup/CodeWriter.cpp" line="88"/>
         <source>одинокая &quot;}&quot; на месте %1 шаблона (скобка как знак пишется }})</source>
         <translation>lone &quot;}&quot; at character %1 of the template (write }} for a brace)</translation>
     </message>
     <message>
-        <location filename="../src/markup/CodeWriter.cpp" line="104"/>
+        <location filename="../src/markup/CodeWriter.cpp" line="105"/>
         <source>одинокая &quot;{&quot; на месте %1 шаблона (скобка как знак пишется {{)</source>
         <translation>lone &quot;{&quot; at character %1 of the template (write {{ for a brace)</translation>
     </message>
     <message>
-        <location filename="../src/markup/CodeWriter.cpp" line="115"/>
+        <location filename="../src/markup/CodeWriter.cpp" line="116"/>
         <source>в шаблоне {text} больше одного раза</source>
         <translation>the template has {text} more than once</translation>
     </message>
     <message>
-        <location filename="../src/markup/CodeWriter.cpp" line="126"/>
+        <location filename="../src/markup/CodeWriter.cpp" line="127"/>
         <source>неизвестное поле {%1} в шаблоне (есть {hex}, {HEX}, {digits:ПРИСТАВКА}, {DIGITS:ПРИСТАВКА}, {r}, {g}, {b} и {text})</source>
         <translation>unknown field {%1} in the template (use {hex}, {HEX}, {digits:PREFIX}, {DIGITS:PREFIX}, {r}, {g}, {b} and {text})</translation>
     </message>
     <message>
-        <location filename="../src/markup/CodeWriter.cpp" line="139"/>
+        <location filename="../src/markup/CodeWriter.cpp" line="140"/>
         <source>в шаблоне нет {text}</source>
         <translation>the template has no {text}</translation>
     </message>
     <message>
-        <location filename="../src/markup/RunShape.cpp" line="341"/>
+        <location filename="../src/markup/RunShape.cpp" line="342"/>
         <source>%1 не показывает %2</source>
         <translation>%1 cannot show %2</translation>
     </message>
@@ -641,7 +641,7 @@
         <translation>stop %1: bad number %2</translation>
     </message>
     <message>
-        <location filename="../src/gradient/Gradient.cpp" line="215"/>
+        <location filename="../src/gradient/Gradient.cpp" line="218"/>
         <source>градиенту нужно два опорных цвета или больше, дано %1</source>
         <translation>a gradient needs two or more stops, %1 given</translation>
     </message>

@@ -4,6 +4,7 @@
 #include "cli/Cli.h"
 
 #include "choices/CodeSettings.h"
+#include "choices/TerminalEscapes.h"
 #include "cli/CliOptions.h"
 #include "cli/CliPresets.h"
 #include "cli/CliWords.h"
@@ -230,7 +231,10 @@ int writeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODev
         CodeReport written;
         written.stats.codePoints = CountCodePoints(text.bytes);
         written.stats.bytes = text.bytes.size();
-        written.stats.clusters = text.scan->clusters;
+        // The text's own escape sequences are no characters here either.
+        written.stats.clusters = HasTerminalEscapes(text.bytes)
+                                     ? ScanText(SplitTerminalEscapes(text.bytes).plain).clusters
+                                     : text.scan->clusters;
         return writeCodeFigures(settings, written, err);
     }
     return writeRequest(settings, text, out, err);

@@ -606,6 +606,11 @@ void TestCli::asATerminalTool_data() {
         << QStringList{"NO_COLOR=1"} << QByteArray() << 0 << QByteArray("H\xc3\xa9\n")
         << QByteArray("code_points=2 bytes=3 clusters=2 runs=0 max_error=0.0000 "
                       "min_contrast=none min_lc=none below=0 cvd_min_step=0.1799\n");
+    QTest::newRow("term under NO_COLOR: the input's escapes are no characters")
+        << QStringList{"-c", "term", "--stats"} << QStringList{"NO_COLOR=1"}
+        << QByteArray("\x1b[1mab\x1b[0m\n") << 0 << QByteArray("\x1b[1mab\x1b[0m\n")
+        << QByteArray("code_points=10 bytes=10 clusters=2 runs=0 max_error=0.0000 "
+                      "min_contrast=none min_lc=none below=0 cvd_min_step=1.0000\n");
     QTest::newRow("term, NO_COLOR empty: colours")
         << QStringList{"-c", "term", "Hi"} << QStringList{"COLORTERM=truecolor", "NO_COLOR="}
         << QByteArray() << 0 << ansi + "\n"
