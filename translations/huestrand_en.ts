@@ -529,7 +529,7 @@
         <translation>unterminated [color] tag</translation>
     </message>
     <message>
-        <location filename="../src/markup/ReadHtml.cpp" line="19"/>
+        <location filename="../src/markup/ReadHtml.cpp" line="20"/>
         <source>незакрытый тег</source>
         <translation>unterminated tag</translation>
     </message>
