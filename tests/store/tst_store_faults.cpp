@@ -9,6 +9,7 @@
 #include "store/RegFile.h"
 #include "store/RegistryStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -612,6 +614,17 @@ void TestStoreFaults::killedSavesLeaveOldOrNew() {
     // Nothing left behind blocks the next save, and it clears the leftovers
     // within the time a save waits (a busy machine, under a sanitizer, takes
     // long to clear a deep chain of ".rmlock"s).
+    // A lock younger than a save needs to write its id in may be a live
+    // save's, and is left alone: the last kill's leftovers first grow past it.
+    const auto newestAgeMs = [&] {
+        qint64 newest = std::numeric_limits<qint64>::max();
+        for (const QString& name : filesIn(dir))
+            newest = qMin(
+                newest,
+                QFileInfo(dir + u'/' + name).lastModified().msecsTo(QDateTime::currentDateTime()));
+        return newest;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(newestAgeMs() > 200, 10000);
     RegistryStore reg(file);
     QVERIFY(reg.openKey(kPath, true));
     reg.writeInteger(QStringLiteral("N"), stored + 1);
@@ -633,7 +646,7 @@ void TestStoreFaults::killedSavesLeaveOldOrNew() {
                (suffix == suffix.toLower() || suffix == suffix.toUpper() ||
                 (suffix.front().isUpper() && rest == rest.toLower()));
     });
-    QCOMPARE(left, QStringList{QStringLiteral("Huestrand.reg")});
+    QVERIFY2(left == QStringList{QStringLiteral("Huestrand.reg")}, qPrintable(left.join(u' ')));
     qInfo("%d kills during %d saves; %d kills found the file as the kill before left it; "
           "left behind: %d empty locks, %d locks naming their process, %d temporary files",
           kKills, stored, unchanged, int(emptyLocks.size()), int(fullLocks.size()),
