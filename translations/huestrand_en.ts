@@ -507,6 +507,34 @@
     </message>
 </context>
 <context>
+    <name>DecodeCode</name>
+    <message>
+        <location filename="../src/markup/DecodeCode.cpp" line="23"/>
+        <source>%1 с байта %2</source>
+        <translation>%1 at byte %2</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/DecodeCode.cpp" line="67"/>
+        <source>нет ни тегов, ни кодов цвета</source>
+        <translation>no colour tags or colour codes found</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/ReadAnsi.cpp" line="15"/>
+        <source>незакрытая управляющая последовательность</source>
+        <translation>unterminated escape sequence</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/ReadBBCode.cpp" line="15"/>
+        <source>незакрытый тег [color]</source>
+        <translation>unterminated [color] tag</translation>
+    </message>
+    <message>
+        <location filename="../src/markup/ReadHtml.cpp" line="20"/>
+        <source>незакрытый тег</source>
+        <translation>unterminated tag</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <location filename="../src/ui/Unit1.ui" line="39"/>

@@ -13,9 +13,18 @@
 #include "markup/ReadSteps.h"
 #include "markup/ReadStrict.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace huestrand {
+
+QString FaultAtByte(const char* what, qsizetype offset) {
+    return QCoreApplication::translate("DecodeCode", "%1 с байта %2")
+        .arg(QCoreApplication::translate("DecodeCode", what))
+        .arg(offset);
+}
+
 namespace {
 
 // The readers of pasted markup, one a kind.
@@ -41,9 +50,7 @@ const KindReader* detectKind(QByteArrayView code, QString* error) {
             return reader;
         case Probe::Unterminated:
             if (error)
-                *error = QStringLiteral("%1 at byte %2")
-                             .arg(QLatin1String(reader->unterminated))
-                             .arg(p - code.data());
+                *error = FaultAtByte(reader->unterminated, p - code.data());
             return nullptr;
         case Probe::Rest:
             p = end;
@@ -57,7 +64,7 @@ const KindReader* detectKind(QByteArrayView code, QString* error) {
         }
     }
     if (error)
-        *error = QStringLiteral("no colour tags or colour codes found");
+        *error = QCoreApplication::translate("DecodeCode", "нет ни тегов, ни кодов цвета");
     return nullptr;
 }
 

@@ -11,6 +11,9 @@
 namespace huestrand {
 namespace {
 
+constexpr const char* kUnterminated =
+    QT_TRANSLATE_NOOP("DecodeCode", "незакрытая управляющая последовательность");
+
 constexpr char kEsc = '\x1b';
 
 enum class Parse { Tag, Unterminated };
@@ -181,7 +184,7 @@ bool readAnsi(QByteArrayView code, ReadSink& sink, QString* error) {
     qsizetype trueColorCodes = 0;
     while ((p = CopyText(p, end, AnsiSpecials(), sink)) != end) {
         if (parseEscape(p, end, seq) == Parse::Unterminated)
-            return sink.fail(error, "unterminated escape sequence", p);
+            return sink.fail(error, kUnterminated, p);
         p = seq.end;
         if (!seq.sets)
             continue;
@@ -195,6 +198,6 @@ bool readAnsi(QByteArrayView code, ReadSink& sink, QString* error) {
 
 } // namespace
 
-const KindReader kAnsiReader = {kEsc, probeAnsi, "unterminated escape sequence", readAnsi};
+const KindReader kAnsiReader = {kEsc, probeAnsi, kUnterminated, readAnsi};
 
 } // namespace huestrand

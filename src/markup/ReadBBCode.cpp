@@ -12,6 +12,8 @@
 namespace huestrand {
 namespace {
 
+constexpr const char* kUnterminated = QT_TRANSLATE_NOOP("DecodeCode", "незакрытый тег [color]");
+
 // A [color] tag not closed within this many bytes is cut off.
 constexpr qsizetype kMaxBBTagBytes = 256;
 
@@ -121,7 +123,7 @@ bool readBBCode(QByteArrayView code, ReadSink& sink, QString* error) {
             sink.put(p++, 1);
             continue;
         case Parse::Unterminated:
-            return sink.fail(error, "unterminated [color] tag", p);
+            return sink.fail(error, kUnterminated, p);
         case Parse::Tag:
             break;
         }
@@ -147,7 +149,7 @@ bool readBBCode(QByteArrayView code, ReadSink& sink, QString* error) {
 
 } // namespace
 
-const KindReader kBBCodeReader = {'[', probeBBCode, "unterminated [color] tag", readBBCode};
+const KindReader kBBCodeReader = {'[', probeBBCode, kUnterminated, readBBCode};
 
 bool StartsBBMarkup(const char* p, const char* end) {
     BBTag tag;

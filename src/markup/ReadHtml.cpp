@@ -7,6 +7,7 @@
 #include "color/WebColor.h"
 #include "markup/HtmlEntities.h"
 #include "text/Ascii.h"
+#include "text/HexDigit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,8 @@
 
 namespace huestrand {
 namespace {
+
+constexpr const char* kUnterminated = QT_TRANSLATE_NOOP("DecodeCode", "незакрытый тег");
 
 // How a colour tag is written: the three forms the generator writes, or
 // anything else.
@@ -394,7 +397,7 @@ const char* HtmlReader::readTag(const char* p, const char* end, QString* error) 
         return p + 1;
     case Parse::Unterminated:
         if (isColorTagName(tag.name)) {
-            m_sink.fail(error, "unterminated tag", p);
+            m_sink.fail(error, kUnterminated, p);
             return nullptr;
         }
         return end; // the rest is inside the tag, as a browser reads it
@@ -466,10 +469,20 @@ bool readHtml(QByteArrayView code, ReadSink& sink, QString* error) {
 
 } // namespace
 
-const KindReader kHtmlReader = {'<', probeHtml, "unterminated tag", readHtml};
+const KindReader kHtmlReader = {'<', probeHtml, kUnterminated, readHtml};
 
 std::optional<ColorValue> HexColorAt(const char* p) {
-    return ParseHexColor(QByteArrayView(p, 6));
+    // Every piece of our own code has one: the digits at once, one test for all.
+    int bad = 0;
+    quint32 v = 0;
+    for (int i = 0; i < 6; ++i) {
+        const int d = HexDigit(p[i]);
+        bad |= d;
+        v = (v << 4) | quint32(d & 15);
+    }
+    if (bad < 0)
+        return std::nullopt;
+    return RgbColor(int(v >> 16), int(v >> 8) & 255, int(v) & 255);
 }
 
 bool StartsHtmlMarkup(const char* p, const char* end) {

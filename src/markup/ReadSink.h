@@ -12,6 +12,14 @@
 
 namespace huestrand {
 
+// A reader's fault, what marked by QT_TRANSLATE_NOOP in the context
+// "DecodeCode", at a byte of the code, in the catalogue's language.
+QString FaultAtByte(const char* what, qsizetype offset);
+
+} // namespace huestrand
+
+namespace huestrand {
+
 // What a reader of one kind finds at a byte that may start its markup.
 enum class Probe {
     Text,         // the byte is text
@@ -63,9 +71,7 @@ public:
 
     bool fail(QString* error, const char* what, const char* at) const {
         if (error)
-            *error = QStringLiteral("%1 at byte %2")
-                         .arg(QLatin1String(what))
-                         .arg(m_start.offset + (at - m_code.data()));
+            *error = FaultAtByte(what, m_start.offset + (at - m_code.data()));
         return false;
     }
 

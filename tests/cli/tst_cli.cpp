@@ -847,6 +847,11 @@ void TestCli::speaksTheLocalesLanguage_data() {
         << QString::fromUtf8("huestrand-cli: краткая запись есть только у minimessage, не у "
                              "html-dq\n")
                .toUtf8();
+    QTest::newRow("ru: plain text to decode")
+        << "ru_RU.UTF-8" << QStringList{"--decode"} << QByteArray()
+        << QString::fromUtf8("huestrand-cli: стандартный ввод — не код градиента: нет ни тегов, "
+                             "ни кодов цвета\n")
+               .toUtf8();
     QTest::newRow("en: a bad stop")
         << "C.UTF-8" << QStringList{"--stops", "#f00, , #00f", "ab"} << QByteArray()
         << QByteArray("huestrand-cli: bad --stops: stop 2 is empty\n");

@@ -483,23 +483,24 @@ void TestDecodeCode::pastedForms() {
 void TestDecodeCode::errors_data() {
     QTest::addColumn<QByteArray>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << QByteArray() << "no colour tags";
-    QTest::newRow("plain text") << QByteArray("just text") << "no colour tags";
+    QTest::newRow("empty") << QByteArray() << "нет ни тегов, ни кодов цвета";
+    QTest::newRow("plain text") << QByteArray("just text") << "нет ни тегов, ни кодов цвета";
     QTest::newRow("tags without colour")
-        << QByteArray("<b>bold</b> [b]x[/b] <font face=Arial>y</font>") << "no colour tags";
+        << QByteArray("<b>bold</b> [b]x[/b] <font face=Arial>y</font>")
+        << "нет ни тегов, ни кодов цвета";
     QTest::newRow("colour that is none")
-        << QByteArray("<font color=\"bogus\">x</font>") << "no colour tags";
+        << QByteArray("<font color=\"bogus\">x</font>") << "нет ни тегов, ни кодов цвета";
     QTest::newRow("terminal codes without colour")
-        << QByteArray("\x1b[1mbold\x1b[0m") << "no colour tags";
+        << QByteArray("\x1b[1mbold\x1b[0m") << "нет ни тегов, ни кодов цвета";
     QTest::newRow("unterminated font tag")
         << QByteArray("<font color=\"#ff0000\">a</font><font color=\"#00ff00")
-        << "unterminated tag at byte 30";
+        << "незакрытый тег с байта 30";
     QTest::newRow("unterminated first tag")
-        << QByteArray("x <span style='color:red'") << "unterminated tag at byte 2";
-    QTest::newRow("unterminated bbcode") << QByteArray("[color=red]a[/color][color=#ff0000")
-                                         << "unterminated [color] tag at byte 20";
-    QTest::newRow("unterminated escape")
-        << QByteArray("\x1b[38;2;255;0;0ma\x1b[38;2") << "unterminated escape sequence at byte 16";
+        << QByteArray("x <span style='color:red'") << "незакрытый тег с байта 2";
+    QTest::newRow("unterminated bbcode")
+        << QByteArray("[color=red]a[/color][color=#ff0000") << "незакрытый тег [color] с байта 20";
+    QTest::newRow("unterminated escape") << QByteArray("\x1b[38;2;255;0;0ma\x1b[38;2")
+                                         << "незакрытая управляющая последовательность с байта 16";
 }
 
 void TestDecodeCode::errors() {
@@ -508,7 +509,7 @@ void TestDecodeCode::errors() {
     QString error;
     QVERIFY(!DecodeGradientCode(code, &error));
     QCOMPARE(error, message.startsWith(QLatin1String("no"))
-                        ? QStringLiteral("no colour tags or colour codes found")
+                        ? QStringLiteral("нет ни тегов, ни кодов цвета")
                         : message);
 }
 

@@ -218,13 +218,13 @@ void TestDecodeCodeBrowser::cutOffColourTags_data() {
     for (const int after : {10, 5000, 100000}) {
         QTest::addRow("span, %d bytes after", after)
             << "<font color=red>a</font><span " + QByteArray(after, 'x')
-            << "unterminated tag at byte 24";
+            << "незакрытый тег с байта 24";
         QTest::addRow("quoted span, %d bytes after", after)
             << "<font color=red>a</font><span style=\"color:red " + QByteArray(after, '<')
-            << "unterminated tag at byte 24";
+            << "незакрытый тег с байта 24";
         QTest::addRow("bbcode, %d bytes after", after)
             << "[color=red]a[/color][color=#ff0000" + QByteArray(after, ' ')
-            << "unterminated [color] tag at byte 20";
+            << "незакрытый тег [color] с байта 20";
     }
 }
 
