@@ -41,6 +41,8 @@ std::optional<QString> expand(const QString& t, int r, int g, int b, const QStri
         if (close < 0)
             return std::nullopt;
         const QString whole = t.mid(i + 1, close - i - 1);
+        if (whole.contains(QLatin1Char('{')))
+            return std::nullopt; // a brace inside a field, even in a prefix, is a lone one
         const qsizetype colon = whole.indexOf(QLatin1Char(':'));
         const QString name = colon < 0 ? whole : whole.left(colon);
         const QString hex = QStringLiteral("%1%2%3")

@@ -62,6 +62,8 @@ class TestPanelLegibility : public Form1Fixture {
 private Q_SLOTS:
     void contrastLineAndMarks();
     void ownPageThroughItsSwatch();
+    void measuredOnTheTargetsPage_data();
+    void measuredOnTheTargetsPage();
     void makeReadable();
     void seenAs();
     void readableFont();
@@ -146,6 +148,44 @@ void TestPanelLegibility::ownPageThroughItsSwatch() {
     m_colorAnswers.push_back(std::nullopt);
     QTest::mouseClick(child<QPushButton>("PreviewPageColor"), Qt::LeftButton);
     QVERIFY(!child<QCheckBox>("PreviewOwnPage")->isChecked());
+}
+
+void TestPanelLegibility::measuredOnTheTargetsPage_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("chat, light chosen") << 7 << false;
+    QTest::newRow("game band, light chosen") << 2 << false;
+    QTest::newRow("IRC, dark chosen") << 8 << true;
+}
+
+void TestPanelLegibility::measuredOnTheTargetsPage() {
+    // The text is read on the page the preview shows, not the one chosen below it.
+    QFETCH(int, row);
+    QFETCH(bool, dark);
+    openWith(QStringLiteral("Привет"));
+    if (dark)
+        QTest::mouseClick(child<QCheckBox>("PreviewDark"), Qt::LeftButton);
+    auto* target = child<QComboBox>("Target");
+    target->setFocus();
+    while (target->currentIndex() < row)
+        QTest::keyClick(target, Qt::Key_Down);
+    QCOMPARE(target->currentIndex(), row);
+    // A translucent band is read against its darkest: its colour without the alpha.
+    const QColor base = preview()->palette().color(QPalette::Base);
+    const ColorValue shownPage = RgbColor(base.red(), base.green(), base.blue());
+    QVERIFY(!(shownPage == (dark ? ColorValue{0x1E1E1E} : colors::clWhite)));
+    const QList<ShownCharacter> shown = shownCharacters(preview());
+    QCOMPARE(shown.size(), 6);
+    double lowest = 21;
+    qsizetype below = 0;
+    for (const ShownCharacter& c : shown) {
+        const double ratio = ContrastRatio(c.color, shownPage);
+        lowest = std::min(lowest, ratio);
+        below += ratio < 4.5;
+    }
+    QCOMPARE(contrastLine(), GradientPanel::contrastWords(lowest, below));
+    for (const ShownCharacter& c : shown)
+        QCOMPARE(c.marked, ContrastRatio(c.color, shownPage) < 4.5);
 }
 
 void TestPanelLegibility::makeReadable() {
