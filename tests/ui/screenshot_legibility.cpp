@@ -7,49 +7,26 @@
 //   huestrand_screenshot_legibility [ru|en] [output-folder]
 #include "color/ColorVision.h"
 #include "ui/GradientPanel.h"
-#include "ui/Translations.h"
 #include "ui/Unit1.h"
+
+#include "ScreenshotWindow.h"
 #include "widgets/ColorShape.h"
-#include "widgets/Fonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-
-#include <cstdio>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    huestrand::UseScreenshotPlatform();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true); // never touch the user's settings
-    huestrand::InstallFontSubstitutions();
-    const QString language = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("ru");
-    huestrand::InstallTranslations(app, QLocale(language));
-    const QString dir =
-        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(HUESTRAND_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-
-    QTemporaryDir store;
-    huestrand::TForm1 form(nullptr, store.filePath(QStringLiteral("Huestrand.reg")));
-    form.show();
-    QCoreApplication::processEvents();
+    huestrand::ScreenshotWindow shot(app, argc, argv, QStringLiteral("legibility"));
+    huestrand::TForm1& form = shot.form();
     auto save = [&](const QString& name) {
         form.UpdateCode();
         QCoreApplication::processEvents();
-        const QString path =
-            QDir(dir).filePath(QStringLiteral("legibility-%1-%2.png").arg(language, name));
-        if (!form.grab().save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            std::exit(1);
-        }
-        std::printf("%s\n", qPrintable(path));
+        shot.save(name);
     };
 
     auto* ish = form.findChild<QPlainTextEdit*>(QStringLiteral("Ish"));

@@ -6,49 +6,24 @@
 // with an empty template of one's own, in the language given (ru or en):
 //   huestrand_screenshot_panel [ru|en] [output-folder]
 #include "ui/GradientPanel.h"
-#include "ui/Translations.h"
 #include "ui/Unit1.h"
-#include "widgets/Fonts.h"
+
+#include "ScreenshotWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-
-#include <cstdio>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    huestrand::UseScreenshotPlatform();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true); // never touch the user's settings
-    huestrand::InstallFontSubstitutions();
-    const QString language = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("ru");
-    huestrand::InstallTranslations(app, QLocale(language));
-    const QString dir =
-        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(HUESTRAND_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-
-    QTemporaryDir store;
-    huestrand::TForm1 form(nullptr, store.filePath(QStringLiteral("Huestrand.reg")));
-    form.show();
-    QCoreApplication::processEvents();
-    auto save = [&](const QString& name) {
-        const QString path =
-            QDir(dir).filePath(QStringLiteral("panel-%1-%2.png").arg(language, name));
-        if (!form.grab().save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            std::exit(1);
-        }
-        std::printf("%s\n", qPrintable(path));
-    };
+    huestrand::ScreenshotWindow shot(app, argc, argv, QStringLiteral("panel"));
+    huestrand::TForm1& form = shot.form();
+    auto save = [&](const QString& name) { shot.save(name); };
     save(QStringLiteral("closed"));
 
     auto* ish = form.findChild<QPlainTextEdit*>(QStringLiteral("Ish"));

@@ -5,38 +5,23 @@
 // that kind as its reader would, with bold and underline on:
 //   huestrand_screenshot_targets [ru|en] [output-folder]
 #include "ui/GradientPanel.h"
-#include "ui/Translations.h"
 #include "ui/Unit1.h"
-#include "widgets/Fonts.h"
+
+#include "ScreenshotWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    huestrand::UseScreenshotPlatform();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true); // never touch the user's settings
-    huestrand::InstallFontSubstitutions();
-    const QString language = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("ru");
-    huestrand::InstallTranslations(app, QLocale(language));
-    const QString dir =
-        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(HUESTRAND_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-
-    QTemporaryDir store;
-    huestrand::TForm1 form(nullptr, store.filePath(QStringLiteral("Huestrand.reg")));
-    form.show();
-    QCoreApplication::processEvents();
+    huestrand::ScreenshotWindow shot(app, argc, argv, QStringLiteral("targets"));
+    huestrand::TForm1& form = shot.form();
     form.findChild<QPlainTextEdit*>(QStringLiteral("Ish"))
         ->setPlainText(QStringLiteral("Привет, сервер! Gradient chat"));
     form.findChild<QPushButton*>(QStringLiteral("PanelButton"))->click();
@@ -48,13 +33,8 @@ int main(int argc, char** argv) {
         target->setCurrentIndex(i);
         Q_EMIT target->activated(i);
         QCoreApplication::processEvents();
-        const QString path =
-            QDir(dir).filePath(QStringLiteral("targets-%1-%2.png").arg(language).arg(i));
-        if (!form.panel()->grab().save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-        std::printf("%s\t%s\n", qPrintable(path), qPrintable(target->currentText()));
+        shot.save(QString::number(i), form.panel());
+        std::printf("%s\n", qPrintable(target->currentText()));
     }
     return 0;
 }
