@@ -59,7 +59,7 @@ Rgb srgbOf(Oklab lab) {
 
 namespace css {
 
-// CSS Color 4 in double precision, written from the specification's
+// CSS Color 4 in double precision, written from the standard's
 // formulas and sample code: sRGB, OKLab, OKLCH, and its gamut mapping.
 struct Lch {
     double L, C, h;
