@@ -3,6 +3,8 @@
 
 #include "choices/TerminalEscapes.h"
 
+#include "markup/TerminalSequence.h"
+
 #include <cstring>
 
 namespace huestrand {
@@ -12,39 +14,6 @@ constexpr char kEsc = '\x1b';
 
 bool isFinal(char c) {
     return c >= 0x40 && c <= 0x7E;
-}
-
-// The length of the sequence at p (an ESC), at most to end.
-qsizetype sequenceLength(const char* p, const char* end) {
-    const char* q = p + 1;
-    if (q == end)
-        return 1;
-    switch (*q) {
-    case '[': // CSI: parameters and intermediates, then one final byte
-        for (++q; q != end; ++q) {
-            if (isFinal(*q))
-                return q + 1 - p;
-            if (*q < 0x20 || *q > 0x3F) // broken off before a byte that is no part of it
-                return q - p;
-        }
-        return end - p;
-    case ']':
-    case 'P':
-    case 'X':
-    case '^':
-    case '_': // string sequences: up to BEL or ST
-        for (++q; q != end; ++q) {
-            if (*q == '\a')
-                return q + 1 - p;
-            if (*q == kEsc && q + 1 != end && q[1] == '\\')
-                return q + 2 - p;
-        }
-        return end - p;
-    default: // ESC, intermediate bytes, one final byte
-        while (q != end && *q >= 0x20 && *q <= 0x2F)
-            ++q;
-        return q != end && *q >= 0x30 && *q <= 0x7E ? q + 1 - p : q - p;
-    }
 }
 
 bool isReset(QByteArrayView sgr) {
@@ -69,7 +38,7 @@ EscapedText SplitTerminalEscapes(QByteArrayView utf8Text) {
             break;
         }
         result.plain.append(p, esc - p);
-        const qsizetype n = sequenceLength(esc, end);
+        const qsizetype n = ReadTerminalSequence(esc, end).length;
         result.sequences.push_back({result.plain.size(), QByteArray(esc, n)});
         p = esc + n;
     }

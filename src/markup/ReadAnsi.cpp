@@ -4,6 +4,7 @@
 #include "markup/ReadAnsi.h"
 
 #include "color/Xterm256.h"
+#include "markup/TerminalSequence.h"
 
 #include <algorithm>
 #include <optional>
@@ -111,57 +112,17 @@ void applySgr(const char* p, const char* end, AnsiSequence& seq) {
     }
 }
 
-// A control sequence after ESC '[' at q. Those ending in 'm' set colours.
-Parse parseCsi(const char* q, const char* end, AnsiSequence& seq) {
-    const char* const params = q;
-    while (q != end && *q >= 0x30 && *q <= 0x3F)
-        ++q;
-    const char* const paramsEnd = q;
-    while (q != end && *q >= 0x20 && *q <= 0x2F)
-        ++q;
-    if (q == end)
-        return Parse::Unterminated;
-    if (*q < 0x40 || *q > 0x7E) { // broken off: drop what was read
-        seq.end = q;
-        return Parse::Tag;
-    }
-    if (*q == 'm' && q == paramsEnd)
-        applySgr(params, paramsEnd, seq);
-    seq.end = q + 1;
-    return Parse::Tag;
-}
-
 // An escape sequence at p (ESC); every sequence but SGR is read past and
-// dropped.
+// dropped. A control sequence cut off by the end of the code is an error.
 Parse parseEscape(const char* p, const char* end, AnsiSequence& seq) {
     seq = AnsiSequence();
-    const char* q = p + 1;
-    if (q == end) {
-        seq.end = q;
-        return Parse::Tag;
-    }
-    if (*q == '[')
-        return parseCsi(q + 1, end, seq);
-    if (*q == ']') { // operating system command: up to BEL or ESC '\'
-        while (++q != end) {
-            if (*q == '\a') {
-                ++q;
-                break;
-            }
-            if (*q == kEsc && q + 1 != end && q[1] == '\\') {
-                q += 2;
-                break;
-            }
-        }
-        seq.end = q;
-        return Parse::Tag;
-    }
-    // ESC, intermediate bytes, one final byte (a character set choice...).
-    // Anything else after them is text, so a lone ESC never takes half of a
-    // character with it.
-    while (q != end && *q >= 0x20 && *q <= 0x2F)
-        ++q;
-    seq.end = (q != end && *q >= 0x30 && *q <= 0x7E) ? q + 1 : q;
+    const TerminalSequence read = ReadTerminalSequence(p, end);
+    if (read.kind == TerminalSequence::Kind::Csi && read.cutOff)
+        return Parse::Unterminated;
+    seq.end = p + read.length;
+    const bool noIntermediates = read.length == 2 + read.paramsLength + 1;
+    if (read.final == 'm' && noIntermediates)
+        applySgr(read.params, read.params + read.paramsLength, seq);
     return Parse::Tag;
 }
 

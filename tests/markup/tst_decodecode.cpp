@@ -456,6 +456,11 @@ void TestDecodeCode::pastedForms_data() {
         << QByteArray("\x1b[31mx\x1b[92my\x1b[39mz") << QByteArray("xyz")
         << QStringList{"cd0000:x", "00ff00:y"} << "ansi256";
     // A lone ESC before a letter of two bytes drops the ESC, not half the letter.
+    // A device control string holds no text, however much it carries.
+    QTest::newRow("ansi device control string")
+        << QByteArray("\x1b[31ma\x1bPq#0;2;0;0;0\x1b\\b\x1b_note\x07"
+                      "c")
+        << QByteArray("abc") << QStringList{"cd0000:abc"} << "ansi256";
     QTest::newRow("ansi lone escape before a letter")
         << QByteArray("\x1b[31mH\x1b\xc4\x95\x1b\n") << QByteArray("H\xc4\x95\n")
         << QStringList{"cd0000:H\xc4\x95\n"} << "ansi256";
