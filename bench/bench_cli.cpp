@@ -327,34 +327,26 @@ struct RatioCase {
     bool onDefaultCode = false; // the path reads the default code of the text, not the text
 };
 
-const QByteArray& forumFile() {
-    static QTemporaryFile* file = nullptr;
-    static QByteArray path;
-    if (!file) {
-        file = new QTemporaryFile;
-        if (file->open()) {
-            file->write(forumText(kTenMegabytes));
-            file->flush();
-        }
-        path = file->fileName().toLocal8Bit();
+// The path of a temporary file that holds the bytes, kept to the end.
+QByteArray temporaryFileOf(const QByteArray& bytes) {
+    auto* file = new QTemporaryFile;
+    if (file->open()) {
+        file->write(bytes);
+        file->flush();
     }
+    return file->fileName().toLocal8Bit();
+}
+
+const QByteArray& forumFile() {
+    static const QByteArray path = temporaryFileOf(forumText(kTenMegabytes));
     return path;
 }
 
 // The default code of the forum text, which --decode reads back.
 const QByteArray& forumCodeFile() {
-    static QTemporaryFile* file = nullptr;
-    static QByteArray path;
-    if (!file) {
-        file = new QTemporaryFile;
-        if (file->open()) {
-            file->write(huestrand::MakeGradientCode(
-                forumText(kTenMegabytes), huestrand::colors::clBlack, huestrand::colors::clWhite,
-                huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag));
-            file->flush();
-        }
-        path = file->fileName().toLocal8Bit();
-    }
+    static const QByteArray path = temporaryFileOf(huestrand::MakeGradientCode(
+        forumText(kTenMegabytes), huestrand::colors::clBlack, huestrand::colors::clWhite,
+        huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag));
     return path;
 }
 
