@@ -155,8 +155,6 @@ private:
         QColor text;
     };
     std::optional<ReaderPage> readerPage() const;
-    // The colour as the preview shows it, for the vision chosen.
-    ColorValue seenColor(ColorValue color) const;
     void showContrast(const DecodeResult& decoded);
     void updatePageSwatch();
     void noteShown(qsizetype shown, qsizetype total);
