@@ -864,8 +864,8 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
     showContrast(decoded);
 }
 
-void GradientPanel::showPlainPreview(const QString& text, qsizetype maxBytes) {
-    const QByteArray utf8 = text.toUtf8();
+void GradientPanel::showPlainPreview(const QString& text, const QByteArray& utf8,
+                                     qsizetype maxBytes) {
     qsizetype shown = std::min(utf8.size(), maxBytes);
     while (shown > 0 && shown < utf8.size() && (uchar(utf8[shown]) & 0xC0) == 0x80)
         --shown; // never half a character
