@@ -190,11 +190,21 @@ const char* CodeStream::State::readPieces(const char* p, const char* end, bool l
             ++pieces;
             if (!firstColor)
                 firstColor = piece.color;
-            addColor(piece.color, clustersOf(piece.text));
+            const qsizetype k = clustersOf(piece.text);
+            if (!colors.empty() && colors.back().first == piece.color) {
+                colors.back().second += k;
+                clusters += k;
+            } else {
+                addColor(piece.color, k);
+            }
             const qsizetype n = piece.text.size();
-            makeRoom(std::max<qsizetype>(n, 8));
+            if (out.size() - outSize < std::max<qsizetype>(n, 8))
+                makeRoom(std::max<qsizetype>(n, 8));
             // The close follows the text, so eight bytes can be read from it.
-            std::memcpy(out.data() + outSize, piece.text.data(), n <= 8 ? 8 : std::size_t(n));
+            if (n <= 8)
+                std::memcpy(out.data() + outSize, piece.text.data(), 8);
+            else
+                std::memcpy(out.data() + outSize, piece.text.data(), std::size_t(n));
             outSize += n;
             if (outSize >= kWriteBytes && !flush())
                 return nullptr;
