@@ -479,6 +479,16 @@ void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBre
         steps = scan->clusters;
         return;
     }
+    if (!options.skipSpaces && shape.escape == TextEscape::None) {
+        // Every cluster is a step and goes out as it is, and the clusters
+        // tile the text; a CR or LF always begins one, but for LF after CR.
+        steps = scan->clusters;
+        *textCodePoints += CountCodePoints(text);
+        const char* const end = text.data() + text.size();
+        for (const char* p = text.data(); p != end; ++p)
+            *lineBreaks += (*p == '\r') + (*p == '\n' && (p == text.data() || p[-1] != '\r'));
+        return;
+    }
     const TextEscaper counter(shape.escape);
     eachCluster([&](const char* p, qsizetype n, bool raw) {
         *lineBreaks += isLineBreak(p);
