@@ -484,9 +484,9 @@ void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBre
         // tile the text; a CR or LF always begins one, but for LF after CR.
         steps = scan->clusters;
         *textCodePoints += CountCodePoints(text);
-        const char* const end = text.data() + text.size();
-        for (const char* p = text.data(); p != end; ++p)
-            *lineBreaks += (*p == '\r') + (*p == '\n' && (p == text.data() || p[-1] != '\r'));
+        *lineBreaks += std::count(text.begin(), text.end(), '\r');
+        for (qsizetype at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
+            *lineBreaks += at == 0 || text[at - 1] != '\r';
         return;
     }
     const TextEscaper counter(shape.escape);
