@@ -381,6 +381,126 @@ struct CodeWriter::State {
         return out;
     }
 
+    // How a batch writes the text: as it is, with HTML's entities, or by the escaper.
+    enum BatchText { Raw, Html, Escaped };
+
+    template <BatchText Text> char* putBatchText(char* out, const char* p, qsizetype n) {
+        if (Text == Raw)
+            return putText(out, p, n);
+        if (Text == Escaped)
+            return escaper.put(out, p, n);
+        for (qsizetype i = 0; i < n; ++i) {
+            switch (p[i]) {
+            case '&':
+                out = put(out, "&amp;", 5);
+                break;
+            case '<':
+                out = put(out, "&lt;", 4);
+                break;
+            case '>':
+                out = put(out, "&gt;", 4);
+                break;
+            case '"':
+                out = put(out, "&quot;", 6);
+                break;
+            case '\'':
+                out = put(out, "&#39;", 5);
+                break;
+            default:
+                *out++ = p[i];
+            }
+        }
+        return out;
+    }
+
+    // Whether a cluster of the cursor's simple stretch is white space.
+    static bool simpleIsWhiteSpace(const char* p, qsizetype n) {
+        if (n == 1) {
+            const unsigned char c = static_cast<unsigned char>(p[0]);
+            return c == ' ' || (c >= '\t' && c <= '\r');
+        }
+        return p[0] == '\r' || IsWhiteSpaceCluster(QByteArrayView(p, n)); // or CR LF
+    }
+
+    // What putCluster() writes for the clusters of the cursor's simple stretch
+    // that share one colour, each a run of its own, as many as surely fit
+    // before end: one colour to render, no room to check a cluster.
+    template <bool Terminal, bool SkipSpaces, BatchText Text> char* putBatch(char* out, char* end) {
+        const qsizetype at = cursor->position();
+        const qsizetype simpleEnd = cursor->simpleEnd();
+        const qsizetype sameColor = std::min(sampler->sameColorUntil(step), steps) - step;
+        const qsizetype fit = (end - out) / roomFor(4);
+        if (simpleEnd == at || sameColor < 1 || fit < 1)
+            return out;
+        beginRun();
+        const char* const base = text.data();
+        const char* p = base + at;
+        const char* const stop = base + simpleEnd;
+        const qsizetype lastStep = step + sameColor;
+        const char* const limit = p + std::min(simpleEnd - at, fit); // a cluster a byte at least
+        bool shown = colorShown, stale = colorStale;
+        while (p < limit && step < lastStep) {
+            const qsizetype n = SimpleClusterLength(p, stop);
+            const bool lineBreak = Terminal && isLineBreak(p);
+            if (SkipSpaces && simpleIsWhiteSpace(p, n)) {
+                if (lineBreak && shown) {
+                    out = put(out, shape.lineReset);
+                    shown = false;
+                }
+                out = put(out, shape.rawOpen);
+                out = putBatchText<Text>(out, p, n);
+                out = put(out, shape.rawClose);
+                p += n;
+                continue;
+            }
+            if (!Terminal) {
+                out = putOpen(out, p);
+            } else if (lineBreak) {
+                stale = true;
+                if (shown) {
+                    out = put(out, shape.lineReset);
+                    shown = false;
+                }
+            } else {
+                if (!shown)
+                    out = put(out, shape.lineStyles);
+                out = putOpen(out, p);
+                shown = true;
+                stale = false;
+            }
+            out = putBatchText<Text>(out, p, n);
+            out = put(out, closeBytes);
+            ++step;
+            p += n;
+        }
+        colorShown = shown;
+        colorStale = stale;
+        runEnd = step;
+        cursor->skipTo(p - base);
+        return out;
+    }
+
+    using BatchWriter = char* (State::*)(char*, char*);
+    // The batch writer for this code, or null where every cluster needs the
+    // whole of putCluster(): runs of many clusters, and figures to measure.
+    BatchWriter batchWriter() const {
+        if (!runs.empty() || measure)
+            return nullptr;
+        const BatchText t = shape.escape == TextEscape::None   ? Raw
+                            : shape.escape == TextEscape::Html ? Html
+                                                               : Escaped;
+        static constexpr BatchWriter kWriters[2][2][3] = {
+            {{&State::putBatch<false, false, Raw>, &State::putBatch<false, false, Html>,
+              &State::putBatch<false, false, Escaped>},
+             {&State::putBatch<false, true, Raw>, &State::putBatch<false, true, Html>,
+              &State::putBatch<false, true, Escaped>}},
+            {{&State::putBatch<true, false, Raw>, &State::putBatch<true, false, Html>,
+              &State::putBatch<true, false, Escaped>},
+             {&State::putBatch<true, true, Raw>, &State::putBatch<true, true, Html>,
+              &State::putBatch<true, true, Escaped>}}};
+        return kWriters[terminal][options.skipSpaces][t];
+    }
+
     // Room a cluster of n bytes may take with its tags.
     qsizetype roomFor(qsizetype n) const { return tagRoom + n * perByte; }
 
@@ -393,7 +513,14 @@ struct CodeWriter::State {
             out = put(out, shape.prefix);
             begun = true;
         }
+        const BatchWriter batch = batchWriter();
         while (!done && out - begin < kChunkBytes) {
+            if (batch && pendingLength < 0) {
+                char* const was = out;
+                out = (this->*batch)(out, begin + chunk.size() - kPadded);
+                if (out != was)
+                    continue;
+            }
             if (pendingLength < 0) {
                 pendingAt = cursor->position();
                 pendingLength = cursor->next();
