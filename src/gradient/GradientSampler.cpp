@@ -422,6 +422,13 @@ qsizetype GradientSampler::sameExactUntil(qsizetype i) const {
     return next > kTableSteps ? s->end : s->firstAtEntry(next, i + 1);
 }
 
+qsizetype GradientSampler::smoothUntil(qsizetype i) const {
+    if (i < m_firstPiece)
+        return m_firstPiece;
+    const Segment* s = segmentOf(i);
+    return s ? s->end : std::max(m_count, i + 1);
+}
+
 Oklab GradientSampler::exactAt(qsizetype i) const {
     if (i < m_firstPiece)
         return m_firstExact;

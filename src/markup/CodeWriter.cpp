@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace huestrand {
 namespace {
@@ -658,46 +657,45 @@ struct CodeWriter::State::StepGroups {
     }
 };
 
-// Exact colours of the steps ahead of a walk that asks for nearly all of them
-// in order (sRGB, where each step has its own), worked out a batch at a time
-// on several threads; each is the sampler's own, whatever the thread.
-class ExactAhead {
-public:
-    ExactAhead(const GradientSampler& sampler, qsizetype steps)
-        : m_sampler(sampler), m_steps(steps) {}
-
-    Oklab at(qsizetype i) {
-        if (i < m_from || i >= m_from + qsizetype(m_batch.size()))
-            fill(i);
-        return m_batch[std::size_t(i - m_from)];
+// The first step in (near, end) whose exact colour lies farther than the
+// group distance from target, or end, where near's does not and no stop lies
+// between them. There the exact colours lie on a smooth curve whose bends are
+// far wider than the group distance, so the steps near the target are one
+// stretch: the step after it is found by bisection round a guess at its length.
+qsizetype firstFarStep(const GradientSampler& sampler, Oklab target, qsizetype near, qsizetype end,
+                       qsizetype guess) {
+    const auto far = [&](qsizetype i) {
+        return fartherThan(sampler.exactAt(i), target, kGroupDistance);
+    };
+    if (end - near <= 1)
+        return end;
+    qsizetype lo = near, hi = end; // lo is near, hi far or the end
+    const qsizetype at = std::clamp(near + guess, near + 1, end - 1);
+    if (far(at)) {
+        hi = at;
+        for (qsizetype d = 1; hi - d > near; d *= 2) {
+            if (!far(hi - d)) {
+                lo = hi - d;
+                break;
+            }
+            hi -= d;
+        }
+    } else {
+        lo = at;
+        for (qsizetype d = 1; lo + d < end; d *= 2) {
+            if (far(lo + d)) {
+                hi = lo + d;
+                break;
+            }
+            lo += d;
+        }
     }
-
-private:
-    void fill(qsizetype from) {
-        constexpr qsizetype kBatch = qsizetype(1) << 17;
-        m_from = from;
-        const qsizetype count = std::min(kBatch, m_steps - from);
-        m_batch.resize(std::size_t(count));
-        const auto work = [this, from, count](qsizetype part, qsizetype parts) {
-            const qsizetype end = count * (part + 1) / parts;
-            for (qsizetype j = count * part / parts; j < end; ++j)
-                m_batch[std::size_t(j)] = m_sampler.exactAt(from + j);
-        };
-        const qsizetype parts =
-            count < 8192 ? 1 : std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 8);
-        std::vector<std::thread> threads;
-        for (qsizetype part = 1; part < parts; ++part)
-            threads.emplace_back(work, part, parts);
-        work(0, parts);
-        for (std::thread& t : threads)
-            t.join();
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        (far(mid) ? hi : lo) = mid;
     }
-
-    const GradientSampler& m_sampler;
-    qsizetype m_steps;
-    qsizetype m_from = 0;
-    std::vector<Oklab> m_batch;
-};
+    return hi;
+}
 
 CodeWriter::State::StepGroups CodeWriter::State::groupSteps() const {
     StepGroups g;
@@ -708,37 +706,55 @@ CodeWriter::State::StepGroups CodeWriter::State::groupSteps() const {
         g.start.push_back(steps);
         return g;
     }
-    std::optional<ExactAhead> ahead;
-    if (perStepExact && !(terminal && options.maxLength))
-        ahead.emplace(*sampler, steps);
-    const auto addStep = [&](qsizetype i, bool startsLine) {
-        const Oklab exact = ahead ? ahead->at(i) : sampler->exactAt(i);
-        if (g.targets.empty() || fartherThan(exact, g.targets.back(), kGroupDistance)) {
-            if (startsLine && !g.targets.empty())
-                g.lineStarts.push_back(qsizetype(g.targets.size()));
+    if (perStepExact) {
+        // Each step has an exact colour of its own: a group ends where the
+        // search finds, stop by stop; a group is about as long as the last.
+        qsizetype length = 1;
+        for (qsizetype i = 0; i < steps;) {
+            const Oklab exact = sampler->exactAt(i);
             g.targets.push_back(exact);
             g.start.push_back(i);
+            qsizetype near = i, next = steps;
+            while (near < steps) {
+                const qsizetype corner = std::min(steps, sampler->smoothUntil(near));
+                next = firstFarStep(*sampler, exact, near, corner, length - (near - i));
+                if (next < corner || corner == steps ||
+                    fartherThan(sampler->exactAt(corner), exact, kGroupDistance))
+                    break;
+                near = corner;
+            }
+            length = next - i;
+            i = next;
         }
-        // Steps of the same exact colour join whatever group this one is in.
-        return sampler->sameExactUntil(i);
-    };
+    } else {
+        // Steps of the same exact colour join whatever group the first is in.
+        for (qsizetype i = 0; i < steps; i = sampler->sameExactUntil(i)) {
+            const Oklab exact = sampler->exactAt(i);
+            if (g.targets.empty() || fartherThan(exact, g.targets.back(), kGroupDistance)) {
+                g.targets.push_back(exact);
+                g.start.push_back(i);
+            }
+        }
+    }
+    g.start.push_back(steps);
     if (terminal && options.maxLength) {
-        qsizetype i = 0, next = 0;
+        const std::size_t groups = g.targets.size();
+        qsizetype i = 0;
+        std::size_t k = 1;
         bool afterBreak = false;
         eachCluster([&](const char* p, qsizetype, bool raw) {
             if (!raw) {
-                if (i >= next)
-                    next = addStep(i, afterBreak);
+                if (k < groups && g.start[k] == i) {
+                    if (afterBreak)
+                        g.lineStarts.push_back(qsizetype(k));
+                    ++k;
+                }
                 ++i;
                 afterBreak = false;
             }
             afterBreak = afterBreak || isLineBreak(p);
         });
-    } else {
-        for (qsizetype i = 0; i < steps;)
-            i = addStep(i, false);
     }
-    g.start.push_back(steps);
     return g;
 }
 
