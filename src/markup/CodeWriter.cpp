@@ -380,38 +380,6 @@ struct CodeWriter::State {
         return out;
     }
 
-    // How a batch writes the text: as it is, with HTML's entities, or by the escaper.
-    enum BatchText { Raw, Html, Escaped };
-
-    template <BatchText Text> char* putBatchText(char* out, const char* p, qsizetype n) {
-        if (Text == Raw)
-            return putText(out, p, n);
-        if (Text == Escaped)
-            return escaper.put(out, p, n);
-        for (qsizetype i = 0; i < n; ++i) {
-            switch (p[i]) {
-            case '&':
-                out = put(out, "&amp;", 5);
-                break;
-            case '<':
-                out = put(out, "&lt;", 4);
-                break;
-            case '>':
-                out = put(out, "&gt;", 4);
-                break;
-            case '"':
-                out = put(out, "&quot;", 6);
-                break;
-            case '\'':
-                out = put(out, "&#39;", 5);
-                break;
-            default:
-                *out++ = p[i];
-            }
-        }
-        return out;
-    }
-
     // Whether a cluster of the cursor's simple stretch is white space.
     static bool simpleIsWhiteSpace(const char* p, qsizetype n) {
         if (n == 1) {
@@ -424,7 +392,7 @@ struct CodeWriter::State {
     // What putCluster() writes for the clusters of the cursor's simple stretch
     // that share one colour, each a run of its own, as many as surely fit
     // before end: one colour to render, no room to check a cluster.
-    template <bool Terminal, bool SkipSpaces, BatchText Text> char* putBatch(char* out, char* end) {
+    template <bool Terminal, bool SkipSpaces, bool Raw> char* putBatch(char* out, char* end) {
         const qsizetype at = cursor->position();
         const qsizetype simpleEnd = cursor->simpleEnd();
         const qsizetype sameColor = std::min(sampler->sameColorUntil(step), steps) - step;
@@ -447,7 +415,7 @@ struct CodeWriter::State {
                     shown = false;
                 }
                 out = put(out, shape.rawOpen);
-                out = putBatchText<Text>(out, p, n);
+                out = (Raw ? putText(out, p, n) : escaper.put(out, p, n));
                 out = put(out, shape.rawClose);
                 p += n;
                 continue;
@@ -467,7 +435,7 @@ struct CodeWriter::State {
                 shown = true;
                 stale = false;
             }
-            out = putBatchText<Text>(out, p, n);
+            out = (Raw ? putText(out, p, n) : escaper.put(out, p, n));
             out = put(out, closeBytes);
             ++step;
             p += n;
@@ -485,19 +453,12 @@ struct CodeWriter::State {
     BatchWriter batchWriter() const {
         if (!runs.empty() || measure)
             return nullptr;
-        const BatchText t = shape.escape == TextEscape::None   ? Raw
-                            : shape.escape == TextEscape::Html ? Html
-                                                               : Escaped;
-        static constexpr BatchWriter kWriters[2][2][3] = {
-            {{&State::putBatch<false, false, Raw>, &State::putBatch<false, false, Html>,
-              &State::putBatch<false, false, Escaped>},
-             {&State::putBatch<false, true, Raw>, &State::putBatch<false, true, Html>,
-              &State::putBatch<false, true, Escaped>}},
-            {{&State::putBatch<true, false, Raw>, &State::putBatch<true, false, Html>,
-              &State::putBatch<true, false, Escaped>},
-             {&State::putBatch<true, true, Raw>, &State::putBatch<true, true, Html>,
-              &State::putBatch<true, true, Escaped>}}};
-        return kWriters[terminal][options.skipSpaces][t];
+        static constexpr BatchWriter kWriters[2][2][2] = {
+            {{&State::putBatch<false, false, false>, &State::putBatch<false, false, true>},
+             {&State::putBatch<false, true, false>, &State::putBatch<false, true, true>}},
+            {{&State::putBatch<true, false, false>, &State::putBatch<true, false, true>},
+             {&State::putBatch<true, true, false>, &State::putBatch<true, true, true>}}};
+        return kWriters[terminal][options.skipSpaces][rawText];
     }
 
     // Room a cluster of n bytes may take with its tags.
