@@ -12,6 +12,8 @@
 #include "unicode/GraphemeClusters.h"
 #include "unicode/Utf8.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -24,9 +26,14 @@ constexpr qsizetype kMaxPieceBytes = 1 << 20;
 constexpr qsizetype kWriteBytes = 64 * 1024;
 
 qsizetype clustersOf(QByteArrayView text) {
-    // Most pieces hold one character of one code point.
+    // Most pieces hold one character of one code point, or a line break.
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    if (text.size() == 1 || Utf8SequenceLength(p, p + text.size()) == text.size())
+    if (text.size() == 1)
+        return 1;
+    if (text.size() == 2 &&
+        ((p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) || (p[0] == '\r' && p[1] == '\n')))
+        return 1;
+    if (Utf8SequenceLength(p, p + text.size()) == text.size())
         return 1;
     GraphemeCursor cursor(text);
     qsizetype n = 0;
@@ -48,8 +55,10 @@ struct CodeStream::State {
     qsizetype at = 0;       // read up to here in `code`
     qsizetype consumed = 0; // bytes of the input before `code`
     const PieceFormat* format = nullptr;
+    std::optional<PlainPieceScanner> plain; // of format
 
-    QByteArray out; // text not written yet
+    QByteArray out;        // text not written yet: its first outSize bytes
+    qsizetype outSize = 0; // the rest of out is room
     bool escaped = true;
     bool holding = false; // a reference came: text waits in `held`
     DecodeResult held;
@@ -65,6 +74,8 @@ struct CodeStream::State {
 
     bool flush();
     bool emitText(QByteArrayView text);
+    void makeRoom(qsizetype n);
+    void setFormat(const PieceFormat* f);
     void addColor(ColorValue color, qsizetype n);
     void addRun(ColorValue color, QByteArrayView text);
     bool releaseHeld(bool unescape);
@@ -74,18 +85,32 @@ struct CodeStream::State {
     bool readGathered();
 };
 
+void CodeStream::State::makeRoom(qsizetype n) {
+    if (out.size() - outSize < n)
+        out.resize(std::max(2 * out.size(), outSize + n + kWriteBytes));
+}
+
 bool CodeStream::State::emitText(QByteArrayView text) {
-    out.append(text.data(), text.size());
+    makeRoom(text.size());
+    std::memcpy(out.data() + outSize, text.data(), std::size_t(text.size()));
+    outSize += text.size();
     // Nothing goes out before the first piece: the code may not be ours.
-    return out.size() < kWriteBytes || seen == 0 || flush();
+    return outSize < kWriteBytes || seen == 0 || flush();
 }
 
 bool CodeStream::State::flush() {
-    if (out.isEmpty())
+    if (outSize == 0)
         return true;
-    const bool ok = write(out);
-    out.clear();
+    const bool ok = write(QByteArrayView(out.constData(), outSize));
+    outSize = 0;
     return ok;
+}
+
+void CodeStream::State::setFormat(const PieceFormat* f) {
+    format = f;
+    plain.reset();
+    if (f)
+        plain.emplace(*f);
 }
 
 void CodeStream::State::addColor(ColorValue color, qsizetype n) {
@@ -149,6 +174,24 @@ bool CodeStream::State::readOwn(bool last) {
     const char* const end = begin + code.size();
     const char* p = begin + at;
     while (p != end) {
+        OwnPiece piece;
+        if (!holding && end - p >= PlainPieceScanner::kReach && plain->scan(p, end, piece)) {
+            // takePiece's work for a piece that reads as escaped and holds no '&'
+            ++seen;
+            ++pieces;
+            if (!firstColor)
+                firstColor = piece.color;
+            addColor(piece.color, clustersOf(piece.text));
+            const qsizetype n = piece.text.size();
+            makeRoom(std::max<qsizetype>(n, 8));
+            // The close follows the text, so eight bytes can be read from it.
+            std::memcpy(out.data() + outSize, piece.text.data(), n <= 8 ? 8 : std::size_t(n));
+            outSize += n;
+            if (outSize >= kWriteBytes && !flush())
+                return false;
+            p = piece.end;
+            continue;
+        }
         if (!last && end - p < 4)
             break; // a character may be cut off
         const qsizetype space = *p == format->open.front() ? 0 : OwnWhiteSpaceAt(p, end);
@@ -160,7 +203,6 @@ bool CodeStream::State::readOwn(bool last) {
             p += space;
             continue;
         }
-        OwnPiece piece;
         const PieceScan scan = ScanOwnPiece(*format, p, end, piece);
         if (scan == PieceScan::Short && !last && end - p < kMaxPieceBytes)
             break; // wait for more
@@ -187,8 +229,8 @@ bool CodeStream::State::readOwn(bool last) {
 bool CodeStream::State::startGathering() {
     mode = Mode::Gather;
     if (seen == 0) { // nothing was ours: the whole input is read again
-        format = nullptr;
-        out.clear();
+        setFormat(nullptr);
+        outSize = 0;
         at = 0;
         return true;
     }
@@ -245,7 +287,7 @@ bool CodeStream::feed(QByteArrayView chunk) {
             q += OwnWhiteSpaceAt(q, end);
         if (end - q < 32)
             return true; // enough code to see the first piece's opening
-        s.format = OwnFormatAt(p, end);
+        s.setFormat(OwnFormatAt(p, end));
         s.mode = s.format ? State::Mode::Own : State::Mode::Gather;
     }
     if (s.mode == State::Mode::Own && !s.readOwn(false)) {
@@ -261,7 +303,7 @@ bool CodeStream::finish() {
         return false;
     if (s.mode == State::Mode::Start) {
         const char* const p = s.code.constData();
-        s.format = OwnFormatAt(p, p + s.code.size());
+        s.setFormat(OwnFormatAt(p, p + s.code.size()));
         s.mode = s.format ? State::Mode::Own : State::Mode::Gather;
     }
     bool ok = true;

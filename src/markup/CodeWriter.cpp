@@ -380,6 +380,87 @@ struct CodeWriter::State {
         return out;
     }
 
+    // Whether a cluster of the cursor's simple stretch is white space.
+    static bool simpleIsWhiteSpace(const char* p, qsizetype n) {
+        if (n == 1) {
+            const unsigned char c = static_cast<unsigned char>(p[0]);
+            return c == ' ' || (c >= '\t' && c <= '\r');
+        }
+        return p[0] == '\r' || IsWhiteSpaceCluster(QByteArrayView(p, n)); // or CR LF
+    }
+
+    // What putCluster() writes for the clusters of the cursor's simple stretch
+    // that share one colour, each a run of its own, as many as surely fit
+    // before end: one colour to render, no room to check a cluster.
+    template <bool Terminal, bool SkipSpaces, bool Raw> char* putBatch(char* out, char* end) {
+        const qsizetype at = cursor->position();
+        const qsizetype simpleEnd = cursor->simpleEnd();
+        const qsizetype sameColor = std::min(sampler->sameColorUntil(step), steps) - step;
+        const qsizetype fit = (end - out) / roomFor(4);
+        if (simpleEnd == at || sameColor < 1 || fit < 1)
+            return out;
+        beginRun();
+        const char* const base = text.data();
+        const char* p = base + at;
+        const char* const stop = base + simpleEnd;
+        const qsizetype lastStep = step + sameColor;
+        const char* const limit = p + std::min(simpleEnd - at, fit); // a cluster a byte at least
+        bool shown = colorShown, stale = colorStale;
+        while (p < limit && step < lastStep) {
+            const qsizetype n = SimpleClusterLength(p, stop);
+            const bool lineBreak = Terminal && isLineBreak(p);
+            if (SkipSpaces && simpleIsWhiteSpace(p, n)) {
+                if (lineBreak && shown) {
+                    out = put(out, shape.lineReset);
+                    shown = false;
+                }
+                out = put(out, shape.rawOpen);
+                out = (Raw ? putText(out, p, n) : escaper.put(out, p, n));
+                out = put(out, shape.rawClose);
+                p += n;
+                continue;
+            }
+            if (!Terminal) {
+                out = putOpen(out, p);
+            } else if (lineBreak) {
+                stale = true;
+                if (shown) {
+                    out = put(out, shape.lineReset);
+                    shown = false;
+                }
+            } else {
+                if (!shown)
+                    out = put(out, shape.lineStyles);
+                out = putOpen(out, p);
+                shown = true;
+                stale = false;
+            }
+            out = (Raw ? putText(out, p, n) : escaper.put(out, p, n));
+            out = put(out, closeBytes);
+            ++step;
+            p += n;
+        }
+        colorShown = shown;
+        colorStale = stale;
+        runEnd = step;
+        cursor->skipTo(p - base);
+        return out;
+    }
+
+    using BatchWriter = char* (State::*)(char*, char*);
+    // The batch writer for this code, or null where every cluster needs the
+    // whole of putCluster(): runs of many clusters, and figures to measure.
+    BatchWriter batchWriter() const {
+        if (!runs.empty() || measure)
+            return nullptr;
+        static constexpr BatchWriter kWriters[2][2][2] = {
+            {{&State::putBatch<false, false, false>, &State::putBatch<false, false, true>},
+             {&State::putBatch<false, true, false>, &State::putBatch<false, true, true>}},
+            {{&State::putBatch<true, false, false>, &State::putBatch<true, false, true>},
+             {&State::putBatch<true, true, false>, &State::putBatch<true, true, true>}}};
+        return kWriters[terminal][options.skipSpaces][rawText];
+    }
+
     // Room a cluster of n bytes may take with its tags.
     qsizetype roomFor(qsizetype n) const { return tagRoom + n * perByte; }
 
@@ -392,7 +473,14 @@ struct CodeWriter::State {
             out = put(out, shape.prefix);
             begun = true;
         }
+        const BatchWriter batch = batchWriter();
         while (!done && out - begin < kChunkBytes) {
+            if (batch && pendingLength < 0) {
+                char* const was = out;
+                out = (this->*batch)(out, begin + chunk.size() - kPadded);
+                if (out != was)
+                    continue;
+            }
             if (pendingLength < 0) {
                 pendingAt = cursor->position();
                 pendingLength = cursor->next();
