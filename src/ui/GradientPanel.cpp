@@ -118,6 +118,8 @@ GradientPanel::GradientPanel(QWidget* parent)
     auto* whole = new QVBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
     whole->addWidget(scroll);
+    // Refilled on every change of the code: no undo history to keep.
+    ui->Preview->setUndoRedoEnabled(false);
     ui->StopList->header()->setStretchLastSection(true);
     ui->StopList->setColumnWidth(0, 96);
     ui->LengthLimit->lineEdit()->setAccessibleName(tr("Предел длины"));
@@ -670,8 +672,10 @@ void GradientPanel::setPreviewFont(const QFont& font) {
     QFont readable = font;
     readable.setPixelSize(std::max(kReadablePixels, QFontInfo(font).pixelSize()));
     ui->Preview->setFont(readable);
-    if (ui->Preview->document())
-        ui->Preview->document()->setDefaultFont(readable);
+    // The same font again would lay the whole preview out again.
+    QTextDocument* doc = ui->Preview->document();
+    if (doc && doc->defaultFont() != readable)
+        doc->setDefaultFont(readable);
 }
 
 ColorValue GradientPanel::seenColor(ColorValue color) const {
@@ -745,13 +749,15 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
     qsizetype shown = std::min(decoded.text.size(), maxBytes);
     while (shown > 0 && shown < decoded.text.size() && (uchar(decoded.text[shown]) & 0xC0) == 0x80)
         --shown; // never half a character
-    // Filled apart from the view and handed over whole (the view deletes the
-    // document it had): the view lays it out once.
-    auto* doc = new QTextDocument(ui->Preview);
-    doc->setDefaultFont(ui->Preview->font());
-    doc->setUndoRedoEnabled(false);
-    QTextCursor cursor(doc);
+    // The view's own document, emptied and filled in one edit: the view lays
+    // it out once, at its width. A document handed over would be laid out
+    // first unwrapped and then again at the width, and would stay behind.
+    QTextCursor cursor(ui->Preview->document());
     cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
     const QTextCharFormat plain;
     qsizetype at = 0;
     // Shown as a browser lays it out: white space in a row is one space,
@@ -838,7 +844,6 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
     }
     insert(shown, plain);
     cursor.endEditBlock();
-    ui->Preview->setDocument(doc);
     noteShown(shown, decoded.text.size());
     showContrast(decoded);
 }
