@@ -609,6 +609,16 @@ void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBre
         steps = scan->clusters;
         return;
     }
+    if (!options.skipSpaces && shape.escape == TextEscape::None) {
+        // Every cluster is a step and goes out as it is, and the clusters
+        // tile the text; a CR or LF always begins one, but for LF after CR.
+        steps = scan->clusters;
+        *textCodePoints += CountCodePoints(text);
+        *lineBreaks += std::count(text.begin(), text.end(), '\r');
+        for (qsizetype at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
+            *lineBreaks += at == 0 || text[at - 1] != '\r';
+        return;
+    }
     const TextEscaper counter(shape.escape);
     eachCluster([&](const char* p, qsizetype n, bool raw) {
         *lineBreaks += isLineBreak(p);
@@ -660,15 +670,26 @@ struct CodeWriter::State::StepGroups {
     }
 };
 
+// A step and its exact colour.
+struct ExactStep {
+    qsizetype step = -1;
+    Oklab exact;
+};
+
 // The first step in (near, end) whose exact colour lies farther than the
 // group distance from target, or end, where near's does not and no stop lies
 // between them. There the exact colours lie on a smooth curve whose bends are
 // far wider than the group distance, so the steps near the target are one
 // stretch: the step after it is found by bisection round a guess at its length.
+// The last step found far is left in *lastFar, with its exact colour.
 qsizetype firstFarStep(const GradientSampler& sampler, Oklab target, qsizetype near, qsizetype end,
-                       qsizetype guess) {
+                       qsizetype guess, ExactStep* lastFar) {
     const auto far = [&](qsizetype i) {
-        return fartherThan(sampler.exactAt(i), target, kGroupDistance);
+        const Oklab exact = sampler.exactAt(i);
+        if (!fartherThan(exact, target, kGroupDistance))
+            return false;
+        *lastFar = {i, exact};
+        return true;
     };
     if (end - near <= 1)
         return end;
@@ -711,19 +732,25 @@ CodeWriter::State::StepGroups CodeWriter::State::groupSteps() const {
     }
     if (perStepExact) {
         // Each step has an exact colour of its own: a group ends where the
-        // search finds, stop by stop; a group is about as long as the last.
+        // search finds, stop by stop, on the next group's first step, whose
+        // colour it knows; a group is about as long as the last.
         qsizetype length = 1;
+        ExactStep far;
         for (qsizetype i = 0; i < steps;) {
-            const Oklab exact = sampler->exactAt(i);
+            const Oklab exact = far.step == i ? far.exact : sampler->exactAt(i);
             g.targets.push_back(exact);
             g.start.push_back(i);
             qsizetype near = i, next = steps;
             while (near < steps) {
                 const qsizetype corner = std::min(steps, sampler->smoothUntil(near));
-                next = firstFarStep(*sampler, exact, near, corner, length - (near - i));
-                if (next < corner || corner == steps ||
-                    fartherThan(sampler->exactAt(corner), exact, kGroupDistance))
+                next = firstFarStep(*sampler, exact, near, corner, length - (near - i), &far);
+                if (next < corner || corner == steps)
                     break;
+                const Oklab atCorner = sampler->exactAt(corner);
+                if (fartherThan(atCorner, exact, kGroupDistance)) {
+                    far = {corner, atCorner};
+                    break;
+                }
                 near = corner;
             }
             length = next - i;
