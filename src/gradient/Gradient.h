@@ -121,6 +121,11 @@ public:
     // exactAt(i), so a walk over the exact colours may skip them.
     qsizetype sameExactUntil(qsizetype i) const;
 
+    // The first piece after i that may lie past a stop (at most count()):
+    // the exact colours of pieces i..smoothUntil(i)-1 lie on one smooth
+    // curve, or are all one colour, with no corner between them.
+    qsizetype smoothUntil(qsizetype i) const;
+
 private:
     struct Segment;
 

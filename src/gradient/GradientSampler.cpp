@@ -136,10 +136,14 @@ Sample mappedSample(Oklab lab, const Oklch* lch) {
     return {NearestColorValue(mapped), SrgbToOklab(mapped)};
 }
 
+Rgb srgbOf(const double v[3]) {
+    return {v[0] / 255, v[1] / 255, v[2] / 255};
+}
+
 Sample sampleOf(ColorSpace space, const double v[3]) {
     switch (space) {
     case ColorSpace::Srgb: {
-        const Rgb rgb{v[0] / 255, v[1] / 255, v[2] / 255};
+        const Rgb rgb = srgbOf(v);
         return {NearestColorValue(rgb), SrgbToOklab(rgb)};
     }
     case ColorSpace::SrgbLinear: {
@@ -244,11 +248,22 @@ struct GradientSampler::Segment {
         return hi;
     }
 
-    Sample sampleAt(ColorSpace space, double u) const {
-        double v[3];
+    void coordsAt(double u, double v[3]) const {
         for (int k = 0; k < 3; ++k)
             v[k] = from[k] + (to[k] - from[k]) * u;
+    }
+
+    Sample sampleAt(ColorSpace space, double u) const {
+        double v[3];
+        coordsAt(u, v);
         return sampleOf(space, v);
+    }
+
+    // srgb: sampleAt's exact colour alone, without the rounding.
+    Oklab srgbExactAt(double u) const {
+        double v[3];
+        coordsAt(u, v);
+        return SrgbToOklab(srgbOf(v));
     }
 };
 
@@ -422,6 +437,13 @@ qsizetype GradientSampler::sameExactUntil(qsizetype i) const {
     return next > kTableSteps ? s->end : s->firstAtEntry(next, i + 1);
 }
 
+qsizetype GradientSampler::smoothUntil(qsizetype i) const {
+    if (i < m_firstPiece)
+        return m_firstPiece;
+    const Segment* s = segmentOf(i);
+    return s ? s->end : std::max(m_count, i + 1);
+}
+
 Oklab GradientSampler::exactAt(qsizetype i) const {
     if (i < m_firstPiece)
         return m_firstExact;
@@ -429,7 +451,7 @@ Oklab GradientSampler::exactAt(qsizetype i) const {
     if (!s)
         return m_lastExact;
     if (m_space == ColorSpace::Srgb)
-        return s->sampleAt(m_space, s->fractionAt(i)).exact;
+        return s->srgbExactAt(s->fractionAt(i));
     return s->table[std::size_t(s->tableIndex(i))].exact;
 }
 

@@ -12,6 +12,8 @@
 #include "unicode/GraphemeClusters.h"
 #include "unicode/Utf8.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -20,19 +22,31 @@ namespace {
 
 // A piece whose close has not come within this much is not read as ours.
 constexpr qsizetype kMaxPieceBytes = 1 << 20;
+// A chunk's bytes joined with the piece the chunk before cut off.
+constexpr qsizetype kJoinBytes = 4096;
 // Text is written on in stretches of about this much.
 constexpr qsizetype kWriteBytes = 64 * 1024;
 
-qsizetype clustersOf(QByteArrayView text) {
-    // Most pieces hold one character of one code point.
+Q_NEVER_INLINE qsizetype clustersOfLonger(QByteArrayView text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    if (text.size() == 1 || Utf8SequenceLength(p, p + text.size()) == text.size())
+    if (Utf8SequenceLength(p, p + text.size()) == text.size())
         return 1;
     GraphemeCursor cursor(text);
     qsizetype n = 0;
     while (cursor.next())
         ++n;
     return n;
+}
+
+qsizetype clustersOf(QByteArrayView text) {
+    // Most pieces hold one character of one code point, or a line break.
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    if (text.size() == 1)
+        return 1;
+    if (text.size() == 2 &&
+        ((p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) || (p[0] == '\r' && p[1] == '\n')))
+        return 1;
+    return clustersOfLonger(text);
 }
 
 } // namespace
@@ -48,8 +62,10 @@ struct CodeStream::State {
     qsizetype at = 0;       // read up to here in `code`
     qsizetype consumed = 0; // bytes of the input before `code`
     const PieceFormat* format = nullptr;
+    std::optional<PlainPieceScanner> plain; // of format
 
-    QByteArray out; // text not written yet
+    QByteArray out;        // text not written yet: its first outSize bytes
+    qsizetype outSize = 0; // the rest of out is room
     bool escaped = true;
     bool holding = false; // a reference came: text waits in `held`
     DecodeResult held;
@@ -65,27 +81,45 @@ struct CodeStream::State {
 
     bool flush();
     bool emitText(QByteArrayView text);
+    void makeRoom(qsizetype n);
+    void setFormat(const PieceFormat* f);
     void addColor(ColorValue color, qsizetype n);
     void addRun(ColorValue color, QByteArrayView text);
     bool releaseHeld(bool unescape);
+    const char* readPieces(const char* p, const char* end, bool last, bool& notOurs);
     bool readOwn(bool last);
+    bool readChunk(QByteArrayView chunk);
     bool takePiece(const OwnPiece& piece);
     bool startGathering();
     bool readGathered();
 };
 
+void CodeStream::State::makeRoom(qsizetype n) {
+    if (out.size() - outSize < n)
+        out.resize(std::max(2 * out.size(), outSize + n + kWriteBytes));
+}
+
 bool CodeStream::State::emitText(QByteArrayView text) {
-    out.append(text.data(), text.size());
+    makeRoom(text.size());
+    std::memcpy(out.data() + outSize, text.data(), std::size_t(text.size()));
+    outSize += text.size();
     // Nothing goes out before the first piece: the code may not be ours.
-    return out.size() < kWriteBytes || seen == 0 || flush();
+    return outSize < kWriteBytes || seen == 0 || flush();
 }
 
 bool CodeStream::State::flush() {
-    if (out.isEmpty())
+    if (outSize == 0)
         return true;
-    const bool ok = write(out);
-    out.clear();
+    const bool ok = write(QByteArrayView(out.constData(), outSize));
+    outSize = 0;
     return ok;
+}
+
+void CodeStream::State::setFormat(const PieceFormat* f) {
+    format = f;
+    plain.reset();
+    if (f)
+        plain.emplace(*f);
 }
 
 void CodeStream::State::addColor(ColorValue color, qsizetype n) {
@@ -143,12 +177,40 @@ bool CodeStream::State::takePiece(const OwnPiece& piece) {
     return true;
 }
 
-// Our own pieces from `at`; false when the text could not be written.
-bool CodeStream::State::readOwn(bool last) {
-    const char* const begin = code.constData();
-    const char* const end = begin + code.size();
-    const char* p = begin + at;
+// Our own pieces in [p, end): where the reading stopped, for more code or
+// (notOurs) at code that is not ours; nullptr when the text could not be
+// written.
+const char* CodeStream::State::readPieces(const char* p, const char* end, bool last,
+                                          bool& notOurs) {
     while (p != end) {
+        OwnPiece piece;
+        if (!holding && end - p >= PlainPieceScanner::kReach && plain->scan(p, end, piece)) {
+            // takePiece's work for a piece that reads as escaped and holds no '&'
+            ++seen;
+            ++pieces;
+            if (!firstColor)
+                firstColor = piece.color;
+            const qsizetype k = clustersOf(piece.text);
+            if (!colors.empty() && colors.back().first == piece.color) {
+                colors.back().second += k;
+                clusters += k;
+            } else {
+                addColor(piece.color, k);
+            }
+            const qsizetype n = piece.text.size();
+            if (out.size() - outSize < std::max<qsizetype>(n, 8))
+                makeRoom(std::max<qsizetype>(n, 8));
+            // The close follows the text, so eight bytes can be read from it.
+            if (n <= 8)
+                std::memcpy(out.data() + outSize, piece.text.data(), 8);
+            else
+                std::memcpy(out.data() + outSize, piece.text.data(), std::size_t(n));
+            outSize += n;
+            if (outSize >= kWriteBytes && !flush())
+                return nullptr;
+            p = piece.end;
+            continue;
+        }
         if (!last && end - p < 4)
             break; // a character may be cut off
         const qsizetype space = *p == format->open.front() ? 0 : OwnWhiteSpaceAt(p, end);
@@ -156,23 +218,34 @@ bool CodeStream::State::readOwn(bool last) {
             if (holding)
                 held.text.append(p, space);
             else if (!emitText(QByteArrayView(p, space)))
-                return false;
+                return nullptr;
             p += space;
             continue;
         }
-        OwnPiece piece;
         const PieceScan scan = ScanOwnPiece(*format, p, end, piece);
         if (scan == PieceScan::Short && !last && end - p < kMaxPieceBytes)
             break; // wait for more
         if (scan != PieceScan::Piece) {
-            at = p - begin;
-            return startGathering();
+            notOurs = true;
+            return p;
         }
         if (!takePiece(piece))
-            return false;
+            return nullptr;
         p = piece.end;
     }
+    return p;
+}
+
+// Our own pieces from `at`; false when the text could not be written.
+bool CodeStream::State::readOwn(bool last) {
+    const char* const begin = code.constData();
+    bool notOurs = false;
+    const char* const p = readPieces(begin + at, begin + code.size(), last, notOurs);
+    if (!p)
+        return false;
     at = p - begin;
+    if (notOurs)
+        return startGathering();
     // Keep only what is not read yet, and all until a piece was ours.
     if (seen > 0 && (at > kMaxPieceBytes || at == code.size())) {
         consumed += at;
@@ -182,13 +255,45 @@ bool CodeStream::State::readOwn(bool last) {
     return true;
 }
 
+// Once a piece was ours, a chunk is read where it lies: only the piece the
+// chunk before cut off is joined with its start, and only what is left over
+// is kept.
+bool CodeStream::State::readChunk(QByteArrayView chunk) {
+    const qsizetype chunkStart = consumed + code.size();
+    qsizetype from = 0; // of the chunk, read already
+    if (at < code.size()) {
+        from = std::min(chunk.size(), kJoinBytes);
+        code.append(chunk.data(), from);
+        if (!readOwn(false))
+            return false;
+        if (mode != Mode::Own || consumed + at < chunkStart) {
+            // Not ours, or the piece is longer: the rest goes with it.
+            code.append(chunk.data() + from, chunk.size() - from);
+            return mode != Mode::Own || readOwn(false);
+        }
+        from = consumed + at - chunkStart;
+        consumed += at;
+        code.clear();
+        at = 0;
+    }
+    const char* const begin = chunk.data() + from;
+    const char* const end = chunk.data() + chunk.size();
+    bool notOurs = false;
+    const char* const p = readPieces(begin, end, false, notOurs);
+    if (!p)
+        return false;
+    consumed += p - begin;
+    code.append(p, end - p);
+    return !notOurs || startGathering();
+}
+
 // From `at` on the code is not ours: what was read stays, the rest is
 // gathered and read whole at the end.
 bool CodeStream::State::startGathering() {
     mode = Mode::Gather;
     if (seen == 0) { // nothing was ours: the whole input is read again
-        format = nullptr;
-        out.clear();
+        setFormat(nullptr);
+        outSize = 0;
         at = 0;
         return true;
     }
@@ -236,6 +341,13 @@ bool CodeStream::feed(QByteArrayView chunk) {
     State& s = *d;
     if (s.mode == State::Mode::Done)
         return false;
+    if (s.mode == State::Mode::Own && s.seen > 0) {
+        if (!s.readChunk(chunk)) {
+            s.mode = State::Mode::Done;
+            return false;
+        }
+        return true;
+    }
     s.code.append(chunk.data(), chunk.size());
     if (s.mode == State::Mode::Start) {
         const char* const p = s.code.constData();
@@ -245,7 +357,7 @@ bool CodeStream::feed(QByteArrayView chunk) {
             q += OwnWhiteSpaceAt(q, end);
         if (end - q < 32)
             return true; // enough code to see the first piece's opening
-        s.format = OwnFormatAt(p, end);
+        s.setFormat(OwnFormatAt(p, end));
         s.mode = s.format ? State::Mode::Own : State::Mode::Gather;
     }
     if (s.mode == State::Mode::Own && !s.readOwn(false)) {
@@ -261,7 +373,7 @@ bool CodeStream::finish() {
         return false;
     if (s.mode == State::Mode::Start) {
         const char* const p = s.code.constData();
-        s.format = OwnFormatAt(p, p + s.code.size());
+        s.setFormat(OwnFormatAt(p, p + s.code.size()));
         s.mode = s.format ? State::Mode::Own : State::Mode::Gather;
     }
     bool ok = true;

@@ -175,6 +175,8 @@ private Q_SLOTS:
     void fixedPositions();
     void piecesAtEdges_data();
     void piecesAtEdges();
+    void smoothStretchesEndAtStops_data();
+    void smoothStretchesEndAtStops();
     void parseStopsErrors_data();
     void parseStopsErrors();
     void formatStopsRoundTrip_data();
@@ -362,6 +364,35 @@ void TestGradient::piecesAtEdges() {
     QVERIFY(g);
     g->space = ColorSpace(space);
     QCOMPARE(colorsOf(GradientSampler(*g, 5)), colors);
+}
+
+void TestGradient::smoothStretchesEndAtStops_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<QList<qsizetype>>("ends");
+    // Five pieces at t = 0, 0.25, 0.5, 0.75, 1; smoothUntil of each.
+    QTest::newRow("two stops") << "#f00, #00f" << QList<qsizetype>{4, 4, 4, 4, 5};
+    QTest::newRow("a stop that turns back")
+        << "#000, #fff 50%, #000" << QList<qsizetype>{2, 2, 4, 4, 5};
+    QTest::newRow("hard edge") << "#f00, #0f0 50%, #00f 50%, #fff"
+                               << QList<qsizetype>{2, 2, 4, 4, 5};
+    QTest::newRow("before the first stop and after the last")
+        << "#f00 25%, #00f 75%" << QList<qsizetype>{1, 3, 3, 5, 5};
+    QTest::newRow("between pieces") << "#f00, #0f0 60%, #00f" << QList<qsizetype>{3, 3, 3, 4, 5};
+    QTest::newRow("all stops before the start")
+        << "#f00 -80%, #0f0 -40%" << QList<qsizetype>{5, 5, 5, 5, 5};
+}
+
+// A search over the exact colours may bisect up to the next stop, never past it.
+void TestGradient::smoothStretchesEndAtStops() {
+    QFETCH(QString, stops);
+    QFETCH(QList<qsizetype>, ends);
+    std::optional<Gradient> g = ParseStops(stops);
+    QVERIFY(g);
+    const GradientSampler sampler(*g, 5);
+    QList<qsizetype> got;
+    for (qsizetype i = 0; i < 5; ++i)
+        got << sampler.smoothUntil(i);
+    QCOMPARE(got, ends);
 }
 
 void TestGradient::parseStopsErrors_data() {
