@@ -389,6 +389,24 @@ struct CodeWriter::State {
         return p[0] == '\r' || IsWhiteSpaceCluster(QByteArrayView(p, n)); // or CR LF
     }
 
+    // Markup of at most kPadded bytes, copied out of the state for a batch:
+    // what the batch writes through its char pointer cannot be it, so it stays
+    // in registers, and it goes out in stores of a fixed size.
+    struct Snippet {
+        char bytes[kPadded] = {};
+        qsizetype size = 0;
+        explicit Snippet(const QByteArray& from) : size(from.size()) {
+            std::memcpy(bytes, from.constData(), std::size_t(size));
+        }
+        explicit Snippet(const PaddedTag& from) : size(from.size) {
+            std::memcpy(bytes, from.padded, kPadded);
+        }
+        char* put(char* out) const {
+            std::memcpy(out, bytes, kPadded);
+            return out + size;
+        }
+    };
+
     // What putCluster() writes for the clusters of the cursor's simple stretch
     // that share one colour, each a run of its own, as many as surely fit
     // before end: one colour to render, no room to check a cluster.
@@ -400,48 +418,67 @@ struct CodeWriter::State {
         if (simpleEnd == at || sameColor < 1 || fit < 1)
             return out;
         beginRun();
+        const Snippet open(openBytes), close(closeBytes), reset(shape.lineReset),
+            styles(shape.lineStyles), rawOpen(shape.rawOpen), rawClose(shape.rawClose);
+        const bool guardComma = shape.guardComma;
+        TextEscaper escape = escaper;
+        const auto putText = [&escape](char* to, const char* from, qsizetype n) {
+            if (!Raw)
+                return escape.put(to, from, n);
+            const qsizetype a = n > 1 ? 1 : 0, b = n > 2 ? 2 : a; // n <= 4: overlapping stores
+            to[0] = from[0];
+            to[a] = from[a];
+            to[b] = from[b];
+            to[n - 1] = from[n - 1];
+            return to + n;
+        };
         const char* const base = text.data();
         const char* p = base + at;
         const char* const stop = base + simpleEnd;
-        const qsizetype lastStep = step + sameColor;
         const char* const limit = p + std::min(simpleEnd - at, fit); // a cluster a byte at least
+        qsizetype taken = 0;
         bool shown = colorShown, stale = colorStale;
-        while (p < limit && step < lastStep) {
+        while (p < limit && taken < sameColor) {
             const qsizetype n = SimpleClusterLength(p, stop);
             const bool lineBreak = Terminal && isLineBreak(p);
             if (SkipSpaces && simpleIsWhiteSpace(p, n)) {
                 if (lineBreak && shown) {
-                    out = put(out, shape.lineReset);
+                    out = reset.put(out);
                     shown = false;
                 }
-                out = put(out, shape.rawOpen);
-                out = (Raw ? putText(out, p, n) : escaper.put(out, p, n));
-                out = put(out, shape.rawClose);
+                out = rawOpen.put(out);
+                out = putText(out, p, n);
+                out = rawClose.put(out);
                 p += n;
                 continue;
             }
-            if (!Terminal) {
-                out = putOpen(out, p);
-            } else if (lineBreak) {
-                stale = true;
-                if (shown) {
-                    out = put(out, shape.lineReset);
-                    shown = false;
-                }
-            } else {
-                if (!shown)
-                    out = put(out, shape.lineStyles);
-                out = putOpen(out, p);
+            if (!lineBreak) { // always so but on a terminal
+                if (Terminal && !shown)
+                    out = styles.put(out);
+                out = open.put(out);
+                escape.interrupt();
+                if (guardComma && p[0] == ',')
+                    out = put(out, "\x02\x02", 2); // an empty bold toggle ends the colour code
                 shown = true;
                 stale = false;
+            } else {
+                stale = true;
+                if (shown) {
+                    out = reset.put(out);
+                    shown = false;
+                }
             }
-            out = (Raw ? putText(out, p, n) : escaper.put(out, p, n));
-            out = put(out, closeBytes);
-            ++step;
+            out = putText(out, p, n);
+            out = close.put(out);
+            ++taken;
             p += n;
         }
-        colorShown = shown;
-        colorStale = stale;
+        step += taken;
+        escaper = escape;
+        if (Terminal) {
+            colorShown = shown;
+            colorStale = stale;
+        }
         runEnd = step;
         cursor->skipTo(p - base);
         return out;
@@ -449,9 +486,14 @@ struct CodeWriter::State {
 
     using BatchWriter = char* (State::*)(char*, char*);
     // The batch writer for this code, or null where every cluster needs the
-    // whole of putCluster(): runs of many clusters, and figures to measure.
+    // whole of putCluster(): runs of many clusters, figures to measure, and
+    // markup too long for a Snippet.
     BatchWriter batchWriter() const {
-        if (!runs.empty() || measure)
+        const RunShape& s = shape;
+        const qsizetype widest =
+            std::max({widestBytes(s.open), widestBytes(s.close), s.lineReset.size(),
+                      s.lineStyles.size(), s.rawOpen.size(), s.rawClose.size()});
+        if (!runs.empty() || measure || widest > kPadded)
             return nullptr;
         static constexpr BatchWriter kWriters[2][2][2] = {
             {{&State::putBatch<false, false, false>, &State::putBatch<false, false, true>},
