@@ -570,6 +570,18 @@ struct CodeWriter::State {
         GraphemeCursor walk(text, *scan);
         for (;;) {
             const qsizetype at = walk.position();
+            if (const qsizetype simpleEnd = walk.simpleEnd(); simpleEnd > at) {
+                // The simple stretch by itself, as a batch writes it.
+                const char* p = text.data() + at;
+                const char* const stop = text.data() + simpleEnd;
+                while (p != stop) {
+                    const qsizetype n = SimpleClusterLength(p, stop);
+                    f(p, n, options.skipSpaces && simpleIsWhiteSpace(p, n));
+                    p += n;
+                }
+                walk.skipTo(simpleEnd);
+                continue;
+            }
             const qsizetype n = walk.next();
             if (n == 0)
                 return;
