@@ -75,8 +75,9 @@ struct CodeStream::State {
     std::optional<PlainPieceScanner> plain;      // of format
     std::pair<qsizetype, qsizetype> checkedUtf8; // of the chunk last fed
 
-    QByteArray out;        // text not written yet: its first outSize bytes
-    qsizetype outSize = 0; // the rest of out is room
+    QByteArray out;          // text not written yet: its first outSize bytes
+    qsizetype outSize = 0;   // the rest of out is room
+    char* outData = nullptr; // out's bytes, never shared
     bool escaped = true;
     bool holding = false; // a reference came: text waits in `held`
     DecodeResult held;
@@ -107,13 +108,15 @@ struct CodeStream::State {
 };
 
 void CodeStream::State::makeRoom(qsizetype n) {
-    if (out.size() - outSize < n)
+    if (out.size() - outSize < n) {
         out.resize(std::max(2 * out.size(), outSize + n + kWriteBytes));
+        outData = out.data();
+    }
 }
 
 bool CodeStream::State::emitText(QByteArrayView text) {
     makeRoom(text.size());
-    std::memcpy(out.data() + outSize, text.data(), std::size_t(text.size()));
+    std::memcpy(outData + outSize, text.data(), std::size_t(text.size()));
     outSize += text.size();
     // Nothing goes out before the first piece: the code may not be ours.
     return outSize < kWriteBytes || seen == 0 || flush();
@@ -230,9 +233,9 @@ const char* CodeStream::State::readPieces(const char* p, const char* end, bool l
                 makeRoom(std::max<qsizetype>(n, 8));
             // The close follows the text, so eight bytes can be read from it.
             if (n <= 8)
-                std::memcpy(out.data() + outSize, piece.text.data(), 8);
+                std::memcpy(outData + outSize, piece.text.data(), 8);
             else
-                std::memcpy(out.data() + outSize, piece.text.data(), std::size_t(n));
+                std::memcpy(outData + outSize, piece.text.data(), std::size_t(n));
             outSize += n;
             if (outSize >= kWriteBytes && !flush())
                 return nullptr;
