@@ -80,12 +80,16 @@ int writeWhole(QIODevice& out, QIODevice& err, const QByteArray& bytes) {
     return finishOutput(out, err);
 }
 
-// All of a device, or nothing when reading fails.
+// All of a device, or nothing when reading fails. What the device says it
+// holds (a regular file its size) is read into one buffer, with a byte to
+// spare for the read that finds the end.
 std::optional<QByteArray> readAllOf(QIODevice& in) {
     QByteArray data;
+    data.reserve(qMax<qsizetype>(kChunkSize, qsizetype(in.bytesAvailable()) + 1));
     for (;;) {
-        const qsizetype room = qMax<qsizetype>(kChunkSize, data.size() / 2);
         const qsizetype at = data.size();
+        const qsizetype spare = data.capacity() - at;
+        const qsizetype room = spare > 0 ? spare : qMax<qsizetype>(kChunkSize, at / 2);
         data.resize(at + room);
         const qint64 n = in.read(data.data() + at, room);
         if (n < 0)
