@@ -259,11 +259,16 @@ struct GradientSampler::Segment {
         return sampleOf(space, v);
     }
 
-    // srgb: sampleAt's exact colour alone, without the rounding.
+    // srgb: sampleAt's exact colour alone, without the rounding. A grey has
+    // three equal channels and takes one power for them all.
     Oklab srgbExactAt(double u) const {
         double v[3];
         coordsAt(u, v);
-        return SrgbToOklab(srgbOf(v));
+        const Rgb c = srgbOf(v);
+        const double r = SrgbToLinear(c.r);
+        const double g = c.g == c.r ? r : SrgbToLinear(c.g);
+        const double b = c.b == c.g ? g : c.b == c.r ? r : SrgbToLinear(c.b);
+        return LinearRgbToOklab({r, g, b});
     }
 };
 
