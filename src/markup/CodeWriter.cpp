@@ -817,6 +817,9 @@ QByteArrayView CodeWriter::nextChunk() {
     d->fill();
     return d->code();
 }
+qsizetype CodeWriter::knownSize() const {
+    return d->pieces && !d->done ? d->pieces->totalSize() : 0;
+}
 CodeStats CodeWriter::stats() const {
     return d->stats;
 }
@@ -827,6 +830,7 @@ CodeResult MakeCode(QByteArrayView utf8Text, const Gradient& gradient, const Cod
     result.status = writer.status();
     result.error = writer.error();
     result.shortestLength = writer.shortestLength();
+    result.code.reserve(writer.knownSize());
     while (!writer.atEnd())
         result.code += writer.nextChunk();
     return result;
