@@ -63,11 +63,16 @@ QTemporaryFile& tenMegabyteFile(int kind = Mixed) {
     return *files[kind];
 }
 
+// What the program writes for the text: a final line break is its line end,
+// written after the code, not a character of it.
 qsizetype expectedOutputSize(const QByteArray& text) {
-    return huestrand::GradientCodeWriter(
-               text, huestrand::colors::clBlack, huestrand::colors::clWhite,
-               huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag)
-        .totalSize();
+    const qsizetype lineEnd = text.endsWith("\r\n") ? 2 : text.endsWith('\n') ? 1 : 0;
+    return huestrand::GradientCodeWriter(QByteArrayView(text).chopped(lineEnd),
+                                         huestrand::colors::clBlack, huestrand::colors::clWhite,
+                                         huestrand::CodeKind::HtmlDoubleQuoted,
+                                         huestrand::TagKind::SpanTag)
+               .totalSize() +
+           lineEnd;
 }
 
 struct ChildRun {

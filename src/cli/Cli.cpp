@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace huestrand {
@@ -79,12 +80,16 @@ int writeWhole(QIODevice& out, QIODevice& err, const QByteArray& bytes) {
     return finishOutput(out, err);
 }
 
-// All of a device, or nothing when reading fails.
+// All of a device, or nothing when reading fails. What the device says it
+// holds (a regular file its size) is read into one buffer, with a byte to
+// spare for the read that finds the end.
 std::optional<QByteArray> readAllOf(QIODevice& in) {
     QByteArray data;
+    data.reserve(qMax<qsizetype>(kChunkSize, qsizetype(in.bytesAvailable()) + 1));
     for (;;) {
-        const qsizetype room = qMax<qsizetype>(kChunkSize, data.size() / 2);
         const qsizetype at = data.size();
+        const qsizetype spare = data.capacity() - at;
+        const qsizetype room = spare > 0 ? spare : qMax<qsizetype>(kChunkSize, at / 2);
         data.resize(at + room);
         const qint64 n = in.read(data.data() + at, room);
         if (n < 0)
@@ -265,21 +270,22 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
     CodeStream stream(
         [&](QByteArrayView text) { return written = writeAll(out, text.data(), text.size()); });
     constexpr qsizetype kDecodeChunk = 1 << 20;
-    QByteArray chunk;
+    // One buffer for every read: before a read it holds only the bytes of a
+    // UTF-8 sequence that the read completes.
+    QByteArray chunk(kDecodeChunk + 4, Qt::Uninitialized);
+    qsizetype carried = 0;
     qsizetype offset = 0; // of chunk in the input
     bool more = true, read = true;
     while (more && read) {
-        const qsizetype carried = chunk.size();
-        chunk.resize(carried + kDecodeChunk);
         const qint64 n = source->read(chunk.data() + carried, kDecodeChunk);
         if (n < 0) {
             report(err, CliWords::tr("не прочитать %1: %2").arg(name, source->errorString()));
             return CliOutputFailed;
         }
-        chunk.resize(carried + qsizetype(n));
+        const QByteArrayView data(chunk.constData(), carried + qsizetype(n));
         more = n > 0;
-        const qsizetype whole = more ? completeUtf8(chunk) : chunk.size();
-        const QByteArrayView valid(chunk.constData(), whole);
+        const qsizetype whole = more ? completeUtf8(data) : data.size();
+        const QByteArrayView valid = data.first(whole);
         if (!valid.isValidUtf8()) {
             const qsizetype bad = FindInvalidUtf8(valid);
             report(err, CliWords::tr("%1 — не правильный UTF-8 (байт 0x%2 на месте %3)")
@@ -290,7 +296,8 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
         }
         read = stream.feed(valid);
         offset += whole;
-        chunk.remove(0, whole);
+        carried = data.size() - whole;
+        std::memmove(chunk.data(), chunk.constData() + whole, std::size_t(carried));
     }
     if (read && !stream.finish())
         read = false;

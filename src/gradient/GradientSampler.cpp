@@ -148,6 +148,10 @@ Sample mappedSample(Oklab lab, const Oklch* lch, Exact exact) {
     return s;
 }
 
+Rgb srgbOf(const double v[3]) {
+    return {v[0] / 255, v[1] / 255, v[2] / 255};
+}
+
 Sample srgbSample(Rgb rgb, Exact exact) {
     return {NearestColorValue(rgb), exact == Exact::Wanted ? SrgbToOklab(rgb) : Oklab{}, {}};
 }
@@ -155,7 +159,7 @@ Sample srgbSample(Rgb rgb, Exact exact) {
 Sample sampleOf(ColorSpace space, const double v[3], Exact exact) {
     switch (space) {
     case ColorSpace::Srgb:
-        return srgbSample({v[0] / 255, v[1] / 255, v[2] / 255}, exact);
+        return srgbSample(srgbOf(v), exact);
     case ColorSpace::SrgbLinear: {
         const Rgb linear{v[0], v[1], v[2]};
         return {NearestColorValue({LinearToSrgb(v[0]), LinearToSrgb(v[1]), LinearToSrgb(v[2])}),
@@ -262,11 +266,27 @@ struct GradientSampler::Segment {
         return hi;
     }
 
-    Sample sampleAt(ColorSpace space, double u, Exact exact = Exact::Wanted) const {
-        double v[3];
+    void coordsAt(double u, double v[3]) const {
         for (int k = 0; k < 3; ++k)
             v[k] = from[k] + (to[k] - from[k]) * u;
+    }
+
+    Sample sampleAt(ColorSpace space, double u, Exact exact = Exact::Wanted) const {
+        double v[3];
+        coordsAt(u, v);
         return sampleOf(space, v, exact);
+    }
+
+    // srgb: sampleAt's exact colour alone, without the rounding. A grey has
+    // three equal channels and takes one power for them all.
+    Oklab srgbExactAt(double u) const {
+        double v[3];
+        coordsAt(u, v);
+        const Rgb c = srgbOf(v);
+        const double r = SrgbToLinear(c.r);
+        const double g = c.g == c.r ? r : SrgbToLinear(c.g);
+        const double b = c.b == c.g ? g : c.b == c.r ? r : SrgbToLinear(c.b);
+        return LinearRgbToOklab({r, g, b});
     }
 };
 
@@ -452,7 +472,7 @@ Oklab GradientSampler::exactAt(qsizetype i) const {
     if (!s)
         return m_lastExact;
     if (m_space == ColorSpace::Srgb)
-        return s->sampleAt(m_space, s->fractionAt(i)).exact;
+        return s->srgbExactAt(s->fractionAt(i));
     return s->table[std::size_t(s->tableIndex(i))].exact;
 }
 

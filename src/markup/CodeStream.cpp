@@ -22,8 +22,21 @@ namespace {
 
 // A piece whose close has not come within this much is not read as ours.
 constexpr qsizetype kMaxPieceBytes = 1 << 20;
+// A chunk's bytes joined with the piece the chunk before cut off.
+constexpr qsizetype kJoinBytes = 4096;
 // Text is written on in stretches of about this much.
 constexpr qsizetype kWriteBytes = 64 * 1024;
+
+Q_NEVER_INLINE qsizetype clustersOfLonger(QByteArrayView text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    if (Utf8SequenceLength(p, p + text.size()) == text.size())
+        return 1;
+    GraphemeCursor cursor(text);
+    qsizetype n = 0;
+    while (cursor.next())
+        ++n;
+    return n;
+}
 
 qsizetype clustersOf(QByteArrayView text) {
     // Most pieces hold one character of one code point, or a line break.
@@ -33,13 +46,7 @@ qsizetype clustersOf(QByteArrayView text) {
     if (text.size() == 2 &&
         ((p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) || (p[0] == '\r' && p[1] == '\n')))
         return 1;
-    if (Utf8SequenceLength(p, p + text.size()) == text.size())
-        return 1;
-    GraphemeCursor cursor(text);
-    qsizetype n = 0;
-    while (cursor.next())
-        ++n;
-    return n;
+    return clustersOfLonger(text);
 }
 
 } // namespace
@@ -79,7 +86,9 @@ struct CodeStream::State {
     void addColor(ColorValue color, qsizetype n);
     void addRun(ColorValue color, QByteArrayView text);
     bool releaseHeld(bool unescape);
+    const char* readPieces(const char* p, const char* end, bool last, bool& notOurs);
     bool readOwn(bool last);
+    bool readChunk(QByteArrayView chunk);
     bool takePiece(const OwnPiece& piece);
     bool startGathering();
     bool readGathered();
@@ -168,11 +177,11 @@ bool CodeStream::State::takePiece(const OwnPiece& piece) {
     return true;
 }
 
-// Our own pieces from `at`; false when the text could not be written.
-bool CodeStream::State::readOwn(bool last) {
-    const char* const begin = code.constData();
-    const char* const end = begin + code.size();
-    const char* p = begin + at;
+// Our own pieces in [p, end): where the reading stopped, for more code or
+// (notOurs) at code that is not ours; nullptr when the text could not be
+// written.
+const char* CodeStream::State::readPieces(const char* p, const char* end, bool last,
+                                          bool& notOurs) {
     while (p != end) {
         OwnPiece piece;
         if (!holding && end - p >= PlainPieceScanner::kReach && plain->scan(p, end, piece)) {
@@ -181,14 +190,24 @@ bool CodeStream::State::readOwn(bool last) {
             ++pieces;
             if (!firstColor)
                 firstColor = piece.color;
-            addColor(piece.color, clustersOf(piece.text));
+            const qsizetype k = clustersOf(piece.text);
+            if (!colors.empty() && colors.back().first == piece.color) {
+                colors.back().second += k;
+                clusters += k;
+            } else {
+                addColor(piece.color, k);
+            }
             const qsizetype n = piece.text.size();
-            makeRoom(std::max<qsizetype>(n, 8));
+            if (out.size() - outSize < std::max<qsizetype>(n, 8))
+                makeRoom(std::max<qsizetype>(n, 8));
             // The close follows the text, so eight bytes can be read from it.
-            std::memcpy(out.data() + outSize, piece.text.data(), n <= 8 ? 8 : std::size_t(n));
+            if (n <= 8)
+                std::memcpy(out.data() + outSize, piece.text.data(), 8);
+            else
+                std::memcpy(out.data() + outSize, piece.text.data(), std::size_t(n));
             outSize += n;
             if (outSize >= kWriteBytes && !flush())
-                return false;
+                return nullptr;
             p = piece.end;
             continue;
         }
@@ -199,7 +218,7 @@ bool CodeStream::State::readOwn(bool last) {
             if (holding)
                 held.text.append(p, space);
             else if (!emitText(QByteArrayView(p, space)))
-                return false;
+                return nullptr;
             p += space;
             continue;
         }
@@ -207,14 +226,26 @@ bool CodeStream::State::readOwn(bool last) {
         if (scan == PieceScan::Short && !last && end - p < kMaxPieceBytes)
             break; // wait for more
         if (scan != PieceScan::Piece) {
-            at = p - begin;
-            return startGathering();
+            notOurs = true;
+            return p;
         }
         if (!takePiece(piece))
-            return false;
+            return nullptr;
         p = piece.end;
     }
+    return p;
+}
+
+// Our own pieces from `at`; false when the text could not be written.
+bool CodeStream::State::readOwn(bool last) {
+    const char* const begin = code.constData();
+    bool notOurs = false;
+    const char* const p = readPieces(begin + at, begin + code.size(), last, notOurs);
+    if (!p)
+        return false;
     at = p - begin;
+    if (notOurs)
+        return startGathering();
     // Keep only what is not read yet, and all until a piece was ours.
     if (seen > 0 && (at > kMaxPieceBytes || at == code.size())) {
         consumed += at;
@@ -222,6 +253,38 @@ bool CodeStream::State::readOwn(bool last) {
         at = 0;
     }
     return true;
+}
+
+// Once a piece was ours, a chunk is read where it lies: only the piece the
+// chunk before cut off is joined with its start, and only what is left over
+// is kept.
+bool CodeStream::State::readChunk(QByteArrayView chunk) {
+    const qsizetype chunkStart = consumed + code.size();
+    qsizetype from = 0; // of the chunk, read already
+    if (at < code.size()) {
+        from = std::min(chunk.size(), kJoinBytes);
+        code.append(chunk.data(), from);
+        if (!readOwn(false))
+            return false;
+        if (mode != Mode::Own || consumed + at < chunkStart) {
+            // Not ours, or the piece is longer: the rest goes with it.
+            code.append(chunk.data() + from, chunk.size() - from);
+            return mode != Mode::Own || readOwn(false);
+        }
+        from = consumed + at - chunkStart;
+        consumed += at;
+        code.clear();
+        at = 0;
+    }
+    const char* const begin = chunk.data() + from;
+    const char* const end = chunk.data() + chunk.size();
+    bool notOurs = false;
+    const char* const p = readPieces(begin, end, false, notOurs);
+    if (!p)
+        return false;
+    consumed += p - begin;
+    code.append(p, end - p);
+    return !notOurs || startGathering();
 }
 
 // From `at` on the code is not ours: what was read stays, the rest is
@@ -278,6 +341,13 @@ bool CodeStream::feed(QByteArrayView chunk) {
     State& s = *d;
     if (s.mode == State::Mode::Done)
         return false;
+    if (s.mode == State::Mode::Own && s.seen > 0) {
+        if (!s.readChunk(chunk)) {
+            s.mode = State::Mode::Done;
+            return false;
+        }
+        return true;
+    }
     s.code.append(chunk.data(), chunk.size());
     if (s.mode == State::Mode::Start) {
         const char* const p = s.code.constData();

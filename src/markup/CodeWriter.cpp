@@ -380,6 +380,129 @@ struct CodeWriter::State {
         return out;
     }
 
+    // Whether a cluster of the cursor's simple stretch is white space.
+    static bool simpleIsWhiteSpace(const char* p, qsizetype n) {
+        if (n == 1) {
+            const unsigned char c = static_cast<unsigned char>(p[0]);
+            return c == ' ' || (c >= '\t' && c <= '\r');
+        }
+        return p[0] == '\r' || IsWhiteSpaceCluster(QByteArrayView(p, n)); // or CR LF
+    }
+
+    // Markup of at most kPadded bytes, copied out of the state for a batch:
+    // what the batch writes through its char pointer cannot be it, so it stays
+    // in registers, and it goes out in stores of a fixed size.
+    struct Snippet {
+        char bytes[kPadded] = {};
+        qsizetype size = 0;
+        explicit Snippet(const QByteArray& from) : size(from.size()) {
+            std::memcpy(bytes, from.constData(), std::size_t(size));
+        }
+        explicit Snippet(const PaddedTag& from) : size(from.size) {
+            std::memcpy(bytes, from.padded, kPadded);
+        }
+        char* put(char* out) const {
+            std::memcpy(out, bytes, kPadded);
+            return out + size;
+        }
+    };
+
+    // What putCluster() writes for the clusters of the cursor's simple stretch
+    // that share one colour, each a run of its own, as many as surely fit
+    // before end: one colour to render, no room to check a cluster.
+    template <bool Terminal, bool SkipSpaces, bool Raw> char* putBatch(char* out, char* end) {
+        const qsizetype at = cursor->position();
+        const qsizetype simpleEnd = cursor->simpleEnd();
+        const qsizetype sameColor = std::min(sampler->sameColorUntil(step), steps) - step;
+        const qsizetype fit = (end - out) / roomFor(4);
+        if (simpleEnd == at || sameColor < 1 || fit < 1)
+            return out;
+        beginRun();
+        const Snippet open(openBytes), close(closeBytes), reset(shape.lineReset),
+            styles(shape.lineStyles), rawOpen(shape.rawOpen), rawClose(shape.rawClose);
+        const bool guardComma = shape.guardComma;
+        TextEscaper escape = escaper;
+        const auto putText = [&escape](char* to, const char* from, qsizetype n) {
+            if (!Raw)
+                return escape.put(to, from, n);
+            const qsizetype a = n > 1 ? 1 : 0, b = n > 2 ? 2 : a; // n <= 4: overlapping stores
+            to[0] = from[0];
+            to[a] = from[a];
+            to[b] = from[b];
+            to[n - 1] = from[n - 1];
+            return to + n;
+        };
+        const char* const base = text.data();
+        const char* p = base + at;
+        const char* const stop = base + simpleEnd;
+        const char* const limit = p + std::min(simpleEnd - at, fit); // a cluster a byte at least
+        qsizetype taken = 0;
+        bool shown = colorShown, stale = colorStale;
+        while (p < limit && taken < sameColor) {
+            const qsizetype n = SimpleClusterLength(p, stop);
+            const bool lineBreak = Terminal && isLineBreak(p);
+            if (SkipSpaces && simpleIsWhiteSpace(p, n)) {
+                if (lineBreak && shown) {
+                    out = reset.put(out);
+                    shown = false;
+                }
+                out = rawOpen.put(out);
+                out = putText(out, p, n);
+                out = rawClose.put(out);
+                p += n;
+                continue;
+            }
+            if (!lineBreak) { // always so but on a terminal
+                if (Terminal && !shown)
+                    out = styles.put(out);
+                out = open.put(out);
+                escape.interrupt();
+                if (guardComma && p[0] == ',')
+                    out = put(out, "\x02\x02", 2); // an empty bold toggle ends the colour code
+                shown = true;
+                stale = false;
+            } else {
+                stale = true;
+                if (shown) {
+                    out = reset.put(out);
+                    shown = false;
+                }
+            }
+            out = putText(out, p, n);
+            out = close.put(out);
+            ++taken;
+            p += n;
+        }
+        step += taken;
+        escaper = escape;
+        if (Terminal) {
+            colorShown = shown;
+            colorStale = stale;
+        }
+        runEnd = step;
+        cursor->skipTo(p - base);
+        return out;
+    }
+
+    using BatchWriter = char* (State::*)(char*, char*);
+    // The batch writer for this code, or null where every cluster needs the
+    // whole of putCluster(): runs of many clusters, figures to measure, and
+    // markup too long for a Snippet.
+    BatchWriter batchWriter() const {
+        const RunShape& s = shape;
+        const qsizetype widest =
+            std::max({widestBytes(s.open), widestBytes(s.close), s.lineReset.size(),
+                      s.lineStyles.size(), s.rawOpen.size(), s.rawClose.size()});
+        if (!runs.empty() || measure || widest > kPadded)
+            return nullptr;
+        static constexpr BatchWriter kWriters[2][2][2] = {
+            {{&State::putBatch<false, false, false>, &State::putBatch<false, false, true>},
+             {&State::putBatch<false, true, false>, &State::putBatch<false, true, true>}},
+            {{&State::putBatch<true, false, false>, &State::putBatch<true, false, true>},
+             {&State::putBatch<true, true, false>, &State::putBatch<true, true, true>}}};
+        return kWriters[terminal][options.skipSpaces][rawText];
+    }
+
     // Room a cluster of n bytes may take with its tags.
     qsizetype roomFor(qsizetype n) const { return tagRoom + n * perByte; }
 
@@ -392,7 +515,14 @@ struct CodeWriter::State {
             out = put(out, shape.prefix);
             begun = true;
         }
+        const BatchWriter batch = batchWriter();
         while (!done && out - begin < kChunkBytes) {
+            if (batch && pendingLength < 0) {
+                char* const was = out;
+                out = (this->*batch)(out, begin + chunk.size() - kPadded);
+                if (out != was)
+                    continue;
+            }
             if (pendingLength < 0) {
                 pendingAt = cursor->position();
                 pendingLength = cursor->next();
@@ -479,6 +609,16 @@ void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBre
         steps = scan->clusters;
         return;
     }
+    if (!options.skipSpaces && shape.escape == TextEscape::None) {
+        // Every cluster is a step and goes out as it is, and the clusters
+        // tile the text; a CR or LF always begins one, but for LF after CR.
+        steps = scan->clusters;
+        *textCodePoints += CountCodePoints(text);
+        *lineBreaks += std::count(text.begin(), text.end(), '\r');
+        for (qsizetype at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
+            *lineBreaks += at == 0 || text[at - 1] != '\r';
+        return;
+    }
     const TextEscaper counter(shape.escape);
     eachCluster([&](const char* p, qsizetype n, bool raw) {
         *lineBreaks += isLineBreak(p);
@@ -530,15 +670,26 @@ struct CodeWriter::State::StepGroups {
     }
 };
 
+// A step and its exact colour.
+struct ExactStep {
+    qsizetype step = -1;
+    Oklab exact;
+};
+
 // The first step in (near, end) whose exact colour lies farther than the
 // group distance from target, or end, where near's does not and no stop lies
 // between them. There the exact colours lie on a smooth curve whose bends are
 // far wider than the group distance, so the steps near the target are one
 // stretch: the step after it is found by bisection round a guess at its length.
+// The last step found far is left in *lastFar, with its exact colour.
 qsizetype firstFarStep(const GradientSampler& sampler, Oklab target, qsizetype near, qsizetype end,
-                       qsizetype guess) {
+                       qsizetype guess, ExactStep* lastFar) {
     const auto far = [&](qsizetype i) {
-        return fartherThan(sampler.exactAt(i), target, kGroupDistance);
+        const Oklab exact = sampler.exactAt(i);
+        if (!fartherThan(exact, target, kGroupDistance))
+            return false;
+        *lastFar = {i, exact};
+        return true;
     };
     if (end - near <= 1)
         return end;
@@ -581,19 +732,25 @@ CodeWriter::State::StepGroups CodeWriter::State::groupSteps() const {
     }
     if (perStepExact) {
         // Each step has an exact colour of its own: a group ends where the
-        // search finds, stop by stop; a group is about as long as the last.
+        // search finds, stop by stop, on the next group's first step, whose
+        // colour it knows; a group is about as long as the last.
         qsizetype length = 1;
+        ExactStep far;
         for (qsizetype i = 0; i < steps;) {
-            const Oklab exact = sampler->exactAt(i);
+            const Oklab exact = far.step == i ? far.exact : sampler->exactAt(i);
             g.targets.push_back(exact);
             g.start.push_back(i);
             qsizetype near = i, next = steps;
             while (near < steps) {
                 const qsizetype corner = std::min(steps, sampler->smoothUntil(near));
-                next = firstFarStep(*sampler, exact, near, corner, length - (near - i));
-                if (next < corner || corner == steps ||
-                    fartherThan(sampler->exactAt(corner), exact, kGroupDistance))
+                next = firstFarStep(*sampler, exact, near, corner, length - (near - i), &far);
+                if (next < corner || corner == steps)
                     break;
+                const Oklab atCorner = sampler->exactAt(corner);
+                if (fartherThan(atCorner, exact, kGroupDistance)) {
+                    far = {corner, atCorner};
+                    break;
+                }
                 near = corner;
             }
             length = next - i;

@@ -6,9 +6,11 @@
 #include "color/WebColor.h"
 #include "markup/PieceFormat.h"
 #include "text/HexDigit.h"
+#include "unicode/SimpleClusterStarts.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -67,6 +69,46 @@ inline char* putPiece(char* out, const char* hex, const char* cluster, qsizetype
     }
     out += length;
     return putClose<F>(out);
+}
+
+// The part of a piece before its character, for the colour of a batch:
+// open tag, six digits and middle, padded to two 16-byte stores.
+template <int F> struct PieceHead {
+    static constexpr qsizetype kSize =
+        qsizetype(kFormat<F>.open.size() + 6 + kFormat<F>.middle.size());
+    static_assert(kSize <= 32, "a piece's head fits two 16-byte stores");
+    static_assert(32 - kSize - 1 - qsizetype(kFormat<F>.close.size()) <= kSlack,
+                  "the padded head of the shortest piece stays within the slack");
+    char bytes[32] = {};
+    explicit PieceHead(const char* hex) {
+        char* out = put<F, &PieceFormat::open>(bytes);
+        std::memcpy(out, hex, 6);
+        put<F, &PieceFormat::middle>(out + 6);
+    }
+};
+
+// The pieces of the simple clusters that start where ends has bits, the
+// first at text, written from out: fixed-size stores only, at places that
+// follow from the bits and not from the piece before. Returns the text's
+// offset after the last one; the pieces end at out + pieces * overhead plus
+// that offset.
+template <int F>
+inline qsizetype putSimplePieces(char* out, const PieceHead<F>& head, const char* text,
+                                 std::uint64_t ends, qsizetype& pieces) {
+    constexpr qsizetype kHead = PieceHead<F>::kSize;
+    qsizetype from = 0;
+    char* at = out; // out + pieces * overhead, without the text before
+    do {
+        const auto to = qsizetype(__builtin_ctzll(ends));
+        std::memcpy(at + from, head.bytes, 32);
+        std::memcpy(at + from + kHead, text + from, 4);
+        std::memcpy(at + to + kHead, kPaddedClose<F>.bytes, 8);
+        at += overheadOf<F>();
+        ++pieces;
+        from = to;
+        ends &= ends - 1;
+    } while (ends != 0);
+    return from;
 }
 
 } // namespace
@@ -176,9 +218,21 @@ template <int F> char* GradientCodeWriter::writeSimple(char* out, char* end) {
     const char* const text = m_text.data();
     const char* p = text + at;
     const char* const stop = text + simpleEnd;
+    qsizetype j = 0;
+    // 64 bytes at a time from their cluster starts, while every piece of
+    // them fits the batch and the stores' reads stay inside the stretch.
+    constexpr int kWindow = 64;
+    const PieceHead<F> head(m_hex);
+    while (stop - p >= kWindow + 4 && batch - j >= kWindow) {
+        // A window of simple clusters holds at least sixteen starts.
+        const qsizetype before = j;
+        const qsizetype took =
+            putSimplePieces<F>(out, head, p, SimpleClusterStarts64(p) & ~std::uint64_t(1), j);
+        out += (j - before) * overhead + took;
+        p += took;
+    }
     char hex[8];
     std::memcpy(hex, m_hex, 8);
-    qsizetype j = 0;
     for (; j < batch && p != stop; ++j) {
         const qsizetype len = SimpleClusterLength(p, stop);
         out = putPiece<F>(out, hex, p, len);

@@ -16,6 +16,7 @@
 #include "markup/RunShape.h"
 #include "ui/TargetChoices.h"
 #include "unicode/GraphemeClusters.h"
+#include "unicode/Utf8.h"
 #include "unicode/WhiteSpace.h"
 #include "widgets/SystemColors.h"
 
@@ -72,6 +73,12 @@ void markIfWeak(QTextCharFormat& format, ColorValue color, ColorValue page) {
     const bool darkPage =
         ContrastRatio(colors::clWhite, page) > ContrastRatio(colors::clBlack, page);
     format.setUnderlineColor(darkPage ? QColor(0xff, 0x60, 0x60) : QColor(0xd0, 0x00, 0x00));
+}
+
+// The colour as the preview shows it, for the vision chosen (none for
+// ordinary vision).
+ColorValue seenColor(ColorValue color, std::optional<ColorVision> vision) {
+    return vision ? SimulateColorVision(*vision, color) : color;
 }
 
 bool isHtmlKind(DecodedKind kind) {
@@ -678,11 +685,6 @@ void GradientPanel::setPreviewFont(const QFont& font) {
         doc->setDefaultFont(readable);
 }
 
-ColorValue GradientPanel::seenColor(ColorValue color) const {
-    const std::optional<ColorVision> vision = seenAs();
-    return vision ? SimulateColorVision(*vision, color) : color;
-}
-
 void GradientPanel::updatePageSwatch() {
     ui->PreviewPageColor->setIcon(swatch(ResolveColor(m_ownPage, palette())));
     ui->PreviewDark->setEnabled(!ui->PreviewOwnPage->isChecked());
@@ -725,14 +727,26 @@ QString GradientPanel::contrastWords(double ratio, qsizetype below) {
 
 void GradientPanel::showContrast(const DecodeResult& decoded) {
     ContrastTally tally(pageColor(), kReadableContrast);
+    const std::optional<ColorVision> vision = seenAs();
     for (const DecodedRun& run : decoded.runs) {
-        const ColorValue color = seenColor(run.color);
-        GraphemeCursor cursor(QByteArrayView(decoded.text).sliced(run.textBegin, run.textLength));
+        const ColorValue color = seenColor(run.color, vision);
+        const QByteArrayView text =
+            QByteArrayView(decoded.text).sliced(run.textBegin, run.textLength);
+        if (text.isEmpty())
+            continue;
+        // Mostly a run is one code point, and so one cluster: no segmenter.
+        const auto* first = reinterpret_cast<const unsigned char*>(text.data());
+        if (Utf8SequenceLength(first, first + text.size()) == text.size()) {
+            if (!IsWhiteSpaceCluster(text))
+                tally.add(color);
+            continue;
+        }
+        GraphemeCursor cursor(text);
         for (qsizetype at = 0;;) {
             const qsizetype n = cursor.next();
             if (n == 0)
                 break;
-            if (!IsWhiteSpaceCluster(QByteArrayView(decoded.text).sliced(run.textBegin + at, n)))
+            if (!IsWhiteSpaceCluster(text.sliced(at, n)))
                 tally.add(color);
             at += n;
         }
@@ -797,6 +811,8 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
                                       Qt::QueuedConnection);
     }
     const ColorValue page = pageColor();
+    const std::optional<ColorVision> vision = seenAs();
+    const QPalette& pal = palette();
     QTextCharFormat colored;
     colored.setFontWeight(decoded.styles.bold ? QFont::Bold : QFont::Normal);
     colored.setFontItalic(decoded.styles.italic);
@@ -812,7 +828,7 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
         Gradient spread = *decoded.compactStops;
         const GradientSampler sampler(spread, clusters.size() - 1);
         for (qsizetype i = 0; i + 1 < clusters.size() && clusters[i] < shown; ++i) {
-            colored.setForeground(ResolveColor(seenColor(sampler.colorAt(i)), palette()));
+            colored.setForeground(ResolveColor(seenColor(sampler.colorAt(i), vision), pal));
             insert(clusters[i + 1], colored);
         }
     }
@@ -829,7 +845,7 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
         insert(run.textBegin, plain);
         // Neighbours that look alike go in as one piece: each format the
         // document holds costs its layout far more than the characters do.
-        const ColorValue color = seenColor(run.color);
+        const ColorValue color = seenColor(run.color, vision);
         const bool ink = inked(run);
         qsizetype end = run.textBegin + run.textLength;
         for (++i; i < runs.size() && runs[i].textBegin == end && runs[i].color == run.color &&
@@ -837,7 +853,7 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
              ++i)
             end += runs[i].textLength;
         QTextCharFormat runFormat = colored;
-        runFormat.setForeground(ResolveColor(color, palette()));
+        runFormat.setForeground(ResolveColor(color, pal));
         if (ink)
             markIfWeak(runFormat, color, page);
         insert(end, runFormat);
@@ -848,8 +864,8 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
     showContrast(decoded);
 }
 
-void GradientPanel::showPlainPreview(const QString& text, qsizetype maxBytes) {
-    const QByteArray utf8 = text.toUtf8();
+void GradientPanel::showPlainPreview(const QString& text, const QByteArray& utf8,
+                                     qsizetype maxBytes) {
     qsizetype shown = std::min(utf8.size(), maxBytes);
     while (shown > 0 && shown < utf8.size() && (uchar(utf8[shown]) & 0xC0) == 0x80)
         --shown; // never half a character

@@ -22,6 +22,7 @@
 #include "store/RegistryStore.h"
 #include "ui/StoreMessages.h"
 #include "unicode/GraphemeClusters.h"
+#include "unicode/Utf8.h"
 #include "widgets/Anchors.h"
 #include "widgets/ColorShape.h"
 #include "widgets/GroupBoxStyle.h"
@@ -314,8 +315,17 @@ ColorValue TForm1::endColor() const {
 }
 
 void TForm1::setCode(const QString& code) {
+    showCode(code, code.toUtf8());
+}
+
+void TForm1::setCodeUtf8(const QByteArray& utf8) {
+    showCode(QString::fromUtf8(utf8), utf8);
+}
+
+void TForm1::showCode(const QString& code, const QByteArray& utf8) {
     ui->Code->setLongText(code);
     m_lastCode = code;
+    m_lastCodeUtf8 = utf8;
     m_lastCodeKind = m_panelOpen && m_panel->settings().useTemplate ? int(CodeKind::Template)
                      : m_panelOpen && m_panel->targets()->target()
                          ? int(*m_panel->targets()->target())
@@ -439,12 +449,9 @@ void TForm1::PanelButtonClick() {
 }
 
 void TForm1::refreshPanel() {
-    const QByteArray code = m_lastCode.toUtf8();
+    const QByteArray& code = m_lastCodeUtf8;
     // Code points, as forums count a post's length.
-    qsizetype characters = 0;
-    for (QChar c : m_lastCode)
-        characters += c.isLowSurrogate() ? 0 : 1;
-    m_panel->showLength(characters, code.size());
+    m_panel->showLength(CountCodePoints(code), code.size());
     // The reader's view of markup is its text in its colours; other code
     // (a reply, one's own template) is shown as it is.
     const auto kind = CodeKind(std::max(0, m_lastCodeKind));
@@ -456,7 +463,7 @@ void TForm1::refreshPanel() {
     if (decoded)
         m_panel->showPreview(*decoded, kPreviewMaxBytes);
     else
-        m_panel->showPlainPreview(m_lastCode, kPreviewMaxBytes);
+        m_panel->showPlainPreview(m_lastCode, m_lastCodeUtf8, kPreviewMaxBytes);
 }
 
 void TForm1::PageColorRequest() {

@@ -99,6 +99,7 @@ public:
     ColorValue beginColor() const override;
     ColorValue endColor() const override;
     void setCode(const QString& code) override;
+    void setCodeUtf8(const QByteArray& utf8) override;
     void setCodeVisible(bool on) override;
     void hideInput() override;
     std::optional<CodeSettings> codeSettings() const override;
@@ -118,6 +119,7 @@ private:
     bool ask(const QString& caption, const QString& question);
     bool ownTemplateCounts() const;
     void showWhatCounts();
+    void showCode(const QString& code, const QByteArray& utf8);
 
     void ColorBeginMouseUp();
     void ColorEndMouseUp();
@@ -188,6 +190,7 @@ private:
     bool m_panelOpen = false;
     std::unique_ptr<PresetBook> m_presetBook;
     QString m_lastCode;
+    QByteArray m_lastCodeUtf8; // the same code
     int m_lastCodeKind = 0;
 };
 

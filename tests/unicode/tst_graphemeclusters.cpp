@@ -387,9 +387,9 @@ void TestGraphemeClusters::scanAgreesWithCursor() {
     static const char alphabet[] = {'a',        ' ',        '\r',       '\n',
                                     char(0xD0), char(0x9F), char(0xD1), char(0x80),
                                     char(0xC3), char(0xA9), char(0xC2), char(0xE2)};
-    static const char* const pieces[] = {"a",  "\r", "\n",     "Я",     "é",       "ж",
-                                         " ",  "«",  "—",      "‼",     "e\u0301", "👍🏽",
-                                         "字", "、", "\u00AD", "\u200D"};
+    static const char* const pieces[] = {
+        "a",       "\r",       "\n", "Я",  "é",      "ж",      " ", "«",      "—",     "‼",
+        "e\u0301", "👍🏽", "字", "、", "\u00AD", "\u200D", "…", "\u2028", "\u2041"};
     QRandomGenerator random{quint32(seed)};
     for (int length = 0; length < 80; ++length) {
         for (int round = 0; round < 50; ++round) {
