@@ -38,6 +38,16 @@ Q_NEVER_INLINE qsizetype clustersOfLonger(QByteArrayView text) {
     return n;
 }
 
+// Valid UTF-8: most pieces hold one character of one or two bytes.
+bool isValidText(QByteArrayView text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    if (text.size() == 1)
+        return p[0] < 0x80;
+    if (text.size() == 2 && p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80)
+        return true;
+    return text.isValidUtf8();
+}
+
 qsizetype clustersOf(QByteArrayView text) {
     // Most pieces hold one character of one code point, or a line break.
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -62,10 +72,12 @@ struct CodeStream::State {
     qsizetype at = 0;       // read up to here in `code`
     qsizetype consumed = 0; // bytes of the input before `code`
     const PieceFormat* format = nullptr;
-    std::optional<PlainPieceScanner> plain; // of format
+    std::optional<PlainPieceScanner> plain;      // of format
+    std::pair<qsizetype, qsizetype> checkedUtf8; // of the chunk last fed
 
-    QByteArray out;        // text not written yet: its first outSize bytes
-    qsizetype outSize = 0; // the rest of out is room
+    QByteArray out;          // text not written yet: its first outSize bytes
+    qsizetype outSize = 0;   // the rest of out is room
+    char* outData = nullptr; // out's bytes, never shared
     bool escaped = true;
     bool holding = false; // a reference came: text waits in `held`
     DecodeResult held;
@@ -86,7 +98,8 @@ struct CodeStream::State {
     void addColor(ColorValue color, qsizetype n);
     void addRun(ColorValue color, QByteArrayView text);
     bool releaseHeld(bool unescape);
-    const char* readPieces(const char* p, const char* end, bool last, bool& notOurs);
+    const char* readPieces(const char* p, const char* end, bool last, bool& notOurs,
+                           const char** checked = nullptr);
     bool readOwn(bool last);
     bool readChunk(QByteArrayView chunk);
     bool takePiece(const OwnPiece& piece);
@@ -95,13 +108,15 @@ struct CodeStream::State {
 };
 
 void CodeStream::State::makeRoom(qsizetype n) {
-    if (out.size() - outSize < n)
+    if (out.size() - outSize < n) {
         out.resize(std::max(2 * out.size(), outSize + n + kWriteBytes));
+        outData = out.data();
+    }
 }
 
 bool CodeStream::State::emitText(QByteArrayView text) {
     makeRoom(text.size());
-    std::memcpy(out.data() + outSize, text.data(), std::size_t(text.size()));
+    std::memcpy(outData + outSize, text.data(), std::size_t(text.size()));
     outSize += text.size();
     // Nothing goes out before the first piece: the code may not be ours.
     return outSize < kWriteBytes || seen == 0 || flush();
@@ -179,9 +194,24 @@ bool CodeStream::State::takePiece(const OwnPiece& piece) {
 
 // Our own pieces in [p, end): where the reading stopped, for more code or
 // (notOurs) at code that is not ours; nullptr when the text could not be
-// written.
-const char* CodeStream::State::readPieces(const char* p, const char* end, bool last,
-                                          bool& notOurs) {
+// written. With checked, also up to where the code read is valid UTF-8
+// (always between characters): the markup is ASCII, so only texts are looked
+// at.
+const char* CodeStream::State::readPieces(const char* p, const char* end, bool last, bool& notOurs,
+                                          const char** checked) {
+    const char* invalidAt = nullptr;
+    bool checking = checked != nullptr;
+    const auto checkText = [&](const char* piece, QByteArrayView text) {
+        if (checking && !isValidText(text)) {
+            invalidAt = piece;
+            checking = false;
+        }
+    };
+    const auto stop = [&](const char* stopAt) {
+        if (checked)
+            *checked = invalidAt ? invalidAt : stopAt;
+        return stopAt;
+    };
     while (p != end) {
         OwnPiece piece;
         if (!holding && end - p >= PlainPieceScanner::kReach && plain->scan(p, end, piece)) {
@@ -190,6 +220,7 @@ const char* CodeStream::State::readPieces(const char* p, const char* end, bool l
             ++pieces;
             if (!firstColor)
                 firstColor = piece.color;
+            checkText(p, piece.text);
             const qsizetype k = clustersOf(piece.text);
             if (!colors.empty() && colors.back().first == piece.color) {
                 colors.back().second += k;
@@ -202,9 +233,9 @@ const char* CodeStream::State::readPieces(const char* p, const char* end, bool l
                 makeRoom(std::max<qsizetype>(n, 8));
             // The close follows the text, so eight bytes can be read from it.
             if (n <= 8)
-                std::memcpy(out.data() + outSize, piece.text.data(), 8);
+                std::memcpy(outData + outSize, piece.text.data(), 8);
             else
-                std::memcpy(out.data() + outSize, piece.text.data(), std::size_t(n));
+                std::memcpy(outData + outSize, piece.text.data(), std::size_t(n));
             outSize += n;
             if (outSize >= kWriteBytes && !flush())
                 return nullptr;
@@ -212,7 +243,7 @@ const char* CodeStream::State::readPieces(const char* p, const char* end, bool l
             continue;
         }
         if (!last && end - p < 4)
-            break; // a character may be cut off
+            return stop(p); // a character may be cut off
         const qsizetype space = *p == format->open.front() ? 0 : OwnWhiteSpaceAt(p, end);
         if (space) {
             if (holding)
@@ -224,16 +255,17 @@ const char* CodeStream::State::readPieces(const char* p, const char* end, bool l
         }
         const PieceScan scan = ScanOwnPiece(*format, p, end, piece);
         if (scan == PieceScan::Short && !last && end - p < kMaxPieceBytes)
-            break; // wait for more
+            return stop(p); // wait for more
         if (scan != PieceScan::Piece) {
             notOurs = true;
-            return p;
+            return stop(p);
         }
+        checkText(p, piece.text);
         if (!takePiece(piece))
             return nullptr;
         p = piece.end;
     }
-    return p;
+    return stop(p);
 }
 
 // Our own pieces from `at`; false when the text could not be written.
@@ -279,9 +311,11 @@ bool CodeStream::State::readChunk(QByteArrayView chunk) {
     const char* const begin = chunk.data() + from;
     const char* const end = chunk.data() + chunk.size();
     bool notOurs = false;
-    const char* const p = readPieces(begin, end, false, notOurs);
+    const char* checked = begin;
+    const char* const p = readPieces(begin, end, false, notOurs, &checked);
     if (!p)
         return false;
+    checkedUtf8 = {from, checked - chunk.data()};
     consumed += p - begin;
     code.append(p, end - p);
     return !notOurs || startGathering();
@@ -339,6 +373,7 @@ CodeStream::~CodeStream() = default;
 
 bool CodeStream::feed(QByteArrayView chunk) {
     State& s = *d;
+    s.checkedUtf8 = {0, 0};
     if (s.mode == State::Mode::Done)
         return false;
     if (s.mode == State::Mode::Own && s.seen > 0) {
@@ -387,6 +422,10 @@ bool CodeStream::finish() {
     ok = ok && s.flush();
     s.mode = State::Mode::Done;
     return ok;
+}
+
+std::pair<qsizetype, qsizetype> CodeStream::checkedUtf8() const {
+    return d->checkedUtf8;
 }
 
 QString CodeStream::error() const {

@@ -142,6 +142,9 @@ PlainPieceScanner::PlainPieceScanner(const PieceFormat& format)
         m_head[i] = wordAt(head + 8 * i);
         m_headMask[i] = wordAt(mask + 8 * i);
     }
+    char digits[8] = {}, digitsMask[8] = {};
+    place(digits, digitsMask, 0, "000000");
+    m_digitsMask = wordAt(digitsMask);
     char close[8] = {}, closeMask[8] = {};
     place(close, closeMask, 0, format.close);
     m_close = wordAt(close);

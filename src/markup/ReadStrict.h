@@ -62,21 +62,29 @@ public:
     static constexpr qsizetype kReach = 64;
 
     // The piece at p, or false to leave it to ScanOwnPiece.
-    bool scan(const char* p, const char* end, OwnPiece& piece) const {
+    bool scan(const char* p, const char* end, OwnPiece& piece) {
         std::uint64_t differ = 0;
         for (int i = 0; i < kHeadWords; ++i)
             differ |= (wordAt(p + 8 * i) ^ m_head[i]) & m_headMask[i];
         if (differ != 0)
             return false;
-        const std::optional<ColorValue> color = HexColorAt(p + m_openLength);
+        // Neighbours mostly share their colour: its digits are parsed once.
+        const std::uint64_t digits = wordAt(p + m_openLength) & m_digitsMask;
+        if (digits != m_lastDigits) {
+            const std::optional<ColorValue> color = HexColorAt(p + m_openLength);
+            if (!color)
+                return false;
+            m_lastDigits = digits;
+            m_lastColor = *color;
+        }
         const char* const text = p + m_headLength;
         const char* q = text;
         for (const char* const last = end - 8;
              q < last && !detail::kPlainTextStops.at[static_cast<unsigned char>(*q)];)
             ++q;
-        if (!color || q == text || end - q < 8 || ((wordAt(q) ^ m_close) & m_closeMask) != 0)
+        if (q == text || end - q < 8 || ((wordAt(q) ^ m_close) & m_closeMask) != 0)
             return false;
-        piece.color = *color;
+        piece.color = m_lastColor;
         piece.text = QByteArrayView(text, q - text);
         piece.end = q + m_closeLength;
         return true;
@@ -91,7 +99,10 @@ private:
     }
 
     std::uint64_t m_head[kHeadWords] = {};
-    std::uint64_t m_headMask[kHeadWords] = {}; // the digits are not compared
+    std::uint64_t m_headMask[kHeadWords] = {};      // the digits are not compared
+    std::uint64_t m_digitsMask = 0;                 // the six digits of a word read at them
+    std::uint64_t m_lastDigits = ~std::uint64_t(0); // no digits yet
+    ColorValue m_lastColor;
     std::uint64_t m_close = 0;
     std::uint64_t m_closeMask = 0;
     qsizetype m_openLength = 0;
