@@ -986,6 +986,9 @@ QByteArrayView CodeWriter::nextChunk() {
     d->fill();
     return d->code();
 }
+qsizetype CodeWriter::knownSize() const {
+    return d->pieces && !d->done ? d->pieces->totalSize() : 0;
+}
 CodeStats CodeWriter::stats() const {
     return d->stats;
 }
@@ -996,6 +999,7 @@ CodeResult MakeCode(QByteArrayView utf8Text, const Gradient& gradient, const Cod
     result.status = writer.status();
     result.error = writer.error();
     result.shortestLength = writer.shortestLength();
+    result.code.reserve(writer.knownSize());
     while (!writer.atEnd())
         result.code += writer.nextChunk();
     return result;
