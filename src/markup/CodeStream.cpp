@@ -117,9 +117,11 @@ void CodeStream::State::makeRoom(qsizetype n) {
 }
 
 bool CodeStream::State::emitText(QByteArrayView text) {
-    makeRoom(text.size());
-    std::memcpy(outData + outSize, text.data(), std::size_t(text.size()));
-    outSize += text.size();
+    if (!text.isEmpty()) { // an empty view may have no bytes at all
+        makeRoom(text.size());
+        std::memcpy(outData + outSize, text.data(), std::size_t(text.size()));
+        outSize += text.size();
+    }
     // Nothing goes out before the first piece: the code may not be ours.
     return outSize < kWriteBytes || seen == 0 || flush();
 }
