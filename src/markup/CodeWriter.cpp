@@ -415,27 +415,27 @@ struct CodeWriter::State {
         const qsizetype simpleEnd = cursor->simpleEnd();
         const qsizetype sameColor = std::min(sampler->sameColorUntil(step), steps) - step;
         const qsizetype fit = (end - out) / roomFor(4);
-        if (simpleEnd == at || sameColor < 1 || fit < 1)
+        const qsizetype readable = text.size() - 3 - at; // places four bytes can be read from
+        if (simpleEnd == at || sameColor < 1 || fit < 1 || readable < 1)
             return out;
         beginRun();
         const Snippet open(openBytes), close(closeBytes), reset(shape.lineReset),
             styles(shape.lineStyles), rawOpen(shape.rawOpen), rawClose(shape.rawClose);
         const bool guardComma = shape.guardComma;
         TextEscaper escape = escaper;
-        const auto putText = [&escape](char* to, const char* from, qsizetype n) {
-            if (!Raw)
+        const bool html = escape.kind() == TextEscape::Html;
+        const char* const base = text.data();
+        const auto putText = [&escape, html](char* to, const char* from, qsizetype n) {
+            // HTML escapes only ASCII, so only a cluster of one byte.
+            if (!Raw && !(html && (n > 1 || !TextEscaper::isHtmlSpecial(from[0]))))
                 return escape.put(to, from, n);
-            const qsizetype a = n > 1 ? 1 : 0, b = n > 2 ? 2 : a; // n <= 4: overlapping stores
-            to[0] = from[0];
-            to[a] = from[a];
-            to[b] = from[b];
-            to[n - 1] = from[n - 1];
+            std::memcpy(to, from, 4); // n <= 4, and four bytes are there to read
             return to + n;
         };
-        const char* const base = text.data();
         const char* p = base + at;
         const char* const stop = base + simpleEnd;
-        const char* const limit = p + std::min(simpleEnd - at, fit); // a cluster a byte at least
+        // A cluster takes a byte at least, so no more than fit begin before the limit.
+        const char* const limit = p + std::min({simpleEnd - at, fit, readable});
         qsizetype taken = 0;
         bool shown = colorShown, stale = colorStale;
         while (p < limit && taken < sameColor) {
@@ -570,6 +570,18 @@ struct CodeWriter::State {
         GraphemeCursor walk(text, *scan);
         for (;;) {
             const qsizetype at = walk.position();
+            if (const qsizetype simpleEnd = walk.simpleEnd(); simpleEnd > at) {
+                // The simple stretch by itself, as a batch writes it.
+                const char* p = text.data() + at;
+                const char* const stop = text.data() + simpleEnd;
+                while (p != stop) {
+                    const qsizetype n = SimpleClusterLength(p, stop);
+                    f(p, n, options.skipSpaces && simpleIsWhiteSpace(p, n));
+                    p += n;
+                }
+                walk.skipTo(simpleEnd);
+                continue;
+            }
             const qsizetype n = walk.next();
             if (n == 0)
                 return;
@@ -974,6 +986,9 @@ QByteArrayView CodeWriter::nextChunk() {
     d->fill();
     return d->code();
 }
+qsizetype CodeWriter::knownSize() const {
+    return d->pieces && !d->done ? d->pieces->totalSize() : 0;
+}
 CodeStats CodeWriter::stats() const {
     return d->stats;
 }
@@ -984,6 +999,7 @@ CodeResult MakeCode(QByteArrayView utf8Text, const Gradient& gradient, const Cod
     result.status = writer.status();
     result.error = writer.error();
     result.shortestLength = writer.shortestLength();
+    result.code.reserve(writer.knownSize());
     while (!writer.atEnd())
         result.code += writer.nextChunk();
     return result;

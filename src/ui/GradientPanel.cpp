@@ -21,6 +21,7 @@
 #include "widgets/SystemColors.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -39,6 +40,7 @@
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -763,15 +765,19 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
     qsizetype shown = std::min(decoded.text.size(), maxBytes);
     while (shown > 0 && shown < decoded.text.size() && (uchar(decoded.text[shown]) & 0xC0) == 0x80)
         --shown; // never half a character
-    // The view's own document, emptied and filled in one edit: the view lays
-    // it out once, at its width. A document handed over would be laid out
-    // first unwrapped and then again at the width, and would stay behind.
-    QTextCursor cursor(ui->Preview->document());
+    // The view's own document, cleared (formats and all, or every colour
+    // ever shown would stay in it) and filled in one edit: the view lays it
+    // out once, at its width. The view is not told of the empty page between,
+    // which would take its scroll bar away and lay the page out at the
+    // width without. A document handed over would be laid out first
+    // unwrapped and then again at the width, and would stay behind.
+    QTextDocument* doc = ui->Preview->document();
+    QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    cursor.setBlockFormat(QTextBlockFormat());
-    cursor.setBlockCharFormat(QTextCharFormat());
+    {
+        const QSignalBlocker quiet(doc->documentLayout());
+        doc->clear();
+    }
     const QTextCharFormat plain;
     qsizetype at = 0;
     // Shown as a browser lays it out: white space in a row is one space,
