@@ -98,6 +98,8 @@ struct CodeStream::State {
     void addColor(ColorValue color, qsizetype n);
     void addRun(ColorValue color, QByteArrayView text);
     bool releaseHeld(bool unescape);
+    const char* readPlainRun(const char* p, const char* end, bool& checking,
+                             const char*& invalidAt);
     const char* readPieces(const char* p, const char* end, bool last, bool& notOurs,
                            const char** checked = nullptr);
     bool readOwn(bool last);
@@ -115,9 +117,11 @@ void CodeStream::State::makeRoom(qsizetype n) {
 }
 
 bool CodeStream::State::emitText(QByteArrayView text) {
-    makeRoom(text.size());
-    std::memcpy(outData + outSize, text.data(), std::size_t(text.size()));
-    outSize += text.size();
+    if (!text.isEmpty()) { // an empty view may have no bytes at all
+        makeRoom(text.size());
+        std::memcpy(outData + outSize, text.data(), std::size_t(text.size()));
+        outSize += text.size();
+    }
     // Nothing goes out before the first piece: the code may not be ours.
     return outSize < kWriteBytes || seen == 0 || flush();
 }
@@ -192,6 +196,68 @@ bool CodeStream::State::takePiece(const OwnPiece& piece) {
     return true;
 }
 
+// Plain pieces from p for as long as they come, with takePiece's work for
+// pieces that read as escaped and hold no '&', and the figures kept in
+// locals: where they stopped, or nullptr when the text could not be written.
+// The first text that is not valid UTF-8 ends `checking` at its piece.
+const char* CodeStream::State::readPlainRun(const char* p, const char* end, bool& checking,
+                                            const char*& invalidAt) {
+    PlainPieceScanner& scanner = *plain;
+    const char* const last = end - PlainPieceScanner::kReach;
+    char* o = outData + outSize;
+    qsizetype run = 0;
+    OwnPiece piece;
+    while (p <= last && scanner.scan(p, end, piece)) {
+        const qsizetype n = piece.text.size();
+        const auto* t = reinterpret_cast<const unsigned char*>(piece.text.data());
+        qsizetype k = 1;
+        bool valid = true;
+        if (n == 1) {
+            valid = t[0] < 0x80;
+        } else if (n != 2 || t[0] < 0xC2 || t[0] > 0xDF || (t[1] & 0xC0) != 0x80) {
+            valid = !checking || isValidText(piece.text);
+            k = clustersOf(piece.text);
+        }
+        if (checking && !valid) {
+            invalidAt = p;
+            checking = false;
+        }
+        if (colors.empty() || colors.back().first != piece.color) {
+            if (!firstColor)
+                firstColor = piece.color;
+            colors.emplace_back(piece.color, 0);
+        }
+        colors.back().second += k;
+        clusters += k;
+        ++run;
+        if (outData + out.size() - o < n + 8) {
+            outSize = o - outData;
+            makeRoom(n + 8);
+            o = outData + outSize;
+        }
+        // The close follows the text, so eight bytes can be read from it.
+        if (n <= 8)
+            std::memcpy(o, piece.text.data(), 8);
+        else
+            std::memcpy(o, piece.text.data(), std::size_t(n));
+        o += n;
+        p = piece.end;
+        if (o - outData >= kWriteBytes) {
+            seen += run;
+            pieces += run;
+            run = 0;
+            outSize = o - outData;
+            if (!flush())
+                return nullptr;
+            o = outData;
+        }
+    }
+    seen += run;
+    pieces += run;
+    outSize = o - outData;
+    return p;
+}
+
 // Our own pieces in [p, end): where the reading stopped, for more code or
 // (notOurs) at code that is not ours; nullptr when the text could not be
 // written. With checked, also up to where the code read is valid UTF-8
@@ -213,35 +279,16 @@ const char* CodeStream::State::readPieces(const char* p, const char* end, bool l
         return stopAt;
     };
     while (p != end) {
-        OwnPiece piece;
-        if (!holding && end - p >= PlainPieceScanner::kReach && plain->scan(p, end, piece)) {
-            // takePiece's work for a piece that reads as escaped and holds no '&'
-            ++seen;
-            ++pieces;
-            if (!firstColor)
-                firstColor = piece.color;
-            checkText(p, piece.text);
-            const qsizetype k = clustersOf(piece.text);
-            if (!colors.empty() && colors.back().first == piece.color) {
-                colors.back().second += k;
-                clusters += k;
-            } else {
-                addColor(piece.color, k);
-            }
-            const qsizetype n = piece.text.size();
-            if (out.size() - outSize < std::max<qsizetype>(n, 8))
-                makeRoom(std::max<qsizetype>(n, 8));
-            // The close follows the text, so eight bytes can be read from it.
-            if (n <= 8)
-                std::memcpy(outData + outSize, piece.text.data(), 8);
-            else
-                std::memcpy(outData + outSize, piece.text.data(), std::size_t(n));
-            outSize += n;
-            if (outSize >= kWriteBytes && !flush())
+        if (!holding && end - p >= PlainPieceScanner::kReach) {
+            const char* const after = readPlainRun(p, end, checking, invalidAt);
+            if (!after)
                 return nullptr;
-            p = piece.end;
-            continue;
+            if (after != p) {
+                p = after;
+                continue;
+            }
         }
+        OwnPiece piece;
         if (!last && end - p < 4)
             return stop(p); // a character may be cut off
         const qsizetype space = *p == format->open.front() ? 0 : OwnWhiteSpaceAt(p, end);

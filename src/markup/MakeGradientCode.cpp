@@ -89,26 +89,25 @@ template <int F> struct PieceHead {
 
 // The pieces of the simple clusters that start where ends has bits, the
 // first at text, written from out: fixed-size stores only, at places that
-// follow from the bits and not from the piece before. Returns the text's
-// offset after the last one; the pieces end at out + pieces * overhead plus
-// that offset.
+// follow from the bits and not from the piece before. Returns out plus the
+// pieces' overhead; took is the text they took, so the pieces end that much
+// further.
 template <int F>
-inline qsizetype putSimplePieces(char* out, const PieceHead<F>& head, const char* text,
-                                 std::uint64_t ends, qsizetype& pieces) {
-    constexpr qsizetype kHead = PieceHead<F>::kSize;
-    qsizetype from = 0;
-    char* at = out; // out + pieces * overhead, without the text before
+inline char* putSimplePieces(char* out, const PieceHead<F>& head, const char* text,
+                             std::uint64_t ends, qsizetype& took) {
+    constexpr std::size_t kHead = PieceHead<F>::kSize;
+    std::size_t from = 0;
     do {
-        const auto to = qsizetype(__builtin_ctzll(ends));
-        std::memcpy(at + from, head.bytes, 32);
-        std::memcpy(at + from + kHead, text + from, 4);
-        std::memcpy(at + to + kHead, kPaddedClose<F>.bytes, 8);
-        at += overheadOf<F>();
-        ++pieces;
+        const std::size_t to = unsigned(__builtin_ctzll(ends));
+        std::memcpy(out + from, head.bytes, 32);
+        std::memcpy(out + from + kHead, text + from, 4);
+        std::memcpy(out + to + kHead, kPaddedClose<F>.bytes, 8);
+        out += overheadOf<F>();
         from = to;
         ends &= ends - 1;
     } while (ends != 0);
-    return from;
+    took = qsizetype(from);
+    return out;
 }
 
 } // namespace
@@ -225,10 +224,11 @@ template <int F> char* GradientCodeWriter::writeSimple(char* out, char* end) {
     const PieceHead<F> head(m_hex);
     while (stop - p >= kWindow + 4 && batch - j >= kWindow) {
         // A window of simple clusters holds at least sixteen starts.
-        const qsizetype before = j;
-        const qsizetype took =
-            putSimplePieces<F>(out, head, p, SimpleClusterStarts64(p) & ~std::uint64_t(1), j);
-        out += (j - before) * overhead + took;
+        qsizetype took = 0;
+        char* const pieces =
+            putSimplePieces<F>(out, head, p, SimpleClusterStarts64(p) & ~std::uint64_t(1), took);
+        j += (pieces - out) / overhead;
+        out = pieces + took;
         p += took;
     }
     char hex[8];

@@ -184,21 +184,15 @@ inline Bytes equal(Bytes a, Bytes b) {
 inline Bytes andNot(Bytes a, Bytes b) { // ~a & b
     return _mm_andnot_si128(a, b);
 }
-// Lanes (all ones or zero) where x - lo <= span, unsigned.
+// Lanes (all ones or zero) where x - lo <= span, unsigned: moved so that
+// lo is the smallest signed byte, one signed comparison.
 inline Bytes inRange(Bytes x, unsigned char lo, unsigned char span) {
-    const Bytes d = _mm_sub_epi8(x, splat(lo));
-    return equal(_mm_min_epu8(d, splat(span)), d);
+    return _mm_cmplt_epi8(_mm_add_epi8(x, splat(static_cast<unsigned char>(0x80 - lo))),
+                          splat(static_cast<unsigned char>(0x80 + span + 1)));
 }
-// Lanes of bytes below 0x80 and of bytes in 80-BF.
-inline Bytes ascii(Bytes x) {
-    return _mm_cmpgt_epi8(x, _mm_set1_epi8(-1));
-}
+// Lanes of bytes in 80-BF, the signed bytes below -64.
 inline Bytes continuation(Bytes x) {
     return _mm_cmplt_epi8(x, _mm_set1_epi8(-64));
-}
-// Each lane takes the one N lanes before it, the first N the last of before.
-template <int N> inline Bytes later(Bytes x, Bytes before) {
-    return _mm_or_si128(_mm_slli_si128(x, N), _mm_srli_si128(before, 16 - N));
 }
 // One bit a lane, lane k as bit k.
 inline unsigned lanes(Bytes x) {
@@ -221,14 +215,8 @@ inline Bytes andNot(Bytes a, Bytes b) {
 inline Bytes inRange(Bytes x, unsigned char lo, unsigned char span) {
     return vcleq_u8(vsubq_u8(x, splat(lo)), splat(span));
 }
-inline Bytes ascii(Bytes x) {
-    return vcltq_u8(x, splat(0x80));
-}
 inline Bytes continuation(Bytes x) {
-    return vcltq_u8(vsubq_u8(x, splat(0x80)), splat(0x40));
-}
-template <int N> inline Bytes later(Bytes x, Bytes before) {
-    return vextq_u8(before, x, 16 - N);
+    return inRange(x, 0x80, 0x3F);
 }
 inline unsigned lanes(Bytes x) {
     static const uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
@@ -241,50 +229,45 @@ inline unsigned lanes(Bytes x) {
 
 qsizetype Scanner::blocks(qsizetype i) {
 #if defined(__SSE2__) || (defined(__ARM_NEON) && defined(__aarch64__))
-    // After a code point that may join, the next one is the scalar path's;
-    // so is an LF whose CR that path took.
-    if (m_prev == Hard || (i > 0 && i < m_size && m_p[i] == '\n' && m_p[i - 1] == '\r'))
+    // Each lane is read with the two bytes before it, which a block before
+    // or the scalar path has taken: after a code point that may join, the
+    // next is the scalar path's; so is one after a lead the scalar path found
+    // cut short, or an LF whose CR it took.
+    if (m_prev == Hard || i < 2 || i + 16 > m_size || m_p[i - 1] >= 0xC0 || m_p[i - 2] == 0xE2 ||
+        (m_p[i] == '\n' && m_p[i - 1] == '\r'))
         return i;
     const qsizetype from = i;
-    // What the block before asks of this one: none before the first, which
-    // starts on a code point.
-    Bytes lead = splat(0), dash = splat(0), c2 = splat(0), cr = splat(0);
-    while (i + 16 <= m_size) {
-        const Bytes c = load(m_p + i);
+    BlockUnits units = m_blockUnits; // a local, so that it stays in registers
+    for (; i + 16 <= m_size; i += 16) {
+        const unsigned char* const p = m_p + i;
+        const Bytes c = load(p), c1 = load(p - 1), c2 = load(p - 2);
         const Bytes cont = continuation(c);
-        const Bytes leadNow = andNot(cont | ascii(c), splat(0xFF));
-        // Leads of simple letters: C2-CB, CE-D1 and D3-D5, but C2's controls
-        // and soft hyphen (a second byte 80-9F or AD), found below; and E2 80
-        // (General Punctuation), but its controls, joiners and U+203C.
-        const Bytes dashNow = equal(c, splat(0xE2));
-        const Bytes c2Now = equal(c, splat(0xC2));
+        // Leads of simple letters: C2-D5 but CC, CD (combining marks) and D2
+        // (U+0483-U+0489 combine), and C2's controls and soft hyphen (a
+        // second byte 80-9F or AD), found below; and E2 80 (General
+        // Punctuation), but its controls, joiners and U+203C.
+        const Bytes dash = equal(c, splat(0xE2));
         const Bytes letter =
-            inRange(c, 0xC3, 8) | c2Now | inRange(c, 0xCE, 3) | inRange(c, 0xD3, 2);
-        const Bytes other = andNot(letter | dashNow, leadNow);
+            andNot(inRange(c, 0xCC, 1) | equal(c, splat(0xD2)), inRange(c, 0xC2, 0xD5 - 0xC2));
+        const Bytes other = andNot(letter | dash, inRange(c, 0xC0, 0x3F));
         // Continuations stand exactly where a lead asks for one.
-        const Bytes dash1 = later<1>(dashNow, dash);
-        const Bytes dash2 = later<2>(dashNow, dash);
-        const Bytes misplaced = cont ^ (later<1>(leadNow, lead) | dash2);
+        const Bytes dash1 = equal(c1, splat(0xE2)), dash2 = equal(c2, splat(0xE2));
+        const Bytes misplaced = cont ^ (inRange(c1, 0xC0, 0x3F) | dash2);
         const Bytes afterC2 =
-            later<1>(c2Now, c2) & (inRange(c, 0x80, 0x1F) | equal(c, splat(0xAD)));
+            equal(c1, splat(0xC2)) & (inRange(c, 0x80, 0x1F) | equal(c, splat(0xAD)));
         const Bytes afterE2 = andNot(equal(c, splat(0x80)), dash1);
         const Bytes third =
             dash2 & (inRange(c, 0x8B, 4) | inRange(c, 0xA8, 6) | equal(c, splat(0xBC)));
         if (lanes(other | misplaced | afterC2 | afterE2 | third) != 0)
             break;
-        const Bytes crNow = equal(c, splat('\r'));
-        const Bytes crlf = equal(c, splat('\n')) & later<1>(crNow, cr);
-        m_blockUnits.add(andNot(cont | crlf, splat(1)));
-        if (++m_blockUnits.pending == 255) {
-            m_blockUnits.fold();
-            m_blockUnits.pending = 0;
+        const Bytes crlf = equal(c, splat('\n')) & equal(c1, splat('\r'));
+        units.add(andNot(cont | crlf, splat(1)));
+        if (++units.pending == 255) {
+            units.fold();
+            units.pending = 0;
         }
-        lead = leadNow;
-        dash = dashNow;
-        c2 = c2Now;
-        cr = crNow;
-        i += 16;
     }
+    m_blockUnits = units;
     if (i == from)
         return i;
     // Back to the start of a sequence the last block began, which the scalar
