@@ -30,6 +30,7 @@ class Form1;
 namespace huestrand {
 
 class Anchors;
+struct DecodeResult;
 class GradientPanel;
 class PresetBook;
 class ReadBackDialog;
@@ -142,6 +143,10 @@ private:
     void PresetImportClick();
     void SavePanelSettings();
     void refreshPanel();
+    // The panel's length and preview, for the code shown read back (none
+    // for code that is not markup).
+    void showPanel(const std::optional<DecodeResult>& decoded);
+    static std::optional<DecodeResult> readBack(const QByteArray& code, int codeKind);
     void placePanel();
 
     void FaceAndSizeButtonClick();
