@@ -32,6 +32,9 @@ class TemplateWords {
 };
 
 constexpr qsizetype kChunkBytes = 64 * 1024;
+// The fast writer's chunks are larger: a quarter of the system calls, still
+// well inside a core's cache.
+constexpr qsizetype kPieceChunkBytes = 256 * 1024;
 
 // Bytes of the parts, at most.
 qsizetype widestBytes(const std::vector<Part>& parts) {
@@ -625,8 +628,19 @@ void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBre
         // Every cluster is a step and goes out as it is, and the clusters
         // tile the text; a CR or LF always begins one, but for LF after CR.
         steps = scan->clusters;
-        *textCodePoints += CountCodePoints(text);
-        *lineBreaks += std::count(text.begin(), text.end(), '\r');
+        // Code points and CRs in one pass, summed a block at a time in bytes
+        // that compilers add sixteen or more at once.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        for (qsizetype at = 0, size = text.size(); at < size; at += 255) {
+            const qsizetype end = std::min(size, at + 255);
+            unsigned char starts = 0, crs = 0;
+            for (qsizetype i = at; i < end; ++i) {
+                starts += (bytes[i] & 0xC0) != 0x80;
+                crs += bytes[i] == '\r';
+            }
+            *textCodePoints += starts;
+            *lineBreaks += crs;
+        }
         for (qsizetype at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
             *lineBreaks += at == 0 || text[at - 1] != '\r';
         return;
@@ -976,7 +990,7 @@ QByteArrayView CodeWriter::nextChunk() {
     }
     if (d->pieces) {
         GradientCodeWriter& w = *d->pieces;
-        d->chunk.resize(std::max(kChunkBytes, w.nextPieceSize()));
+        d->chunk.resize(std::max(kPieceChunkBytes, w.nextPieceSize()));
         char* const begin = d->chunk.data();
         char* const end = w.write(begin, begin + d->chunk.size());
         d->chunk.resize(end - begin);
