@@ -136,33 +136,35 @@ Sample mappedSample(Oklab lab, const Oklch* lch) {
     return {NearestColorValue(mapped), SrgbToOklab(mapped)};
 }
 
+// Gamma-encoded sRGB of coordinates in a space without gamut mapping.
+Rgb unmappedRgb(ColorSpace space, const double v[3]) {
+    switch (space) {
+    case ColorSpace::SrgbLinear:
+        return {LinearToSrgb(v[0]), LinearToSrgb(v[1]), LinearToSrgb(v[2])};
+    case ColorSpace::Hsl:
+        return FromHsl({v[0], v[1], v[2]});
+    case ColorSpace::Hsv:
+        return FromHsv({v[0], v[1], v[2]});
+    default:
+        return {v[0] / 255, v[1] / 255, v[2] / 255};
+    }
+}
+
 Sample sampleOf(ColorSpace space, const double v[3]) {
     switch (space) {
-    case ColorSpace::Srgb: {
-        const Rgb rgb{v[0] / 255, v[1] / 255, v[2] / 255};
-        return {NearestColorValue(rgb), SrgbToOklab(rgb)};
-    }
-    case ColorSpace::SrgbLinear: {
-        const Rgb linear{v[0], v[1], v[2]};
-        return {NearestColorValue({LinearToSrgb(v[0]), LinearToSrgb(v[1]), LinearToSrgb(v[2])}),
-                LinearRgbToOklab(linear)};
-    }
     case ColorSpace::Oklab:
         return mappedSample({v[0], v[1], v[2]}, nullptr);
     case ColorSpace::Oklch: {
         const Oklch lch{v[0], v[1], v[2]};
         return mappedSample(FromOklch(lch), &lch);
     }
-    case ColorSpace::Hsl: {
-        const Rgb rgb = FromHsl({v[0], v[1], v[2]});
+    case ColorSpace::SrgbLinear:
+        return {NearestColorValue(unmappedRgb(space, v)), LinearRgbToOklab({v[0], v[1], v[2]})};
+    default: {
+        const Rgb rgb = unmappedRgb(space, v);
         return {NearestColorValue(rgb), SrgbToOklab(rgb)};
     }
-    case ColorSpace::Hsv: {
-        const Rgb rgb = FromHsv({v[0], v[1], v[2]});
-        return {NearestColorValue(rgb), SrgbToOklab(rgb)};
     }
-    }
-    return {};
 }
 
 } // namespace
@@ -431,6 +433,37 @@ Oklab GradientSampler::exactAt(qsizetype i) const {
     if (m_space == ColorSpace::Srgb)
         return s->sampleAt(m_space, s->fractionAt(i)).exact;
     return s->table[std::size_t(s->tableIndex(i))].exact;
+}
+
+SpaceCoords SpaceCoordsOf(ColorValue color, ColorSpace space) {
+    const Coords c = coordsOf(color, space);
+    SpaceCoords s;
+    std::copy(std::begin(c.v), std::end(c.v), s.v);
+    s.hueMissing = c.hueMissing;
+    return s;
+}
+
+int HueIndexOf(ColorSpace space) {
+    return hueIndex(space);
+}
+
+ColorValue ColorAtCoords(ColorSpace space, const double v[3]) {
+    if (space == ColorSpace::Oklab || space == ColorSpace::Oklch)
+        return sampleOf(space, v).color;
+    return NearestColorValue(unmappedRgb(space, v));
+}
+
+ColorValue SegmentColorAt(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue,
+                          double u) {
+    Coords a = coordsOf(from, space), b = coordsOf(to, space);
+    if (HasHue(space)) {
+        const int h = hueIndex(space);
+        fixHues(a.v[h], a.hueMissing, b.v[h], b.hueMissing, hue);
+    }
+    double v[3];
+    for (int k = 0; k < 3; ++k)
+        v[k] = a.v[k] + (b.v[k] - a.v[k]) * u;
+    return ColorAtCoords(space, v);
 }
 
 } // namespace huestrand
