@@ -63,11 +63,16 @@ QTemporaryFile& tenMegabyteFile(int kind = Mixed) {
     return *files[kind];
 }
 
+// What the program writes for the text: a final line break is its line end,
+// written after the code, not a character of it.
 qsizetype expectedOutputSize(const QByteArray& text) {
-    return huestrand::GradientCodeWriter(
-               text, huestrand::colors::clBlack, huestrand::colors::clWhite,
-               huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag)
-        .totalSize();
+    const qsizetype lineEnd = text.endsWith("\r\n") ? 2 : text.endsWith('\n') ? 1 : 0;
+    return huestrand::GradientCodeWriter(QByteArrayView(text).chopped(lineEnd),
+                                         huestrand::colors::clBlack, huestrand::colors::clWhite,
+                                         huestrand::CodeKind::HtmlDoubleQuoted,
+                                         huestrand::TagKind::SpanTag)
+               .totalSize() +
+           lineEnd;
 }
 
 struct ChildRun {
@@ -323,20 +328,30 @@ double secondsOfRun(const char* program, const std::vector<std::string>& args,
 struct RatioCase {
     const char* name;
     std::vector<std::string> args;
-    bool againstFloor = false; // the reference: the write floor, not the default path
+    bool againstFloor = false;  // the reference: the write floor, not the default path
+    bool onDefaultCode = false; // the path reads the default code of the text, not the text
 };
 
-const QByteArray& forumFile() {
-    static QTemporaryFile* file = nullptr;
-    static QByteArray path;
-    if (!file) {
-        file = new QTemporaryFile;
-        if (file->open()) {
-            file->write(forumText(kTenMegabytes));
-            file->flush();
-        }
-        path = file->fileName().toLocal8Bit();
+// The path of a temporary file that holds the bytes, kept to the end.
+QByteArray temporaryFileOf(const QByteArray& bytes) {
+    auto* file = new QTemporaryFile;
+    if (file->open()) {
+        file->write(bytes);
+        file->flush();
     }
+    return file->fileName().toLocal8Bit();
+}
+
+const QByteArray& forumFile() {
+    static const QByteArray path = temporaryFileOf(forumText(kTenMegabytes));
+    return path;
+}
+
+// The default code of the forum text, which --decode reads back.
+const QByteArray& forumCodeFile() {
+    static const QByteArray path = temporaryFileOf(huestrand::MakeGradientCode(
+        forumText(kTenMegabytes), huestrand::colors::clBlack, huestrand::colors::clWhite,
+        huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag));
     return path;
 }
 
@@ -369,7 +384,8 @@ void BM_CliRatio(benchmark::State& state, const RatioCase& c) {
     const std::string floorBytes = std::to_string(expectedOutputSize(forumText(kTenMegabytes)));
     double path = 0, reference = 0;
     for (auto _ : state) {
-        const double p = secondsOfRun(ratioProgram(), c.args, input.constData());
+        const double p = secondsOfRun(ratioProgram(), c.args,
+                                      (c.onDefaultCode ? forumCodeFile() : input).constData());
         const double r = c.againstFloor
                              ? secondsOfRun(self, {kFloorFlag, floorBytes}, input.constData())
                              : secondsOfRun(ratioProgram(), {}, input.constData());
@@ -383,8 +399,9 @@ void BM_CliRatio(benchmark::State& state, const RatioCase& c) {
     }
     state.counters["reference_ms"] = 1000 * reference / double(state.iterations());
     state.counters["ratio"] = path / reference;
-    state.SetLabel(c.againstFloor ? "÷ writing the default code's bytes from a small buffer"
-                                  : "÷ the default path");
+    state.SetLabel(c.againstFloor    ? "÷ writing the default code's bytes from a small buffer"
+                   : c.onDefaultCode ? "the default code read back ÷ the default path writing it"
+                                     : "÷ the default path");
 }
 
 // Swallows everything, so only the program's own work is timed.
@@ -508,6 +525,7 @@ int main(int argc, char** argv) {
         {"max_length_tenth", {"--max-length", tenthOfDefaultLength()}},
         {"merge_0.02_oklch", {"--merge", "0.02", "--space", "oklch"}},
         {"max_length_tenth_oklab", {"--max-length", tenthOfDefaultLength(), "--space", "oklab"}},
+        {"decode", {"--decode"}, false, true},
     };
     for (const RatioCase& c : ratios) {
         benchmark::RegisterBenchmark((std::string("BM_CliRatio/") + c.name).c_str(), BM_CliRatio, c)

@@ -22,6 +22,8 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -133,8 +135,18 @@ void BM_Paste1MiBPeakMemory(benchmark::State& state) {
     state.counters["code_chars"] = double(w.code->document()->characterCount());
 }
 
+double secondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The same tick with the side panel open: the code box, the preview drawn
-// and the length, for a gradient of three stops in OKLab.
+// and the length, for a gradient of three stops in OKLab. Each iteration
+// then times a fixed reference that no code of ours touches: Qt alone
+// showing the 2 KB text as plain text in a browser of the preview's size
+// and font. `ratio`, the tick over the reference, holds however busy the
+// machine is, and compares the rows with one another.
 void BM_UpdateCodeWithPreview(benchmark::State& state) {
     Window w;
     w.form->setPanelOpen(true);
@@ -144,13 +156,32 @@ void BM_UpdateCodeWithPreview(benchmark::State& state) {
         s.colorSpace = QStringLiteral("oklab");
         return s;
     }());
-    w.ish->setPlainText(mixedText(state.range(0), state.range(1) != 0));
+    const QString text = mixedText(state.range(0), state.range(1) != 0);
+    w.ish->setPlainText(text);
     QTextBrowser* preview = w.form->panel()->preview();
+    const QString referenceText = mixedText(2 << 10, true);
+    QTextBrowser plain;
+    plain.setFont(preview->font());
+    plain.resize(preview->size());
+    plain.show();
+    QCoreApplication::processEvents();
+    double tick = 0, reference = 0;
     for (auto _ : state) {
-        w.refresh();
-        preview->viewport()->repaint();
+        const double t = secondsOf([&] {
+            w.refresh();
+            preview->viewport()->repaint();
+        });
+        state.SetIterationTime(t);
+        tick += t;
+        reference += secondsOf([&] {
+            plain.setPlainText(referenceText);
+            QCoreApplication::processEvents();
+            plain.viewport()->repaint();
+        });
     }
     state.counters["code_chars"] = double(w.code->document()->characterCount());
+    state.counters["reference_ms"] = 1000 * reference / double(state.iterations());
+    state.counters["ratio"] = tick / reference;
 }
 
 // Reading a megabyte of gradient code back into text and stops.
@@ -190,6 +221,7 @@ BENCHMARK(BM_UpdateCodeWithPreview)
     ->Args({2 << 10, 1})
     ->Args({100 << 10, 1})
     ->Args({100 << 10, 0})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBack1MiB)
     ->Args({1 << 20, int(huestrand::CodeKind::HtmlDoubleQuoted)})

@@ -3,7 +3,9 @@
 
 // The reader of others' code on any bytes: an error with a message, or runs
 // that lie in order inside a text that is valid UTF-8 when the code was, and
-// stops for them.
+// stops for them. Valid UTF-8 read as a stream, in chunks of sizes the bytes
+// choose, reads as the whole code does.
+#include "markup/CodeStream.h"
 #include "markup/DecodeCode.h"
 #include "unicode/GraphemeClusters.h"
 #include "unicode/Utf8.h"
@@ -21,12 +23,47 @@ namespace {
     std::abort();
 }
 
+// Chunks from a few bytes to past the reach of the stream's word-wide scan.
+void readAsStream(const QByteArray& code, const std::optional<DecodeResult>& whole,
+                  const QString& wholeError) {
+    QByteArray text;
+    CodeStream stream([&text](QByteArrayView t) {
+        text.append(t.data(), t.size());
+        return true;
+    });
+    std::uint32_t seed = std::uint32_t(code.size());
+    for (const char c : code.first(std::min<qsizetype>(code.size(), 8)))
+        seed = seed * 31 + static_cast<unsigned char>(c);
+    bool ok = true;
+    for (qsizetype at = 0; ok && at < code.size();) {
+        seed = seed * 1103515245u + 12345u;
+        const qsizetype n = std::min<qsizetype>(code.size() - at, 1 + (seed >> 16) % 300);
+        ok = stream.feed(QByteArrayView(code).sliced(at, n));
+        at += n;
+    }
+    ok = ok && stream.finish();
+    if (ok != bool(whole))
+        fail("the stream and the whole code disagree on whether it reads");
+    if (!ok) {
+        if (stream.error() != wholeError)
+            fail("the stream's fault is not the whole code's");
+        return;
+    }
+    if (text != whole->text)
+        fail("the stream's text is not the whole code's");
+    if (stream.kind() != whole->kind || stream.tag() != whole->tag ||
+        stream.runs() != qsizetype(whole->runs.size()) || stream.clusters() != whole->clusters)
+        fail("the stream's figures are not the whole code's");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray code(reinterpret_cast<const char*>(data), qsizetype(size));
     QString error;
     const std::optional<DecodeResult> read = DecodeGradientCode(code, &error);
+    if (FindInvalidUtf8(code) < 0)
+        readAsStream(code, read, error);
     if (!read) {
         if (error.isEmpty())
             fail("refused without a message");

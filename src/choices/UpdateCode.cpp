@@ -52,13 +52,11 @@ void UpdateCode(CodeWindow& window) {
         settings->kind = codeKind;
         settings->tag = tagKind;
         CodeReport report;
-        const QByteArray code = writeRequest(utf8, MakeCodeRequest(*settings), report);
-        window.setCode(QString::fromUtf8(code));
+        window.setCodeUtf8(writeRequest(utf8, MakeCodeRequest(*settings), report));
         window.codeReported(report);
     } else {
-        const QByteArray code =
-            MakeGradientCode(utf8, window.beginColor(), window.endColor(), codeKind, tagKind);
-        window.setCode(QString::fromUtf8(code));
+        window.setCodeUtf8(
+            MakeGradientCode(utf8, window.beginColor(), window.endColor(), codeKind, tagKind));
     }
 
     const TriggerRule* rule = FindTrigger(text);

@@ -25,6 +25,9 @@ public:
     virtual ColorValue beginColor() const = 0;            // gradient's first colour
     virtual ColorValue endColor() const = 0;              // gradient's last colour
     virtual void setCode(const QString& code) = 0;        // replaces the whole code shown
+    // The same for the code as the writer wrote it, so that a window that
+    // needs its UTF-8 too need not convert it back.
+    virtual void setCodeUtf8(const QByteArray& utf8) { setCode(QString::fromUtf8(utf8)); }
     virtual void setCodeVisible(bool on) = 0;
     virtual void hideInput() = 0;
 

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace huestrand {
@@ -79,12 +80,16 @@ int writeWhole(QIODevice& out, QIODevice& err, const QByteArray& bytes) {
     return finishOutput(out, err);
 }
 
-// All of a device, or nothing when reading fails.
+// All of a device, or nothing when reading fails. What the device says it
+// holds (a regular file its size) is read into one buffer, with a byte to
+// spare for the read that finds the end.
 std::optional<QByteArray> readAllOf(QIODevice& in) {
     QByteArray data;
+    data.reserve(qMax<qsizetype>(kChunkSize, qsizetype(in.bytesAvailable()) + 1));
     for (;;) {
-        const qsizetype room = qMax<qsizetype>(kChunkSize, data.size() / 2);
         const qsizetype at = data.size();
+        const qsizetype spare = data.capacity() - at;
+        const qsizetype room = spare > 0 ? spare : qMax<qsizetype>(kChunkSize, at / 2);
         data.resize(at + room);
         const qint64 n = in.read(data.data() + at, room);
         if (n < 0)
@@ -253,6 +258,19 @@ qsizetype completeUtf8(QByteArrayView data) {
     return data.size();
 }
 
+// Offset of the first byte of data that is not valid UTF-8, or -1, where the
+// stretch [checked.first, checked.second) is known to be valid and begins
+// and ends between characters.
+qsizetype firstInvalidUtf8(QByteArrayView data, std::pair<qsizetype, qsizetype> checked) {
+    for (const auto& [from, to] :
+         {std::pair{qsizetype(0), checked.first}, std::pair{checked.second, data.size()}}) {
+        const QByteArrayView part = data.sliced(from, to - from);
+        if (!part.isValidUtf8())
+            return from + FindInvalidUtf8(part);
+    }
+    return -1;
+}
+
 // Gradient code back to its plain text, read as a stream: the text goes out
 // as it is read, so a fault found late comes after the text before it.
 int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODevice& err) {
@@ -262,35 +280,52 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
     if (const int status = openSource(settings, in, err, file, source, name); status != CliSuccess)
         return status;
     bool written = true;
-    CodeStream stream(
-        [&](QByteArrayView text) { return written = writeAll(out, text.data(), text.size()); });
+    // The text of a chunk is held until the chunk is known to be valid UTF-8,
+    // which the stream finds for most of it as it reads.
+    QByteArray held;
+    bool holding = false;
+    CodeStream stream([&](QByteArrayView text) {
+        if (holding) {
+            held.append(text.data(), text.size());
+            return true;
+        }
+        return written = writeAll(out, text.data(), text.size());
+    });
     constexpr qsizetype kDecodeChunk = 1 << 20;
-    QByteArray chunk;
+    // One buffer for every read: before a read it holds only the bytes of a
+    // UTF-8 sequence that the read completes.
+    QByteArray chunk(kDecodeChunk + 4, Qt::Uninitialized);
+    qsizetype carried = 0;
     qsizetype offset = 0; // of chunk in the input
     bool more = true, read = true;
     while (more && read) {
-        const qsizetype carried = chunk.size();
-        chunk.resize(carried + kDecodeChunk);
         const qint64 n = source->read(chunk.data() + carried, kDecodeChunk);
         if (n < 0) {
             report(err, CliWords::tr("не прочитать %1: %2").arg(name, source->errorString()));
             return CliOutputFailed;
         }
-        chunk.resize(carried + qsizetype(n));
+        const QByteArrayView data(chunk.constData(), carried + qsizetype(n));
         more = n > 0;
-        const qsizetype whole = more ? completeUtf8(chunk) : chunk.size();
-        const QByteArrayView valid(chunk.constData(), whole);
-        if (!valid.isValidUtf8()) {
-            const qsizetype bad = FindInvalidUtf8(valid);
+        const qsizetype whole = more ? completeUtf8(data) : data.size();
+        const QByteArrayView valid = data.first(whole);
+        holding = true;
+        read = stream.feed(valid);
+        holding = false;
+        if (const qsizetype bad = firstInvalidUtf8(valid, stream.checkedUtf8()); bad >= 0) {
             report(err, CliWords::tr("%1 — не правильный UTF-8 (байт 0x%2 на месте %3)")
                             .arg(name)
                             .arg(uchar(chunk[bad]), 2, 16, QLatin1Char('0'))
                             .arg(offset + bad));
             return CliBadInput;
         }
-        read = stream.feed(valid);
+        if (!held.isEmpty()) {
+            written = writeAll(out, held.constData(), held.size());
+            read = read && written;
+            held.clear();
+        }
         offset += whole;
-        chunk.remove(0, whole);
+        carried = data.size() - whole;
+        std::memmove(chunk.data(), chunk.constData() + whole, std::size_t(carried));
     }
     if (read && !stream.finish())
         read = false;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +43,16 @@ class StandardInput : public QIODevice {
 public:
     StandardInput() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
     bool isSequential() const override { return true; }
+    // A regular file's rest, so that it can be read into one buffer at once.
+    qint64 bytesAvailable() const override {
+        struct stat st;
+        if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
+            const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
+            if (at >= 0 && at <= st.st_size)
+                return qint64(st.st_size - at) + QIODevice::bytesAvailable();
+        }
+        return QIODevice::bytesAvailable();
+    }
 
 protected:
     qint64 readData(char* data, qint64 size) override {

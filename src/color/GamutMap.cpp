@@ -38,24 +38,38 @@ Rgb ClipToSrgb(Rgb c) {
 
 // The steps and their order are the published pseudo-code's, so that the
 // result is the one browsers draw.
-Rgb GamutMapToSrgb(Oklch origin) {
-    if (origin.L >= 1)
+Rgb GamutMapToSrgb(Oklch origin, GamutMapWay* way) {
+    GamutMapWay unused;
+    GamutMapWay& w = way ? *way : unused;
+    w.steps = 1;
+    // Each step's outcome: 0 in gamut, 1 close enough to go on, 2 too far.
+    const auto step = [&w](std::uint64_t outcome) { w.steps = w.steps << 2 | outcome; };
+    if (origin.L >= 1) {
+        w.exit = 1;
         return {1, 1, 1};
-    if (origin.L <= 0)
+    }
+    if (origin.L <= 0) {
+        w.exit = 2;
         return {0, 0, 0};
+    }
     // Only chroma changes below: the hue's direction is worked out once.
     const Oklab unit = FromOklch({origin.L, 1, origin.h});
     const auto labAt = [&](double chroma) {
         return Oklab{origin.L, unit.a * chroma, unit.b * chroma};
     };
     const Rgb originLinear = OklabToLinearRgb(labAt(origin.C));
-    if (inUnitCube(originLinear))
+    if (inUnitCube(originLinear)) {
+        w.exit = 3;
         return encode(originLinear);
+    }
 
     Rgb clipped = clipLinear(originLinear);
     double e = DeltaEOK(LinearRgbToOklab(clipped), labAt(origin.C));
-    if (e < kJnd)
+    if (e < kJnd) {
+        w.exit = 4;
         return encode(clipped);
+    }
+    w.exit = 5;
     double min = 0;
     double max = origin.C;
     bool minInGamut = true;
@@ -64,17 +78,22 @@ Rgb GamutMapToSrgb(Oklch origin) {
         const Oklab current = labAt(chroma);
         const Rgb currentLinear = OklabToLinearRgb(current);
         if (minInGamut && inUnitCube(currentLinear)) {
+            step(0);
             min = chroma;
             continue;
         }
         clipped = clipLinear(currentLinear);
         e = DeltaEOK(LinearRgbToOklab(clipped), current);
         if (e < kJnd) {
-            if (kJnd - e < kEpsilon)
+            if (kJnd - e < kEpsilon) {
+                w.exit = 6;
                 return encode(clipped);
+            }
+            step(1);
             minInGamut = false;
             min = chroma;
         } else {
+            step(2);
             max = chroma;
         }
     }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <thread>
 
 namespace huestrand {
 namespace {
@@ -366,7 +368,8 @@ private:
 class Fitter {
 public:
     Fitter(const Oklab* targets, qsizetype count)
-        : m_targets(targets), m_count(count), m_index(targets, count) {}
+        : m_targets(targets), m_count(count),
+          m_index(std::make_shared<const FarthestIndex>(targets, count)) {}
 
     qsizetype count() const { return m_count; }
 
@@ -374,7 +377,7 @@ public:
         if (last - first == 1)
             return std::sqrt(dist2(labOf(color), m_targets[first]));
         const double c2 = cutoff * cutoff;
-        return std::sqrt(m_index.farthest2(labOf(color), first, last, c2, nullptr, m_coreIndex));
+        return std::sqrt(m_index->farthest2(labOf(color), first, last, c2, nullptr, m_coreIndex));
     }
 
     // OklabOf is three cube roots; the searches come back to the same few colours
@@ -403,7 +406,7 @@ public:
         for (int round = 0; round < 64; ++round) {
             ball = welzl(core, core.size(), sphere, 0);
             qsizetype far = first;
-            const double d2 = m_index.farthest2(
+            const double d2 = m_index->farthest2(
                 ball.c, first, last, std::numeric_limits<double>::infinity(), &far, m_coreIndex);
             if (d2 <= ball.r2 * (1 + 1e-9) + 1e-24) {
                 ball.r2 = std::max(ball.r2, d2);
@@ -600,26 +603,41 @@ public:
     // search from the run's own centre end worse (far outside the gamut it can, and
     // the limit is a promise). The witness's own error is over the probe it was found
     // for, often shorter than the run, so it is measured again over the whole run.
+    // Many runs are fitted on several threads, each by a copy of this fitter; each
+    // run's colour depends on nothing but its clusters.
     std::vector<ColorRun> runsOf(const Split& split) const {
-        std::vector<ColorRun> runs;
-        runs.reserve(split.ends.size());
-        qsizetype first = 0;
-        for (std::size_t i = 0; i < split.ends.size(); ++i) {
-            const qsizetype end = split.ends[i];
-            Pick p = bestColor(first, end, -1);
-            if (i < split.witnesses.size() && std::isfinite(split.witnesses[i].error)) {
-                const ColorValue witness = split.witnesses[i].color;
-                const double e =
-                    error(witness, first, end, std::numeric_limits<double>::infinity());
-                if (e < p.error) {
-                    p.color = witness;
-                    p.error = e;
-                }
-            }
-            runs.push_back({first, end - first, p.color, p.error});
-            first = end;
-        }
+        const std::size_t count = split.ends.size();
+        std::vector<ColorRun> runs(count);
+        const auto work = [&](const Fitter& fitter, std::size_t part, std::size_t parts) {
+            const std::size_t end = count * (part + 1) / parts;
+            for (std::size_t i = count * part / parts; i < end; ++i)
+                runs[i] = fitter.runOf(split, i);
+        };
+        const std::size_t parts =
+            count < 4096 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+        std::vector<Fitter> copies(parts - 1, *this);
+        std::vector<std::thread> threads;
+        for (std::size_t part = 1; part < parts; ++part)
+            threads.emplace_back(work, std::cref(copies[part - 1]), part, parts);
+        work(*this, 0, parts);
+        for (std::thread& t : threads)
+            t.join();
         return runs;
+    }
+
+    ColorRun runOf(const Split& split, std::size_t i) const {
+        const qsizetype first = i == 0 ? 0 : split.ends[i - 1];
+        const qsizetype end = split.ends[i];
+        Pick p = bestColor(first, end, -1);
+        if (i < split.witnesses.size() && std::isfinite(split.witnesses[i].error)) {
+            const ColorValue witness = split.witnesses[i].color;
+            const double e = error(witness, first, end, std::numeric_limits<double>::infinity());
+            if (e < p.error) {
+                p.color = witness;
+                p.error = e;
+            }
+        }
+        return {first, end - first, p.color, p.error};
     }
 
 private:
@@ -630,7 +648,8 @@ private:
 
     const Oklab* m_targets;
     qsizetype m_count;
-    FarthestIndex m_index;
+    // Shared by the copies that fit runs on other threads; the rest is each one's own.
+    std::shared_ptr<const FarthestIndex> m_index;
     // The last enclosing ball's core set, reused; its targets seed the error searches.
     mutable std::vector<Oklab> m_core;
     mutable std::vector<qsizetype> m_coreIndex;

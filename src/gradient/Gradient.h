@@ -100,8 +100,9 @@ ColorValue SegmentColorAt(ColorValue from, ColorValue to, ColorSpace space, HueD
 // code byte for byte. The other spaces interpolate as CSS Color 4 does, map
 // colours outside sRGB back with its gamut mapping and round each channel
 // to the nearest 8-bit value, every piece at its own place. A segment longer
-// than 4097 pieces keeps its colours at 4096 even steps only, to find where
-// the colour changes, so long texts cost about as much as short ones.
+// than 4097 pieces finds where its colour changes from 4097 of its pieces,
+// splitting the gaps between them where the colour or the way it was gamut
+// mapped differs, so long texts cost about as much as short ones.
 //
 // Construct once per text; each call is cheap. colorAt keeps a small cache
 // of the last colour run, so one sampler must not be shared between threads.
@@ -138,6 +139,11 @@ public:
     // The same for exactAt(): pieces i..sameExactUntil(i)-1 all have
     // exactAt(i), so a walk over the exact colours may skip them.
     qsizetype sameExactUntil(qsizetype i) const;
+
+    // The first piece after i that may lie past a stop (at most count()):
+    // the exact colours of pieces i..smoothUntil(i)-1 lie on one smooth
+    // curve, or are all one colour, with no corner between them.
+    qsizetype smoothUntil(qsizetype i) const;
 
 private:
     struct Segment;

@@ -21,11 +21,15 @@ Int128 ceilDiv(Int128 a, Int128 b) { // b > 0
     return a >= 0 ? (a + b - 1) / b : -(-a / b);
 }
 
-// A segment with more pieces than this keeps its colours at this many steps
-// only, as a map of where the colour changes: each colour run's end is
-// settled between two steps by bisection on the pieces' own colours, so the
-// work follows the number of runs, not of pieces.
+// A segment with more pieces than this keeps its exact colours at this many
+// steps only.
 constexpr qsizetype kTableSteps = 4096;
+
+// A long segment's colour runs are found from the colours of this many of its
+// pieces, evenly spread, each pair's gap split until its two ends agree: a
+// run can only hide in a gap whose ends agree in colour and in the way they
+// were gamut mapped, so the work follows the number of runs, not of pieces.
+constexpr qsizetype kRunProbes = 4096;
 
 // OKLCH chroma below this is a grey from rounding, with no hue of its own.
 constexpr double kAchromaticChroma = 1e-4;
@@ -124,47 +128,56 @@ void fixHues(double& a, bool aMissing, double& b, bool bMissing, HueDirection di
 
 struct Sample {
     ColorValue color;
-    Oklab exact;
+    Oklab exact;     // left at zero where only the colour is asked for
+    GamutMapWay way; // the default for a colour within sRGB
 };
 
+// Whether a sample's exact colour is worked out, or only its colour and way.
+enum class Exact { Wanted, Unwanted };
+
 // Oklab within or outside sRGB, brought in by gamut mapping when outside.
-Sample mappedSample(Oklab lab, const Oklch* lch) {
+Sample mappedSample(Oklab lab, const Oklch* lch, Exact exact) {
     const Rgb rgb = OklabToSrgb(lab);
     if (InSrgbGamut(rgb))
-        return {NearestColorValue(rgb), lab};
-    const Rgb mapped = GamutMapToSrgb(lch ? *lch : ToOklch(lab));
-    return {NearestColorValue(mapped), SrgbToOklab(mapped)};
+        return {NearestColorValue(rgb), lab, {}};
+    Sample s;
+    const Rgb mapped = GamutMapToSrgb(lch ? *lch : ToOklch(lab), &s.way);
+    s.color = NearestColorValue(mapped);
+    if (exact == Exact::Wanted)
+        s.exact = SrgbToOklab(mapped);
+    return s;
 }
 
-// Gamma-encoded sRGB of coordinates in a space without gamut mapping.
-Rgb unmappedRgb(ColorSpace space, const double v[3]) {
+Rgb srgbOf(const double v[3]) {
+    return {v[0] / 255, v[1] / 255, v[2] / 255};
+}
+
+Sample srgbSample(Rgb rgb, Exact exact) {
+    return {NearestColorValue(rgb), exact == Exact::Wanted ? SrgbToOklab(rgb) : Oklab{}, {}};
+}
+
+Sample sampleOf(ColorSpace space, const double v[3], Exact exact) {
     switch (space) {
-    case ColorSpace::SrgbLinear:
-        return {LinearToSrgb(v[0]), LinearToSrgb(v[1]), LinearToSrgb(v[2])};
-    case ColorSpace::Hsl:
-        return FromHsl({v[0], v[1], v[2]});
-    case ColorSpace::Hsv:
-        return FromHsv({v[0], v[1], v[2]});
-    default:
-        return {v[0] / 255, v[1] / 255, v[2] / 255};
+    case ColorSpace::Srgb:
+        return srgbSample(srgbOf(v), exact);
+    case ColorSpace::SrgbLinear: {
+        const Rgb linear{v[0], v[1], v[2]};
+        return {NearestColorValue({LinearToSrgb(v[0]), LinearToSrgb(v[1]), LinearToSrgb(v[2])}),
+                exact == Exact::Wanted ? LinearRgbToOklab(linear) : Oklab{},
+                {}};
     }
-}
-
-Sample sampleOf(ColorSpace space, const double v[3]) {
-    switch (space) {
     case ColorSpace::Oklab:
-        return mappedSample({v[0], v[1], v[2]}, nullptr);
+        return mappedSample({v[0], v[1], v[2]}, nullptr, exact);
     case ColorSpace::Oklch: {
         const Oklch lch{v[0], v[1], v[2]};
-        return mappedSample(FromOklch(lch), &lch);
+        return mappedSample(FromOklch(lch), &lch, exact);
     }
-    case ColorSpace::SrgbLinear:
-        return {NearestColorValue(unmappedRgb(space, v)), LinearRgbToOklab({v[0], v[1], v[2]})};
-    default: {
-        const Rgb rgb = unmappedRgb(space, v);
-        return {NearestColorValue(rgb), SrgbToOklab(rgb)};
+    case ColorSpace::Hsl:
+        return srgbSample(FromHsl({v[0], v[1], v[2]}), exact);
+    case ColorSpace::Hsv:
+        return srgbSample(FromHsv({v[0], v[1], v[2]}), exact);
     }
-    }
+    return {};
 }
 
 } // namespace
@@ -187,7 +200,7 @@ struct GradientSampler::Segment {
     double from[3] = {}, to[3] = {};
     bool perPiece = true;
     std::vector<Sample> table;
-    std::vector<qsizetype> runEnd; // the next table entry of another colour
+    std::vector<qsizetype> runEnd; // per piece: the next table entry of another colour
     // A long segment's colour runs: where each begins, and its colour.
     std::vector<qsizetype> runStarts;
     std::vector<ColorValue> runColors;
@@ -204,33 +217,40 @@ struct GradientSampler::Segment {
         return std::clamp<qsizetype>(step, 0, kTableSteps);
     }
 
-    // The first piece at or after table step j (of a long segment).
-    qsizetype pieceAtStep(qsizetype j) const {
-        return qsizetype(ceilDiv(Int128(j) * span + offset * kTableSteps, scale * kTableSteps));
+    // A piece of a long segment, sampled at its own place.
+    struct Probe {
+        qsizetype piece;
+        Sample sample;
+    };
+    Probe probe(ColorSpace space, qsizetype i) const {
+        return {i, sampleAt(space, fractionAt(i), Exact::Unwanted)};
     }
 
-    // The table step at or before piece i (of a long segment).
-    qsizetype stepBefore(qsizetype i) const {
-        return qsizetype(std::clamp<Int128>(numeratorAt(i) * kTableSteps / span, 0, kTableSteps));
-    }
-
-    // Where the run of piece i's colour ends in a long segment: past the
-    // table steps of that colour, the first piece of another colour between
-    // the last of them and the next step, by bisection.
-    qsizetype longRunEnd(ColorSpace space, qsizetype i, ColorValue color) const {
-        qsizetype step = stepBefore(i) + 1;
-        while (step <= kTableSteps && table[std::size_t(step)].color == color)
-            step = runEnd[std::size_t(step)];
-        qsizetype lo = std::max(i + 1, pieceAtStep(step - 1));
-        qsizetype hi = step <= kTableSteps ? std::min(end, pieceAtStep(step)) : end;
-        while (lo < hi) {
-            const qsizetype mid = lo + (hi - lo) / 2;
-            if (sampleAt(space, fractionAt(mid)).color == color)
-                lo = mid + 1;
-            else
-                hi = mid;
+    // The runs of pieces (a, b], the run of a open with a's colour: where
+    // a and b agree in colour and in the way they were mapped, the pieces
+    // between lie on one smooth curve and take that colour too.
+    void addRuns(ColorSpace space, const Probe& a, const Probe& b) {
+        if (b.piece - a.piece > 1 &&
+            (a.sample.color != b.sample.color || a.sample.way != b.sample.way)) {
+            const Probe mid = probe(space, a.piece + (b.piece - a.piece) / 2);
+            addRuns(space, a, mid);
+            addRuns(space, mid, b);
+        } else if (b.sample.color != runColors.back()) {
+            runStarts.push_back(b.piece);
+            runColors.push_back(b.sample.color);
         }
-        return std::max(hi, i + 1);
+    }
+
+    void findRuns(ColorSpace space) {
+        const qsizetype gaps = std::min(kRunProbes, end - 1 - begin);
+        Probe previous = probe(space, begin);
+        runStarts.push_back(begin);
+        runColors.push_back(previous.sample.color);
+        for (qsizetype k = 1; k <= gaps; ++k) {
+            const Probe next = probe(space, begin + qsizetype(Int128(end - 1 - begin) * k / gaps));
+            addRuns(space, previous, next);
+            previous = next;
+        }
     }
 
     // The first piece from fromPiece on whose nearest table step is entry or
@@ -246,11 +266,27 @@ struct GradientSampler::Segment {
         return hi;
     }
 
-    Sample sampleAt(ColorSpace space, double u) const {
-        double v[3];
+    void coordsAt(double u, double v[3]) const {
         for (int k = 0; k < 3; ++k)
             v[k] = from[k] + (to[k] - from[k]) * u;
-        return sampleOf(space, v);
+    }
+
+    Sample sampleAt(ColorSpace space, double u, Exact exact = Exact::Wanted) const {
+        double v[3];
+        coordsAt(u, v);
+        return sampleOf(space, v, exact);
+    }
+
+    // srgb: sampleAt's exact colour alone, without the rounding. A grey has
+    // three equal channels and takes one power for them all.
+    Oklab srgbExactAt(double u) const {
+        double v[3];
+        coordsAt(u, v);
+        const Rgb c = srgbOf(v);
+        const double r = SrgbToLinear(c.r);
+        const double g = c.g == c.r ? r : SrgbToLinear(c.g);
+        const double b = c.b == c.g ? g : c.b == c.r ? r : SrgbToLinear(c.b);
+        return LinearRgbToOklab({r, g, b});
     }
 };
 
@@ -329,18 +365,16 @@ GradientSampler::GradientSampler(const Gradient& gradient, qsizetype n)
                 const double u = s.perPiece ? s.fractionAt(s.begin + j) : double(j) / kTableSteps;
                 s.table[std::size_t(j)] = s.sampleAt(m_space, u);
             }
-            s.runEnd.resize(std::size_t(entries));
-            s.runEnd.back() = entries;
-            for (qsizetype j = entries - 2; j >= 0; --j) {
-                const std::size_t at = std::size_t(j);
-                s.runEnd[at] =
-                    s.table[at + 1].color != s.table[at].color ? j + 1 : s.runEnd[at + 1];
-            }
-            for (qsizetype at = s.begin; !s.perPiece && at < s.end;) {
-                const ColorValue color = s.sampleAt(m_space, s.fractionAt(at)).color;
-                s.runStarts.push_back(at);
-                s.runColors.push_back(color);
-                at = s.longRunEnd(m_space, at, color);
+            if (s.perPiece) {
+                s.runEnd.resize(std::size_t(entries));
+                s.runEnd.back() = entries;
+                for (qsizetype j = entries - 2; j >= 0; --j) {
+                    const std::size_t at = std::size_t(j);
+                    s.runEnd[at] =
+                        s.table[at + 1].color != s.table[at].color ? j + 1 : s.runEnd[at + 1];
+                }
+            } else {
+                s.findRuns(m_space);
             }
         }
         m_segments.push_back(std::move(s));
@@ -424,6 +458,13 @@ qsizetype GradientSampler::sameExactUntil(qsizetype i) const {
     return next > kTableSteps ? s->end : s->firstAtEntry(next, i + 1);
 }
 
+qsizetype GradientSampler::smoothUntil(qsizetype i) const {
+    if (i < m_firstPiece)
+        return m_firstPiece;
+    const Segment* s = segmentOf(i);
+    return s ? s->end : std::max(m_count, i + 1);
+}
+
 Oklab GradientSampler::exactAt(qsizetype i) const {
     if (i < m_firstPiece)
         return m_firstExact;
@@ -431,7 +472,7 @@ Oklab GradientSampler::exactAt(qsizetype i) const {
     if (!s)
         return m_lastExact;
     if (m_space == ColorSpace::Srgb)
-        return s->sampleAt(m_space, s->fractionAt(i)).exact;
+        return s->srgbExactAt(s->fractionAt(i));
     return s->table[std::size_t(s->tableIndex(i))].exact;
 }
 
@@ -448,9 +489,7 @@ int HueIndexOf(ColorSpace space) {
 }
 
 ColorValue ColorAtCoords(ColorSpace space, const double v[3]) {
-    if (space == ColorSpace::Oklab || space == ColorSpace::Oklch)
-        return sampleOf(space, v).color;
-    return NearestColorValue(unmappedRgb(space, v));
+    return sampleOf(space, v, Exact::Unwanted).color;
 }
 
 ColorValue SegmentColorAt(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue,

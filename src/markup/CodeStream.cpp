@@ -12,6 +12,8 @@
 #include "unicode/GraphemeClusters.h"
 #include "unicode/Utf8.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -20,19 +22,41 @@ namespace {
 
 // A piece whose close has not come within this much is not read as ours.
 constexpr qsizetype kMaxPieceBytes = 1 << 20;
+// A chunk's bytes joined with the piece the chunk before cut off.
+constexpr qsizetype kJoinBytes = 4096;
 // Text is written on in stretches of about this much.
 constexpr qsizetype kWriteBytes = 64 * 1024;
 
-qsizetype clustersOf(QByteArrayView text) {
-    // Most pieces hold one character of one code point.
+Q_NEVER_INLINE qsizetype clustersOfLonger(QByteArrayView text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    if (text.size() == 1 || Utf8SequenceLength(p, p + text.size()) == text.size())
+    if (Utf8SequenceLength(p, p + text.size()) == text.size())
         return 1;
     GraphemeCursor cursor(text);
     qsizetype n = 0;
     while (cursor.next())
         ++n;
     return n;
+}
+
+// Valid UTF-8: most pieces hold one character of one or two bytes.
+bool isValidText(QByteArrayView text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    if (text.size() == 1)
+        return p[0] < 0x80;
+    if (text.size() == 2 && p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80)
+        return true;
+    return text.isValidUtf8();
+}
+
+qsizetype clustersOf(QByteArrayView text) {
+    // Most pieces hold one character of one code point, or a line break.
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    if (text.size() == 1)
+        return 1;
+    if (text.size() == 2 &&
+        ((p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) || (p[0] == '\r' && p[1] == '\n')))
+        return 1;
+    return clustersOfLonger(text);
 }
 
 } // namespace
@@ -48,8 +72,12 @@ struct CodeStream::State {
     qsizetype at = 0;       // read up to here in `code`
     qsizetype consumed = 0; // bytes of the input before `code`
     const PieceFormat* format = nullptr;
+    std::optional<PlainPieceScanner> plain;      // of format
+    std::pair<qsizetype, qsizetype> checkedUtf8; // of the chunk last fed
 
-    QByteArray out; // text not written yet
+    QByteArray out;          // text not written yet: its first outSize bytes
+    qsizetype outSize = 0;   // the rest of out is room
+    char* outData = nullptr; // out's bytes, never shared
     bool escaped = true;
     bool holding = false; // a reference came: text waits in `held`
     DecodeResult held;
@@ -65,27 +93,52 @@ struct CodeStream::State {
 
     bool flush();
     bool emitText(QByteArrayView text);
+    void makeRoom(qsizetype n);
+    void setFormat(const PieceFormat* f);
     void addColor(ColorValue color, qsizetype n);
     void addRun(ColorValue color, QByteArrayView text);
     bool releaseHeld(bool unescape);
+    const char* readPlainRun(const char* p, const char* end, bool& checking,
+                             const char*& invalidAt);
+    const char* readPieces(const char* p, const char* end, bool last, bool& notOurs,
+                           const char** checked = nullptr);
     bool readOwn(bool last);
+    bool readChunk(QByteArrayView chunk);
     bool takePiece(const OwnPiece& piece);
     bool startGathering();
     bool readGathered();
 };
 
+void CodeStream::State::makeRoom(qsizetype n) {
+    if (out.size() - outSize < n) {
+        out.resize(std::max(2 * out.size(), outSize + n + kWriteBytes));
+        outData = out.data();
+    }
+}
+
 bool CodeStream::State::emitText(QByteArrayView text) {
-    out.append(text.data(), text.size());
+    if (!text.isEmpty()) { // an empty view may have no bytes at all
+        makeRoom(text.size());
+        std::memcpy(outData + outSize, text.data(), std::size_t(text.size()));
+        outSize += text.size();
+    }
     // Nothing goes out before the first piece: the code may not be ours.
-    return out.size() < kWriteBytes || seen == 0 || flush();
+    return outSize < kWriteBytes || seen == 0 || flush();
 }
 
 bool CodeStream::State::flush() {
-    if (out.isEmpty())
+    if (outSize == 0)
         return true;
-    const bool ok = write(out);
-    out.clear();
+    const bool ok = write(QByteArrayView(out.constData(), outSize));
+    outSize = 0;
     return ok;
+}
+
+void CodeStream::State::setFormat(const PieceFormat* f) {
+    format = f;
+    plain.reset();
+    if (f)
+        plain.emplace(*f);
 }
 
 void CodeStream::State::addColor(ColorValue color, qsizetype n) {
@@ -138,36 +191,135 @@ bool CodeStream::State::takePiece(const OwnPiece& piece) {
     return true;
 }
 
-// Our own pieces from `at`; false when the text could not be written.
-bool CodeStream::State::readOwn(bool last) {
-    const char* const begin = code.constData();
-    const char* const end = begin + code.size();
-    const char* p = begin + at;
+// Plain pieces from p for as long as they come, with takePiece's work for
+// pieces that read as escaped and hold no '&', and the figures kept in
+// locals: where they stopped, or nullptr when the text could not be written.
+// The first text that is not valid UTF-8 ends `checking` at its piece.
+const char* CodeStream::State::readPlainRun(const char* p, const char* end, bool& checking,
+                                            const char*& invalidAt) {
+    PlainPieceScanner& scanner = *plain;
+    const char* const last = end - PlainPieceScanner::kReach;
+    char* o = outData + outSize;
+    qsizetype run = 0;
+    OwnPiece piece;
+    while (p <= last && scanner.scan(p, end, piece)) {
+        const qsizetype n = piece.text.size();
+        const auto* t = reinterpret_cast<const unsigned char*>(piece.text.data());
+        qsizetype k = 1;
+        bool valid = true;
+        if (n == 1) {
+            valid = t[0] < 0x80;
+        } else if (n != 2 || t[0] < 0xC2 || t[0] > 0xDF || (t[1] & 0xC0) != 0x80) {
+            valid = !checking || isValidText(piece.text);
+            k = clustersOf(piece.text);
+        }
+        if (checking && !valid) {
+            invalidAt = p;
+            checking = false;
+        }
+        if (colors.empty() || colors.back().first != piece.color) {
+            if (!firstColor)
+                firstColor = piece.color;
+            colors.emplace_back(piece.color, 0);
+        }
+        colors.back().second += k;
+        clusters += k;
+        ++run;
+        if (outData + out.size() - o < n + 8) {
+            outSize = o - outData;
+            makeRoom(n + 8);
+            o = outData + outSize;
+        }
+        // The close follows the text, so eight bytes can be read from it.
+        if (n <= 8)
+            std::memcpy(o, piece.text.data(), 8);
+        else
+            std::memcpy(o, piece.text.data(), std::size_t(n));
+        o += n;
+        p = piece.end;
+        if (o - outData >= kWriteBytes) {
+            seen += run;
+            pieces += run;
+            run = 0;
+            outSize = o - outData;
+            if (!flush())
+                return nullptr;
+            o = outData;
+        }
+    }
+    seen += run;
+    pieces += run;
+    outSize = o - outData;
+    return p;
+}
+
+// Our own pieces in [p, end): where the reading stopped, for more code or
+// (notOurs) at code that is not ours; nullptr when the text could not be
+// written. With checked, also up to where the code read is valid UTF-8
+// (always between characters): the markup is ASCII, so only texts are looked
+// at.
+const char* CodeStream::State::readPieces(const char* p, const char* end, bool last, bool& notOurs,
+                                          const char** checked) {
+    const char* invalidAt = nullptr;
+    bool checking = checked != nullptr;
+    const auto checkText = [&](const char* piece, QByteArrayView text) {
+        if (checking && !isValidText(text)) {
+            invalidAt = piece;
+            checking = false;
+        }
+    };
+    const auto stop = [&](const char* stopAt) {
+        if (checked)
+            *checked = invalidAt ? invalidAt : stopAt;
+        return stopAt;
+    };
     while (p != end) {
+        if (!holding && end - p >= PlainPieceScanner::kReach) {
+            const char* const after = readPlainRun(p, end, checking, invalidAt);
+            if (!after)
+                return nullptr;
+            if (after != p) {
+                p = after;
+                continue;
+            }
+        }
+        OwnPiece piece;
         if (!last && end - p < 4)
-            break; // a character may be cut off
+            return stop(p); // a character may be cut off
         const qsizetype space = *p == format->open.front() ? 0 : OwnWhiteSpaceAt(p, end);
         if (space) {
             if (holding)
                 held.text.append(p, space);
             else if (!emitText(QByteArrayView(p, space)))
-                return false;
+                return nullptr;
             p += space;
             continue;
         }
-        OwnPiece piece;
         const PieceScan scan = ScanOwnPiece(*format, p, end, piece);
         if (scan == PieceScan::Short && !last && end - p < kMaxPieceBytes)
-            break; // wait for more
+            return stop(p); // wait for more
         if (scan != PieceScan::Piece) {
-            at = p - begin;
-            return startGathering();
+            notOurs = true;
+            return stop(p);
         }
+        checkText(p, piece.text);
         if (!takePiece(piece))
-            return false;
+            return nullptr;
         p = piece.end;
     }
+    return stop(p);
+}
+
+// Our own pieces from `at`; false when the text could not be written.
+bool CodeStream::State::readOwn(bool last) {
+    const char* const begin = code.constData();
+    bool notOurs = false;
+    const char* const p = readPieces(begin + at, begin + code.size(), last, notOurs);
+    if (!p)
+        return false;
     at = p - begin;
+    if (notOurs)
+        return startGathering();
     // Keep only what is not read yet, and all until a piece was ours.
     if (seen > 0 && (at > kMaxPieceBytes || at == code.size())) {
         consumed += at;
@@ -177,13 +329,47 @@ bool CodeStream::State::readOwn(bool last) {
     return true;
 }
 
+// Once a piece was ours, a chunk is read where it lies: only the piece the
+// chunk before cut off is joined with its start, and only what is left over
+// is kept.
+bool CodeStream::State::readChunk(QByteArrayView chunk) {
+    const qsizetype chunkStart = consumed + code.size();
+    qsizetype from = 0; // of the chunk, read already
+    if (at < code.size()) {
+        from = std::min(chunk.size(), kJoinBytes);
+        code.append(chunk.data(), from);
+        if (!readOwn(false))
+            return false;
+        if (mode != Mode::Own || consumed + at < chunkStart) {
+            // Not ours, or the piece is longer: the rest goes with it.
+            code.append(chunk.data() + from, chunk.size() - from);
+            return mode != Mode::Own || readOwn(false);
+        }
+        from = consumed + at - chunkStart;
+        consumed += at;
+        code.clear();
+        at = 0;
+    }
+    const char* const begin = chunk.data() + from;
+    const char* const end = chunk.data() + chunk.size();
+    bool notOurs = false;
+    const char* checked = begin;
+    const char* const p = readPieces(begin, end, false, notOurs, &checked);
+    if (!p)
+        return false;
+    checkedUtf8 = {from, checked - chunk.data()};
+    consumed += p - begin;
+    code.append(p, end - p);
+    return !notOurs || startGathering();
+}
+
 // From `at` on the code is not ours: what was read stays, the rest is
 // gathered and read whole at the end.
 bool CodeStream::State::startGathering() {
     mode = Mode::Gather;
     if (seen == 0) { // nothing was ours: the whole input is read again
-        format = nullptr;
-        out.clear();
+        setFormat(nullptr);
+        outSize = 0;
         at = 0;
         return true;
     }
@@ -229,8 +415,16 @@ CodeStream::~CodeStream() = default;
 
 bool CodeStream::feed(QByteArrayView chunk) {
     State& s = *d;
+    s.checkedUtf8 = {0, 0};
     if (s.mode == State::Mode::Done)
         return false;
+    if (s.mode == State::Mode::Own && s.seen > 0) {
+        if (!s.readChunk(chunk)) {
+            s.mode = State::Mode::Done;
+            return false;
+        }
+        return true;
+    }
     s.code.append(chunk.data(), chunk.size());
     if (s.mode == State::Mode::Start) {
         const char* const p = s.code.constData();
@@ -240,7 +434,7 @@ bool CodeStream::feed(QByteArrayView chunk) {
             q += OwnWhiteSpaceAt(q, end);
         if (end - q < 32)
             return true; // enough code to see the first piece's opening
-        s.format = OwnFormatAt(p, end);
+        s.setFormat(OwnFormatAt(p, end));
         s.mode = s.format ? State::Mode::Own : State::Mode::Gather;
     }
     if (s.mode == State::Mode::Own && !s.readOwn(false)) {
@@ -256,7 +450,7 @@ bool CodeStream::finish() {
         return false;
     if (s.mode == State::Mode::Start) {
         const char* const p = s.code.constData();
-        s.format = OwnFormatAt(p, p + s.code.size());
+        s.setFormat(OwnFormatAt(p, p + s.code.size()));
         s.mode = s.format ? State::Mode::Own : State::Mode::Gather;
     }
     bool ok = true;
@@ -270,6 +464,10 @@ bool CodeStream::finish() {
     ok = ok && s.flush();
     s.mode = State::Mode::Done;
     return ok;
+}
+
+std::pair<qsizetype, qsizetype> CodeStream::checkedUtf8() const {
+    return d->checkedUtf8;
 }
 
 QString CodeStream::error() const {

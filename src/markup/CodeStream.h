@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace huestrand {
@@ -35,6 +36,11 @@ public:
     // False once the code is found not to be gradient code (error() says
     // why) or the text could not be written (error() is empty).
     bool feed(QByteArrayView chunk);
+    // The stretch [first, second) of the chunk last fed that the reading
+    // found to be valid UTF-8, beginning and ending between characters, so
+    // that a caller who checks its input need check only the rest. A chunk
+    // need not be valid UTF-8, but then the rest of the reading is void.
+    std::pair<qsizetype, qsizetype> checkedUtf8() const;
     bool finish();
     QString error() const;
 

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace huestrand {
 namespace {
@@ -381,6 +380,129 @@ struct CodeWriter::State {
         return out;
     }
 
+    // Whether a cluster of the cursor's simple stretch is white space.
+    static bool simpleIsWhiteSpace(const char* p, qsizetype n) {
+        if (n == 1) {
+            const unsigned char c = static_cast<unsigned char>(p[0]);
+            return c == ' ' || (c >= '\t' && c <= '\r');
+        }
+        return p[0] == '\r' || IsWhiteSpaceCluster(QByteArrayView(p, n)); // or CR LF
+    }
+
+    // Markup of at most kPadded bytes, copied out of the state for a batch:
+    // what the batch writes through its char pointer cannot be it, so it stays
+    // in registers, and it goes out in stores of a fixed size.
+    struct Snippet {
+        char bytes[kPadded] = {};
+        qsizetype size = 0;
+        explicit Snippet(const QByteArray& from) : size(from.size()) {
+            std::memcpy(bytes, from.constData(), std::size_t(size));
+        }
+        explicit Snippet(const PaddedTag& from) : size(from.size) {
+            std::memcpy(bytes, from.padded, kPadded);
+        }
+        char* put(char* out) const {
+            std::memcpy(out, bytes, kPadded);
+            return out + size;
+        }
+    };
+
+    // What putCluster() writes for the clusters of the cursor's simple stretch
+    // that share one colour, each a run of its own, as many as surely fit
+    // before end: one colour to render, no room to check a cluster.
+    template <bool Terminal, bool SkipSpaces, bool Raw> char* putBatch(char* out, char* end) {
+        const qsizetype at = cursor->position();
+        const qsizetype simpleEnd = cursor->simpleEnd();
+        const qsizetype sameColor = std::min(sampler->sameColorUntil(step), steps) - step;
+        const qsizetype fit = (end - out) / roomFor(4);
+        const qsizetype readable = text.size() - 3 - at; // places four bytes can be read from
+        if (simpleEnd == at || sameColor < 1 || fit < 1 || readable < 1)
+            return out;
+        beginRun();
+        const Snippet open(openBytes), close(closeBytes), reset(shape.lineReset),
+            styles(shape.lineStyles), rawOpen(shape.rawOpen), rawClose(shape.rawClose);
+        const bool guardComma = shape.guardComma;
+        TextEscaper escape = escaper;
+        const bool html = escape.kind() == TextEscape::Html;
+        const char* const base = text.data();
+        const auto putText = [&escape, html](char* to, const char* from, qsizetype n) {
+            // HTML escapes only ASCII, so only a cluster of one byte.
+            if (!Raw && !(html && (n > 1 || !TextEscaper::isHtmlSpecial(from[0]))))
+                return escape.put(to, from, n);
+            std::memcpy(to, from, 4); // n <= 4, and four bytes are there to read
+            return to + n;
+        };
+        const char* p = base + at;
+        const char* const stop = base + simpleEnd;
+        // A cluster takes a byte at least, so no more than fit begin before the limit.
+        const char* const limit = p + std::min({simpleEnd - at, fit, readable});
+        qsizetype taken = 0;
+        bool shown = colorShown, stale = colorStale;
+        while (p < limit && taken < sameColor) {
+            const qsizetype n = SimpleClusterLength(p, stop);
+            const bool lineBreak = Terminal && isLineBreak(p);
+            if (SkipSpaces && simpleIsWhiteSpace(p, n)) {
+                if (lineBreak && shown) {
+                    out = reset.put(out);
+                    shown = false;
+                }
+                out = rawOpen.put(out);
+                out = putText(out, p, n);
+                out = rawClose.put(out);
+                p += n;
+                continue;
+            }
+            if (!lineBreak) { // always so but on a terminal
+                if (Terminal && !shown)
+                    out = styles.put(out);
+                out = open.put(out);
+                escape.interrupt();
+                if (guardComma && p[0] == ',')
+                    out = put(out, "\x02\x02", 2); // an empty bold toggle ends the colour code
+                shown = true;
+                stale = false;
+            } else {
+                stale = true;
+                if (shown) {
+                    out = reset.put(out);
+                    shown = false;
+                }
+            }
+            out = putText(out, p, n);
+            out = close.put(out);
+            ++taken;
+            p += n;
+        }
+        step += taken;
+        escaper = escape;
+        if (Terminal) {
+            colorShown = shown;
+            colorStale = stale;
+        }
+        runEnd = step;
+        cursor->skipTo(p - base);
+        return out;
+    }
+
+    using BatchWriter = char* (State::*)(char*, char*);
+    // The batch writer for this code, or null where every cluster needs the
+    // whole of putCluster(): runs of many clusters, figures to measure, and
+    // markup too long for a Snippet.
+    BatchWriter batchWriter() const {
+        const RunShape& s = shape;
+        const qsizetype widest =
+            std::max({widestBytes(s.open), widestBytes(s.close), s.lineReset.size(),
+                      s.lineStyles.size(), s.rawOpen.size(), s.rawClose.size()});
+        if (!runs.empty() || measure || widest > kPadded)
+            return nullptr;
+        static constexpr BatchWriter kWriters[2][2][2] = {
+            {{&State::putBatch<false, false, false>, &State::putBatch<false, false, true>},
+             {&State::putBatch<false, true, false>, &State::putBatch<false, true, true>}},
+            {{&State::putBatch<true, false, false>, &State::putBatch<true, false, true>},
+             {&State::putBatch<true, true, false>, &State::putBatch<true, true, true>}}};
+        return kWriters[terminal][options.skipSpaces][rawText];
+    }
+
     // Room a cluster of n bytes may take with its tags.
     qsizetype roomFor(qsizetype n) const { return tagRoom + n * perByte; }
 
@@ -393,7 +515,14 @@ struct CodeWriter::State {
             out = put(out, shape.prefix);
             begun = true;
         }
+        const BatchWriter batch = batchWriter();
         while (!done && out - begin < kChunkBytes) {
+            if (batch && pendingLength < 0) {
+                char* const was = out;
+                out = (this->*batch)(out, begin + chunk.size() - kPadded);
+                if (out != was)
+                    continue;
+            }
             if (pendingLength < 0) {
                 pendingAt = cursor->position();
                 pendingLength = cursor->next();
@@ -441,6 +570,18 @@ struct CodeWriter::State {
         GraphemeCursor walk(text, *scan);
         for (;;) {
             const qsizetype at = walk.position();
+            if (const qsizetype simpleEnd = walk.simpleEnd(); simpleEnd > at) {
+                // The simple stretch by itself, as a batch writes it.
+                const char* p = text.data() + at;
+                const char* const stop = text.data() + simpleEnd;
+                while (p != stop) {
+                    const qsizetype n = SimpleClusterLength(p, stop);
+                    f(p, n, options.skipSpaces && simpleIsWhiteSpace(p, n));
+                    p += n;
+                }
+                walk.skipTo(simpleEnd);
+                continue;
+            }
             const qsizetype n = walk.next();
             if (n == 0)
                 return;
@@ -478,6 +619,27 @@ struct CodeWriter::State {
 void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBreaks) {
     if (!options.skipSpaces && !options.maxLength) {
         steps = scan->clusters;
+        return;
+    }
+    if (!options.skipSpaces && shape.escape == TextEscape::None) {
+        // Every cluster is a step and goes out as it is, and the clusters
+        // tile the text; a CR or LF always begins one, but for LF after CR.
+        steps = scan->clusters;
+        // Code points and CRs in one pass, summed a block at a time in bytes
+        // that compilers add sixteen or more at once.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        for (qsizetype at = 0, size = text.size(); at < size; at += 255) {
+            const qsizetype end = std::min(size, at + 255);
+            unsigned char starts = 0, crs = 0;
+            for (qsizetype i = at; i < end; ++i) {
+                starts += (bytes[i] & 0xC0) != 0x80;
+                crs += bytes[i] == '\r';
+            }
+            *textCodePoints += starts;
+            *lineBreaks += crs;
+        }
+        for (qsizetype at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
+            *lineBreaks += at == 0 || text[at - 1] != '\r';
         return;
     }
     const TextEscaper counter(shape.escape);
@@ -531,46 +693,56 @@ struct CodeWriter::State::StepGroups {
     }
 };
 
-// Exact colours of the steps ahead of a walk that asks for nearly all of them
-// in order (sRGB, where each step has its own), worked out a batch at a time
-// on several threads; each is the sampler's own, whatever the thread.
-class ExactAhead {
-public:
-    ExactAhead(const GradientSampler& sampler, qsizetype steps)
-        : m_sampler(sampler), m_steps(steps) {}
-
-    Oklab at(qsizetype i) {
-        if (i < m_from || i >= m_from + qsizetype(m_batch.size()))
-            fill(i);
-        return m_batch[std::size_t(i - m_from)];
-    }
-
-private:
-    void fill(qsizetype from) {
-        constexpr qsizetype kBatch = qsizetype(1) << 17;
-        m_from = from;
-        const qsizetype count = std::min(kBatch, m_steps - from);
-        m_batch.resize(std::size_t(count));
-        const auto work = [this, from, count](qsizetype part, qsizetype parts) {
-            const qsizetype end = count * (part + 1) / parts;
-            for (qsizetype j = count * part / parts; j < end; ++j)
-                m_batch[std::size_t(j)] = m_sampler.exactAt(from + j);
-        };
-        const qsizetype parts =
-            count < 8192 ? 1 : std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 8);
-        std::vector<std::thread> threads;
-        for (qsizetype part = 1; part < parts; ++part)
-            threads.emplace_back(work, part, parts);
-        work(0, parts);
-        for (std::thread& t : threads)
-            t.join();
-    }
-
-    const GradientSampler& m_sampler;
-    qsizetype m_steps;
-    qsizetype m_from = 0;
-    std::vector<Oklab> m_batch;
+// A step and its exact colour.
+struct ExactStep {
+    qsizetype step = -1;
+    Oklab exact;
 };
+
+// The first step in (near, end) whose exact colour lies farther than the
+// group distance from target, or end, where near's does not and no stop lies
+// between them. There the exact colours lie on a smooth curve whose bends are
+// far wider than the group distance, so the steps near the target are one
+// stretch: the step after it is found by bisection round a guess at its length.
+// The last step found far is left in *lastFar, with its exact colour.
+qsizetype firstFarStep(const GradientSampler& sampler, Oklab target, qsizetype near, qsizetype end,
+                       qsizetype guess, ExactStep* lastFar) {
+    const auto far = [&](qsizetype i) {
+        const Oklab exact = sampler.exactAt(i);
+        if (!fartherThan(exact, target, kGroupDistance))
+            return false;
+        *lastFar = {i, exact};
+        return true;
+    };
+    if (end - near <= 1)
+        return end;
+    qsizetype lo = near, hi = end; // lo is near, hi far or the end
+    const qsizetype at = std::clamp(near + guess, near + 1, end - 1);
+    if (far(at)) {
+        hi = at;
+        for (qsizetype d = 1; hi - d > near; d *= 2) {
+            if (!far(hi - d)) {
+                lo = hi - d;
+                break;
+            }
+            hi -= d;
+        }
+    } else {
+        lo = at;
+        for (qsizetype d = 1; lo + d < end; d *= 2) {
+            if (far(lo + d)) {
+                hi = lo + d;
+                break;
+            }
+            lo += d;
+        }
+    }
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        (far(mid) ? hi : lo) = mid;
+    }
+    return hi;
+}
 
 CodeWriter::State::StepGroups CodeWriter::State::groupSteps() const {
     StepGroups g;
@@ -581,37 +753,61 @@ CodeWriter::State::StepGroups CodeWriter::State::groupSteps() const {
         g.start.push_back(steps);
         return g;
     }
-    std::optional<ExactAhead> ahead;
-    if (perStepExact && !(terminal && options.maxLength))
-        ahead.emplace(*sampler, steps);
-    const auto addStep = [&](qsizetype i, bool startsLine) {
-        const Oklab exact = ahead ? ahead->at(i) : sampler->exactAt(i);
-        if (g.targets.empty() || fartherThan(exact, g.targets.back(), kGroupDistance)) {
-            if (startsLine && !g.targets.empty())
-                g.lineStarts.push_back(qsizetype(g.targets.size()));
+    if (perStepExact) {
+        // Each step has an exact colour of its own: a group ends where the
+        // search finds, stop by stop, on the next group's first step, whose
+        // colour it knows; a group is about as long as the last.
+        qsizetype length = 1;
+        ExactStep far;
+        for (qsizetype i = 0; i < steps;) {
+            const Oklab exact = far.step == i ? far.exact : sampler->exactAt(i);
             g.targets.push_back(exact);
             g.start.push_back(i);
+            qsizetype near = i, next = steps;
+            while (near < steps) {
+                const qsizetype corner = std::min(steps, sampler->smoothUntil(near));
+                next = firstFarStep(*sampler, exact, near, corner, length - (near - i), &far);
+                if (next < corner || corner == steps)
+                    break;
+                const Oklab atCorner = sampler->exactAt(corner);
+                if (fartherThan(atCorner, exact, kGroupDistance)) {
+                    far = {corner, atCorner};
+                    break;
+                }
+                near = corner;
+            }
+            length = next - i;
+            i = next;
         }
-        // Steps of the same exact colour join whatever group this one is in.
-        return sampler->sameExactUntil(i);
-    };
+    } else {
+        // Steps of the same exact colour join whatever group the first is in.
+        for (qsizetype i = 0; i < steps; i = sampler->sameExactUntil(i)) {
+            const Oklab exact = sampler->exactAt(i);
+            if (g.targets.empty() || fartherThan(exact, g.targets.back(), kGroupDistance)) {
+                g.targets.push_back(exact);
+                g.start.push_back(i);
+            }
+        }
+    }
+    g.start.push_back(steps);
     if (terminal && options.maxLength) {
-        qsizetype i = 0, next = 0;
+        const std::size_t groups = g.targets.size();
+        qsizetype i = 0;
+        std::size_t k = 1;
         bool afterBreak = false;
         eachCluster([&](const char* p, qsizetype, bool raw) {
             if (!raw) {
-                if (i >= next)
-                    next = addStep(i, afterBreak);
+                if (k < groups && g.start[k] == i) {
+                    if (afterBreak)
+                        g.lineStarts.push_back(qsizetype(k));
+                    ++k;
+                }
                 ++i;
                 afterBreak = false;
             }
             afterBreak = afterBreak || isLineBreak(p);
         });
-    } else {
-        for (qsizetype i = 0; i < steps;)
-            i = addStep(i, false);
     }
-    g.start.push_back(steps);
     return g;
 }
 
@@ -801,6 +997,9 @@ QByteArrayView CodeWriter::nextChunk() {
     d->fill();
     return d->code();
 }
+qsizetype CodeWriter::knownSize() const {
+    return d->pieces && !d->done ? d->pieces->totalSize() : 0;
+}
 CodeStats CodeWriter::stats() const {
     return d->stats;
 }
@@ -811,6 +1010,7 @@ CodeResult MakeCode(QByteArrayView utf8Text, const Gradient& gradient, const Cod
     result.status = writer.status();
     result.error = writer.error();
     result.shortestLength = writer.shortestLength();
+    result.code.reserve(writer.knownSize());
     while (!writer.atEnd())
         result.code += writer.nextChunk();
     return result;

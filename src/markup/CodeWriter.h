@@ -80,6 +80,9 @@ public:
     // The next stretch of code (about 64 KiB, more for a huge cluster); valid
     // until the next call. Empty at the end.
     QByteArrayView nextChunk();
+    // The whole code's size in bytes where it is known before writing (one
+    // plain piece a character), else 0: room to reserve for it.
+    qsizetype knownSize() const;
 
     // Complete once atEnd(); clusters, runs and the error are known from the start.
     CodeStats stats() const;

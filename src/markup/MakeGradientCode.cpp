@@ -6,9 +6,11 @@
 #include "color/WebColor.h"
 #include "markup/PieceFormat.h"
 #include "text/HexDigit.h"
+#include "unicode/SimpleClusterStarts.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -67,6 +69,45 @@ inline char* putPiece(char* out, const char* hex, const char* cluster, qsizetype
     }
     out += length;
     return putClose<F>(out);
+}
+
+// The part of a piece before its character, for the colour of a batch:
+// open tag, six digits and middle, padded to two 16-byte stores.
+template <int F> struct PieceHead {
+    static constexpr qsizetype kSize =
+        qsizetype(kFormat<F>.open.size() + 6 + kFormat<F>.middle.size());
+    static_assert(kSize <= 32, "a piece's head fits two 16-byte stores");
+    static_assert(32 - kSize - 1 - qsizetype(kFormat<F>.close.size()) <= kSlack,
+                  "the padded head of the shortest piece stays within the slack");
+    char bytes[32] = {};
+    explicit PieceHead(const char* hex) {
+        char* out = put<F, &PieceFormat::open>(bytes);
+        std::memcpy(out, hex, 6);
+        put<F, &PieceFormat::middle>(out + 6);
+    }
+};
+
+// The pieces of the simple clusters that start where ends has bits, the
+// first at text, written from out: fixed-size stores only, at places that
+// follow from the bits and not from the piece before. Returns out plus the
+// pieces' overhead; took is the text they took, so the pieces end that much
+// further.
+template <int F>
+inline char* putSimplePieces(char* out, const PieceHead<F>& head, const char* text,
+                             std::uint64_t ends, qsizetype& took) {
+    constexpr std::size_t kHead = PieceHead<F>::kSize;
+    std::size_t from = 0;
+    do {
+        const std::size_t to = unsigned(__builtin_ctzll(ends));
+        std::memcpy(out + from, head.bytes, 32);
+        std::memcpy(out + from + kHead, text + from, 4);
+        std::memcpy(out + to + kHead, kPaddedClose<F>.bytes, 8);
+        out += overheadOf<F>();
+        from = to;
+        ends &= ends - 1;
+    } while (ends != 0);
+    took = qsizetype(from);
+    return out;
 }
 
 } // namespace
@@ -176,9 +217,22 @@ template <int F> char* GradientCodeWriter::writeSimple(char* out, char* end) {
     const char* const text = m_text.data();
     const char* p = text + at;
     const char* const stop = text + simpleEnd;
+    qsizetype j = 0;
+    // 64 bytes at a time from their cluster starts, while every piece of
+    // them fits the batch and the stores' reads stay inside the stretch.
+    constexpr int kWindow = 64;
+    const PieceHead<F> head(m_hex);
+    while (stop - p >= kWindow + 4 && batch - j >= kWindow) {
+        // A window of simple clusters holds at least sixteen starts.
+        qsizetype took = 0;
+        char* const pieces =
+            putSimplePieces<F>(out, head, p, SimpleClusterStarts64(p) & ~std::uint64_t(1), took);
+        j += (pieces - out) / overhead;
+        out = pieces + took;
+        p += took;
+    }
     char hex[8];
     std::memcpy(hex, m_hex, 8);
-    qsizetype j = 0;
     for (; j < batch && p != stop; ++j) {
         const qsizetype len = SimpleClusterLength(p, stop);
         out = putPiece<F>(out, hex, p, len);

@@ -471,20 +471,6 @@ bool readHtml(QByteArrayView code, ReadSink& sink, QString* error) {
 
 const KindReader kHtmlReader = {'<', probeHtml, kUnterminated, readHtml};
 
-std::optional<ColorValue> HexColorAt(const char* p) {
-    // Every piece of our own code has one: the digits at once, one test for all.
-    int bad = 0;
-    quint32 v = 0;
-    for (int i = 0; i < 6; ++i) {
-        const int d = HexDigit(p[i]);
-        bad |= d;
-        v = (v << 4) | quint32(d & 15);
-    }
-    if (bad < 0)
-        return std::nullopt;
-    return RgbColor(int(v >> 16), int(v >> 8) & 255, int(v) & 255);
-}
-
 bool StartsHtmlMarkup(const char* p, const char* end) {
     if (end - p < 2)
         return false;

@@ -111,6 +111,46 @@ PieceScan ScanOwnPiece(const PieceFormat& format, const char* p, const char* end
     return PieceScan::Piece;
 }
 
+namespace {
+
+// Every format's open, digits and middle fit the scanner's words, its close one.
+constexpr bool formatsFitWords(qsizetype headBytes) {
+    for (const PieceFormat& f : kPieceFormats) {
+        if (qsizetype(f.open.size() + 6 + f.middle.size()) > headBytes || f.close.size() > 8)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PlainPieceScanner::PlainPieceScanner(const PieceFormat& format)
+    : m_openLength(qsizetype(format.open.size())),
+      m_headLength(m_openLength + 6 + qsizetype(format.middle.size())),
+      m_closeLength(qsizetype(format.close.size())) {
+    static_assert(formatsFitWords(8 * kHeadWords), "a piece's head is read in whole words");
+    static_assert(kReach >= 8 * kHeadWords, "a scan reads the head's words whole");
+    char head[8 * kHeadWords] = {};
+    char mask[8 * kHeadWords] = {};
+    const auto place = [](char* bytes, char* bytesMask, qsizetype at, std::string_view text) {
+        std::memcpy(bytes + at, text.data(), text.size());
+        std::memset(bytesMask + at, 0xFF, text.size());
+    };
+    place(head, mask, 0, format.open);
+    place(head, mask, m_openLength + 6, format.middle);
+    for (int i = 0; i < kHeadWords; ++i) {
+        m_head[i] = wordAt(head + 8 * i);
+        m_headMask[i] = wordAt(mask + 8 * i);
+    }
+    char digits[8] = {}, digitsMask[8] = {};
+    place(digits, digitsMask, 0, "000000");
+    m_digitsMask = wordAt(digitsMask);
+    char close[8] = {}, closeMask[8] = {};
+    place(close, closeMask, 0, format.close);
+    m_close = wordAt(close);
+    m_closeMask = wordAt(closeMask);
+}
+
 void UnescapeRuns(DecodeResult& result) {
     const QByteArray& from = result.text;
     QByteArray text(from.size() + from.size() / 4 * kReferenceGrowth + 1, Qt::Uninitialized);

@@ -503,18 +503,16 @@ qsizetype TextEscaper::widestPerByte() const {
     return 16;
 }
 
-char* TextEscaper::put(char* out, const char* p, qsizetype n) {
+char* TextEscaper::putEntity(char* out, char c) {
+    return putString(out, entityOf(c));
+}
+
+char* TextEscaper::putOther(char* out, const char* p, qsizetype n) {
     switch (m_escape) {
     case TextEscape::None:
         return putBytes(out, p, n);
     case TextEscape::Html:
-        for (qsizetype i = 0; i < n; ++i) {
-            if (const char* entity = entityOf(p[i]))
-                out = putString(out, entity);
-            else
-                *out++ = p[i];
-        }
-        return out;
+        return putHtml(out, p, n);
     case TextEscape::Json:
         for (qsizetype i = 0; i < n; ++i)
             out = putJsonEscaped(out, p[i]);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -89,14 +90,37 @@ public:
     void append(const char* p, qsizetype n, QByteArray& out);
     // The same into a buffer with room for n * widestPerByte() + 4 bytes;
     // returns the end of what was written.
-    char* put(char* out, const char* p, qsizetype n);
+    char* put(char* out, const char* p, qsizetype n) {
+        return m_escape == TextEscape::Html ? putHtml(out, p, n) : putOther(out, p, n);
+    }
     qsizetype widestPerByte() const;
+    // Whether HTML's escaping writes the byte as an entity.
+    static bool isHtmlSpecial(char c) {
+        constexpr std::uint64_t kSpecial = std::uint64_t(1) << '&' | std::uint64_t(1) << '<' |
+                                           std::uint64_t(1) << '>' | std::uint64_t(1) << '"' |
+                                           std::uint64_t(1) << '\'';
+        const auto u = static_cast<unsigned char>(c);
+        return u < 64 && (kSpecial >> u) & 1;
+    }
     // Markup other than text was written: a line break is no longer just before.
     void interrupt() { m_afterBreak = m_afterBacktick = false; }
     // Code points that append adds for these bytes, counted alone.
     qsizetype codePoints(const char* p, qsizetype n) const;
 
 private:
+    // HTML's, inline: it is the one a writer asks for each cluster of a long text.
+    static char* putHtml(char* out, const char* p, qsizetype n) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (isHtmlSpecial(p[i]))
+                out = putEntity(out, p[i]);
+            else
+                *out++ = p[i];
+        }
+        return out;
+    }
+    static char* putEntity(char* out, char c);
+    char* putOther(char* out, const char* p, qsizetype n);
+
     TextEscape m_escape;
     bool m_afterBreak = false;
     bool m_afterBacktick = false;

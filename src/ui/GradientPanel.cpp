@@ -16,10 +16,12 @@
 #include "markup/RunShape.h"
 #include "ui/TargetChoices.h"
 #include "unicode/GraphemeClusters.h"
+#include "unicode/Utf8.h"
 #include "unicode/WhiteSpace.h"
 #include "widgets/SystemColors.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -38,6 +40,7 @@
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -72,6 +75,12 @@ void markIfWeak(QTextCharFormat& format, ColorValue color, ColorValue page) {
     const bool darkPage =
         ContrastRatio(colors::clWhite, page) > ContrastRatio(colors::clBlack, page);
     format.setUnderlineColor(darkPage ? QColor(0xff, 0x60, 0x60) : QColor(0xd0, 0x00, 0x00));
+}
+
+// The colour as the preview shows it, for the vision chosen (none for
+// ordinary vision).
+ColorValue seenColor(ColorValue color, std::optional<ColorVision> vision) {
+    return vision ? SimulateColorVision(*vision, color) : color;
 }
 
 bool isHtmlKind(DecodedKind kind) {
@@ -118,6 +127,8 @@ GradientPanel::GradientPanel(QWidget* parent)
     auto* whole = new QVBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
     whole->addWidget(scroll);
+    // Refilled on every change of the code: no undo history to keep.
+    ui->Preview->setUndoRedoEnabled(false);
     ui->StopList->header()->setStretchLastSection(true);
     ui->StopList->setColumnWidth(0, 96);
     ui->LengthLimit->lineEdit()->setAccessibleName(tr("Предел длины"));
@@ -670,13 +681,10 @@ void GradientPanel::setPreviewFont(const QFont& font) {
     QFont readable = font;
     readable.setPixelSize(std::max(kReadablePixels, QFontInfo(font).pixelSize()));
     ui->Preview->setFont(readable);
-    if (ui->Preview->document())
-        ui->Preview->document()->setDefaultFont(readable);
-}
-
-ColorValue GradientPanel::seenColor(ColorValue color) const {
-    const std::optional<ColorVision> vision = seenAs();
-    return vision ? SimulateColorVision(*vision, color) : color;
+    // The same font again would lay the whole preview out again.
+    QTextDocument* doc = ui->Preview->document();
+    if (doc && doc->defaultFont() != readable)
+        doc->setDefaultFont(readable);
 }
 
 void GradientPanel::updatePageSwatch() {
@@ -721,14 +729,26 @@ QString GradientPanel::contrastWords(double ratio, qsizetype below) {
 
 void GradientPanel::showContrast(const DecodeResult& decoded) {
     ContrastTally tally(pageColor(), kReadableContrast);
+    const std::optional<ColorVision> vision = seenAs();
     for (const DecodedRun& run : decoded.runs) {
-        const ColorValue color = seenColor(run.color);
-        GraphemeCursor cursor(QByteArrayView(decoded.text).sliced(run.textBegin, run.textLength));
+        const ColorValue color = seenColor(run.color, vision);
+        const QByteArrayView text =
+            QByteArrayView(decoded.text).sliced(run.textBegin, run.textLength);
+        if (text.isEmpty())
+            continue;
+        // Mostly a run is one code point, and so one cluster: no segmenter.
+        const auto* first = reinterpret_cast<const unsigned char*>(text.data());
+        if (Utf8SequenceLength(first, first + text.size()) == text.size()) {
+            if (!IsWhiteSpaceCluster(text))
+                tally.add(color);
+            continue;
+        }
+        GraphemeCursor cursor(text);
         for (qsizetype at = 0;;) {
             const qsizetype n = cursor.next();
             if (n == 0)
                 break;
-            if (!IsWhiteSpaceCluster(QByteArrayView(decoded.text).sliced(run.textBegin + at, n)))
+            if (!IsWhiteSpaceCluster(text.sliced(at, n)))
                 tally.add(color);
             at += n;
         }
@@ -745,13 +765,19 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
     qsizetype shown = std::min(decoded.text.size(), maxBytes);
     while (shown > 0 && shown < decoded.text.size() && (uchar(decoded.text[shown]) & 0xC0) == 0x80)
         --shown; // never half a character
-    // Filled apart from the view and handed over whole (the view deletes the
-    // document it had): the view lays it out once.
-    auto* doc = new QTextDocument(ui->Preview);
-    doc->setDefaultFont(ui->Preview->font());
-    doc->setUndoRedoEnabled(false);
+    // The view's own document, cleared (formats and all, or every colour
+    // ever shown would stay in it) and filled in one edit: the view lays it
+    // out once, at its width. The view is not told of the empty page between,
+    // which would take its scroll bar away and lay the page out at the
+    // width without. A document handed over would be laid out first
+    // unwrapped and then again at the width, and would stay behind.
+    QTextDocument* doc = ui->Preview->document();
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
+    {
+        const QSignalBlocker quiet(doc->documentLayout());
+        doc->clear();
+    }
     const QTextCharFormat plain;
     qsizetype at = 0;
     // Shown as a browser lays it out: white space in a row is one space,
@@ -791,6 +817,8 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
                                       Qt::QueuedConnection);
     }
     const ColorValue page = pageColor();
+    const std::optional<ColorVision> vision = seenAs();
+    const QPalette& pal = palette();
     QTextCharFormat colored;
     colored.setFontWeight(decoded.styles.bold ? QFont::Bold : QFont::Normal);
     colored.setFontItalic(decoded.styles.italic);
@@ -806,7 +834,7 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
         Gradient spread = *decoded.compactStops;
         const GradientSampler sampler(spread, clusters.size() - 1);
         for (qsizetype i = 0; i + 1 < clusters.size() && clusters[i] < shown; ++i) {
-            colored.setForeground(ResolveColor(seenColor(sampler.colorAt(i)), palette()));
+            colored.setForeground(ResolveColor(seenColor(sampler.colorAt(i), vision), pal));
             insert(clusters[i + 1], colored);
         }
     }
@@ -823,7 +851,7 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
         insert(run.textBegin, plain);
         // Neighbours that look alike go in as one piece: each format the
         // document holds costs its layout far more than the characters do.
-        const ColorValue color = seenColor(run.color);
+        const ColorValue color = seenColor(run.color, vision);
         const bool ink = inked(run);
         qsizetype end = run.textBegin + run.textLength;
         for (++i; i < runs.size() && runs[i].textBegin == end && runs[i].color == run.color &&
@@ -831,20 +859,19 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
              ++i)
             end += runs[i].textLength;
         QTextCharFormat runFormat = colored;
-        runFormat.setForeground(ResolveColor(color, palette()));
+        runFormat.setForeground(ResolveColor(color, pal));
         if (ink)
             markIfWeak(runFormat, color, page);
         insert(end, runFormat);
     }
     insert(shown, plain);
     cursor.endEditBlock();
-    ui->Preview->setDocument(doc);
     noteShown(shown, decoded.text.size());
     showContrast(decoded);
 }
 
-void GradientPanel::showPlainPreview(const QString& text, qsizetype maxBytes) {
-    const QByteArray utf8 = text.toUtf8();
+void GradientPanel::showPlainPreview(const QString& text, const QByteArray& utf8,
+                                     qsizetype maxBytes) {
     qsizetype shown = std::min(utf8.size(), maxBytes);
     while (shown > 0 && shown < utf8.size() && (uchar(utf8[shown]) & 0xC0) == 0x80)
         --shown; // never half a character

@@ -67,9 +67,10 @@ public:
     // forum's line breaks kept), seen with the vision chosen, characters
     // under 4.5:1 marked and the lowest contrast in words; or plain text for
     // code without colours (a reply, a template of one's own). The first
-    // maxBytes of UTF-8 only, and then the note says so.
+    // maxBytes of UTF-8 only, and then the note says so; utf8 is the text
+    // as UTF-8.
     void showPreview(const DecodeResult& decoded, qsizetype maxBytes);
-    void showPlainPreview(const QString& text, qsizetype maxBytes);
+    void showPlainPreview(const QString& text, const QByteArray& utf8, qsizetype maxBytes);
     // The page the preview is on and the contrast is counted against: white,
     // a dark grey, or the user's own colour.
     ColorValue pageColor() const;
@@ -155,8 +156,6 @@ private:
         QColor text;
     };
     std::optional<ReaderPage> readerPage() const;
-    // The colour as the preview shows it, for the vision chosen.
-    ColorValue seenColor(ColorValue color) const;
     void showContrast(const DecodeResult& decoded);
     void updatePageSwatch();
     void noteShown(qsizetype shown, qsizetype total);

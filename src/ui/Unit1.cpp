@@ -22,6 +22,7 @@
 #include "store/RegistryStore.h"
 #include "ui/StoreMessages.h"
 #include "unicode/GraphemeClusters.h"
+#include "unicode/Utf8.h"
 #include "widgets/Anchors.h"
 #include "widgets/ColorShape.h"
 #include "widgets/GroupBoxStyle.h"
@@ -47,6 +48,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <future>
+
 namespace huestrand {
 namespace {
 
@@ -61,6 +64,8 @@ constexpr int kMaxFontSize = 512;
 // The preview shows no more text than this; past it, the beginning, so a
 // huge post still refreshes in a fraction of a second.
 constexpr qsizetype kPreviewMaxBytes = 16 * 1024;
+// Code this long is read back on a thread of its own.
+constexpr qsizetype kReadAsideBytes = 256 * 1024;
 
 // The font dialog has no option to leave out its effects part (underline,
 // strikeout), so the group holding those check boxes is hidden. The sample
@@ -314,15 +319,30 @@ ColorValue TForm1::endColor() const {
 }
 
 void TForm1::setCode(const QString& code) {
-    ui->Code->setLongText(code);
+    showCode(code, code.toUtf8());
+}
+
+void TForm1::setCodeUtf8(const QByteArray& utf8) {
+    showCode(QString::fromUtf8(utf8), utf8);
+}
+
+void TForm1::showCode(const QString& code, const QByteArray& utf8) {
     m_lastCode = code;
+    m_lastCodeUtf8 = utf8;
     m_lastCodeKind = m_panelOpen && m_panel->settings().useTemplate ? int(CodeKind::Template)
                      : m_panelOpen && m_panel->targets()->target()
                          ? int(*m_panel->targets()->target())
                          : ui->CodeType->itemIndex();
+    // Long code is read back for the panel on a thread of its own while the
+    // code box takes it; short code costs less than the thread.
+    std::future<std::optional<DecodeResult>> readAside;
+    if (m_panelOpen && utf8.size() >= kReadAsideBytes)
+        readAside = std::async(std::launch::async,
+                               [utf8, kind = m_lastCodeKind] { return readBack(utf8, kind); });
+    ui->Code->setLongText(code);
     if (m_panelOpen) {
         m_panel->showColorError(-1);
-        refreshPanel();
+        showPanel(readAside.valid() ? readAside.get() : readBack(utf8, m_lastCodeKind));
     }
 }
 
@@ -438,25 +458,28 @@ void TForm1::PanelButtonClick() {
     UpdateCode();
 }
 
-void TForm1::refreshPanel() {
-    const QByteArray code = m_lastCode.toUtf8();
-    // Code points, as forums count a post's length.
-    qsizetype characters = 0;
-    for (QChar c : m_lastCode)
-        characters += c.isLowSurrogate() ? 0 : 1;
-    m_panel->showLength(characters, code.size());
+std::optional<DecodeResult> TForm1::readBack(const QByteArray& code, int codeKind) {
     // The reader's view of markup is its text in its colours; other code
     // (a reply, one's own template) is shown as it is.
-    const auto kind = CodeKind(std::max(0, m_lastCodeKind));
+    const auto kind = CodeKind(std::max(0, codeKind));
     const bool markup =
         kind != CodeKind::Template && kind != CodeKind::Ansi && kind != CodeKind::Ansi256;
-    const std::optional<DecodeResult> decoded =
-        markup ? DecodeGradientCode(code) : std::optional<DecodeResult>();
+    return markup ? DecodeGradientCode(code) : std::optional<DecodeResult>();
+}
+
+void TForm1::refreshPanel() {
+    showPanel(readBack(m_lastCodeUtf8, m_lastCodeKind));
+}
+
+void TForm1::showPanel(const std::optional<DecodeResult>& decoded) {
+    const QByteArray& code = m_lastCodeUtf8;
+    // Code points, as forums count a post's length.
+    m_panel->showLength(CountCodePoints(code), code.size());
     m_panel->setPreviewFont(ui->Ish->font());
     if (decoded)
         m_panel->showPreview(*decoded, kPreviewMaxBytes);
     else
-        m_panel->showPlainPreview(m_lastCode, kPreviewMaxBytes);
+        m_panel->showPlainPreview(m_lastCode, m_lastCodeUtf8, kPreviewMaxBytes);
 }
 
 void TForm1::PageColorRequest() {

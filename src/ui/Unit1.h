@@ -30,6 +30,7 @@ class Form1;
 namespace huestrand {
 
 class Anchors;
+struct DecodeResult;
 class GradientPanel;
 class PresetBook;
 class ReadBackDialog;
@@ -99,6 +100,7 @@ public:
     ColorValue beginColor() const override;
     ColorValue endColor() const override;
     void setCode(const QString& code) override;
+    void setCodeUtf8(const QByteArray& utf8) override;
     void setCodeVisible(bool on) override;
     void hideInput() override;
     std::optional<CodeSettings> codeSettings() const override;
@@ -118,6 +120,7 @@ private:
     bool ask(const QString& caption, const QString& question);
     bool ownTemplateCounts() const;
     void showWhatCounts();
+    void showCode(const QString& code, const QByteArray& utf8);
 
     void ColorBeginMouseUp();
     void ColorEndMouseUp();
@@ -140,6 +143,10 @@ private:
     void PresetImportClick();
     void SavePanelSettings();
     void refreshPanel();
+    // The panel's length and preview, for the code shown read back (none
+    // for code that is not markup).
+    void showPanel(const std::optional<DecodeResult>& decoded);
+    static std::optional<DecodeResult> readBack(const QByteArray& code, int codeKind);
     void placePanel();
 
     void FaceAndSizeButtonClick();
@@ -188,6 +195,7 @@ private:
     bool m_panelOpen = false;
     std::unique_ptr<PresetBook> m_presetBook;
     QString m_lastCode;
+    QByteArray m_lastCodeUtf8; // the same code
     int m_lastCodeKind = 0;
 };
 

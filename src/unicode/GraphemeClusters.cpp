@@ -116,8 +116,8 @@ private:
         return units;
     }
 
-    // Whole 16-byte blocks of ASCII and plain two-byte letters from i, while
-    // there are; returns where they stop.
+    // 16-byte blocks of ASCII, plain two-byte letters and General
+    // Punctuation from i, while there are; returns where they stop.
     qsizetype blocks(qsizetype i);
 
     // Cluster starts, summed a byte lane at a time and folded before a lane
@@ -184,16 +184,19 @@ inline Bytes equal(Bytes a, Bytes b) {
 inline Bytes andNot(Bytes a, Bytes b) { // ~a & b
     return _mm_andnot_si128(a, b);
 }
-// Lanes (all ones or zero) where x - lo <= span, unsigned.
+// Lanes (all ones or zero) where x - lo <= span, unsigned: moved so that
+// lo is the smallest signed byte, one signed comparison.
 inline Bytes inRange(Bytes x, unsigned char lo, unsigned char span) {
-    const Bytes d = _mm_sub_epi8(x, splat(lo));
-    return equal(_mm_min_epu8(d, splat(span)), d);
+    return _mm_cmplt_epi8(_mm_add_epi8(x, splat(static_cast<unsigned char>(0x80 - lo))),
+                          splat(static_cast<unsigned char>(0x80 + span + 1)));
 }
-inline bool any(Bytes lanes) {
-    return _mm_movemask_epi8(lanes) != 0;
+// Lanes of bytes in 80-BF, the signed bytes below -64.
+inline Bytes continuation(Bytes x) {
+    return _mm_cmplt_epi8(x, _mm_set1_epi8(-64));
 }
-inline bool lastLane(Bytes lanes) {
-    return (_mm_movemask_epi8(lanes) & 0x8000) != 0;
+// One bit a lane, lane k as bit k.
+inline unsigned lanes(Bytes x) {
+    return unsigned(_mm_movemask_epi8(x));
 }
 #elif defined(__ARM_NEON) && defined(__aarch64__)
 using Bytes = uint8x16_t;
@@ -212,11 +215,13 @@ inline Bytes andNot(Bytes a, Bytes b) {
 inline Bytes inRange(Bytes x, unsigned char lo, unsigned char span) {
     return vcleq_u8(vsubq_u8(x, splat(lo)), splat(span));
 }
-inline bool any(Bytes lanes) {
-    return vmaxvq_u8(lanes) != 0;
+inline Bytes continuation(Bytes x) {
+    return inRange(x, 0x80, 0x3F);
 }
-inline bool lastLane(Bytes lanes) {
-    return vgetq_lane_u8(lanes, 15) != 0;
+inline unsigned lanes(Bytes x) {
+    static const uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+    const uint8x16_t bits = vandq_u8(x, vld1q_u8(kBits));
+    return unsigned(vaddv_u8(vget_low_u8(bits))) | unsigned(vaddv_u8(vget_high_u8(bits))) << 8;
 }
 #endif
 
@@ -224,40 +229,57 @@ inline bool lastLane(Bytes lanes) {
 
 qsizetype Scanner::blocks(qsizetype i) {
 #if defined(__SSE2__) || (defined(__ARM_NEON) && defined(__aarch64__))
-    {
-        // Each byte's predecessor comes from a load one byte earlier, so the
-        // first byte is left to the scalar path; after a code point that may
-        // join, so is the next one.
-        while (i >= 1 && i + 16 <= m_size && m_prev != Hard) {
-            const unsigned char* p = m_p + i;
-            const Bytes c = load(p);
-            const Bytes prev = load(p - 1);
-            // C2-CB, CE-D1, D3: letters throughout, but C2's controls and
-            // soft hyphen (a second byte 80-9F or AD), found below.
-            const auto lead = [](Bytes v) {
-                return inRange(v, 0xC2, 9) | inRange(v, 0xCE, 3) | equal(v, splat(0xD3));
-            };
-            const Bytes top = c & splat(0xC0);
-            const Bytes cont = equal(top, splat(0x80));
-            const Bytes leadNow = lead(c);
-            const Bytes other = andNot(leadNow, equal(top, splat(0xC0)));
-            const Bytes misplaced = cont ^ lead(prev);
-            const Bytes notLetter =
-                equal(prev, splat(0xC2)) & (inRange(c, 0x80, 0x1F) | equal(c, splat(0xAD)));
-            if (any(other | misplaced | notLetter) || lastLane(leadNow))
-                return i;
-            const Bytes crlf = equal(c, splat('\n')) & equal(prev, splat('\r'));
-            m_blockUnits.add(andNot(cont | crlf, splat(1)));
-            if (++m_blockUnits.pending == 255) {
-                m_blockUnits.fold();
-                m_blockUnits.pending = 0;
-            }
-            const unsigned char last = p[15];
-            m_prevAt = isContinuation(last) ? i + 14 : i + 15;
-            m_prev = IsAsciiControl(last) ? Control : Simple;
-            i += 16;
+    // Each lane is read with the two bytes before it, which a block before
+    // or the scalar path has taken: after a code point that may join, the
+    // next is the scalar path's; so is one after a lead the scalar path found
+    // cut short, or an LF whose CR it took.
+    if (m_prev == Hard || i < 2 || i + 16 > m_size || m_p[i - 1] >= 0xC0 || m_p[i - 2] == 0xE2 ||
+        (m_p[i] == '\n' && m_p[i - 1] == '\r'))
+        return i;
+    const qsizetype from = i;
+    BlockUnits units = m_blockUnits; // a local, so that it stays in registers
+    for (; i + 16 <= m_size; i += 16) {
+        const unsigned char* const p = m_p + i;
+        const Bytes c = load(p), c1 = load(p - 1), c2 = load(p - 2);
+        const Bytes cont = continuation(c);
+        // Leads of simple letters: C2-D5 but CC, CD (combining marks) and D2
+        // (U+0483-U+0489 combine), and C2's controls and soft hyphen (a
+        // second byte 80-9F or AD), found below; and E2 80 (General
+        // Punctuation), but its controls, joiners and U+203C.
+        const Bytes dash = equal(c, splat(0xE2));
+        const Bytes letter =
+            andNot(inRange(c, 0xCC, 1) | equal(c, splat(0xD2)), inRange(c, 0xC2, 0xD5 - 0xC2));
+        const Bytes other = andNot(letter | dash, inRange(c, 0xC0, 0x3F));
+        // Continuations stand exactly where a lead asks for one.
+        const Bytes dash1 = equal(c1, splat(0xE2)), dash2 = equal(c2, splat(0xE2));
+        const Bytes misplaced = cont ^ (inRange(c1, 0xC0, 0x3F) | dash2);
+        const Bytes afterC2 =
+            equal(c1, splat(0xC2)) & (inRange(c, 0x80, 0x1F) | equal(c, splat(0xAD)));
+        const Bytes afterE2 = andNot(equal(c, splat(0x80)), dash1);
+        const Bytes third =
+            dash2 & (inRange(c, 0x8B, 4) | inRange(c, 0xA8, 6) | equal(c, splat(0xBC)));
+        if (lanes(other | misplaced | afterC2 | afterE2 | third) != 0)
+            break;
+        const Bytes crlf = equal(c, splat('\n')) & equal(c1, splat('\r'));
+        units.add(andNot(cont | crlf, splat(1)));
+        if (++units.pending == 255) {
+            units.fold();
+            units.pending = 0;
         }
     }
+    m_blockUnits = units;
+    if (i == from)
+        return i;
+    // Back to the start of a sequence the last block began, which the scalar
+    // path takes again whole.
+    const qsizetype back = m_p[i - 1] >= 0xC0 ? 1 : m_p[i - 2] >= 0xE0 ? 2 : 0;
+    i -= back;
+    m_units -= back != 0;
+    qsizetype last = i - 1; // the last code point before i, which the scalar path follows
+    while (isContinuation(m_p[last]))
+        --last;
+    m_prevAt = last;
+    m_prev = IsAsciiControl(m_p[last]) ? Control : Simple;
 #endif
     return i;
 }

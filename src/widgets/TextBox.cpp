@@ -115,6 +115,7 @@ void TextBox::setLongText(const QString& text) {
         ++blockNumber;
         pos = lineEnd + 1;
     }
+    m_continued = split;
     if (!split) {
         setPlainText(text);
         return;
@@ -127,6 +128,13 @@ void TextBox::setLongText(const QString& text) {
 
 QString TextBox::text() const {
     const QTextDocument* doc = document();
+    if (!m_continued) {
+        // Every block a paragraph: the document's text in one copy, its
+        // paragraph separators (which no block holds) made line breaks.
+        QString text = doc->toRawText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        return text;
+    }
     return joinedText(doc, 0, doc->characterCount() - 1);
 }
 

@@ -53,6 +53,7 @@ private:
     ColorValue m_color = colors::clWindow;
     ColorValue m_fontColor = colors::clWindowText;
     bool m_applying = false;
+    bool m_continued = false; // some display block may continue a paragraph
 };
 
 } // namespace huestrand

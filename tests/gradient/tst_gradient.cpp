@@ -93,9 +93,12 @@ Rgb3 linearOfLab(Lab c) {
             -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
             -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
 }
-Lch lchOfHex(ColorValue v) {
-    const Lab lab = labOfLinear(
+Lab labOfHex(ColorValue v) {
+    return labOfLinear(
         {toLinear(RedOf(v) / 255.0), toLinear(GreenOf(v) / 255.0), toLinear(BlueOf(v) / 255.0)});
+}
+Lch lchOfHex(ColorValue v) {
+    const Lab lab = labOfHex(v);
     double h = std::atan2(lab.b, lab.a) * 180 / M_PI;
     if (h < 0)
         h += 360;
@@ -161,6 +164,15 @@ Rgb3 between(ColorValue from, ColorValue to, double u) {
         b.h += 360;
     return displayed({a.L + (b.L - a.L) * u, a.C + (b.C - a.C) * u, a.h + (b.h - a.h) * u});
 }
+// The same in OKLab.
+Rgb3 betweenInOklab(ColorValue from, ColorValue to, double u) {
+    const Lab a = labOfHex(from), b = labOfHex(to);
+    const Lab mixed{a.L + (b.L - a.L) * u, a.a + (b.a - a.a) * u, a.b + (b.b - a.b) * u};
+    double h = std::atan2(mixed.b, mixed.a) * 180 / M_PI;
+    if (h < 0)
+        h += 360;
+    return displayed({mixed.L, std::hypot(mixed.a, mixed.b), h});
+}
 
 } // namespace css
 
@@ -175,6 +187,8 @@ private Q_SLOTS:
     void fixedPositions();
     void piecesAtEdges_data();
     void piecesAtEdges();
+    void smoothStretchesEndAtStops_data();
+    void smoothStretchesEndAtStops();
     void parseStopsErrors_data();
     void parseStopsErrors();
     void formatStopsRoundTrip_data();
@@ -188,7 +202,9 @@ private Q_SLOTS:
     void runsAgreeWithPieceByPiece();
     void writtenColourIsTheExactOneRounded();
     void longSegmentsFollowTheExactGradient();
+    void longSegmentsAgainstCss_data();
     void longSegmentsAgainstCss();
+    void publishedLongSegmentPiece();
 };
 
 void TestGradient::twoStopSrgbIsTodaysRule_data() {
@@ -362,6 +378,35 @@ void TestGradient::piecesAtEdges() {
     QVERIFY(g);
     g->space = ColorSpace(space);
     QCOMPARE(colorsOf(GradientSampler(*g, 5)), colors);
+}
+
+void TestGradient::smoothStretchesEndAtStops_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<QList<qsizetype>>("ends");
+    // Five pieces at t = 0, 0.25, 0.5, 0.75, 1; smoothUntil of each.
+    QTest::newRow("two stops") << "#f00, #00f" << QList<qsizetype>{4, 4, 4, 4, 5};
+    QTest::newRow("a stop that turns back")
+        << "#000, #fff 50%, #000" << QList<qsizetype>{2, 2, 4, 4, 5};
+    QTest::newRow("hard edge") << "#f00, #0f0 50%, #00f 50%, #fff"
+                               << QList<qsizetype>{2, 2, 4, 4, 5};
+    QTest::newRow("before the first stop and after the last")
+        << "#f00 25%, #00f 75%" << QList<qsizetype>{1, 3, 3, 5, 5};
+    QTest::newRow("between pieces") << "#f00, #0f0 60%, #00f" << QList<qsizetype>{3, 3, 3, 4, 5};
+    QTest::newRow("all stops before the start")
+        << "#f00 -80%, #0f0 -40%" << QList<qsizetype>{5, 5, 5, 5, 5};
+}
+
+// A search over the exact colours may bisect up to the next stop, never past it.
+void TestGradient::smoothStretchesEndAtStops() {
+    QFETCH(QString, stops);
+    QFETCH(QList<qsizetype>, ends);
+    std::optional<Gradient> g = ParseStops(stops);
+    QVERIFY(g);
+    const GradientSampler sampler(*g, 5);
+    QList<qsizetype> got;
+    for (qsizetype i = 0; i < 5; ++i)
+        got << sampler.smoothUntil(i);
+    QCOMPARE(got, ends);
 }
 
 void TestGradient::parseStopsErrors_data() {
@@ -733,41 +778,73 @@ void TestGradient::longSegmentsFollowTheExactGradient() {
     }
 }
 
-// A long text against CSS Color 4 computed here: every piece within rounding
-// of its colour, and the published value of one piece. Where the gamut
-// mapping's search stops (chroma to 0.0001, ΔE within 0.0001 of the limit),
-// two computations in double may stop a step of the search apart: a few
-// hundredths of an 8-bit step, allowed for.
+void TestGradient::longSegmentsAgainstCss_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<QList<double>>("positions"); // each stop's, as CSS fixes them up
+    QTest::addColumn<int>("space");
+    QTest::addColumn<qsizetype>("n");
+    const QList<double> ends = {0, 1};
+    // Where the mapped colour jumps back a step, a run of one or a few
+    // pieces comes between two of the colour before it.
+    QTest::newRow("jumps a piece apart")
+        << QStringLiteral("#00ff54, #00e9ff 0%, #ceff00, #00fcff 99.8%")
+        << QList<double>{0, 0, 0.499, 0.998} << int(ColorSpace::Oklch) << qsizetype(10000);
+    QTest::newRow("a short run between long ones, oklch")
+        << QStringLiteral("#d2083d, #a89007") << ends << int(ColorSpace::Oklch) << qsizetype(34976);
+    QTest::newRow("the same, further along") << QStringLiteral("#cb1d1f, #36947d") << ends
+                                             << int(ColorSpace::Oklch) << qsizetype(194213);
+    QTest::newRow("a short run between long ones, oklab")
+        << QStringLiteral("#0a08e3, #1ce919") << ends << int(ColorSpace::Oklab) << qsizetype(57716);
+}
+
+// Long texts against CSS Color 4 computed here: every piece within rounding
+// of its own exact colour.
 void TestGradient::longSegmentsAgainstCss() {
-    const Gradient g = stopsOf("#00ff54, #00e9ff 0%, #ceff00, #00fcff 99.8%", ColorSpace::Oklch);
-    const qsizetype n = 10000;
+    QFETCH(QString, stops);
+    QFETCH(QList<double>, positions);
+    QFETCH(int, space);
+    QFETCH(qsizetype, n);
+    const Gradient g = stopsOf(qPrintable(stops), ColorSpace(space));
+    QCOMPARE(positions.size(), g.stops.size());
     const GradientSampler sampler(g, n);
-    const ColorValue first = RgbColor(0x00, 0xe9, 0xff), middle = RgbColor(0xce, 0xff, 0x00),
-                     last = RgbColor(0x00, 0xfc, 0xff);
-    const css::Rgb3 published = css::between(middle, last, (8306.0 / 9999 - 0.499) / 0.499);
-    QVERIFY2(
-        std::abs(published.r - 9.73) < 0.01 && std::abs(published.g - 255) < 0.01 &&
-            std::abs(published.b - 210.83) < 0.01,
-        qPrintable(QStringLiteral("%1 %2 %3").arg(published.r).arg(published.g).arg(published.b)));
-    constexpr double kSlack = 0.5 + 0.02;
+    const auto exact = [&](double t) {
+        qsizetype k = positions.size() - 1;
+        while (k > 0 && positions[k] > t)
+            --k;
+        if (k == positions.size() - 1)
+            return css::displayed(css::lchOfHex(g.stops[k].color));
+        const double u = (t - positions[k]) / (positions[k + 1] - positions[k]);
+        return ColorSpace(space) == ColorSpace::Oklch
+                   ? css::between(g.stops[k].color, g.stops[k + 1].color, u)
+                   : css::betweenInOklab(g.stops[k].color, g.stops[k + 1].color, u);
+    };
     double worst = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const double t = double(i) / double(n - 1);
-        const css::Rgb3 want = t >= 0.998   ? css::displayed(css::lchOfHex(last))
-                               : t >= 0.499 ? css::between(middle, last, (t - 0.499) / 0.499)
-                                            : css::between(first, middle, t / 0.499);
+        const css::Rgb3 want = exact(double(i) / double(n - 1));
         const ColorValue got = sampler.colorAt(i);
         const double off = std::max({std::abs(RedOf(got) - want.r), std::abs(GreenOf(got) - want.g),
                                      std::abs(BlueOf(got) - want.b)});
         worst = std::max(worst, off);
-        QVERIFY2(off <= kSlack, qPrintable(QStringLiteral("piece %1: %2 against (%3, %4, %5)")
-                                               .arg(i)
-                                               .arg(FormatWebColor(got))
-                                               .arg(want.r)
-                                               .arg(want.g)
-                                               .arg(want.b)));
+        QVERIFY2(off <= 0.5, qPrintable(QStringLiteral("piece %1: %2 against (%3, %4, %5)")
+                                            .arg(i)
+                                            .arg(FormatWebColor(got))
+                                            .arg(want.r)
+                                            .arg(want.g)
+                                            .arg(want.b)));
     }
     qInfo("largest distance to the exact colour: %.4f of a step", worst);
+}
+
+// The piece, as a browser's colour library gives it.
+void TestGradient::publishedLongSegmentPiece() {
+    const Gradient g = stopsOf("#00ff54, #00e9ff 0%, #ceff00, #00fcff 99.8%", ColorSpace::Oklch);
+    const css::Rgb3 published = css::between(RgbColor(0xce, 0xff, 0x00), RgbColor(0x00, 0xfc, 0xff),
+                                             (8306.0 / 9999 - 0.499) / 0.499);
+    QVERIFY2(
+        std::abs(published.r - 9.73) < 0.01 && std::abs(published.g - 255) < 0.01 &&
+            std::abs(published.b - 210.83) < 0.01,
+        qPrintable(QStringLiteral("%1 %2 %3").arg(published.r).arg(published.g).arg(published.b)));
+    QCOMPARE(GradientSampler(g, 10000).colorAt(8306), RgbColor(10, 255, 211));
 }
 
 QTEST_APPLESS_MAIN(TestGradient)

@@ -121,6 +121,8 @@ class TestCodeStream : public QObject {
 private Q_SLOTS:
     void readsAsTheWholeCode_data();
     void readsAsTheWholeCode();
+    void readsCodeWithoutText_data();
+    void readsCodeWithoutText();
     void writeFailureStops();
 };
 
@@ -150,6 +152,26 @@ void TestCodeStream::readsAsTheWholeCode() {
         QCOMPARE(chunks.text, whole.text);
         QCOMPARE(chunks.figures, whole.figures);
     }
+}
+
+// Colour codes and nothing else: the stream writes no text before any was
+// ever held.
+void TestCodeStream::readsCodeWithoutText_data() {
+    QTest::addColumn<QByteArray>("code");
+    QTest::newRow("terminal colours") << QByteArray("\x1b[\x1b[21;31;48;5;4m");
+    QTest::newRow("a 24-bit colour") << QByteArray("\x1b[38;2;1;2;3m\x1b[0m");
+}
+
+void TestCodeStream::readsCodeWithoutText() {
+    QFETCH(QByteArray, code);
+    const Read whole = readWhole(code);
+    QVERIFY(whole.ok);
+    QVERIFY(whole.text.isEmpty());
+    QRandomGenerator random(7);
+    const Read chunks = readInChunks(code, random, 3);
+    QVERIFY(chunks.ok);
+    QCOMPARE(chunks.text, whole.text);
+    QCOMPARE(chunks.figures, whole.figures);
 }
 
 void TestCodeStream::writeFailureStops() {

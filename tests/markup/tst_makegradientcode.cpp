@@ -1,7 +1,11 @@
 // SPDX-FileCopyrightText: The Huestrand developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "color/Oklab.h"
+#include "color/WebColor.h"
 #include "color/Xterm256.h"
+#include "fitting/RunFitting.h"
+#include "gradient/Gradient.h"
 #include "markup/CodeWriter.h"
 #include "markup/DecodeCode.h"
 #include "markup/MakeGradientCode.h"
@@ -109,6 +113,8 @@ private Q_SLOTS:
     void recolorDrawsEachRunInItsColour();
     void whiteSpaceClusters();
     void mergedRunsStayWithinDistance();
+    void longMergedRunsAreThoseOfAStepByStepWalk_data();
+    void longMergedRunsAreThoseOfAStepByStepWalk();
     void lengthLimitAlwaysHolds();
     void lengthLimitUsesTheBudget();
     void decodingGivesTheTextBack();
@@ -556,6 +562,57 @@ void TestMakeGradientCode::mergedRunsStayWithinDistance() {
             QVERIFY(stats.runs <= stats.clusters);
         }
     }
+}
+
+void TestMakeGradientCode::longMergedRunsAreThoseOfAStepByStepWalk_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<int>("clusters");
+    QTest::addColumn<double>("distance");
+    QTest::newRow("black to white") << "#000, #fff" << 200'000 << 0.02;
+    QTest::newRow("there and back") << "#102030, #f0e0d0 50%, #102030" << 150'000 << 0.005;
+    QTest::newRow("back in a few steps") << "#203040, #e0d0c0 99.99%, #203040" << 120'000 << 0.001;
+    QTest::newRow("hard edges") << "#f00, #0f0 30%, #00f 30%, #f00 60%, #f00 61%, #0f0" << 100'000
+                                << 0.01;
+    QTest::newRow("nearly one colour") << "#808080, #818080 40%, #808080" << 90'000 << 0.0;
+    QTest::newRow("stops outside") << "#f0f -40%, #0ff 20%, #ff0 140%" << 80'000 << 0.02;
+}
+
+// Each step of an sRGB gradient has an exact colour of its own; the steps
+// within 1e-5 of a group's first are fitted as one. The writer finds where a
+// group ends by bisection; a walk over every step is the reference.
+void TestMakeGradientCode::longMergedRunsAreThoseOfAStepByStepWalk() {
+    QFETCH(QString, stops);
+    QFETCH(int, clusters);
+    QFETCH(double, distance);
+    constexpr double kGroupDistance = 1e-5;
+    const std::optional<Gradient> gradient = ParseStops(stops);
+    QVERIFY(gradient);
+    const GradientSampler sampler(*gradient, clusters);
+    std::vector<Oklab> targets;
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < clusters; ++i) {
+        const Oklab exact = sampler.exactAt(i);
+        if (targets.empty() || DeltaEOK(exact, targets.back()) > kGroupDistance) {
+            targets.push_back(exact);
+            starts.push_back(i);
+        }
+    }
+    starts.push_back(clusters);
+    QStringList expected;
+    for (const ColorRun& run : MergeRuns(targets, std::max(0.0, distance - kGroupDistance)))
+        expected << QStringLiteral("%1 %2")
+                        .arg(starts[std::size_t(run.first + run.count)] -
+                             starts[std::size_t(run.first)])
+                        .arg(FormatWebColor(run.color));
+    CodeOptions options;
+    options.kind = CodeKind::BBCode;
+    options.merge = distance;
+    const CodeResult result = MakeCode(QByteArray(clusters, 'a'), *gradient, options);
+    static const QRegularExpression run(QStringLiteral("\\[color=(#[0-9a-f]{6})\\](a+)"));
+    QStringList got;
+    for (const auto& m : run.globalMatch(QString::fromLatin1(result.code)))
+        got << QStringLiteral("%1 %2").arg(m.capturedLength(2)).arg(m.captured(1));
+    QCOMPARE(got, expected);
 }
 
 void TestMakeGradientCode::lengthLimitAlwaysHolds() {

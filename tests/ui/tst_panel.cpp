@@ -43,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -370,6 +371,17 @@ void TestPanel::previewFollowsTheCode() {
     QCOMPARE(
         child<QLabel>("CodeLength")->text(),
         QStringLiteral("знаков: %1, байт: %2").arg(codePoints(code)).arg(code.toUtf8().size()));
+    // Refreshed over a plain preview and over other colours, then again:
+    // the same page, in the one document the view has, none left behind and
+    // no colour of the pages between kept.
+    const auto documents = panel()->preview()->findChildren<QTextDocument*>().size();
+    const auto formats = panel()->preview()->document()->allFormats().size();
+    typeAndTick(QStringLiteral("x"));
+    typeAndTick(text + text);
+    typeAndTick(text);
+    QCOMPARE(panel()->preview()->toHtml(), html);
+    QCOMPARE(panel()->preview()->findChildren<QTextDocument*>().size(), documents);
+    QCOMPARE(panel()->preview()->document()->allFormats().size(), formats);
 }
 
 void TestPanel::previewShowsTheBeginningOfHugeCode() {

@@ -160,6 +160,7 @@ private Q_SLOTS:
     void randomWholeTextsAgreeWithIcu();
     void scanAgreesWithCursor_data();
     void scanAgreesWithCursor();
+    void scanAfterCutSequences();
     void scanMarksWhatMayCombine_data();
     void scanMarksWhatMayCombine();
     void countStopsAtLimit();
@@ -387,9 +388,9 @@ void TestGraphemeClusters::scanAgreesWithCursor() {
     static const char alphabet[] = {'a',        ' ',        '\r',       '\n',
                                     char(0xD0), char(0x9F), char(0xD1), char(0x80),
                                     char(0xC3), char(0xA9), char(0xC2), char(0xE2)};
-    static const char* const pieces[] = {"a",  "\r", "\n",     "Я",     "é",       "ж",
-                                         " ",  "«",  "—",      "‼",     "e\u0301", "👍🏽",
-                                         "字", "、", "\u00AD", "\u200D"};
+    static const char* const pieces[] = {
+        "a",       "\r",       "\n", "Я",  "é",      "ж",      " ", "«",      "—",     "‼",
+        "e\u0301", "👍🏽", "字", "、", "\u00AD", "\u200D", "…", "\u2028", "\u2041"};
     QRandomGenerator random{quint32(seed)};
     for (int length = 0; length < 80; ++length) {
         for (int round = 0; round < 50; ++round) {
@@ -405,6 +406,22 @@ void TestGraphemeClusters::scanAgreesWithCursor() {
                      CountGraphemeClusters(text, std::numeric_limits<qsizetype>::max()));
             QCOMPARE(scan.firstInvalid, FindInvalidUtf8(text));
             QVERIFY2(!cursorClusters(text).empty() || text.isEmpty(), text.toHex(' ').constData());
+        }
+    }
+}
+
+// A lead cut short, then a lone continuation byte, at every place before
+// and across the scan's first blocks: the continuation is a cluster of its
+// own, whatever the bytes before it would ask of it were they whole.
+void TestGraphemeClusters::scanAfterCutSequences() {
+    for (const QByteArray& cut : {QByteArray("\xC0\x80"), QByteArray("\xD0\x80\x80"),
+                                  QByteArray("\xE2\x41\x80"), QByteArray("\xC2\x80\x80")}) {
+        for (int at = 0; at < 48; ++at) {
+            const QByteArray text = QByteArray(at, 'x') + cut + QByteArray(40, 'y');
+            const TextScan scan = ScanText(text);
+            QCOMPARE(scan.clusters,
+                     CountGraphemeClusters(text, std::numeric_limits<qsizetype>::max()));
+            QCOMPARE(scan.firstInvalid, FindInvalidUtf8(text));
         }
     }
 }

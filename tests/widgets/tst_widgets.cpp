@@ -254,6 +254,12 @@ void TestWidgets::textBoxLongTextRoundTrips() {
     box.selectAll();
     box.copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    // Text set over it, by either way, comes back as it went in.
+    const QString lines = QStringLiteral("a\u00A0b\n\nc\u2028d\n");
+    box.setPlainText(lines);
+    QCOMPARE(box.text(), lines);
+    box.setLongText(lines);
+    QCOMPARE(box.text(), lines);
 }
 
 void TestWidgets::textBoxCopiesAcrossDisplayBreaks() {
