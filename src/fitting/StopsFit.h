@@ -29,7 +29,15 @@ class ColorRuns {
 public:
     static constexpr std::size_t kMaxColorRuns = std::size_t(1) << 20;
 
-    void append(ColorValue color, qsizetype count = 1) { push({color, true, count}); }
+    void append(ColorValue color, qsizetype count = 1) {
+        // Most steps repeat the colour before them.
+        if (count > 0 && !m_runs.empty() && m_runs.back().known && m_runs.back().color == color) {
+            m_runs.back().count += count;
+            m_steps += count;
+            return;
+        }
+        push({color, true, count});
+    }
     void appendUnknown(qsizetype count = 1) { push({ColorValue(), false, count}); }
 
     const std::vector<StepRun>& runs() const { return m_runs; }

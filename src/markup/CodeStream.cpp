@@ -217,12 +217,9 @@ const char* CodeStream::State::readPlainRun(const char* p, const char* end, bool
             invalidAt = p;
             checking = false;
         }
-        if (colors.empty() || colors.back().first != piece.color) {
-            if (!firstColor)
-                firstColor = piece.color;
-            colors.emplace_back(piece.color, 0);
-        }
-        colors.back().second += k;
+        if (!firstColor)
+            firstColor = piece.color;
+        colors.append(piece.color, k);
         clusters += k;
         ++run;
         if (outData + out.size() - o < n + 8) {
