@@ -104,8 +104,9 @@ ColorValue SegmentColorAt(ColorValue from, ColorValue to, ColorSpace space, HueD
 // splitting the gaps between them where the colour or the way it was gamut
 // mapped differs, so long texts cost about as much as short ones.
 //
-// Construct once per text; each call is cheap. colorAt keeps a small cache
-// of the last colour run, so one sampler must not be shared between threads.
+// Construct once per text; each call is cheap, but the first exactAt in a
+// long segment works out its steps. colorAt keeps a small cache of the last
+// colour run, so one sampler must not be shared between threads.
 class GradientSampler {
 public:
     GradientSampler(const Gradient& gradient, qsizetype n);

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <numeric>
+#include <thread>
 
 namespace huestrand {
 namespace {
@@ -30,6 +33,9 @@ constexpr qsizetype kTableSteps = 4096;
 // run can only hide in a gap whose ends agree in colour and in the way they
 // were gamut mapped, so the work follows the number of runs, not of pieces.
 constexpr qsizetype kRunProbes = 4096;
+
+// A segment of at least this many pieces finds its runs on several threads.
+constexpr qsizetype kThreadedPieces = 4 * kRunProbes;
 
 // OKLCH chroma below this is a grey from rounding, with no hue of its own.
 constexpr double kAchromaticChroma = 1e-4;
@@ -196,11 +202,18 @@ struct GradientSampler::Segment {
     int delta[3] = {};
 
     // Other spaces: the stops in the space's coordinates, hues fixed up, and
-    // the colours at each piece (perPiece) or at kTableSteps + 1 steps.
+    // the colours at each piece (perPiece), or the exact colours at
+    // kTableSteps + 1 steps, worked out when first asked for: writing code
+    // needs only the runs. Copies of a sampler share them.
     double from[3] = {}, to[3] = {};
     bool perPiece = true;
     std::vector<Sample> table;
-    std::vector<qsizetype> runEnd; // per piece: the next table entry of another colour
+    std::vector<qsizetype> runEnd; // the next table entry of another colour
+    struct Steps {
+        std::once_flag made;
+        std::vector<Oklab> exact;
+    };
+    std::shared_ptr<Steps> steps;
     // A long segment's colour runs: where each begins, and its colour.
     std::vector<qsizetype> runStarts;
     std::vector<ColorValue> runColors;
@@ -226,30 +239,69 @@ struct GradientSampler::Segment {
         return {i, sampleAt(space, fractionAt(i), Exact::Unwanted)};
     }
 
+    struct Runs {
+        std::vector<qsizetype> starts;
+        std::vector<ColorValue> colors;
+    };
+
     // The runs of pieces (a, b], the run of a open with a's colour: where
     // a and b agree in colour and in the way they were mapped, the pieces
     // between lie on one smooth curve and take that colour too.
-    void addRuns(ColorSpace space, const Probe& a, const Probe& b) {
+    void addRuns(ColorSpace space, const Probe& a, const Probe& b, Runs& runs) const {
         if (b.piece - a.piece > 1 &&
             (a.sample.color != b.sample.color || a.sample.way != b.sample.way)) {
             const Probe mid = probe(space, a.piece + (b.piece - a.piece) / 2);
-            addRuns(space, a, mid);
-            addRuns(space, mid, b);
-        } else if (b.sample.color != runColors.back()) {
-            runStarts.push_back(b.piece);
-            runColors.push_back(b.sample.color);
+            addRuns(space, a, mid, runs);
+            addRuns(space, mid, b, runs);
+        } else if (b.sample.color != runs.colors.back()) {
+            runs.starts.push_back(b.piece);
+            runs.colors.push_back(b.sample.color);
         }
     }
 
+    // The runs from probe first to probe last of gaps probes.
+    Runs runsBetween(ColorSpace space, qsizetype firstProbe, qsizetype lastProbe,
+                     qsizetype gaps) const {
+        const auto at = [&](qsizetype k) {
+            return probe(space, begin + qsizetype(Int128(end - 1 - begin) * k / gaps));
+        };
+        Runs runs;
+        Probe previous = at(firstProbe);
+        runs.starts.push_back(previous.piece);
+        runs.colors.push_back(previous.sample.color);
+        for (qsizetype k = firstProbe + 1; k <= lastProbe; ++k) {
+            const Probe next = at(k);
+            addRuns(space, previous, next, runs);
+            previous = next;
+        }
+        return runs;
+    }
+
+    // The gaps are independent, so a long segment shares them out among
+    // threads; the runs come out the same.
     void findRuns(ColorSpace space) {
         const qsizetype gaps = std::min(kRunProbes, end - 1 - begin);
-        Probe previous = probe(space, begin);
-        runStarts.push_back(begin);
-        runColors.push_back(previous.sample.color);
-        for (qsizetype k = 1; k <= gaps; ++k) {
-            const Probe next = probe(space, begin + qsizetype(Int128(end - 1 - begin) * k / gaps));
-            addRuns(space, previous, next);
-            previous = next;
+        const qsizetype parts =
+            end - begin < kThreadedPieces
+                ? 1
+                : std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 8);
+        std::vector<Runs> found{std::size_t(parts)};
+        const auto work = [&](qsizetype part) {
+            found[std::size_t(part)] =
+                runsBetween(space, gaps * part / parts, gaps * (part + 1) / parts, gaps);
+        };
+        std::vector<std::thread> threads;
+        for (qsizetype part = 1; part < parts; ++part)
+            threads.emplace_back(work, part);
+        work(0);
+        for (std::thread& t : threads)
+            t.join();
+        for (const Runs& r : found) {
+            // A part begins with the run its first probe is in, which the
+            // part before may have begun already.
+            const qsizetype skip = !runColors.empty() && runColors.back() == r.colors.front();
+            runStarts.insert(runStarts.end(), r.starts.begin() + skip, r.starts.end());
+            runColors.insert(runColors.end(), r.colors.begin() + skip, r.colors.end());
         }
     }
 
@@ -359,13 +411,11 @@ GradientSampler::GradientSampler(const Gradient& gradient, qsizetype n)
             std::copy(std::begin(cb.v), std::end(cb.v), s.to);
             const qsizetype pieces = s.end - s.begin;
             s.perPiece = pieces <= kTableSteps + 1;
-            const qsizetype entries = s.perPiece ? pieces : kTableSteps + 1;
-            s.table.resize(std::size_t(entries));
-            for (qsizetype j = 0; j < entries; ++j) {
-                const double u = s.perPiece ? s.fractionAt(s.begin + j) : double(j) / kTableSteps;
-                s.table[std::size_t(j)] = s.sampleAt(m_space, u);
-            }
             if (s.perPiece) {
+                const qsizetype entries = pieces;
+                s.table.resize(std::size_t(entries));
+                for (qsizetype j = 0; j < entries; ++j)
+                    s.table[std::size_t(j)] = s.sampleAt(m_space, s.fractionAt(s.begin + j));
                 s.runEnd.resize(std::size_t(entries));
                 s.runEnd.back() = entries;
                 for (qsizetype j = entries - 2; j >= 0; --j) {
@@ -374,6 +424,7 @@ GradientSampler::GradientSampler(const Gradient& gradient, qsizetype n)
                         s.table[at + 1].color != s.table[at].color ? j + 1 : s.runEnd[at + 1];
                 }
             } else {
+                s.steps = std::make_shared<Segment::Steps>();
                 s.findRuns(m_space);
             }
         }
@@ -473,7 +524,15 @@ Oklab GradientSampler::exactAt(qsizetype i) const {
         return m_lastExact;
     if (m_space == ColorSpace::Srgb)
         return s->srgbExactAt(s->fractionAt(i));
-    return s->table[std::size_t(s->tableIndex(i))].exact;
+    if (s->perPiece)
+        return s->table[std::size_t(s->tableIndex(i))].exact;
+    Segment::Steps& steps = *s->steps;
+    std::call_once(steps.made, [&] {
+        steps.exact.resize(std::size_t(kTableSteps + 1));
+        for (qsizetype j = 0; j <= kTableSteps; ++j)
+            steps.exact[std::size_t(j)] = s->sampleAt(m_space, double(j) / kTableSteps).exact;
+    });
+    return steps.exact[std::size_t(s->tableIndex(i))];
 }
 
 SpaceCoords SpaceCoordsOf(ColorValue color, ColorSpace space) {

@@ -32,6 +32,9 @@ class TemplateWords {
 };
 
 constexpr qsizetype kChunkBytes = 64 * 1024;
+// The fast writer's chunks are larger: a quarter of the system calls, still
+// well inside a core's cache.
+constexpr qsizetype kPieceChunkBytes = 256 * 1024;
 
 // Bytes of the parts, at most.
 qsizetype widestBytes(const std::vector<Part>& parts) {
@@ -987,7 +990,7 @@ QByteArrayView CodeWriter::nextChunk() {
     }
     if (d->pieces) {
         GradientCodeWriter& w = *d->pieces;
-        d->chunk.resize(std::max(kChunkBytes, w.nextPieceSize()));
+        d->chunk.resize(std::max(kPieceChunkBytes, w.nextPieceSize()));
         char* const begin = d->chunk.data();
         char* const end = w.write(begin, begin + d->chunk.size());
         d->chunk.resize(end - begin);

@@ -185,7 +185,8 @@ namespace {
 class StrictReader {
 public:
     StrictReader(QByteArrayView code, const PieceFormat& format)
-        : m_code(code), m_format(format), m_html(format.code != CodeKind::BBCode) {}
+        : m_code(code), m_format(format), m_plain(format), m_html(format.code != CodeKind::BBCode) {
+    }
     std::optional<DecodeResult> read();
 
 private:
@@ -193,6 +194,7 @@ private:
 
     QByteArrayView m_code;
     const PieceFormat& m_format;
+    PlainPieceScanner m_plain;
     bool m_html;
     bool m_escaped = true;
     DecodeResult m_result;
@@ -201,9 +203,12 @@ private:
 // One piece at p: open, six hex digits, middle, text, close.
 bool StrictReader::readPiece(const char*& p, const char* end) {
     OwnPiece piece;
-    if (ScanOwnPiece(m_format, p, end, piece) != PieceScan::Piece)
-        return false;
-    m_escaped = m_escaped && ReadsAsEscaped(piece.text);
+    // A plain piece reads as escaped.
+    if (end - p < PlainPieceScanner::kReach || !m_plain.scan(p, end, piece)) {
+        if (ScanOwnPiece(m_format, p, end, piece) != PieceScan::Piece)
+            return false;
+        m_escaped = m_escaped && ReadsAsEscaped(piece.text);
+    }
     m_result.runs.push_back(DecodedRun{m_result.text.size(), piece.text.size(), piece.color});
     m_result.text.append(piece.text.data(), piece.text.size());
     p = piece.end;
