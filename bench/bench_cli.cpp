@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -244,19 +245,23 @@ void BM_CliPeakMemory10MBText(benchmark::State& state) {
 
 // --decode of the default code of the 10 MB text (about 270 MB, stdin from a
 // file): its time beside BM_CliPeakMemory10MB/0, which writes that code, and
-// its peak memory beside the code's size. Arg 1 adds --stats.
+// its peak memory beside the code's size. The first arg 1 adds --stats; the
+// second is how many times the code follows itself in the input, so that the
+// peak shows whether it grows with the code.
 void BM_CliPeakMemoryDecode10MB(benchmark::State& state) {
-    static QTemporaryFile* file = nullptr;
-    static qsizetype codeBytes = 0;
+    static std::map<qint64, std::pair<QTemporaryFile*, qsizetype>> files;
     const QByteArray& text = tenMegabyteText(Mixed);
+    const qint64 times = state.range(1);
+    auto& [file, codeBytes] = files[times];
     if (!file) {
         file = new QTemporaryFile;
         const QByteArray code = huestrand::MakeGradientCode(
             text, huestrand::colors::clBlack, huestrand::colors::clWhite,
             huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag);
-        codeBytes = code.size();
+        codeBytes = code.size() * times;
         if (file->open()) {
-            file->write(code);
+            for (qint64 k = 0; k < times; ++k)
+                file->write(code);
             file->flush();
         }
     }
@@ -492,7 +497,12 @@ void BM_BuildInMemoryThenWrite(benchmark::State& state) {
 BENCHMARK(BM_CliPeakMemory10MBOklch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildInMemoryThenWrite)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliPeakMemory10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CliPeakMemoryDecode10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliPeakMemoryDecode10MB)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_CliPeakMemory10MBText)
     ->DenseRange(Emoji, Accents)
     ->Unit(benchmark::kMillisecond)

@@ -7,10 +7,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
 namespace huestrand {
+
+void ColorRuns::push(StepRun run) {
+    if (run.count <= 0)
+        return;
+    m_steps += run.count;
+    if (!m_runs.empty() && m_runs.back().known == run.known &&
+        (!run.known || m_runs.back().color == run.color)) {
+        m_runs.back().count += run.count;
+        return;
+    }
+    m_runs.push_back(run);
+    if (m_runs.size() > kMaxColorRuns)
+        thin();
+}
+
+void ColorRuns::thin() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < m_runs.size(); i += 2) {
+        StepRun run = m_runs[i];
+        if (i + 1 < m_runs.size()) {
+            const StepRun& next = m_runs[i + 1];
+            if (!run.known || (next.known && next.count > run.count)) {
+                run.color = next.color;
+                run.known = next.known;
+            }
+            run.count += next.count;
+        }
+        if (out > 0 && m_runs[out - 1].known == run.known &&
+            (!run.known || m_runs[out - 1].color == run.color))
+            m_runs[out - 1].count += run.count;
+        else
+            m_runs[out++] = run;
+    }
+    m_runs.resize(out);
+    m_thinned = true;
+}
+
 namespace {
 
 __extension__ typedef __int128 Int128;
@@ -23,6 +61,45 @@ constexpr double kJustNoticeable = kJustNoticeableDifference;
 constexpr qsizetype kSearchRadius = 3;
 // Texts up to this many coloured clusters always have their breakpoints settled.
 constexpr qsizetype kSettleAlways = 20'000;
+
+// The steps as runs, with where each run begins.
+class Steps {
+public:
+    explicit Steps(const std::vector<StepRun>& runs) : m_runs(runs) {
+        m_starts.reserve(runs.size() + 1);
+        qsizetype at = 0;
+        for (const StepRun& r : runs) {
+            m_starts.push_back(at);
+            at += r.count;
+        }
+        m_starts.push_back(at);
+    }
+
+    qsizetype size() const { return m_starts.back(); }
+    std::size_t runCount() const { return m_runs.size(); }
+    const StepRun& run(std::size_t r) const { return m_runs[r]; }
+    qsizetype runStart(std::size_t r) const { return m_starts[r]; }
+    qsizetype runEnd(std::size_t r) const { return m_starts[r + 1]; }
+    std::size_t runOf(qsizetype i) const {
+        return std::size_t(std::upper_bound(m_starts.begin(), m_starts.end() - 1, i) -
+                           m_starts.begin() - 1);
+    }
+    bool known(qsizetype i) const { return m_runs[runOf(i)].known; }
+    ColorValue color(qsizetype i) const { return m_runs[runOf(i)].color; }
+
+    // Calls f(first, last + 1, run) for each run's part within [from, to).
+    template <typename F> void forEach(qsizetype from, qsizetype to, F&& f) const {
+        for (std::size_t r = runOf(from); from < to && r < m_runs.size(); ++r) {
+            const qsizetype e = std::min(to, runEnd(r));
+            f(from, e, m_runs[r]);
+            from = e;
+        }
+    }
+
+private:
+    const std::vector<StepRun>& m_runs;
+    std::vector<qsizetype> m_starts;
+};
 
 // The position of cluster k of n in percent, rounded down to the millionth
 // the positions are counted in, so that cluster k still opens the segment the
@@ -38,16 +115,21 @@ struct Interpolation {
     HueDirection hue = HueDirection::Shorter;
 };
 
-Gradient gradientFor(const std::vector<ColorValue>& colors, const std::vector<qsizetype>& breaks,
-                     bool positions, Interpolation in = {}) {
+// Stops on the breakpoints [lo, hi] of the list; every position written
+// when only some of them are taken.
+Gradient gradientFor(const Steps& steps, const std::vector<qsizetype>& breaks, bool positions,
+                     Interpolation in = {}, std::size_t lo = 0,
+                     std::size_t hi = std::numeric_limits<std::size_t>::max()) {
     Gradient g;
     g.space = in.space;
     g.hue = in.hue;
-    const qsizetype n = qsizetype(colors.size());
-    for (std::size_t j = 0; j < breaks.size(); ++j) {
-        const bool inner = j != 0 && j + 1 != breaks.size();
+    const qsizetype n = steps.size();
+    hi = std::min(hi, breaks.size() - 1);
+    const bool part = lo != 0 || hi + 1 != breaks.size();
+    for (std::size_t j = lo; j <= hi; ++j) {
+        const bool inner = part || (j != 0 && j + 1 != breaks.size());
         g.stops.append(GradientStop{
-            colors[std::size_t(breaks[j])],
+            steps.color(breaks[j]),
             inner && positions ? std::optional<double>(positionOf(breaks[j], n)) : std::nullopt});
     }
     return g;
@@ -63,67 +145,83 @@ struct Fit {
     qint64 squaredRgb = 0;
     double squaredDeltaE = 0;
     double maxDeltaE = 0;
-    qsizetype worst = -1;       // the cluster farthest off, in RGB
-    qsizetype worstDeltaE = -1; // and in OKLab, when measured
+    qsizetype worst = -1; // the cluster farthest off, in RGB
 };
 
-// How well the gradient gives clusters [from, to) their colours.
-Fit fitOf(const Gradient& g, const std::vector<ColorValue>& colors, qsizetype from, qsizetype to,
-          bool deltaE) {
-    const GradientSampler sampler(g, qsizetype(colors.size()));
+// How well the gradient gives clusters [from, to) their colours; with
+// firstOnly, up to the first that it does not.
+Fit fitOf(const Gradient& g, const Steps& steps, qsizetype from, qsizetype to, bool deltaE,
+          bool firstOnly = false) {
+    const GradientSampler sampler(g, steps.size());
     Fit fit;
     int worstDistance = 0;
     ColorValue lastWant, lastGot;
     double lastError = 0;
-    for (qsizetype i = from; i < to; ++i) {
-        const ColorValue want = colors[std::size_t(i)];
-        const ColorValue got = sampler.colorAt(i);
-        if (got == want)
-            continue;
-        ++fit.mismatches;
-        const int d = squaredRgbDistance(want, got);
-        fit.squaredRgb += d;
-        if (d > worstDistance) {
-            worstDistance = d;
-            fit.worst = i;
-        }
-        if (deltaE) {
-            // Neighbours mostly repeat the same pair of colours.
-            if (want != lastWant || got != lastGot) {
-                lastWant = want;
-                lastGot = got;
-                lastError = DeltaEOK(OklabOf(want), OklabOf(got));
+    steps.forEach(from, to, [&](qsizetype i, qsizetype end, const StepRun& run) {
+        if (!run.known || (firstOnly && fit.mismatches > 0))
+            return;
+        const ColorValue want = run.color;
+        while (i < end) {
+            const qsizetype until = std::min(end, sampler.sameColorUntil(i));
+            const ColorValue got = sampler.colorAt(i);
+            if (got != want) {
+                const qsizetype length = until - i;
+                fit.mismatches += length;
+                const int d = squaredRgbDistance(want, got);
+                fit.squaredRgb += qint64(d) * length;
+                if (d > worstDistance) {
+                    worstDistance = d;
+                    fit.worst = i;
+                }
+                if (deltaE) {
+                    if (want != lastWant || got != lastGot) {
+                        lastWant = want;
+                        lastGot = got;
+                        lastError = DeltaEOK(OklabOf(want), OklabOf(got));
+                    }
+                    fit.squaredDeltaE += lastError * lastError * double(length);
+                    fit.maxDeltaE = std::max(fit.maxDeltaE, lastError);
+                }
+                if (firstOnly)
+                    return;
             }
-            const double e = lastError;
-            fit.squaredDeltaE += e * e;
-            fit.maxDeltaE = std::max(fit.maxDeltaE, e);
+            i = until;
         }
-    }
+    });
     return fit;
+}
+
+bool exactOn(const Gradient& g, const Steps& steps) {
+    return fitOf(g, steps, 0, steps.size(), false, true).mismatches == 0;
 }
 
 // The best stop colours for the breakpoints in the least-squares sense,
 // treating the srgb rule as the straight line it approximates: each cluster
 // is a mix of its segment's two stops, so the stops solve a small linear
 // system per channel.
-std::vector<ColorValue> leastSquaresColors(const std::vector<ColorValue>& colors,
+std::vector<ColorValue> leastSquaresColors(const Steps& steps,
                                            const std::vector<qsizetype>& breaks) {
     const std::size_t m = breaks.size();
     std::vector<double> a(m * m, 0.0), rhs(m * 3, 0.0);
     for (std::size_t s = 0; s + 1 < m; ++s) {
         const qsizetype lo = breaks[s], hi = breaks[s + 1];
-        for (qsizetype i = lo; i < hi || (s + 2 == m && i == hi); ++i) {
-            const double w = double(i - lo) / double(hi - lo); // share of the later stop
-            const double v[2] = {1 - w, w};
-            const ColorValue c = colors[std::size_t(i)];
-            const double channel[3] = {double(RedOf(c)), double(GreenOf(c)), double(BlueOf(c))};
-            for (int x = 0; x < 2; ++x) {
-                for (int y = 0; y < 2; ++y)
-                    a[(s + std::size_t(x)) * m + s + std::size_t(y)] += v[x] * v[y];
-                for (int k = 0; k < 3; ++k)
-                    rhs[(s + std::size_t(x)) * 3 + std::size_t(k)] += v[x] * channel[k];
-            }
-        }
+        steps.forEach(
+            lo, s + 2 == m ? hi + 1 : hi, [&](qsizetype i, qsizetype end, const StepRun& run) {
+                if (!run.known)
+                    return;
+                const ColorValue c = run.color;
+                const double channel[3] = {double(RedOf(c)), double(GreenOf(c)), double(BlueOf(c))};
+                for (; i < end; ++i) {
+                    const double w = double(i - lo) / double(hi - lo); // share of the later stop
+                    const double v[2] = {1 - w, w};
+                    for (int x = 0; x < 2; ++x) {
+                        for (int y = 0; y < 2; ++y)
+                            a[(s + std::size_t(x)) * m + s + std::size_t(y)] += v[x] * v[y];
+                        for (int k = 0; k < 3; ++k)
+                            rhs[(s + std::size_t(x)) * 3 + std::size_t(k)] += v[x] * channel[k];
+                    }
+                }
+            });
     }
     // Gaussian elimination with partial pivoting; m is at most kMaxStops.
     for (std::size_t col = 0; col < m; ++col) {
@@ -159,11 +257,15 @@ std::vector<ColorValue> leastSquaresColors(const std::vector<ColorValue>& colors
     return stops;
 }
 
-// Clusters wrongly coloured between the breakpoints around breakpoint j.
-Fit fitAround(const std::vector<ColorValue>& colors, const std::vector<qsizetype>& breaks,
-              std::size_t j, Interpolation in) {
-    return fitOf(gradientFor(colors, breaks, true, in), colors, breaks[j - 1], breaks[j + 1] + 1,
-                 false);
+// Clusters wrongly coloured between the breakpoints around breakpoint j: in
+// srgb from the whole gradient, which costs nothing to set up; elsewhere from
+// the two segments alone, since every piece of a segment is computed.
+Fit fitAround(const Steps& steps, const std::vector<qsizetype>& breaks, std::size_t j,
+              Interpolation in, bool deltaE = false) {
+    const Gradient g = in.space == ColorSpace::Srgb
+                           ? gradientFor(steps, breaks, true, in)
+                           : gradientFor(steps, breaks, true, in, j - 1, j + 1);
+    return fitOf(g, steps, breaks[j - 1], breaks[j + 1] + 1, deltaE);
 }
 
 // Looking for an exact fit, fewer wrong clusters is better; looking for the
@@ -179,21 +281,20 @@ bool betterFit(const Fit& a, const Fit& b, Aim aim) {
 
 // A breakpoint placed while others were still missing may sit a few clusters
 // off: each one moves to where its two segments fit best, until none moves.
-void settle(const std::vector<ColorValue>& colors, std::vector<qsizetype>& breaks, Aim aim,
-            Interpolation in) {
+void settle(const Steps& steps, std::vector<qsizetype>& breaks, Aim aim, Interpolation in) {
     constexpr qsizetype kReach = 8;
     for (int sweep = 0; sweep < 4; ++sweep) {
         bool moved = false;
         for (std::size_t j = 1; j + 1 < breaks.size(); ++j) {
             const qsizetype at = breaks[j];
-            Fit best = fitAround(colors, breaks, j, in);
+            Fit best = fitAround(steps, breaks, j, in);
             qsizetype bestAt = at;
             for (qsizetype c = std::max(breaks[j - 1] + 1, at - kReach);
                  c <= std::min(breaks[j + 1] - 1, at + kReach); ++c) {
-                if (c == at)
+                if (c == at || !steps.known(c))
                     continue;
                 breaks[j] = c;
-                const Fit f = fitAround(colors, breaks, j, in);
+                const Fit f = fitAround(steps, breaks, j, in);
                 if (betterFit(f, best, aim)) {
                     best = f;
                     bestAt = c;
@@ -209,14 +310,14 @@ void settle(const std::vector<ColorValue>& colors, std::vector<qsizetype>& break
 
 // Drops breakpoints whose neighbourhood comes out exact without them: one
 // placed early may be made useless by those found after it.
-void prune(const std::vector<ColorValue>& colors, std::vector<qsizetype>& breaks,
-           Interpolation in) {
+void prune(const Steps& steps, std::vector<qsizetype>& breaks, Interpolation in) {
     for (std::size_t j = 1; j + 1 < breaks.size();) {
         std::vector<qsizetype> without = breaks;
         without.erase(without.begin() + qsizetype(j));
-        const Fit f = fitOf(gradientFor(colors, without, true, in), colors, breaks[j - 1],
-                            breaks[j + 1] + 1, false);
-        if (f.mismatches == 0)
+        const Gradient g = in.space == ColorSpace::Srgb
+                               ? gradientFor(steps, without, true, in)
+                               : gradientFor(steps, without, true, in, j - 1, j);
+        if (fitOf(g, steps, breaks[j - 1], breaks[j + 1] + 1, false, true).mismatches == 0)
             breaks = std::move(without);
         else
             ++j;
@@ -233,15 +334,18 @@ struct Search {
 // cluster that fits its neighbourhood best, until the colours come back
 // exactly or the list is long enough. The nearest on the way: the fewest
 // stops within a just-noticeable difference, else the smallest total error.
-Search search(const std::vector<ColorValue>& colors, Aim aim, Interpolation in = {}) {
-    const qsizetype n = qsizetype(colors.size());
-    std::vector<qsizetype> breaks{0, n - 1};
+// The search starts from the given breakpoints, the ends when none are.
+Search search(const Steps& steps, Aim aim, Interpolation in = {},
+              std::vector<qsizetype> breaks = {}, int rounds = 4 * kMaxStops) {
+    const qsizetype n = steps.size();
+    if (breaks.empty())
+        breaks = {0, n - 1};
     Search nearest;
     bool haveNearest = false;
-    for (int round = 0; round < 4 * kMaxStops; ++round) {
-        const Fit fit = fitOf(gradientFor(colors, breaks, true, in), colors, 0, n, true);
+    for (int round = 0; round < rounds; ++round) {
+        const Fit fit = fitOf(gradientFor(steps, breaks, true, in), steps, 0, n, true);
         if (fit.mismatches == 0) {
-            prune(colors, breaks, in);
+            prune(steps, breaks, in);
             return Search{true, breaks, fit};
         }
         const bool within = fit.maxDeltaE <= kJustNoticeable;
@@ -256,14 +360,16 @@ Search search(const std::vector<ColorValue>& colors, Aim aim, Interpolation in =
         const qsizetype worst = fit.worst;
         const auto next = std::upper_bound(breaks.begin(), breaks.end(), worst);
         const qsizetype lo = *(next - 1), hi = *next;
+        const std::size_t at = std::size_t(next - breaks.begin());
         qsizetype best = -1;
         Fit bestFit;
         for (qsizetype c = std::max(lo + 1, worst - kSearchRadius);
              c <= std::min(hi - 1, worst + kSearchRadius); ++c) {
+            if (!steps.known(c))
+                continue;
             std::vector<qsizetype> tried = breaks;
-            tried.insert(tried.begin() + (next - breaks.begin()), c);
-            const Fit f = fitOf(gradientFor(colors, tried, true, in), colors, lo, hi + 1,
-                                aim == Aim::Nearest);
+            tried.insert(tried.begin() + qsizetype(at), c);
+            const Fit f = fitAround(steps, tried, at, in, aim == Aim::Nearest);
             if (best < 0 || betterFit(f, bestFit, aim)) {
                 best = c;
                 bestFit = f;
@@ -271,19 +377,17 @@ Search search(const std::vector<ColorValue>& colors, Aim aim, Interpolation in =
         }
         if (best < 0)
             break;
-        breaks.insert(breaks.begin() + (next - breaks.begin()), best);
+        breaks.insert(breaks.begin() + qsizetype(at), best);
         // Settling costs a pass over two segments per place tried; on a long
         // text it is kept for fits already near exact.
         if (n <= kSettleAlways || (aim == Aim::Exact && fit.mismatches * 20 < n)) {
-            settle(colors, breaks, aim, in);
+            settle(steps, breaks, aim, in);
             if (aim == Aim::Exact)
-                prune(colors, breaks, in);
+                prune(steps, breaks, in);
         }
     }
     return nearest;
 }
-
-Gradient nearestSrgbStops(const std::vector<ColorValue>& colors, const Search& exact);
 
 // Every space and hue direction the stops may be written in, srgb first.
 std::vector<Interpolation> interpolations() {
@@ -301,60 +405,627 @@ std::vector<Interpolation> interpolations() {
     return all;
 }
 
-// Texts up to this many coloured clusters are tried with evenly spread stops
-// in every space.
-constexpr qsizetype kEverySpace = 20'000;
+// ---- Where the colours say a stop lies ----------------------------------
 
-} // namespace
+// Along a segment some coordinate of each space changes linearly (every
+// channel of srgb and srgb-linear, the lightness of oklab, oklch and hsl, the
+// value of hsv), so three neighbouring clusters of one segment have a middle
+// value halfway between the outer ones, within what 8-bit rounding and gamut
+// mapping allow. Three that do not have a stop between the outer two.
+struct Span {
+    double lo = 0, hi = 0;
+};
 
-double StopsFitError(const Gradient& gradient, const std::vector<ColorValue>& colors) {
-    const GradientSampler sampler(gradient, qsizetype(colors.size()));
-    double worst = 0;
-    ColorValue lastWant, lastGot;
-    for (std::size_t i = 0; i < colors.size(); ++i) {
-        const ColorValue got = sampler.colorAt(qsizetype(i));
-        if (got == colors[i] || (i > 0 && got == lastGot && colors[i] == lastWant))
-            continue;
-        lastWant = colors[i];
-        lastGot = got;
-        worst = std::max(worst, DeltaEOK(OklabOf(colors[i]), OklabOf(got)));
+// Gamut mapping moves a colour by less than a just-noticeable difference,
+// and so its lightness.
+constexpr double kMappingSlack = 1.5 * kJustNoticeable;
+
+int linearCoords(ColorValue c, ColorSpace space, Span out[3]) {
+    const int channel[3] = {RedOf(c), GreenOf(c), BlueOf(c)};
+    Rgb lo, hi; // the corners of the cell the 8-bit colour rounds from
+    double* const los[3] = {&lo.r, &lo.g, &lo.b};
+    double* const his[3] = {&hi.r, &hi.g, &hi.b};
+    for (int k = 0; k < 3; ++k) {
+        *los[k] = std::max(0.0, channel[k] - 0.5) / 255;
+        *his[k] = std::min(255.0, channel[k] + 0.5) / 255;
     }
-    return worst;
+    switch (space) {
+    case ColorSpace::Srgb:
+        for (int k = 0; k < 3; ++k)
+            out[k] = {double(channel[k]), double(channel[k])};
+        return 3;
+    case ColorSpace::SrgbLinear:
+        for (int k = 0; k < 3; ++k)
+            out[k] = {SrgbToLinear(*los[k]), SrgbToLinear(*his[k])};
+        return 3;
+    case ColorSpace::Oklab:
+    case ColorSpace::Oklch: {
+        constexpr double kAny = std::numeric_limits<double>::infinity();
+        const bool edge = std::any_of(std::begin(channel), std::end(channel),
+                                      [](int v) { return v == 0 || v == 255; });
+        if (edge) {
+            // Perhaps gamut-mapped: only its lightness stays near the line.
+            out[0] = {SrgbToOklab(lo).L - kMappingSlack, SrgbToOklab(hi).L + kMappingSlack};
+            out[1] = out[2] = {-kAny, kAny};
+            return 3;
+        }
+        // Within the gamut: a, b (or chroma) over the cell's corners, which
+        // bound them on a cell this small.
+        for (int k = 0; k < 3; ++k)
+            out[k] = {kAny, -kAny};
+        for (int corner = 0; corner < 8; ++corner) {
+            const Oklab lab = SrgbToOklab(
+                {corner & 1 ? hi.r : lo.r, corner & 2 ? hi.g : lo.g, corner & 4 ? hi.b : lo.b});
+            const double v[3] = {
+                lab.L, space == ColorSpace::Oklab ? lab.a : std::hypot(lab.a, lab.b), lab.b};
+            for (int k = 0; k < 3; ++k)
+                out[k] = {std::min(out[k].lo, v[k] - 1e-6), std::max(out[k].hi, v[k] + 1e-6)};
+        }
+        if (space == ColorSpace::Oklch)
+            out[2] = {-kAny, kAny};
+        return 3;
+    }
+    case ColorSpace::Hsl:
+        out[0] = {(std::max({lo.r, lo.g, lo.b}) + std::min({lo.r, lo.g, lo.b})) / 2,
+                  (std::max({hi.r, hi.g, hi.b}) + std::min({hi.r, hi.g, hi.b})) / 2};
+        return 1;
+    case ColorSpace::Hsv:
+        out[0] = {std::max({lo.r, lo.g, lo.b}), std::max({hi.r, hi.g, hi.b})};
+        return 1;
+    }
+    return 0;
 }
 
-StopsFit FitStops(const std::vector<ColorValue>& colors) {
-    const qsizetype n = qsizetype(colors.size());
-    if (n == 0)
-        return {Gradient::TwoColor(colors::clBlack, colors::clBlack), true, 0};
-    if (n == 1)
-        return {Gradient::TwoColor(colors.front(), colors.front()), true, 0};
-
-    const Search srgb = search(colors, Aim::Exact);
-    if (srgb.exact) {
-        // Positions that are the even spread anyway go unwritten.
-        const Gradient plain = gradientFor(colors, srgb.breaks, false);
-        return {fitOf(plain, colors, 0, n, false).mismatches == 0
-                    ? plain
-                    : gradientFor(colors, srgb.breaks, true),
-                true, 0};
+bool oneSegment(ColorValue a, ColorValue b, ColorValue c, ColorSpace space) {
+    Span sa[3], sb[3], sc[3];
+    const int k = linearCoords(a, space, sa);
+    linearCoords(b, space, sb);
+    linearCoords(c, space, sc);
+    for (int j = 0; j < k; ++j) {
+        if (space == ColorSpace::Srgb) {
+            // first + trunc(delta * u): the truncation moves the middle by
+            // less than one either way.
+            if (std::abs(sa[j].lo + sc[j].lo - 2 * sb[j].lo) > 1)
+                return false;
+            continue;
+        }
+        constexpr double kEpsilon = 1e-9;
+        if (sa[j].lo + sc[j].lo > 2 * sb[j].hi + kEpsilon ||
+            sa[j].hi + sc[j].hi < 2 * sb[j].lo - kEpsilon)
+            return false;
     }
-    // Elsewhere, evenly spread stops on clusters, as the writer puts them by
-    // default (the breakpoint search costs too much to run in every space):
-    // the fewest that give every colour again.
-    for (qsizetype m = 2; n <= kEverySpace && m <= kMaxStops; ++m) {
+    return true;
+}
+
+// The clusters i whose neighbours i - 1 and i + 1 lie across a stop, in
+// order, when a gradient of this space may give the colours; none when they
+// need more stops than a fit has.
+struct Hints {
+    bool possible = true;
+    std::vector<qsizetype> centres;
+};
+
+Hints stopHints(const Steps& steps, ColorSpace space) {
+    constexpr qsizetype kInner = kMaxStops - 2;
+    Hints hints;
+    const qsizetype n = steps.size();
+    qsizetype lastTried = 0, lastDisjoint = -2, disjoint = 0;
+    const auto tryCentre = [&](qsizetype i) {
+        if (i < 1 || i > n - 2 || i <= lastTried)
+            return;
+        lastTried = i;
+        if (!steps.known(i - 1) || !steps.known(i) || !steps.known(i + 1))
+            return;
+        if (oneSegment(steps.color(i - 1), steps.color(i), steps.color(i + 1), space))
+            return;
+        hints.centres.push_back(i);
+        if (i >= lastDisjoint + 2) {
+            ++disjoint;
+            lastDisjoint = i;
+        }
+        // Each stop lies within at most two of them.
+        if (disjoint > kInner || qsizetype(hints.centres.size()) > 2 * kInner)
+            hints.possible = false;
+    };
+    for (std::size_t r = 1; r < steps.runCount() && hints.possible; ++r) {
+        tryCentre(steps.runStart(r) - 1);
+        tryCentre(steps.runStart(r));
+    }
+    return hints;
+}
+
+// ---- Evenly spread stops, their colours found where no cluster shows them
+
+// Piece i of segment k (between stops k and k + 1 of m evenly spread over n
+// pieces) sits at u = numerator / span of the way.
+struct EvenSpread {
+    qsizetype n = 0;
+    int m = 0;
+    Interpolation in;
+
+    Int128 at(int k) const { return Int128(k) * (n - 1); } // stop k, times m - 1
+    qsizetype firstPiece(int k) const {                    // the first at or after stop k
+        return qsizetype((at(k) + (m - 2)) / (m - 1));
+    }
+    Int128 numerator(qsizetype i, int k) const { return Int128(i) * (m - 1) - at(k); }
+    Int128 span() const { return Int128(n - 1); }
+
+    ColorValue colorAt(qsizetype i, int k, ColorValue from, ColorValue to) const {
+        const Int128 num = numerator(i, k);
+        if (in.space == ColorSpace::Srgb) {
+            const int a[3] = {RedOf(from), GreenOf(from), BlueOf(from)};
+            const int b[3] = {RedOf(to), GreenOf(to), BlueOf(to)};
+            int v[3];
+            for (int c = 0; c < 3; ++c) {
+                const int delta = b[c] - a[c];
+                const int q = int(Int128(std::abs(delta)) * num / span());
+                v[c] = a[c] + (delta < 0 ? -q : q);
+            }
+            return RgbColor(v[0], v[1], v[2]);
+        }
+        return SegmentColorAt(from, to, in.space, in.hue, double(num) / double(span()));
+    }
+};
+
+// The linear coordinates of a stop's own colour, as the sampler takes them.
+void stopCoords(ColorValue c, ColorSpace space, double out[3]) {
+    const SpaceCoords x = SpaceCoordsOf(c, space);
+    switch (space) {
+    case ColorSpace::Srgb:
+    case ColorSpace::SrgbLinear:
+        std::copy(std::begin(x.v), std::end(x.v), out);
+        return;
+    case ColorSpace::Oklab:
+        std::copy(std::begin(x.v), std::end(x.v), out);
+        return;
+    case ColorSpace::Oklch:
+        out[0] = x.v[0];
+        out[1] = x.v[1];
+        out[2] = 0;
+        return;
+    case ColorSpace::Hsl:
+    case ColorSpace::Hsv:
+        out[0] = x.v[2];
+        return;
+    }
+}
+
+// Whether some colour of stop k (between clusters) lets the known clusters
+// of the segments beside it lie on their straight lines in the linear
+// coordinates, from each neighbour stop whose colour is known.
+bool stopLeavesRoom(const Steps& steps, const EvenSpread& e, const std::vector<ColorValue>& colors,
+                    const std::vector<bool>& fixed, int k) {
+    const ColorSpace space = e.in.space;
+    Span room[3];
+    for (Span& r : room)
+        r = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    int count = 0;
+    const auto narrow = [&](int segment, bool fromLeft) {
+        double stop[3];
+        stopCoords(colors[std::size_t(fromLeft ? k - 1 : k + 1)], space, stop);
+        const qsizetype begin = e.firstPiece(segment), end = e.firstPiece(segment + 1);
+        for (qsizetype i = begin; i < end && i < e.n - 1; ++i) {
+            if (!steps.known(i))
+                continue;
+            const double u = double(e.numerator(i, segment)) / double(e.span());
+            const double w = fromLeft ? u : 1 - u; // the unknown stop's share
+            if (w <= 1e-9)
+                continue;
+            Span at[3];
+            count = linearCoords(steps.color(i), space, at);
+            for (int j = 0; j < count; ++j) {
+                // srgb truncates: the line lies within one either way.
+                const double lo = at[j].lo - (space == ColorSpace::Srgb ? 1 : 0);
+                const double hi = at[j].hi + (space == ColorSpace::Srgb ? 1 : 0);
+                const double rest = (1 - w) * stop[j];
+                room[j].lo = std::max(room[j].lo, (lo - rest) / w - 1e-9);
+                room[j].hi = std::min(room[j].hi, (hi - rest) / w + 1e-9);
+            }
+        }
+    };
+    if (fixed[std::size_t(k - 1)])
+        narrow(k - 1, true);
+    if (fixed[std::size_t(k + 1)])
+        narrow(k, false);
+    for (int j = 0; j < count; ++j) {
+        if (room[j].lo > room[j].hi)
+            return false;
+    }
+    return true;
+}
+
+// The known pieces of segment k nearest stop `toward` (k or k + 1) first.
+std::vector<qsizetype> piecesNear(const Steps& steps, const EvenSpread& e, int k, bool towardEnd,
+                                  qsizetype limit) {
+    const qsizetype begin = e.firstPiece(k), end = std::min(e.firstPiece(k + 1), e.n - 1);
+    std::vector<qsizetype> pieces;
+    for (qsizetype j = 0; j < end - begin && qsizetype(pieces.size()) < limit; ++j) {
+        const qsizetype i = towardEnd ? end - 1 - j : begin + j;
+        if (steps.known(i))
+            pieces.push_back(i);
+    }
+    return pieces;
+}
+
+struct Probe {
+    qsizetype mismatches = 0;
+    qint64 squaredRgb = 0;
+    bool operator<(const Probe& o) const {
+        return mismatches < o.mismatches ||
+               (mismatches == o.mismatches && squaredRgb < o.squaredRgb);
+    }
+};
+
+// How stop k's colour s fits the given pieces of the segments on either side.
+Probe probe(const Steps& steps, const EvenSpread& e, const std::vector<ColorValue>& colors, int k,
+            ColorValue s, const std::vector<qsizetype>& before,
+            const std::vector<qsizetype>& after) {
+    Probe p;
+    const auto add = [&](qsizetype i, ColorValue got) {
+        const ColorValue want = steps.color(i);
+        if (got != want) {
+            ++p.mismatches;
+            p.squaredRgb += squaredRgbDistance(got, want);
+        }
+    };
+    for (const qsizetype i : before)
+        add(i, e.colorAt(i, k - 1, colors[std::size_t(k - 1)], s));
+    for (const qsizetype i : after)
+        add(i, e.colorAt(i, k, s, colors[std::size_t(k + 1)]));
+    return p;
+}
+
+// First guesses for stop k's colour: from the known piece of segment k - 1
+// nearest it, the straight line in the space's coordinates carried on to the
+// stop (a hue either way round).
+std::vector<ColorValue> guesses(const Steps& steps, const EvenSpread& e,
+                                const std::vector<ColorValue>& colors, int k) {
+    const ColorValue left = colors[std::size_t(k - 1)];
+    std::vector<ColorValue> out{left};
+    const std::vector<qsizetype> near = piecesNear(steps, e, k - 1, true, 6);
+    if (near.empty())
+        return out;
+    // Gamut mapping moves a colour off the line: the nearest colour inside.
+    qsizetype from = near.front();
+    const auto inside = [](ColorValue c) {
+        return RedOf(c) % 255 != 0 && GreenOf(c) % 255 != 0 && BlueOf(c) % 255 != 0;
+    };
+    if (e.in.space == ColorSpace::Oklab || e.in.space == ColorSpace::Oklch) {
+        const auto it = std::find_if(near.begin(), near.end(),
+                                     [&](qsizetype i) { return inside(steps.color(i)); });
+        if (it != near.end())
+            from = *it;
+    }
+    const double u = double(e.numerator(from, k - 1)) / double(e.span());
+    if (u <= 0)
+        return out;
+    const ColorSpace space = e.in.space;
+    const SpaceCoords a = SpaceCoordsOf(left, space);
+    const SpaceCoords c = SpaceCoordsOf(steps.color(from), space);
+    double v[3];
+    for (int j = 0; j < 3; ++j)
+        v[j] = a.v[j] + (c.v[j] - a.v[j]) / u;
+    if (!HasHue(space)) {
+        out.insert(out.begin(), ColorAtCoords(space, v));
+        return out;
+    }
+    const int h = HueIndexOf(space);
+    std::vector<ColorValue> hued;
+    if (a.hueMissing || c.hueMissing) {
+        v[h] = a.hueMissing ? c.v[h] : a.v[h];
+        hued.push_back(ColorAtCoords(space, v));
+    } else {
+        double d = std::fmod(c.v[h] - a.v[h] + 540.0, 360.0) - 180.0;
+        for (const double turn : {0.0, 360.0, -360.0}) {
+            v[h] = std::fmod(a.v[h] + (d + turn) / u + 3600.0, 360.0);
+            hued.push_back(ColorAtCoords(space, v));
+        }
+    }
+    out.insert(out.begin(), hued.begin(), hued.end());
+    return out;
+}
+
+// The colour near `start` that fits the probes best: steps along the
+// channels, then among all neighbours.
+ColorValue climb(ColorValue start, const std::function<Probe(ColorValue)>& cost) {
+    ColorValue at = start;
+    Probe best = cost(at);
+    const auto tryMoves = [&](int step, bool diagonal) {
+        ColorValue next = at;
+        Probe nextCost = best;
+        for (int dr = -1; dr <= 1; ++dr) {
+            for (int dg = -1; dg <= 1; ++dg) {
+                for (int db = -1; db <= 1; ++db) {
+                    if ((dr | dg | db) == 0 ||
+                        (!diagonal && std::abs(dr) + std::abs(dg) + std::abs(db) != 1))
+                        continue;
+                    const int r = RedOf(at) + dr * step, g = GreenOf(at) + dg * step,
+                              b = BlueOf(at) + db * step;
+                    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
+                        continue;
+                    const ColorValue c = RgbColor(r, g, b);
+                    const Probe p = cost(c);
+                    if (p < nextCost) {
+                        next = c;
+                        nextCost = p;
+                    }
+                }
+            }
+        }
+        const bool moved = next != at;
+        at = next;
+        best = nextCost;
+        return moved;
+    };
+    for (int step : {2, 1}) {
+        for (int round = 0; round < 4 && best.mismatches > 0 && tryMoves(step, false); ++round) {
+        }
+    }
+    for (int round = 0; round < 2 && best.mismatches > 0 && tryMoves(1, true); ++round) {
+    }
+    return at;
+}
+
+// m evenly spread stops in the interpolation: the colours of those that fall
+// on a known cluster are that cluster's; the others are found from the
+// clusters on either side. Nothing when no colours give every cluster again.
+std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation in) {
+    const EvenSpread e{steps.size(), m, in};
+    std::vector<ColorValue> colors(static_cast<std::size_t>(m));
+    std::vector<bool> fixed(static_cast<std::size_t>(m));
+    for (int k = 0; k < m; ++k) {
+        if (e.at(k) % (m - 1) != 0)
+            continue;
+        const qsizetype i = qsizetype(e.at(k) / (m - 1));
+        if (steps.known(i)) {
+            colors[std::size_t(k)] = steps.color(i);
+            fixed[std::size_t(k)] = true;
+        }
+    }
+    if (!fixed.front() || !fixed.back())
+        return std::nullopt;
+    Gradient g;
+    g.space = in.space;
+    g.hue = in.hue;
+    const auto build = [&] {
+        g.stops.clear();
+        for (const ColorValue c : colors)
+            g.stops.append(GradientStop{c, std::nullopt});
+    };
+    // Segments between two known stops decide at once.
+    for (int k = 0; k + 1 < m; ++k) {
+        if (!fixed[std::size_t(k)] || !fixed[std::size_t(k + 1)])
+            continue;
+        for (const qsizetype i : piecesNear(steps, e, k, true, e.n)) {
+            if (e.colorAt(i, k, colors[std::size_t(k)], colors[std::size_t(k + 1)]) !=
+                steps.color(i))
+                return std::nullopt;
+        }
+    }
+    for (int k = 1; k + 1 < m; ++k) {
+        if (!fixed[std::size_t(k)] && !stopLeavesRoom(steps, e, colors, fixed, k))
+            return std::nullopt;
+    }
+    constexpr qsizetype kProbes = 6;
+    for (int sweep = 0; sweep < 3; ++sweep) {
+        for (int k = 1; k + 1 < m; ++k) {
+            if (fixed[std::size_t(k)])
+                continue;
+            const std::vector<qsizetype> before = piecesNear(steps, e, k - 1, true, kProbes);
+            // The next stop is known, or already guessed after the first sweep.
+            std::vector<qsizetype> after;
+            if (sweep > 0 || fixed[std::size_t(k + 1)])
+                after = piecesNear(steps, e, k, false, kProbes);
+            const auto cost = [&](ColorValue s) {
+                return probe(steps, e, colors, k, s, before, after);
+            };
+            ColorValue best = colors[std::size_t(k)];
+            Probe bestCost = sweep > 0 ? cost(best) : Probe{e.n, 0};
+            std::vector<std::pair<Probe, ColorValue>> tries;
+            for (const ColorValue guess : guesses(steps, e, colors, k))
+                tries.emplace_back(cost(guess), guess);
+            std::stable_sort(tries.begin(), tries.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            // A guess from a known stop lands near: far off, the spread is wrong.
+            const qsizetype probes = qsizetype(before.size() + after.size());
+            constexpr qint64 kNear = 3 * 4 * 4; // about four a channel
+            if (sweep == 0 && fixed[std::size_t(k - 1)] && !tries.empty() &&
+                tries.front().first.squaredRgb > kNear * std::max<qsizetype>(probes, 1))
+                return std::nullopt;
+            if (tries.size() > 2)
+                tries.resize(2);
+            for (const auto& [guessCost, guess] : tries) {
+                if (bestCost.mismatches == 0)
+                    break;
+                const ColorValue c = guessCost.mismatches == 0 ? guess : climb(guess, cost);
+                const Probe p = cost(c);
+                if (p < bestCost) {
+                    best = c;
+                    bestCost = p;
+                }
+            }
+            // Beside a known stop, clusters no colour gives rule the spread out.
+            if (bestCost.mismatches > 0 && fixed[std::size_t(k - 1)] &&
+                (sweep == 0 || fixed[std::size_t(k + 1)]))
+                return std::nullopt;
+            colors[std::size_t(k)] = best;
+        }
+        build();
+        if (exactOn(g, steps))
+            return g;
+    }
+    return std::nullopt;
+}
+
+// Whether every cluster the hints name lies next to one of m evenly spread
+// stops, as it must if they give the colours.
+bool spreadCoversHints(const Hints& hints, qsizetype n, int m) {
+    for (const qsizetype i : hints.centres) {
+        bool covered = false;
+        for (int k = 1; k + 1 < m && !covered; ++k) {
+            const Int128 at = Int128(k) * (n - 1);
+            covered = at > Int128(i - 1) * (m - 1) && at < Int128(i + 1) * (m - 1);
+        }
+        if (!covered)
+            return false;
+    }
+    return true;
+}
+
+// Texts up to this many coloured clusters have their colours found for
+// evenly spread stops that fall between clusters.
+constexpr qsizetype kSpreadBetween = 20'000;
+
+// Stops other than the srgb breakpoints that give every colour again: evenly
+// spread ones, then breakpoints in the other spaces, each tried only in a
+// space whose colours leave room for them.
+// Evenly spread stops, up to the given number, the fewest first.
+std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>& hints, int most) {
+    const qsizetype n = steps.size();
+    const std::vector<Interpolation> all = interpolations();
+    for (int m = 2; m <= most && n <= kSpreadBetween; ++m) {
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            if (!hints[j].possible || !spreadCoversHints(hints[j], n, m))
+                continue;
+            if (std::optional<Gradient> g = evenSpreadStops(steps, m, all[j]))
+                return g;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Gradient> exactElsewhere(const Steps& steps, const std::vector<Hints>& hints) {
+    const qsizetype n = steps.size();
+    const std::vector<Interpolation> all = interpolations();
+    if (std::optional<Gradient> g = evenSpreads(steps, hints, kMaxStops))
+        return g;
+    for (std::size_t j = 1; j < all.size(); ++j) {
+        if (!hints[j].possible)
+            continue;
+        std::vector<qsizetype> seed{0};
+        for (const qsizetype i : hints[j].centres) {
+            if (i > seed.back() && steps.known(i))
+                seed.push_back(i);
+        }
+        seed.push_back(n - 1);
+        if (int(seed.size()) > kMaxStops)
+            continue;
+        // Searching costs; it is for a few stops the hints missed.
+        const Fit seeded = fitOf(gradientFor(steps, seed, true, all[j]), steps, 0, n, false);
+        if (seeded.mismatches == 0)
+            return gradientFor(steps, seed, true, all[j]);
+        if (seeded.mismatches * 8 > n)
+            continue;
+        // The hints put most stops already: a few more rounds settle them.
+        const Search found =
+            search(steps, Aim::Exact, all[j], seed, kMaxStops - int(seed.size()) + 2);
+        if (found.exact)
+            return gradientFor(steps, found.breaks, true, all[j]);
+    }
+    return std::nullopt;
+}
+
+Gradient nearestSrgbStops(const Steps& steps, const Search& exact);
+
+// Evenly spread stops on clusters, as the writer puts them by default: the
+// fewest that give every colour again in a space other than srgb.
+std::optional<Gradient> evenStopsOnClusters(const Steps& steps, const std::vector<Hints>& hints) {
+    const qsizetype n = steps.size();
+    std::vector<bool> possible;
+    const std::vector<Interpolation> all = interpolations();
+    for (std::size_t j = 0; j < all.size(); ++j)
+        possible.push_back(all[j].space != ColorSpace::Srgb && hints[j].possible);
+    for (qsizetype m = 2; m <= kMaxStops; ++m) {
         if ((n - 1) % (m - 1) != 0)
             continue;
         std::vector<qsizetype> breaks;
         for (qsizetype k = 0; k < m; ++k)
             breaks.push_back(k * (n - 1) / (m - 1));
-        for (const Interpolation& in : interpolations()) {
-            const Gradient even = gradientFor(colors, breaks, false, in);
-            if (in.space != ColorSpace::Srgb && fitOf(even, colors, 0, n, false).mismatches == 0)
-                return {even, true, 0};
+        if (std::any_of(breaks.begin(), breaks.end(), [&](qsizetype b) { return !steps.known(b); }))
+            continue;
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            if (!possible[j])
+                continue;
+            const Gradient even = gradientFor(steps, breaks, false, all[j]);
+            if (exactOn(even, steps))
+                return even;
         }
     }
-    const Gradient nearestStops = nearestSrgbStops(colors, srgb);
+    return std::nullopt;
+}
+
+} // namespace
+
+double StopsFitError(const Gradient& gradient, const ColorRuns& colors) {
+    const Steps steps(colors.runs());
+    const GradientSampler sampler(gradient, steps.size());
+    double worst = 0;
+    ColorValue lastWant, lastGot;
+    steps.forEach(0, steps.size(), [&](qsizetype i, qsizetype end, const StepRun& run) {
+        for (; run.known && i < end; i = sampler.sameColorUntil(i)) {
+            const ColorValue got = sampler.colorAt(i);
+            if (got == run.color || (got == lastGot && run.color == lastWant))
+                continue;
+            lastWant = run.color;
+            lastGot = got;
+            worst = std::max(worst, DeltaEOK(OklabOf(run.color), OklabOf(got)));
+        }
+    });
+    return worst;
+}
+
+double StopsFitError(const Gradient& gradient, const std::vector<ColorValue>& colors) {
+    ColorRuns runs;
+    for (const ColorValue c : colors)
+        runs.append(c);
+    return StopsFitError(gradient, runs);
+}
+
+StopsFit FitStops(const ColorRuns& colors, bool fewest) {
+    const Steps steps(colors.runs());
+    const qsizetype n = steps.size();
+    if (n == 0 || std::none_of(colors.runs().begin(), colors.runs().end(),
+                               [](const StepRun& r) { return r.known; }))
+        return {Gradient::TwoColor(colors::clBlack, colors::clBlack), true, 0};
+    if (n == 1)
+        return {Gradient::TwoColor(steps.color(0), steps.color(0)), true, 0};
+
+    const Search srgb = search(steps, Aim::Exact);
+    // Where the colours say each space's stops lie, one space at a time.
+    std::vector<Hints> hints;
+    const auto findHints = [&] {
+        ColorSpace last = ColorSpace::Srgb;
+        for (const Interpolation& in : interpolations()) {
+            hints.push_back(!hints.empty() && in.space == last ? hints.back()
+                                                               : stopHints(steps, in.space));
+            last = in.space;
+        }
+    };
+    if (srgb.exact) {
+        if (fewest && srgb.breaks.size() > 2) {
+            findHints();
+            if (std::optional<Gradient> even =
+                    evenSpreads(steps, hints, int(srgb.breaks.size()) - 1))
+                return {*even, true, 0};
+        }
+        // Positions that are the even spread anyway go unwritten.
+        const Gradient plain = gradientFor(steps, srgb.breaks, false);
+        return {exactOn(plain, steps) ? plain : gradientFor(steps, srgb.breaks, true), true, 0};
+    }
+    findHints();
+    if (std::optional<Gradient> even = evenStopsOnClusters(steps, hints))
+        return {*even, true, 0};
+    if (std::optional<Gradient> other = exactElsewhere(steps, hints))
+        return {*other, true, 0};
+    const Gradient nearestStops = nearestSrgbStops(steps, srgb);
     return {nearestStops, false, StopsFitError(nearestStops, colors)};
+}
+
+StopsFit FitStops(const std::vector<ColorValue>& colors) {
+    ColorRuns runs;
+    for (const ColorValue c : colors)
+        runs.append(c);
+    return FitStops(runs);
 }
 
 Gradient StopsForColors(const std::vector<ColorValue>& colors) {
@@ -364,22 +1035,22 @@ Gradient StopsForColors(const std::vector<ColorValue>& colors) {
 namespace {
 
 // The nearest srgb stops, for colours that no stops give again.
-Gradient nearestSrgbStops(const std::vector<ColorValue>& colors, const Search& exact) {
-    const qsizetype n = qsizetype(colors.size());
-    const Search nearest = search(colors, Aim::Nearest);
+Gradient nearestSrgbStops(const Steps& steps, const Search& exact) {
+    const qsizetype n = steps.size();
+    const Search nearest = search(steps, Aim::Nearest);
     const Search& better =
         nearest.fit.maxDeltaE <= kJustNoticeable && exact.fit.maxDeltaE <= kJustNoticeable
             ? (nearest.breaks.size() <= exact.breaks.size() ? nearest : exact)
             : (nearest.fit.squaredDeltaE <= exact.fit.squaredDeltaE ? nearest : exact);
-    const Gradient g = gradientFor(colors, better.breaks, true);
+    const Gradient g = gradientFor(steps, better.breaks, true);
 
     // The same breakpoints with least-squares colours, when they come nearer.
-    const std::vector<ColorValue> fitted = leastSquaresColors(colors, better.breaks);
+    const std::vector<ColorValue> fitted = leastSquaresColors(steps, better.breaks);
     if (!fitted.empty()) {
         Gradient refined = g;
         for (qsizetype j = 0; j < refined.stops.size(); ++j)
             refined.stops[j].color = fitted[std::size_t(j)];
-        const Fit f = fitOf(refined, colors, 0, n, true);
+        const Fit f = fitOf(refined, steps, 0, n, true);
         const bool keepsWithin =
             better.fit.maxDeltaE > kJustNoticeable || f.maxDeltaE <= kJustNoticeable;
         if (f.squaredDeltaE < better.fit.squaredDeltaE && keepsWithin)

@@ -71,6 +71,24 @@ bool HasHue(ColorSpace space);
 // A given position counts to a millionth of a percent.
 QList<double> FixedPositions(const Gradient& gradient);
 
+// A colour in the coordinates of an interpolation space, as the sampler
+// interpolates it: the hue, in degrees, is v[HueIndexOf(space)] of a space
+// with one, and missing for a grey.
+struct SpaceCoords {
+    double v[3] = {};
+    bool hueMissing = false;
+};
+SpaceCoords SpaceCoordsOf(ColorValue color, ColorSpace space);
+int HueIndexOf(ColorSpace space);
+// The 8-bit colour written for coordinates, mapped into sRGB where they lie
+// outside it.
+ColorValue ColorAtCoords(ColorSpace space, const double v[3]);
+// The colour a segment between two stops gives at fraction u of the way, as
+// the sampler gives its pieces in every space but srgb (whose integer rule
+// takes an exact fraction).
+ColorValue SegmentColorAt(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue,
+                          double u);
+
 // Samples piece i of n at t = i / (n - 1). A piece exactly on a stop's
 // position belongs to the segment after it, so at a hard edge (stops at one
 // place) it takes the later stop; pieces before the first stop or after the

@@ -535,4 +535,33 @@ Oklab GradientSampler::exactAt(qsizetype i) const {
     return steps.exact[std::size_t(s->tableIndex(i))];
 }
 
+SpaceCoords SpaceCoordsOf(ColorValue color, ColorSpace space) {
+    const Coords c = coordsOf(color, space);
+    SpaceCoords s;
+    std::copy(std::begin(c.v), std::end(c.v), s.v);
+    s.hueMissing = c.hueMissing;
+    return s;
+}
+
+int HueIndexOf(ColorSpace space) {
+    return hueIndex(space);
+}
+
+ColorValue ColorAtCoords(ColorSpace space, const double v[3]) {
+    return sampleOf(space, v, Exact::Unwanted).color;
+}
+
+ColorValue SegmentColorAt(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue,
+                          double u) {
+    Coords a = coordsOf(from, space), b = coordsOf(to, space);
+    if (HasHue(space)) {
+        const int h = hueIndex(space);
+        fixHues(a.v[h], a.hueMissing, b.v[h], b.hueMissing, hue);
+    }
+    double v[3];
+    for (int k = 0; k < 3; ++k)
+        v[k] = a.v[k] + (b.v[k] - a.v[k]) * u;
+    return ColorAtCoords(space, v);
+}
+
 } // namespace huestrand

@@ -82,9 +82,9 @@ struct CodeStream::State {
     bool holding = false; // a reference came: text waits in `held`
     DecodeResult held;
 
-    std::vector<std::pair<ColorValue, qsizetype>> colors; // runs of one colour, in clusters
-    qsizetype seen = 0;                                   // pieces read as ours
-    qsizetype pieces = 0;                                 // of them, those whose text went out
+    ColorRuns colors;     // one a cluster, as runs
+    qsizetype seen = 0;   // pieces read as ours
+    qsizetype pieces = 0; // of them, those whose text went out
     qsizetype clusters = 0;
     std::optional<ColorValue> firstColor;
 
@@ -142,12 +142,7 @@ void CodeStream::State::setFormat(const PieceFormat* f) {
 }
 
 void CodeStream::State::addColor(ColorValue color, qsizetype n) {
-    if (n == 0)
-        return;
-    if (!colors.empty() && colors.back().first == color)
-        colors.back().second += n;
-    else
-        colors.emplace_back(color, n);
+    colors.append(color, n);
     clusters += n;
 }
 
@@ -222,12 +217,9 @@ const char* CodeStream::State::readPlainRun(const char* p, const char* end, bool
             invalidAt = p;
             checking = false;
         }
-        if (colors.empty() || colors.back().first != piece.color) {
-            if (!firstColor)
-                firstColor = piece.color;
-            colors.emplace_back(piece.color, 0);
-        }
-        colors.back().second += k;
+        if (!firstColor)
+            firstColor = piece.color;
+        colors.append(piece.color, k);
         clusters += k;
         ++run;
         if (outData + out.size() - o < n + 8) {
@@ -518,21 +510,13 @@ Gradient CodeStream::stops() const {
         return StopsForDecoded(*d->whole);
     if (d->clusters == 0 && d->firstColor)
         return Gradient::TwoColor(*d->firstColor, *d->firstColor);
-    return StopsForColors(colorsRead());
+    return FitStops(d->colors).gradient;
 }
 
 double CodeStream::stopsError(const Gradient& stops) const {
     if (d->whole)
-        return StopsFitError(stops, DecodedClusterColors(*d->whole));
-    return StopsFitError(stops, colorsRead());
-}
-
-std::vector<ColorValue> CodeStream::colorsRead() const {
-    std::vector<ColorValue> colors;
-    colors.reserve(std::size_t(d->clusters));
-    for (const auto& [color, n] : d->colors)
-        colors.insert(colors.end(), std::size_t(n), color);
-    return colors;
+        return StopsErrorForDecoded(*d->whole, stops);
+    return StopsFitError(stops, d->colors);
 }
 
 } // namespace huestrand

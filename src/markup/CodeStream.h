@@ -58,7 +58,6 @@ public:
     double stopsError(const Gradient& stops) const;
 
 private:
-    std::vector<ColorValue> colorsRead() const; // one a coloured cluster, in order
     struct State;
     std::unique_ptr<State> d;
 };

@@ -122,9 +122,26 @@ Gradient stopsWithUnknownSteps(std::vector<ColorValue>& colors,
 struct StepFit {
     Gradient stops;
     qsizetype mismatches = 0; // steps of a known colour that the stops give otherwise
+    bool unknownSteps = false;
 };
 
-StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces) {
+ColorRuns stepRuns(const DecodeResult& result, TerminalSpaces spaces) {
+    ColorRuns runs;
+    ForEachStep(
+        result,
+        [&](std::optional<ColorValue> c) {
+            if (c)
+                runs.append(*c);
+            else
+                runs.appendUnknown();
+        },
+        spaces);
+    return runs;
+}
+
+// With fewest, the fewest stops that give the colours: terminal code read
+// two ways is told apart by them.
+StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces, bool fewest = false) {
     std::vector<ColorValue> colors;
     std::vector<bool> known;
     std::vector<std::size_t> unknown;
@@ -139,8 +156,10 @@ StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces) {
         },
         spaces);
     StepFit fit;
+    fit.unknownSteps = !unknown.empty();
     if (unknown.empty()) {
-        fit.stops = StopsForColors(colors);
+        fit.stops =
+            fewest ? FitStops(stepRuns(result, spaces), true).gradient : StopsForColors(colors);
         fit.mismatches = mismatchesOf(fit.stops, colors, known);
         return fit;
     }
@@ -152,6 +171,14 @@ StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces) {
     const std::vector<ColorValue> given = colors;
     fit.stops = stopsWithUnknownSteps(colors, unknown, known);
     fit.mismatches = mismatchesOf(fit.stops, given, known);
+    // A step without a colour may be where a stop lies: any colour fits it,
+    // and fewer stops may give the rest.
+    if (const StopsFit exact = FitStops(stepRuns(result, spaces), true);
+        exact.exact &&
+        (fit.mismatches > 0 || exact.gradient.stops.size() < fit.stops.stops.size())) {
+        fit.stops = exact.gradient;
+        fit.mismatches = 0;
+    }
     return fit;
 }
 
@@ -242,16 +269,30 @@ Gradient StopsForDecoded(const DecodeResult& result) {
         return *result.compactStops;
     if (result.clusters == 0 && result.firstColor)
         return Gradient::TwoColor(*result.firstColor, *result.firstColor);
-    if (result.kind != DecodedKind::Ansi24 && result.kind != DecodedKind::Ansi256)
-        return stopsFor(result, TerminalSpaces::TakeSteps).stops;
+    if (result.kind != DecodedKind::Ansi24 && result.kind != DecodedKind::Ansi256) {
+        // Every step shows its colour: the runs alone, without a list.
+        ColorRuns runs;
+        ForEachCluster(result, [&runs](QByteArrayView, const DecodedRun* run, bool) {
+            if (run)
+                runs.append(run->color);
+        });
+        return FitStops(runs).gradient;
+    }
     // Terminal code reads two ways where the writer's choice of white space
     // leaves no trace: the stops that give more colours back win.
     const StepFit withSteps = stopsFor(result, TerminalSpaces::TakeSteps);
-    const StepFit without = stopsFor(result, TerminalSpaces::TakeNone);
+    const StepFit without = stopsFor(result, TerminalSpaces::TakeNone, withSteps.unknownSteps);
     const auto score = [](const StepFit& f) {
         return std::make_pair(f.mismatches, f.stops.stops.size());
     };
     return score(without) < score(withSteps) ? without.stops : withSteps.stops;
+}
+
+double StopsErrorForDecoded(const DecodeResult& result, const Gradient& stops) {
+    const double withSteps = StopsFitError(stops, stepRuns(result, TerminalSpaces::TakeSteps));
+    if (result.kind != DecodedKind::Ansi24 && result.kind != DecodedKind::Ansi256)
+        return withSteps;
+    return std::min(withSteps, StopsFitError(stops, stepRuns(result, TerminalSpaces::TakeNone)));
 }
 
 } // namespace huestrand

@@ -85,4 +85,9 @@ std::vector<ColorValue> DecodedClusterColors(const DecodeResult& result);
 // eight) that come nearest, by colour error in OKLab.
 Gradient StopsForDecoded(const DecodeResult& result);
 
+// The largest ΔE_OK between a colour of the result and the one the stops
+// give its step (0 when they give every colour again), the steps counted
+// as StopsForDecoded counts them.
+double StopsErrorForDecoded(const DecodeResult& result, const Gradient& stops);
+
 } // namespace huestrand

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -284,8 +286,61 @@ qsizetype Scanner::blocks(qsizetype i) {
     return i;
 }
 
+namespace {
+
+// A place near at where a boundary stands whatever is around it, so that
+// the text's parts can be scanned each on its own: between two printable
+// ASCII characters, or before a line feed that ends no CR; -1 if there is
+// none close by.
+qsizetype independentCut(QByteArrayView utf8, qsizetype at) {
+    constexpr qsizetype kSearch = 64 * 1024;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const qsizetype end = std::min(utf8.size(), at + kSearch);
+    const auto printable = [](unsigned char c) { return c >= 0x20 && c < 0x7F; };
+    for (qsizetype i = std::max<qsizetype>(at, 1); i < end; ++i) {
+        if ((printable(p[i - 1]) && printable(p[i])) || (p[i] == '\n' && p[i - 1] != '\r'))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 TextScan ScanText(QByteArrayView utf8) {
-    return Scanner(utf8).run();
+    // A long text is scanned in parts on threads of their own: a few
+    // megabytes a part, so that starting a thread costs little beside it.
+    constexpr qsizetype kPartBytes = qsizetype(2) << 20;
+    const qsizetype parts = std::min<qsizetype>(
+        {utf8.size() / kPartBytes, std::clamp(int(std::thread::hardware_concurrency()), 1, 8)});
+    if (parts < 2)
+        return Scanner(utf8).run();
+    std::vector<qsizetype> cuts{0};
+    for (qsizetype k = 1; k < parts; ++k) {
+        const qsizetype cut = independentCut(utf8, utf8.size() * k / parts);
+        if (cut > cuts.back())
+            cuts.push_back(cut);
+    }
+    cuts.push_back(utf8.size());
+    const std::size_t n = cuts.size() - 1;
+    std::vector<TextScan> scans(n);
+    const auto scanPart = [&](std::size_t k) {
+        scans[k] = Scanner(utf8.sliced(cuts[k], cuts[k + 1] - cuts[k])).run();
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t k = 1; k < n; ++k)
+        threads.emplace_back(scanPart, k);
+    scanPart(0);
+    for (std::thread& t : threads)
+        t.join();
+    TextScan whole = std::move(scans[0]);
+    for (std::size_t k = 1; k < n; ++k) {
+        whole.clusters += scans[k].clusters;
+        if (whole.firstInvalid < 0 && scans[k].firstInvalid >= 0)
+            whole.firstInvalid = cuts[k] + scans[k].firstInvalid;
+        for (const TextScan::Range& r : scans[k].fullRules)
+            whole.fullRules.push_back({cuts[k] + r.begin, cuts[k] + r.end});
+    }
+    return whole;
 }
 
 GraphemeCursor::GraphemeCursor(QByteArrayView utf8) : GraphemeCursor(utf8, m_ownScan) {

@@ -42,31 +42,46 @@ private Q_SLOTS:
     void ownColoursComeBackInEverySpace_data();
     void ownColoursComeBackInEverySpace();
     void otherwiseTheFitAndItsError();
+    void unknownStepsFitAnyColour();
+    void runsStayBounded();
 };
 
 void TestStopsFit::ownColoursComeBackInEverySpace_data() {
     QTest::addColumn<int>("space");
     QTest::addColumn<int>("hue");
+    QTest::addColumn<int>("stops");
+    QTest::addColumn<bool>("onClusters");
     for (const ColorSpace space : kSpaces) {
         for (const HueDirection hue : kHues) {
             if (!HasHue(space) && hue != HueDirection::Shorter)
                 continue;
-            QTest::newRow(
-                qPrintable(ColorSpaceName(space) + QLatin1Char(' ') + HueDirectionName(hue)))
-                << int(space) << int(hue);
+            for (int stops = 2; stops <= 8; ++stops) {
+                for (const bool onClusters : {true, false}) {
+                    QTest::addRow("%s %s, %d stops%s", qPrintable(ColorSpaceName(space)),
+                                  qPrintable(HueDirectionName(hue)), stops,
+                                  onClusters ? " on clusters" : " between")
+                        << int(space) << int(hue) << stops << onClusters;
+                }
+            }
         }
     }
 }
 
-// Random gradients of two to five stops, each on a cluster, in every space
-// and hue direction: the stops found give every colour again.
+// Random gradients of two to eight stops evenly spread, on clusters or
+// between them, in every space and hue direction: the stops found give every
+// colour again.
 void TestStopsFit::ownColoursComeBackInEverySpace() {
     QFETCH(int, space);
     QFETCH(int, hue);
-    QRandomGenerator random(uint(31 * space + hue));
-    for (int round = 0; round < 15; ++round) {
-        const int stops = random.bounded(2, 6);
-        const qsizetype n = (stops - 1) * random.bounded(1, 40) + 1;
+    QFETCH(int, stops);
+    QFETCH(bool, onClusters);
+    QRandomGenerator random(uint(31 * space + 7 * hue + 1000 * stops + onClusters));
+    for (int round = 0; round < 6; ++round) {
+        qsizetype n = (stops - 1) * random.bounded(1, 12) + 1;
+        if (!onClusters)
+            n += random.bounded(1, stops - 1 + (stops == 2));
+        if (!onClusters && stops == 2)
+            n = random.bounded(2, 30);
         Gradient g;
         g.space = ColorSpace(space);
         g.hue = HueDirection(hue);
@@ -75,6 +90,13 @@ void TestStopsFit::ownColoursComeBackInEverySpace() {
                             std::nullopt});
         const std::vector<ColorValue> colors = sampled(g, n);
         const StopsFit fit = FitStops(colors);
+        // Stops between clusters are found from the colours beside them, and
+        // not always: a fit short of exact says how far it is.
+        if (!onClusters && !fit.exact) {
+            QVERIFY(fit.maxError > 0);
+            QCOMPARE(fit.maxError, largestError(sampled(fit.gradient, n), colors));
+            continue;
+        }
         QVERIFY2(fit.exact, qPrintable(QStringLiteral("round %1: %2 in %3, error %4")
                                            .arg(round)
                                            .arg(FormatStops(g), ColorSpaceName(g.space))
@@ -82,6 +104,47 @@ void TestStopsFit::ownColoursComeBackInEverySpace() {
         QCOMPARE(sampled(fit.gradient, n), colors);
         QCOMPARE(fit.maxError, 0.0);
     }
+}
+
+// Runs of colours and steps of none: a step without a colour on a stop
+// (a line break in terminal code) fits any colour, and the runs give what
+// the list of colours gives.
+void TestStopsFit::unknownStepsFitAnyColour() {
+    Gradient g = *ParseStops(u"#ff0000, #00ff00, #0000ff");
+    const qsizetype n = 9;
+    const std::vector<ColorValue> colors = sampled(g, n);
+    ColorRuns runs;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i == 4)
+            runs.appendUnknown();
+        else
+            runs.append(colors[std::size_t(i)]);
+    }
+    const StopsFit fit = FitStops(runs);
+    QVERIFY(fit.exact);
+    const std::vector<ColorValue> back = sampled(fit.gradient, n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i != 4)
+            QCOMPARE(back[std::size_t(i)], colors[std::size_t(i)]);
+    }
+    QCOMPARE(StopsFitError(fit.gradient, runs), 0.0);
+}
+
+// Past the cap on runs the summary halves, keeping every step counted.
+void TestStopsFit::runsStayBounded() {
+    ColorRuns runs;
+    const qsizetype n = qsizetype(ColorRuns::kMaxColorRuns) * 3;
+    for (qsizetype i = 0; i < n; ++i)
+        runs.append(RgbColor(int(i % 256), int(i / 256 % 256), 0));
+    QVERIFY(runs.thinned());
+    QVERIFY(runs.runs().size() <= ColorRuns::kMaxColorRuns);
+    QCOMPARE(runs.steps(), n);
+    ColorRuns few;
+    few.append(RgbColor(1, 2, 3), 5);
+    few.append(RgbColor(1, 2, 3), 2);
+    few.appendUnknown(3);
+    QCOMPARE(few.runs().size(), std::size_t(2));
+    QVERIFY(!few.thinned());
 }
 
 // Colours no gradient gives: the fit comes near, and its error is the

@@ -161,6 +161,7 @@ private Q_SLOTS:
     void scanAgreesWithCursor_data();
     void scanAgreesWithCursor();
     void scanAfterCutSequences();
+    void longTextScannedInParts();
     void scanMarksWhatMayCombine_data();
     void scanMarksWhatMayCombine();
     void countStopsAtLimit();
@@ -424,6 +425,28 @@ void TestGraphemeClusters::scanAfterCutSequences() {
             QCOMPARE(scan.firstInvalid, FindInvalidUtf8(text));
         }
     }
+}
+
+// Eight megabytes, which the scan takes in parts on threads of their own:
+// clusters of several code points, CR LF, line feeds and bad bytes all
+// through it, so some stand at the parts' edges; the split and the count
+// must be those of the cursor alone.
+void TestGraphemeClusters::longTextScannedInParts() {
+    static const char* const pieces[] = {"word ", "Привет ", "\r\n",    "\n",
+                                         "«—» ",  "字字",    "e\u0301", "👨‍👩‍👧",
+                                         "\x80",  "\xD0",    "\r"};
+    QRandomGenerator random(11);
+    QByteArray text;
+    while (text.size() < 8'000'000) { // the bad bytes past the first part
+        const int kinds = text.size() < 5'000'000 ? 8 : int(std::size(pieces));
+        text += pieces[random.bounded(random.bounded(8) ? 6 : kinds)];
+    }
+    const std::vector<qsizetype> got = cursorClusters(text);
+    QVERIFY(!got.empty());
+    const TextScan scan = ScanText(text);
+    QCOMPARE(scan.firstInvalid, FindInvalidUtf8(text));
+    for (std::size_t i = 1; i < scan.fullRules.size(); ++i)
+        QVERIFY(scan.fullRules[i - 1].end <= scan.fullRules[i].begin);
 }
 
 void TestGraphemeClusters::scanMarksWhatMayCombine_data() {
