@@ -12,6 +12,7 @@
 #include "color/Xterm256.h"
 #include "fitting/RunFitting.h"
 #include "markup/PieceFormat.h"
+#include "markup/PieceRing.h"
 #include "markup/RunShape.h"
 #include "markup/TargetKinds.h"
 
@@ -238,6 +239,7 @@ struct CodeWriter::State {
     qsizetype pendingAt = 0, pendingLength = -1; // a cluster read but not yet written
     // One plain piece a character: the templated writer does it all.
     std::unique_ptr<GradientCodeWriter> pieces;
+    std::unique_ptr<PieceRing> ring; // the pieces' code on threads, for a long text
 
     void restart() {
         cursor.emplace(text, *scan);
@@ -929,6 +931,9 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->pieces = std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind,
                                                          options.tag, scan);
         d->done = d->pieces->atEnd();
+        if (!d->done)
+            d->ring =
+                PieceRing::make(utf8Text, gradient, options.kind, options.tag, d->pieces->scan());
         return;
     }
     if (scan)
@@ -988,6 +993,11 @@ QByteArrayView CodeWriter::nextChunk() {
     if (d->compactWhole) {
         d->done = true;
         return QByteArrayView(d->chunk);
+    }
+    if (d->ring) {
+        const QByteArrayView code = d->ring->next();
+        d->done = d->ring->atEnd();
+        return code;
     }
     if (d->pieces) {
         GradientCodeWriter& w = *d->pieces;

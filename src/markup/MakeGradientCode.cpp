@@ -140,6 +140,7 @@ void GradientCodeWriter::countPieces(CodeKind codeKind, TagKind tagKind) {
     if (m_format < 0 || m_scan->clusters <= 1)
         return;
     m_count = m_scan->clusters;
+    m_stop = m_count;
     m_totalSize = m_count * kPieceFormats[m_format].overhead() + m_text.size();
 }
 
@@ -187,6 +188,19 @@ bool IsPlainTwoColor(const Gradient& g) {
            (!g.stops[1].position || *g.stops[1].position == 100);
 }
 
+void GradientCodeWriter::restart(qsizetype offset, qsizetype index, qsizetype stop) {
+    m_cursor.seek(offset);
+    m_clusterLength = -1;
+    m_index = index;
+    m_stop = std::min(stop, m_count);
+    if (m_index < m_stop)
+        computeColor(m_index);
+}
+
+qsizetype GradientCodeWriter::pieceOverhead() const {
+    return m_format < 0 ? 0 : kPieceFormats[m_format].overhead();
+}
+
 void GradientCodeWriter::readCluster() {
     if (m_clusterLength >= 0)
         return;
@@ -213,7 +227,7 @@ template <int F> char* GradientCodeWriter::writeSimple(char* out, char* end) {
     if (m_index >= m_nextColorChange)
         computeColor(m_index);
     const qsizetype batch = std::min(
-        {m_count - m_index, m_nextColorChange - m_index, (end - out - kSlack) / (overhead + 4)});
+        {m_stop - m_index, m_nextColorChange - m_index, (end - out - kSlack) / (overhead + 4)});
     const char* const text = m_text.data();
     const char* p = text + at;
     const char* const stop = text + simpleEnd;
@@ -246,7 +260,7 @@ template <int F> char* GradientCodeWriter::writeSimple(char* out, char* end) {
 template <int F> char* GradientCodeWriter::writeAs(char* out, char* end) {
     constexpr qsizetype overhead = overheadOf<F>();
     const char* const text = m_text.data();
-    while (m_index < m_count) {
+    while (m_index < m_stop) {
         if (m_clusterLength < 0) {
             char* const was = out;
             out = writeSimple<F>(out, end);

@@ -36,7 +36,15 @@ public:
     // Exact size of the whole code in bytes.
     qsizetype totalSize() const { return m_totalSize; }
 
-    bool atEnd() const { return m_index >= m_count; }
+    bool atEnd() const { return m_index >= m_stop; }
+
+    // Writes from here on only the pieces [index, stop), the first at the
+    // text's offset, a mark of the scan (or 0 and piece 0).
+    void restart(qsizetype offset, qsizetype index, qsizetype stop);
+
+    const TextScan& scan() const { return *m_scan; }
+    qsizetype pieceCount() const { return m_count; }
+    qsizetype pieceOverhead() const;
 
     // Room the next piece needs (0 at the end): its size plus a few bytes of
     // scratch; a buffer with at least this much room always makes progress.
@@ -65,6 +73,7 @@ private:
     int m_format = -1;
     qsizetype m_count = 0; // clusters that get a piece (0 when there is no code)
     qsizetype m_index = 0;
+    qsizetype m_stop = 0; // the piece before which writing stops
     qsizetype m_totalSize = 0;
     qsizetype m_clusterOffset = 0;
     qsizetype m_clusterLength = -1; // -1: the next cluster is not yet read

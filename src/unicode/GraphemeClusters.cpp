@@ -8,6 +8,7 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -308,40 +309,47 @@ qsizetype independentCut(QByteArrayView utf8, qsizetype at) {
 } // namespace
 
 TextScan ScanText(QByteArrayView utf8) {
-    // A long text is scanned in parts on threads of their own: a few
-    // megabytes a part, so that starting a thread costs little beside it.
-    constexpr qsizetype kPartBytes = qsizetype(2) << 20;
-    const qsizetype parts = std::min<qsizetype>(
-        {utf8.size() / kPartBytes, std::clamp(int(std::thread::hardware_concurrency()), 1, 8)});
-    if (parts < 2)
+    // A long text is scanned in parts on threads of their own, with starting
+    // the threads small beside the work; the parts are small enough that a
+    // writer may fill one part's code at a time on threads of its own.
+    constexpr qsizetype kThreadBytes = qsizetype(2) << 20;
+    constexpr qsizetype kPartBytes = 8 * 1024;
+    const int threads = int(std::min<qsizetype>(
+        {utf8.size() / kThreadBytes, std::clamp(int(std::thread::hardware_concurrency()), 1, 8)}));
+    if (threads < 2)
         return Scanner(utf8).run();
+    return ScanTextInParts(utf8, kPartBytes, threads);
+}
+
+TextScan ScanTextInParts(QByteArrayView utf8, qsizetype partBytes, int threads) {
     std::vector<qsizetype> cuts{0};
-    for (qsizetype k = 1; k < parts; ++k) {
-        const qsizetype cut = independentCut(utf8, utf8.size() * k / parts);
-        if (cut > cuts.back())
+    for (qsizetype at = partBytes; at < utf8.size();) {
+        const qsizetype cut = independentCut(utf8, at);
+        if (cut > cuts.back() && cut < utf8.size())
             cuts.push_back(cut);
+        at = std::max(at, cuts.back()) + partBytes;
     }
     cuts.push_back(utf8.size());
     const std::size_t n = cuts.size() - 1;
     std::vector<TextScan> scans(n);
-    const auto scanPart = [&](std::size_t k) {
-        scans[k] = Scanner(utf8.sliced(cuts[k], cuts[k + 1] - cuts[k])).run();
+    std::atomic<std::size_t> nextPart{0};
+    const auto scanParts = [&] {
+        for (std::size_t k; (k = nextPart.fetch_add(1)) < n;)
+            scans[k] = Scanner(utf8.sliced(cuts[k], cuts[k + 1] - cuts[k])).run();
     };
     // Parts no thread could be started for are scanned here.
-    std::vector<std::thread> threads;
-    std::size_t started = 1;
+    std::vector<std::thread> started;
     try {
-        for (; started < n; ++started)
-            threads.emplace_back(scanPart, started);
+        for (int t = 1; t < threads && std::size_t(t) < n; ++t)
+            started.emplace_back(scanParts);
     } catch (const std::system_error&) {
     }
-    scanPart(0);
-    for (std::size_t k = started; k < n; ++k)
-        scanPart(k);
-    for (std::thread& t : threads)
+    scanParts();
+    for (std::thread& t : started)
         t.join();
     TextScan whole = std::move(scans[0]);
     for (std::size_t k = 1; k < n; ++k) {
+        whole.marks.push_back({cuts[k], whole.clusters});
         whole.clusters += scans[k].clusters;
         if (whole.firstInvalid < 0 && scans[k].firstInvalid >= 0)
             whole.firstInvalid = cuts[k] + scans[k].firstInvalid;
@@ -411,6 +419,20 @@ void GraphemeCursor::startStretch() {
         return;
     }
     m_breakAt = 0;
+}
+
+void GraphemeCursor::seek(qsizetype position) {
+    const std::vector<TextScan::Range>& ranges = m_scan->fullRules;
+    m_nextRange = std::size_t(
+        std::lower_bound(ranges.begin(), ranges.end(), position,
+                         [](const TextScan::Range& r, qsizetype at) { return r.begin < at; }) -
+        ranges.begin());
+    m_pos = m_begin + position;
+    m_rangeEnd = m_pos;
+    m_simpleEnd = m_nextRange < ranges.size() ? m_begin + ranges[m_nextRange].begin : m_end;
+    m_stretchBegin = m_pos;
+    m_stretchEnd = nullptr;
+    m_breakAt = -1;
 }
 
 qsizetype GraphemeCursor::nextSlow() {

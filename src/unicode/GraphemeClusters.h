@@ -89,8 +89,19 @@ struct TextScan {
     // Ascending and apart; each begins and ends on a boundary. Invalid bytes
     // lie only in them, each a cluster of its own.
     std::vector<Range> fullRules;
+    // Boundaries outside fullRules where the text may be taken up on its own,
+    // ascending, each with the clusters before it; a long text has one every
+    // part of its scan, a short one none.
+    struct Mark {
+        qsizetype offset;
+        qsizetype clustersBefore;
+    };
+    std::vector<Mark> marks;
 };
 TextScan ScanText(QByteArrayView utf8);
+// The scan in parts of about partBytes on up to threads threads (the calling
+// one among them); the same scan but for the marks, one at each cut.
+TextScan ScanTextInParts(QByteArrayView utf8, qsizetype partBytes, int threads);
 
 // Byte length of the cluster at p outside TextScan::fullRules (p < end).
 inline qsizetype SimpleClusterLength(const char* p, const char* end) {
@@ -137,6 +148,9 @@ public:
     // them on its own and skipTo() the end of what it took.
     qsizetype simpleEnd() const { return std::max(m_simpleEnd, m_pos) - m_begin; }
     void skipTo(qsizetype position) { m_pos = m_begin + position; }
+    // Takes the walk up anew at a boundary outside the scan's ranges, before
+    // or after where it stands.
+    void seek(qsizetype position);
 
 private:
     // Byte length of the cluster at m_pos (in a range) when the inline test can
