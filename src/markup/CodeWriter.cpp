@@ -472,7 +472,8 @@ struct CodeWriter::State {
                 }
             }
             out = putText(out, p, n);
-            out = close.put(out);
+            if (!Terminal) // a terminal's runs have no close
+                out = close.put(out);
             ++taken;
             p += n;
         }
@@ -527,7 +528,7 @@ struct CodeWriter::State {
         const qsizetype widest =
             std::max({widestBytes(s.open), widestBytes(s.close), s.lineReset.size(),
                       s.lineStyles.size(), s.rawOpen.size(), s.rawClose.size()});
-        if (!runs.empty() || measure || widest > kPadded)
+        if (!runs.empty() || measure || widest > kPadded || (terminal && !s.close.empty()))
             return nullptr;
         static constexpr BatchWriter kWriters[2][2][2] = {
             {{&State::putBatch<false, false, false>, &State::putBatch<false, false, true>},

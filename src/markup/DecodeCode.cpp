@@ -269,8 +269,15 @@ Gradient StopsForDecoded(const DecodeResult& result) {
         return *result.compactStops;
     if (result.clusters == 0 && result.firstColor)
         return Gradient::TwoColor(*result.firstColor, *result.firstColor);
-    if (result.kind != DecodedKind::Ansi24 && result.kind != DecodedKind::Ansi256)
-        return stopsFor(result, TerminalSpaces::TakeSteps).stops;
+    if (result.kind != DecodedKind::Ansi24 && result.kind != DecodedKind::Ansi256) {
+        // Every step shows its colour: the runs alone, without a list.
+        ColorRuns runs;
+        ForEachCluster(result, [&runs](QByteArrayView, const DecodedRun* run, bool) {
+            if (run)
+                runs.append(run->color);
+        });
+        return FitStops(runs).gradient;
+    }
     // Terminal code reads two ways where the writer's choice of white space
     // leaves no trace: the stops that give more colours back win.
     const StepFit withSteps = stopsFor(result, TerminalSpaces::TakeSteps);

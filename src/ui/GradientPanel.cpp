@@ -866,6 +866,9 @@ void GradientPanel::showPreview(const DecodeResult& decoded, qsizetype maxBytes)
     }
     insert(shown, plain);
     cursor.endEditBlock();
+    // A new page from its top, as a page handed over would be shown; the
+    // view's cursor went along with the text put in.
+    ui->Preview->moveCursor(QTextCursor::Start);
     noteShown(shown, decoded.text.size());
     showContrast(decoded);
 }

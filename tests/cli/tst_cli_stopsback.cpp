@@ -155,9 +155,17 @@ void TestCliStopsBack::stopsBetweenClusters() {
 void TestCliStopsBack::terminalLineBreaks_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("skipSpaces");
-    const char* const kTexts[] = {"ab\ncd",      "abcd\nefgh",          "abcdefgh\nijklmnop",
-                                  "abc\n\ndefg", "ab\ncd\nef\ngh",      "  abcd\nefgh",
-                                  "a\nb",        "one two\nthree four", "abc\r\ndefg\r\nhij"};
+    const char* const kTexts[] = {"ab\ncd",
+                                  "abcd\nefgh",
+                                  "abcdefgh\nijklmnop",
+                                  "abc\n\ndefg",
+                                  "ab\ncd\nef\ngh",
+                                  "  abcd\nefgh",
+                                  "a\nb",
+                                  "one two\nthree four",
+                                  "abc\r\ndefg\r\nhij",
+                                  "\tab cd\n  ef gh",
+                                  "  ab\n\tcd  x"};
     for (const char* text : kTexts) {
         for (const bool skip : {false, true})
             QTest::addRow("%s%s", QByteArray(text).replace('\n', "\\n").constData(),
@@ -167,7 +175,9 @@ void TestCliStopsBack::terminalLineBreaks_data() {
 }
 
 // Our own terminal code of three stops over line breaks (a line break takes
-// a step that shows no colour, and may fall on a stop).
+// a step that shows no colour, and may fall on a stop). A line break before
+// the first colour or after the last reads as the line end the command line
+// writes after its code, so the texts keep them inside.
 void TestCliStopsBack::terminalLineBreaks() {
     QFETCH(QString, text);
     QFETCH(bool, skipSpaces);

@@ -37,12 +37,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
@@ -397,6 +399,19 @@ void TestPanel::previewShowsTheBeginningOfHugeCode() {
     QVERIFY(shown < 20000);
     // The code itself is whole.
     QCOMPARE(codeBox()->text().count(QStringLiteral("</span>")), 20000);
+    // A new page is shown from its top, wherever the last one was scrolled.
+    QTextBrowser* preview = panel()->preview();
+    QScrollBar* bar = preview->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const QRect view = preview->viewport()->rect();
+    const auto topShown = [&] {
+        return view.contains(preview->cursorRect(QTextCursor(preview->document())));
+    };
+    QVERIFY(!topShown());
+    ish()->setPlainText(QString(20001, QLatin1Char('x')));
+    ish()->setModified(true);
+    QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
+    QVERIFY(topShown());
 }
 
 void TestPanel::templatePreviewShowsTheBeginningOfHugeCode() {
