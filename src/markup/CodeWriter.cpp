@@ -488,6 +488,37 @@ struct CodeWriter::State {
         return out;
     }
 
+    // The rest of an open run's clusters in the cursor's simple stretch, as
+    // many as surely fit before end, where no cluster needs more than its
+    // bytes: raw text, no terminal, no spaces skipped, no figures. They go
+    // out as one copy, and the run's close after its last.
+    char* putRunText(char* out, char* end) {
+        const qsizetype at = cursor->position();
+        const qsizetype room = end - out - 4 - closeBytes.size; // a cluster may pass the limit by 3
+        if (step >= runEnd || room < 1)
+            return out;
+        const char* const from = text.data() + at;
+        const char* const stop = text.data() + cursor->simpleEnd();
+        const char* const limit = from + std::min<qsizetype>(stop - from, room);
+        const qsizetype want = runEnd - step;
+        const char* p = from;
+        qsizetype taken = 0;
+        while (p < limit && taken < want) {
+            p += SimpleClusterLength(p, stop);
+            ++taken;
+        }
+        if (taken == 0)
+            return out;
+        out = put(out, from, p - from);
+        step += taken;
+        if (step == runEnd) {
+            out = put(out, closeBytes);
+            ++run;
+        }
+        cursor->skipTo(p - text.data());
+        return out;
+    }
+
     using BatchWriter = char* (State::*)(char*, char*);
     // The batch writer for this code, or null where every cluster needs the
     // whole of putCluster(): runs of many clusters, figures to measure, and
@@ -520,10 +551,18 @@ struct CodeWriter::State {
             begun = true;
         }
         const BatchWriter batch = batchWriter();
+        const bool runText =
+            !runs.empty() && rawText && !terminal && !options.skipSpaces && !measure;
         while (!done && out - begin < kChunkBytes) {
             if (batch && pendingLength < 0) {
                 char* const was = out;
                 out = (this->*batch)(out, begin + chunk.size() - kPadded);
+                if (out != was)
+                    continue;
+            }
+            if (runText && pendingLength < 0) {
+                char* const was = out;
+                out = putRunText(out, begin + chunk.size() - kPadded);
                 if (out != was)
                     continue;
             }
