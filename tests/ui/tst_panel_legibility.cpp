@@ -10,6 +10,7 @@
 #include "store/RegistryStore.h"
 #include "ui/GradientPanel.h"
 #include "ui/Translations.h"
+#include "widgets/LinesLabel.h"
 #include "widgets/SystemColors.h"
 
 #include <QCheckBox>
@@ -187,6 +188,11 @@ void TestPanelLegibility::longLinesAtTheNarrowestWindow() {
         // The whole text in the room it has, or the whole of it in its tool tip.
         if (label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width())
             continue;
+        // The figure ends in the count of weak characters: it wraps, never cut.
+        if (label == contrast) {
+            QVERIFY2(static_cast<LinesLabel*>(label)->showsWholeText(), qPrintable(label->text()));
+            continue;
+        }
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(label, &help);
         QVERIFY2(QToolTip::isVisible(), qPrintable(label->text()));
