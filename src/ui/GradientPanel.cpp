@@ -140,10 +140,12 @@ GradientPanel::GradientPanel(QWidget* parent)
     ui->CodeTemplate->setMaxLength(std::numeric_limits<int>::max());
     m_targets = new TargetChoices(ui->MixBox);
     ui->MixLayout->addWidget(m_targets, ui->MixLayout->rowCount(), 0, 1, 2);
-    // One line, held whether or not there is a figure, so nothing below moves.
+    // One line each, held whether or not there is a figure or a note, so
+    // nothing below moves; a line too long for the panel is cut, never wrapped.
     ui->PreviewContrast->setText(contrastWords(1, 1));
     ui->PreviewContrast->setFixedHeight(ui->PreviewContrast->sizeHint().height());
     ui->PreviewContrast->clear();
+    ui->PreviewNote->setFixedHeight(ui->PreviewContrast->height());
     fillChoices();
     connectControls();
     addShortcuts();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -326,10 +327,17 @@ TextScan ScanText(QByteArrayView utf8) {
     const auto scanPart = [&](std::size_t k) {
         scans[k] = Scanner(utf8.sliced(cuts[k], cuts[k + 1] - cuts[k])).run();
     };
+    // Parts no thread could be started for are scanned here.
     std::vector<std::thread> threads;
-    for (std::size_t k = 1; k < n; ++k)
-        threads.emplace_back(scanPart, k);
+    std::size_t started = 1;
+    try {
+        for (; started < n; ++started)
+            threads.emplace_back(scanPart, started);
+    } catch (const std::system_error&) {
+    }
     scanPart(0);
+    for (std::size_t k = started; k < n; ++k)
+        scanPart(k);
     for (std::thread& t : threads)
         t.join();
     TextScan whole = std::move(scans[0]);
