@@ -10,6 +10,7 @@
 #include "color/Oklab.h"
 #include "color/WebColor.h"
 #include "color/Xterm256.h"
+#include "fitting/RunErrors.h"
 #include "fitting/RunFitting.h"
 #include "markup/PieceFormat.h"
 #include "markup/RunShape.h"
@@ -214,7 +215,8 @@ struct CodeWriter::State {
     ColourBlocks blocks;        // for charsPerColour: the blocks runs are made of
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
     CodeStats stats;
-    bool measure = false; // work out per-cluster colour errors while writing
+    bool measure = false;    // work out per-cluster colour errors while writing
+    bool errorKnown = false; // ... but for the largest error, found before
 
     // The writing pass.
     std::optional<GraphemeCursor> cursor;
@@ -268,24 +270,48 @@ struct CodeWriter::State {
             color = options.recolor(color);
         if (color != shownColor || openBytes.bytes.isEmpty()) {
             int index = 0;
-            drawnColor = color;
-            if (options.kind == CodeKind::Ansi256) {
-                index = NearestAnsi256(color);
-                drawnColor = Xterm256Color(index);
+            drawnColor = drawnOf(color, &index);
+            if (options.kind == CodeKind::Ansi256 || shape.palette || measure)
                 shownLab = OklabOf(drawnColor);
-            } else if (shape.palette) {
-                index = shape.palette->nearest(color);
-                drawnColor = shape.palette->colors[index];
-                shownLab = OklabOf(drawnColor);
-            } else if (measure) {
-                shownLab = OklabOf(color);
-            }
             shownColor = color;
             RenderParts(shape.open, color, index, shape.palette, openBytes.bytes);
             RenderParts(shape.close, color, index, shape.palette, closeBytes.bytes);
             openBytes.pad();
             closeBytes.pad();
         }
+    }
+
+    // The colour a run of this colour is drawn in, and its palette index.
+    ColorValue drawnOf(ColorValue color, int* index) const {
+        if (options.kind == CodeKind::Ansi256) {
+            *index = NearestAnsi256(color);
+            return Xterm256Color(*index);
+        }
+        if (shape.palette) {
+            *index = shape.palette->nearest(color);
+            return shape.palette->colors[*index];
+        }
+        return color;
+    }
+
+    // For runs over an sRGB gradient, the largest error without measuring
+    // every cluster: each run is drawn in one colour.
+    void findLargestError() {
+        qsizetype end = 0;
+        for (const ColorRun& r : runs)
+            end = r.first == end ? r.first + r.count : -1;
+        if (runs.empty() || !perStepExact || end != steps)
+            return;
+        std::vector<Oklab> drawn;
+        drawn.reserve(runs.size());
+        for (const ColorRun& r : runs) {
+            int index = 0;
+            const ColorValue color =
+                options.recolor && !shape.palette ? options.recolor(r.color) : r.color;
+            drawn.push_back(OklabOf(drawnOf(color, &index)));
+        }
+        stats.maxError = LargestSrgbRunError(*sampler, runs, drawn);
+        errorKnown = true;
     }
 
     static char* put(char* out, const char* p, qsizetype n) {
@@ -364,16 +390,16 @@ struct CodeWriter::State {
                 colorStale = false;
             }
         }
-        if (measure) {
+        if (measure && !errorKnown) {
             const Oklab exact = sampler->exactAt(step);
             const Oklab drawn =
                 runs.empty() && options.kind != CodeKind::Ansi256 && !options.recolor
                     ? OklabOf(sampler->colorAt(step))
                     : shownLab;
             stats.maxError = std::max(stats.maxError, DeltaEOK(exact, drawn));
-            if (options.observe)
-                options.observe(QByteArrayView(p, n), drawnColor);
         }
+        if (measure && options.observe)
+            options.observe(QByteArrayView(p, n), drawnColor);
         out = putText(out, p, n);
         ++step;
         if (step == runEnd) {
@@ -1005,6 +1031,8 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     // Errors are measured against the colour drawn, which for the terminal
     // palette is not the run's own.
     d->measure = options.measure;
+    if (d->measure)
+        d->findLargestError();
 }
 
 CodeWriter::~CodeWriter() = default;
