@@ -18,7 +18,13 @@ bool isFinal(char c) {
 }
 
 bool isReset(QByteArrayView sgr) {
-    return sgr == "\x1b[0m" || sgr == "\x1b[m" || sgr == "\x1b[39m";
+    return sgr.size() <= 5 && (sgr == "\x1b[0m" || sgr == "\x1b[m" || sgr == "\x1b[39m");
+}
+
+// Asked of every sequence the writer writes, so not through memcmp.
+bool isColour(QByteArrayView sgr) {
+    return sgr.size() > 5 && sgr[0] == kEsc && sgr[1] == '[' && sgr[2] == '3' && sgr[3] == '8' &&
+           sgr[4] == ';';
 }
 
 } // namespace
@@ -106,7 +112,7 @@ QByteArray EscapeReinserter::feed(QByteArrayView code) {
         const bool begunBefore = !m_own.isEmpty();
         if (begunBefore)
             sequence = m_own.append(sequence);
-        if (sequence.startsWith("\x1b[38;")) {
+        if (isColour(sequence)) {
             if (begunBefore)
                 m_colour = m_own;
             colour = begunBefore ? nullptr : begin;
