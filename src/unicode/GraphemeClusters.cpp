@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "unicode/GraphemeClusters.h"
+#include "parallel/ForEachPart.h"
 #include "unicode/Utf8.h"
 
 #include <unicode/ubrk.h>
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -311,8 +310,8 @@ TextScan ScanText(QByteArrayView utf8) {
     // A long text is scanned in parts on threads of their own: a few
     // megabytes a part, so that starting a thread costs little beside it.
     constexpr qsizetype kPartBytes = qsizetype(2) << 20;
-    const qsizetype parts = std::min<qsizetype>(
-        {utf8.size() / kPartBytes, std::clamp(int(std::thread::hardware_concurrency()), 1, 8)});
+    const qsizetype parts =
+        std::min<qsizetype>({utf8.size() / kPartBytes, qsizetype(MostThreads())});
     if (parts < 2)
         return Scanner(utf8).run();
     std::vector<qsizetype> cuts{0};
@@ -327,19 +326,7 @@ TextScan ScanText(QByteArrayView utf8) {
     const auto scanPart = [&](std::size_t k) {
         scans[k] = Scanner(utf8.sliced(cuts[k], cuts[k + 1] - cuts[k])).run();
     };
-    // Parts no thread could be started for are scanned here.
-    std::vector<std::thread> threads;
-    std::size_t started = 1;
-    try {
-        for (; started < n; ++started)
-            threads.emplace_back(scanPart, started);
-    } catch (const std::system_error&) {
-    }
-    scanPart(0);
-    for (std::size_t k = started; k < n; ++k)
-        scanPart(k);
-    for (std::thread& t : threads)
-        t.join();
+    ForEachPart(n, scanPart);
     TextScan whole = std::move(scans[0]);
     for (std::size_t k = 1; k < n; ++k) {
         whole.clusters += scans[k].clusters;
