@@ -11,6 +11,7 @@
 #include "markup/RunShape.h"
 #include "markup/TargetPalettes.h"
 #include "unicode/GraphemeClusters.h"
+#include "unicode/Utf8.h"
 #include "unicode/WhiteSpace.h"
 
 namespace huestrand {
@@ -159,8 +160,7 @@ CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const 
     qsizetype bytes = 0, codePoints = 0;
     const auto put = [&](const QByteArray& code) {
         bytes += code.size();
-        for (const char c : code)
-            codePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        codePoints += CountCodePoints(code);
         return code.isEmpty() || sink(code);
     };
     CodeReport report = writeText(

@@ -43,12 +43,12 @@ public:
     QByteArray finish();
 
 private:
-    void putSequencesAt(qsizetype at, QByteArray& out);
+    void putSequencesAt(qsizetype at, QByteArrayView colour, QByteArray& out);
 
     const EscapedText& m_text;
     std::size_t m_next = 0; // the next sequence to put back
     qsizetype m_textAt = 0; // bytes of plain text passed
-    QByteArray m_own;       // the writer's sequence being read, from its ESC
+    QByteArray m_own;       // the writer's sequence begun in the last chunk, from its ESC
     QByteArray m_colour;    // the writer's colour in force, empty after a reset
 };
 

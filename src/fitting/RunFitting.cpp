@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "fitting/RunFitting.h"
+#include "parallel/ForEachPart.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <thread>
 
 namespace huestrand {
 namespace {
@@ -613,15 +613,11 @@ public:
             for (std::size_t i = count * part / parts; i < end; ++i)
                 runs[i] = fitter.runOf(split, i);
         };
-        const std::size_t parts =
-            count < 4096 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+        const std::size_t parts = count < 4096 ? 1 : MostThreads();
         std::vector<Fitter> copies(parts - 1, *this);
-        std::vector<std::thread> threads;
-        for (std::size_t part = 1; part < parts; ++part)
-            threads.emplace_back(work, std::cref(copies[part - 1]), part, parts);
-        work(*this, 0, parts);
-        for (std::thread& t : threads)
-            t.join();
+        ForEachPart(parts, [&](std::size_t part) {
+            work(part == 0 ? *this : copies[part - 1], part, parts);
+        });
         return runs;
     }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "gradient/Gradient.h"
+#include "parallel/ForEachPart.h"
 
 #include "color/GamutMap.h"
 #include "color/HslHsv.h"
@@ -12,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
-#include <thread>
 
 namespace huestrand {
 namespace {
@@ -281,21 +281,13 @@ struct GradientSampler::Segment {
     // threads; the runs come out the same.
     void findRuns(ColorSpace space) {
         const qsizetype gaps = std::min(kRunProbes, end - 1 - begin);
-        const qsizetype parts =
-            end - begin < kThreadedPieces
-                ? 1
-                : std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, 8);
+        const qsizetype parts = end - begin < kThreadedPieces ? 1 : qsizetype(MostThreads());
         std::vector<Runs> found{std::size_t(parts)};
         const auto work = [&](qsizetype part) {
             found[std::size_t(part)] =
                 runsBetween(space, gaps * part / parts, gaps * (part + 1) / parts, gaps);
         };
-        std::vector<std::thread> threads;
-        for (qsizetype part = 1; part < parts; ++part)
-            threads.emplace_back(work, part);
-        work(0);
-        for (std::thread& t : threads)
-            t.join();
+        ForEachPart(std::size_t(parts), [&](std::size_t part) { work(qsizetype(part)); });
         for (const Runs& r : found) {
             // A part begins with the run its first probe is in, which the
             // part before may have begun already.

@@ -10,6 +10,7 @@
 #include "color/Oklab.h"
 #include "color/WebColor.h"
 #include "color/Xterm256.h"
+#include "fitting/RunErrors.h"
 #include "fitting/RunFitting.h"
 #include "markup/PieceFormat.h"
 #include "markup/PieceRing.h"
@@ -215,7 +216,8 @@ struct CodeWriter::State {
     ColourBlocks blocks;        // for charsPerColour: the blocks runs are made of
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
     CodeStats stats;
-    bool measure = false; // work out per-cluster colour errors while writing
+    bool measure = false;    // work out per-cluster colour errors while writing
+    bool errorKnown = false; // ... but for the largest error, found before
 
     // The writing pass.
     std::optional<GraphemeCursor> cursor;
@@ -270,24 +272,48 @@ struct CodeWriter::State {
             color = options.recolor(color);
         if (color != shownColor || openBytes.bytes.isEmpty()) {
             int index = 0;
-            drawnColor = color;
-            if (options.kind == CodeKind::Ansi256) {
-                index = NearestAnsi256(color);
-                drawnColor = Xterm256Color(index);
+            drawnColor = drawnOf(color, &index);
+            if (options.kind == CodeKind::Ansi256 || shape.palette || measure)
                 shownLab = OklabOf(drawnColor);
-            } else if (shape.palette) {
-                index = shape.palette->nearest(color);
-                drawnColor = shape.palette->colors[index];
-                shownLab = OklabOf(drawnColor);
-            } else if (measure) {
-                shownLab = OklabOf(color);
-            }
             shownColor = color;
             RenderParts(shape.open, color, index, shape.palette, openBytes.bytes);
             RenderParts(shape.close, color, index, shape.palette, closeBytes.bytes);
             openBytes.pad();
             closeBytes.pad();
         }
+    }
+
+    // The colour a run of this colour is drawn in, and its palette index.
+    ColorValue drawnOf(ColorValue color, int* index) const {
+        if (options.kind == CodeKind::Ansi256) {
+            *index = NearestAnsi256(color);
+            return Xterm256Color(*index);
+        }
+        if (shape.palette) {
+            *index = shape.palette->nearest(color);
+            return shape.palette->colors[*index];
+        }
+        return color;
+    }
+
+    // For runs over an sRGB gradient, the largest error without measuring
+    // every cluster: each run is drawn in one colour.
+    void findLargestError() {
+        qsizetype end = 0;
+        for (const ColorRun& r : runs)
+            end = r.first == end ? r.first + r.count : -1;
+        if (runs.empty() || !perStepExact || end != steps)
+            return;
+        std::vector<Oklab> drawn;
+        drawn.reserve(runs.size());
+        for (const ColorRun& r : runs) {
+            int index = 0;
+            const ColorValue color =
+                options.recolor && !shape.palette ? options.recolor(r.color) : r.color;
+            drawn.push_back(OklabOf(drawnOf(color, &index)));
+        }
+        stats.maxError = LargestSrgbRunError(*sampler, runs, drawn);
+        errorKnown = true;
     }
 
     static char* put(char* out, const char* p, qsizetype n) {
@@ -366,16 +392,16 @@ struct CodeWriter::State {
                 colorStale = false;
             }
         }
-        if (measure) {
+        if (measure && !errorKnown) {
             const Oklab exact = sampler->exactAt(step);
             const Oklab drawn =
                 runs.empty() && options.kind != CodeKind::Ansi256 && !options.recolor
                     ? OklabOf(sampler->colorAt(step))
                     : shownLab;
             stats.maxError = std::max(stats.maxError, DeltaEOK(exact, drawn));
-            if (options.observe)
-                options.observe(QByteArrayView(p, n), drawnColor);
         }
+        if (measure && options.observe)
+            options.observe(QByteArrayView(p, n), drawnColor);
         out = putText(out, p, n);
         ++step;
         if (step == runEnd) {
@@ -490,6 +516,37 @@ struct CodeWriter::State {
         return out;
     }
 
+    // The rest of an open run's clusters in the cursor's simple stretch, as
+    // many as surely fit before end, where no cluster needs more than its
+    // bytes: raw text, no terminal, no spaces skipped, no figures. They go
+    // out as one copy, and the run's close after its last.
+    char* putRunText(char* out, char* end) {
+        const qsizetype at = cursor->position();
+        const qsizetype room = end - out - 4 - closeBytes.size; // a cluster may pass the limit by 3
+        if (step >= runEnd || room < 1)
+            return out;
+        const char* const from = text.data() + at;
+        const char* const stop = text.data() + cursor->simpleEnd();
+        const char* const limit = from + std::min<qsizetype>(stop - from, room);
+        const qsizetype want = runEnd - step;
+        const char* p = from;
+        qsizetype taken = 0;
+        while (p < limit && taken < want) {
+            p += SimpleClusterLength(p, stop);
+            ++taken;
+        }
+        if (taken == 0)
+            return out;
+        out = put(out, from, p - from);
+        step += taken;
+        if (step == runEnd) {
+            out = put(out, closeBytes);
+            ++run;
+        }
+        cursor->skipTo(p - text.data());
+        return out;
+    }
+
     using BatchWriter = char* (State::*)(char*, char*);
     // The batch writer for this code, or null where every cluster needs the
     // whole of putCluster(): runs of many clusters, figures to measure, and
@@ -522,10 +579,18 @@ struct CodeWriter::State {
             begun = true;
         }
         const BatchWriter batch = batchWriter();
+        const bool runText =
+            !runs.empty() && rawText && !terminal && !options.skipSpaces && !measure;
         while (!done && out - begin < kChunkBytes) {
             if (batch && pendingLength < 0) {
                 char* const was = out;
                 out = (this->*batch)(out, begin + chunk.size() - kPadded);
+                if (out != was)
+                    continue;
+            }
+            if (runText && pendingLength < 0) {
+                char* const was = out;
+                out = putRunText(out, begin + chunk.size() - kPadded);
                 if (out != was)
                     continue;
             }
@@ -971,6 +1036,8 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     // Errors are measured against the colour drawn, which for the terminal
     // palette is not the run's own.
     d->measure = options.measure;
+    if (d->measure)
+        d->findLargestError();
 }
 
 CodeWriter::~CodeWriter() = default;

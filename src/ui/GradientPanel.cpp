@@ -140,10 +140,13 @@ GradientPanel::GradientPanel(QWidget* parent)
     ui->CodeTemplate->setMaxLength(std::numeric_limits<int>::max());
     m_targets = new TargetChoices(ui->MixBox);
     ui->MixLayout->addWidget(m_targets, ui->MixLayout->rowCount(), 0, 1, 2);
-    // One line, held whether or not there is a figure, so nothing below moves.
-    ui->PreviewContrast->setText(contrastWords(1, 1));
-    ui->PreviewContrast->setFixedHeight(ui->PreviewContrast->sizeHint().height());
-    ui->PreviewContrast->clear();
+    // Their room is held whether or not there is a figure or a note, so
+    // nothing below moves. The figure wraps onto a second line, since its
+    // count of weak characters comes last; the note is cut if it must be.
+    ui->PreviewContrast->setLines(2);
+    ui->PreviewNote->setText(contrastWords(1, 1));
+    ui->PreviewNote->setFixedHeight(ui->PreviewNote->sizeHint().height());
+    ui->PreviewNote->clear();
     fillChoices();
     connectControls();
     addShortcuts();

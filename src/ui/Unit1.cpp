@@ -49,6 +49,7 @@
 #include <QTimer>
 
 #include <future>
+#include <system_error>
 
 namespace huestrand {
 namespace {
@@ -336,9 +337,14 @@ void TForm1::showCode(const QString& code, const QByteArray& utf8) {
     // Long code is read back for the panel on a thread of its own while the
     // code box takes it; short code costs less than the thread.
     std::future<std::optional<DecodeResult>> readAside;
-    if (m_panelOpen && utf8.size() >= kReadAsideBytes)
-        readAside = std::async(std::launch::async,
-                               [utf8, kind = m_lastCodeKind] { return readBack(utf8, kind); });
+    if (m_panelOpen && utf8.size() >= kReadAsideBytes) {
+        try {
+            readAside = std::async(std::launch::async,
+                                   [utf8, kind = m_lastCodeKind] { return readBack(utf8, kind); });
+        } catch (const std::system_error&) {
+            // No thread to be had: read back here, below.
+        }
+    }
     ui->Code->setLongText(code);
     if (m_panelOpen) {
         m_panel->showColorError(-1);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "unicode/GraphemeClusters.h"
+#include "parallel/ForEachPart.h"
 #include "unicode/Utf8.h"
 
 #include <unicode/ubrk.h>
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -314,8 +313,8 @@ TextScan ScanText(QByteArrayView utf8) {
     // writer may fill one part's code at a time on threads of its own.
     constexpr qsizetype kThreadBytes = qsizetype(2) << 20;
     constexpr qsizetype kPartBytes = 8 * 1024;
-    const int threads = int(std::min<qsizetype>(
-        {utf8.size() / kThreadBytes, std::clamp(int(std::thread::hardware_concurrency()), 1, 8)}));
+    const int threads =
+        int(std::min<qsizetype>({utf8.size() / kThreadBytes, qsizetype(MostThreads())}));
     if (threads < 2)
         return Scanner(utf8).run();
     return ScanTextInParts(utf8, kPartBytes, threads);
@@ -337,16 +336,8 @@ TextScan ScanTextInParts(QByteArrayView utf8, qsizetype partBytes, int threads) 
         for (std::size_t k; (k = nextPart.fetch_add(1)) < n;)
             scans[k] = Scanner(utf8.sliced(cuts[k], cuts[k + 1] - cuts[k])).run();
     };
-    // Parts no thread could be started for are scanned here.
-    std::vector<std::thread> started;
-    try {
-        for (int t = 1; t < threads && std::size_t(t) < n; ++t)
-            started.emplace_back(scanParts);
-    } catch (const std::system_error&) {
-    }
-    scanParts();
-    for (std::thread& t : started)
-        t.join();
+    ForEachPart(std::size_t(std::clamp<qsizetype>(threads, 1, qsizetype(n))),
+                [&](std::size_t) { scanParts(); });
     TextScan whole = std::move(scans[0]);
     for (std::size_t k = 1; k < n; ++k) {
         whole.marks.push_back({cuts[k], whole.clusters});

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void split();
     void written_data();
     void written();
+    void chunked_data();
+    void chunked();
 };
 
 void TestTerminalEscapes::split_data() {
@@ -102,6 +104,48 @@ void TestTerminalEscapes::written() {
     // The figures count the code as written, the sequences put back included.
     QCOMPARE(report.stats.bytes, out.size());
     QCOMPARE(report.stats.codePoints, QString::fromUtf8(out).toUcs4().size());
+}
+
+// The code may come in chunks of any size, with a sequence of the writer's
+// split between two: the text's sequences go back to the same places, and
+// the colour after each is the one in force there.
+void TestTerminalEscapes::chunked_data() {
+    QTest::addColumn<bool>("merged");
+    QTest::newRow("a colour a character") << false;
+    // One run: no sequence of the writer's between the characters.
+    QTest::newRow("one colour for all") << true;
+}
+
+void TestTerminalEscapes::chunked() {
+    QFETCH(bool, merged);
+    const QByteArray text = "\x1b[1mAb\x1b]0;t\acd\x1b[0m e\nf\x1b[2J";
+    CodeSettings settings;
+    settings.kind = CodeKind::Ansi;
+    if (merged)
+        settings.merge = 1.0;
+    const EscapedText escaped = SplitTerminalEscapes(text);
+    QByteArray code;
+    WriteCode(escaped.plain, MakeCodeRequest(settings), [&](QByteArrayView c) {
+        code += c;
+        return true;
+    });
+    const QByteArray firstColour = code.left(code.indexOf('m') + 1);
+    const qsizetype lastAt = code.lastIndexOf("\x1b[38;");
+    const QByteArray lastColour = code.mid(lastAt, code.indexOf('m', lastAt) + 1 - lastAt);
+    EscapeReinserter whole(escaped);
+    const QByteArray expected = whole.feed(code) + whole.finish();
+    QVERIFY(expected.startsWith(firstColour + "\x1b[1m" + firstColour + "A"));
+    QVERIFY(expected.contains("\x1b[0m\x1b[38;2;"));
+    QVERIFY(expected.endsWith("f\x1b[2J" + lastColour + "\x1b[39m"));
+    for (qsizetype size = 1; size < code.size(); ++size) {
+        EscapeReinserter reinserter(escaped);
+        QByteArray got;
+        for (qsizetype at = 0; at < code.size(); at += size)
+            got +=
+                reinserter.feed(QByteArrayView(code).sliced(at, std::min(size, code.size() - at)));
+        got += reinserter.finish();
+        QCOMPARE(got, expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTerminalEscapes)

@@ -53,5 +53,11 @@ int main(int argc, char** argv) {
     form.findChild<QCheckBox*>(QStringLiteral("MakeReadable"))->setChecked(false);
     form.panel()->setOwnPageColor(huestrand::RgbColor(0x1e, 0x1f, 0x22));
     save(QStringLiteral("own-page"));
+    // A long post in weak colours at the narrowest window: the contrast line
+    // and the note of a preview cut short, both at their longest.
+    form.findChild<QCheckBox*>(QStringLiteral("PreviewOwnPage"))->setChecked(false);
+    ish->setPlainText(QStringLiteral("Градиент на форуме. ").repeated(1000));
+    form.resize(form.minimumWidth(), form.height());
+    save(QStringLiteral("long-post"));
     return 0;
 }

@@ -9,6 +9,8 @@
 #include "Form1Fixture.h"
 #include "store/RegistryStore.h"
 #include "ui/GradientPanel.h"
+#include "ui/Translations.h"
+#include "widgets/LinesLabel.h"
 #include "widgets/SystemColors.h"
 
 #include <QCheckBox>
@@ -17,10 +19,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolTip>
+#include <QTranslator>
 
 using namespace huestrand;
 
@@ -61,6 +67,8 @@ class TestPanelLegibility : public Form1Fixture {
     Q_OBJECT
 private Q_SLOTS:
     void contrastLineAndMarks();
+    void longLinesAtTheNarrowestWindow_data();
+    void longLinesAtTheNarrowestWindow();
     void ownPageThroughItsSwatch();
     void measuredOnTheTargetsPage_data();
     void measuredOnTheTargetsPage();
@@ -126,6 +134,71 @@ void TestPanelLegibility::contrastLineAndMarks() {
              QStringLiteral("контраст 7.2:1 — читается легко"));
     QCOMPARE(GradientPanel::contrastWords(4.499, 1),
              QStringLiteral("контраст 4.4:1 — читается с трудом, ниже 4.5:1 знаков: 1"));
+}
+
+void TestPanelLegibility::longLinesAtTheNarrowestWindow_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("contrastBegins");
+    QTest::addColumn<QString>("noteBegins");
+    QTest::newRow("Russian") << QStringLiteral("ru_RU")
+                             << QStringLiteral(
+                                    "контраст 1.0:1 — плохо читается, ниже 4.5:1 знаков: ")
+                             << QStringLiteral("показано начало: ");
+    QTest::newRow("English") << QStringLiteral("en_US")
+                             << QStringLiteral("contrast 1.0:1 — poorly readable, under 4.5:1: ")
+                             << QStringLiteral("beginning shown: ");
+}
+
+void TestPanelLegibility::longLinesAtTheNarrowestWindow() {
+    QFETCH(QString, locale);
+    QFETCH(QString, contrastBegins);
+    QFETCH(QString, noteBegins);
+    const QList<QTranslator*> installed = InstallTranslations(*qApp, QLocale(locale));
+    const auto uninstall = qScopeGuard([&] {
+        for (QTranslator* t : installed) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    });
+    // A long post from black to white: the preview shows its beginning, and
+    // both lines under it are at their longest.
+    openWith(QStringLiteral("x"));
+    m_form->resize(m_form->minimumWidth(), m_form->height());
+    ish()->setPlainText(QStringLiteral("Градиент на форуме. ").repeated(1000));
+    ish()->setModified(true);
+    QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* contrast = child<QLabel>("PreviewContrast");
+    auto* note = child<QLabel>("PreviewNote");
+    QVERIFY2(contrast->text().startsWith(contrastBegins), qPrintable(contrast->text()));
+    QVERIFY2(note->text().startsWith(noteBegins), qPrintable(note->text()));
+
+    const QWidget* view = child<QScrollArea>("PanelScroll")->viewport();
+    const auto seenAt = [&](const QLabel* label) {
+        return QRect(label->mapTo(view, QPoint(0, 0)), label->size());
+    };
+    QVERIFY(contrast->isVisible());
+    QVERIFY(note->isVisible());
+    QVERIFY2(!seenAt(contrast).intersects(seenAt(note)),
+             qPrintable(QStringLiteral("%1 over %2").arg(contrast->text(), note->text())));
+    for (QLabel* label : {contrast, note}) {
+        // Within the panel as seen, not cut off at its edge.
+        const QRect seen = seenAt(label);
+        QVERIFY2(seen.left() >= 0 && seen.right() < view->width(), qPrintable(label->text()));
+        // The whole text in the room it has, or the whole of it in its tool tip.
+        if (label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width())
+            continue;
+        // The figure ends in the count of weak characters: it wraps, never cut.
+        if (label == contrast) {
+            QVERIFY2(static_cast<LinesLabel*>(label)->showsWholeText(), qPrintable(label->text()));
+            continue;
+        }
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(label, &help);
+        QVERIFY2(QToolTip::isVisible(), qPrintable(label->text()));
+        QVERIFY2(QToolTip::text().startsWith(label->text()), qPrintable(QToolTip::text()));
+        QToolTip::hideText();
+    }
 }
 
 void TestPanelLegibility::ownPageThroughItsSwatch() {

@@ -4,6 +4,7 @@
 // Our stand-ins for the toolkit controls the main window is made of.
 #include "widgets/Anchors.h"
 #include "widgets/ColorShape.h"
+#include "widgets/ElidingLabel.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SystemColors.h"
 #include "widgets/TextBox.h"
@@ -41,6 +42,8 @@ private Q_SLOTS:
 
     void anchors_data();
     void anchors();
+
+    void elidingLabelCutsWhatDoesNotFit();
 };
 
 void TestWidgets::shapeRaisesMouseUpForEveryButton_data() {
@@ -314,6 +317,34 @@ void TestWidgets::anchors() {
     parent.resize(100, 100);
     anchors.apply();
     QCOMPARE(child.geometry(), QRect(10, 20, 70, 30));
+}
+
+void TestWidgets::elidingLabelCutsWhatDoesNotFit() {
+    ElidingLabel label;
+    const QString text = QStringLiteral("контраст 1.0:1 — плохо читается, ниже 4.5:1 знаков: 120");
+    label.setText(text);
+    label.setToolTip(QStringLiteral("what the figure means"));
+    const int whole = label.fontMetrics().horizontalAdvance(text);
+    // A layout may give it less than its text.
+    QVERIFY(label.minimumSizeHint().width() < whole / 4);
+    QCOMPARE(label.minimumSizeHint().height(), label.sizeHint().height());
+
+    label.resize(whole / 2, label.sizeHint().height());
+    const QString shown = label.shownText();
+    QVERIFY2(shown.endsWith(QStringLiteral("…")), qPrintable(shown));
+    QVERIFY(text.startsWith(shown.chopped(1)));
+    QVERIFY(label.fontMetrics().horizontalAdvance(shown) <= label.contentsRect().width());
+    QCOMPARE(label.text(), text);
+    QCOMPARE(label.shownToolTip(), text + QStringLiteral("\nwhat the figure means"));
+
+    // Room for all of it: the whole text, and its own tool tip alone.
+    label.resize(whole + 10, label.height());
+    QCOMPARE(label.shownText(), text);
+    QCOMPARE(label.shownToolTip(), QStringLiteral("what the figure means"));
+    // Cut with no tool tip of its own: the whole text alone.
+    label.setToolTip(QString());
+    label.resize(whole / 2, label.height());
+    QCOMPARE(label.shownToolTip(), text);
 }
 
 QTEST_MAIN(TestWidgets)
