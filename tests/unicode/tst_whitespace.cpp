@@ -14,7 +14,7 @@ using namespace huestrand;
 
 class TestWhiteSpace : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void everyCodePointAsIcuHasIt();
     void stretchCountsAgreeWithClusters();
 };
@@ -41,33 +41,37 @@ void TestWhiteSpace::stretchCountsAgreeWithClusters() {
                                   "\r\n",
                                   "\x0B",
                                   "\x0C",
-                                  "\xC2\xA0" /* no-break space */,
+                                  "Ж",
+                                  "\xC3\xA9",
                                   "«",
                                   "»",
                                   "—",
-                                  "Ж",
-                                  "\xE1\x9A\x80" /* ogham space */,
+                                  "\xC2\xA0" /* no-break space */,
                                   "\xE2\x80\x80",
                                   "\xE2\x80\x8A",
-                                  "\xE2\x80\x8B" /* zero-width space: not white */,
                                   "\xE2\x80\xAF",
                                   "\xE2\x81\x9F",
                                   "\xE2\x81\x9E",
                                   "\xE3\x80\x80" /* ideographic space */,
-                                  "\xE3\x80\x81",
-                                  "\xE1\x9A\x81",
-                                  "\xC2\xAB",
-                                  "\xC3\xA9",
-                                  "\xF0\x9F\x98\x80",
-                                  "e\xCC\x81",
-                                  " \xCC\x81"};
+                                  "\xE3\x80\x81"};
+    // Now and then what ends a simple stretch, so that most are long.
+    const char* const stretchEnds[] = {"\xE2\x80\x8B" /* zero-width space */,
+                                       "e\xCC\x81",
+                                       " \xCC\x81",
+                                       "\xC2\x85" /* next line */,
+                                       "\xE1\x9A\x80" /* ogham space */,
+                                       "\xE1\x9A\x81",
+                                       "\xF0\x9F\x98\x80"};
     QRandomGenerator random(15);
-    qsizetype stretches = 0;
+    qsizetype stretches = 0, long_ = 0;
     for (int round = 0; round < 3000; ++round) {
         QByteArray text;
-        const int count = random.bounded(1, 300);
-        for (int i = 0; i < count; ++i)
-            text += pieces[random.bounded(int(std::size(pieces)))];
+        const int count = random.bounded(1, 400);
+        for (int i = 0; i < count; ++i) {
+            text += random.bounded(60) == 0
+                        ? stretchEnds[random.bounded(int(std::size(stretchEnds)))]
+                        : pieces[random.bounded(int(std::size(pieces)))];
+        }
         const TextScan scan = ScanText(text);
         GraphemeCursor walk(text, scan);
         for (;;) {
@@ -82,6 +86,7 @@ void TestWhiteSpace::stretchCountsAgreeWithClusters() {
                 }
                 QCOMPARE(CountSimpleWhiteSpace(text.constData() + at, stop), white);
                 ++stretches;
+                long_ += simpleEnd - at > 128;
                 walk.skipTo(simpleEnd);
                 continue;
             }
@@ -89,7 +94,8 @@ void TestWhiteSpace::stretchCountsAgreeWithClusters() {
                 break;
         }
     }
-    QVERIFY(stretches > 3000);
+    qInfo("%lld stretches, %lld longer than 128 bytes", qlonglong(stretches), qlonglong(long_));
+    QVERIFY(stretches > 3000 && long_ > 1000);
 }
 
 QTEST_GUILESS_MAIN(TestWhiteSpace)
