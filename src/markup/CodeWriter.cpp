@@ -636,29 +636,37 @@ struct CodeWriter::State {
         return total;
     }
 
-    // f(cluster, its length, whether it goes out raw) for every cluster.
-    template <typename F> void eachCluster(F&& f) const {
+    // stretch(begin, end) for each simple stretch, as a batch writes it, and
+    // cluster(begin, length) for every cluster outside them.
+    template <typename S, typename C> void eachStretch(S&& stretch, C&& cluster) const {
         GraphemeCursor walk(text, *scan);
         for (;;) {
             const qsizetype at = walk.position();
             if (const qsizetype simpleEnd = walk.simpleEnd(); simpleEnd > at) {
-                // The simple stretch by itself, as a batch writes it.
-                const char* p = text.data() + at;
-                const char* const stop = text.data() + simpleEnd;
-                while (p != stop) {
-                    const qsizetype n = SimpleClusterLength(p, stop);
-                    f(p, n, options.skipSpaces && simpleIsWhiteSpace(p, n));
-                    p += n;
-                }
+                stretch(text.data() + at, text.data() + simpleEnd);
                 walk.skipTo(simpleEnd);
                 continue;
             }
             const qsizetype n = walk.next();
             if (n == 0)
                 return;
-            const char* p = text.data() + at;
-            f(p, n, options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n)));
+            cluster(text.data() + at, n);
         }
+    }
+
+    // f(cluster, its length, whether it goes out raw) for every cluster.
+    template <typename F> void eachCluster(F&& f) const {
+        eachStretch(
+            [&](const char* p, const char* stop) {
+                while (p != stop) {
+                    const qsizetype n = SimpleClusterLength(p, stop);
+                    f(p, n, options.skipSpaces && simpleIsWhiteSpace(p, n));
+                    p += n;
+                }
+            },
+            [&](const char* p, qsizetype n) {
+                f(p, n, options.skipSpaces && IsWhiteSpaceCluster(QByteArrayView(p, n)));
+            });
     }
     void countSteps(qsizetype* textCodePoints, qsizetype* lineBreaks);
     struct StepGroups;
@@ -711,6 +719,18 @@ void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBre
         }
         for (qsizetype at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
             *lineBreaks += at == 0 || text[at - 1] != '\r';
+        return;
+    }
+    if (!options.maxLength) {
+        // Spaces skipped, nothing else wanted: the clusters that are not white
+        // space, the simple stretches counted a block of bytes at a time.
+        qsizetype white = 0;
+        eachStretch(
+            [&](const char* p, const char* stop) { white += CountSimpleWhiteSpace(p, stop); },
+            [&](const char* p, qsizetype n) {
+                white += IsWhiteSpaceCluster(QByteArrayView(p, n));
+            });
+        steps = scan->clusters - white;
         return;
     }
     const TextEscaper counter(shape.escape);

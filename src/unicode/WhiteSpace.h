@@ -9,11 +9,28 @@ namespace huestrand {
 
 namespace detail {
 bool isWhiteSpaceSlow(QByteArrayView cluster);
+
+// Whether a code point past ASCII that begins with these bytes may be
+// White_Space: U+0085, U+00A0, U+1680, U+2000-U+205F and U+3000 are all.
+inline bool mayBeWhiteSpace(unsigned char lead, unsigned char second) {
+    switch (lead) {
+    case 0xC2:
+        return second == 0x85 || second == 0xA0;
+    case 0xE1:
+        return second == 0x9A;
+    case 0xE2:
+        return second == 0x80 || second == 0x81;
+    case 0xE3:
+        return second == 0x80;
+    default:
+        return false;
+    }
+}
 } // namespace detail
 
 // Whether the cluster (valid UTF-8) is Unicode White_Space throughout. A
-// writer asks for every cluster: one byte, and the leads no White_Space code
-// point has, are answered here.
+// writer asks for every cluster: one byte, and the first code points no
+// White_Space code point has, are answered here.
 inline bool IsWhiteSpaceCluster(QByteArrayView cluster) {
     if (cluster.size() == 1) {
         const unsigned char c = static_cast<unsigned char>(cluster[0]);
@@ -22,9 +39,14 @@ inline bool IsWhiteSpaceCluster(QByteArrayView cluster) {
     if (cluster.isEmpty())
         return false;
     const unsigned char lead = static_cast<unsigned char>(cluster[0]);
-    if (lead >= 0x80 && lead != 0xC2 && lead != 0xE1 && lead != 0xE2 && lead != 0xE3)
+    if (lead >= 0x80 && !detail::mayBeWhiteSpace(lead, static_cast<unsigned char>(cluster[1])))
         return false;
     return detail::isWhiteSpaceSlow(cluster);
 }
+
+// White_Space clusters in [p, end), a stretch whose clusters are
+// SimpleClusterLength's (one code point, or CR LF): a count of bytes over
+// the stretch, with ICU asked only where a space past ASCII may stand.
+qsizetype CountSimpleWhiteSpace(const char* p, const char* end);
 
 } // namespace huestrand
