@@ -5,6 +5,7 @@
 
 #include "markup/MakeGradientCode.h"
 #include "markup/PieceFormat.h"
+#include "parallel/ForEachPart.h"
 
 #include <QByteArray>
 
@@ -116,7 +117,7 @@ std::unique_ptr<PieceRing> PieceRing::make(QByteArrayView utf8Text, const Gradie
                                            CodeKind codeKind, TagKind tagKind, const TextScan& scan,
                                            int threads) {
     if (threads <= 0)
-        threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+        threads = int(std::min<std::size_t>(MostThreads(), 4));
     if (threads < 2 || scan.marks.empty() || scan.clusters <= 1 ||
         PieceFormatIndex(codeKind, tagKind) < 0)
         return nullptr;

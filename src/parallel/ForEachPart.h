@@ -13,8 +13,10 @@ namespace huestrand {
 
 // How many threads work is shared out among at most: the machine's cores,
 // up to eight, where more gain little beside the cost of starting them.
+// Asked of the system once: every scan of a text asks, however short.
 inline std::size_t MostThreads() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    static const std::size_t most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return most;
 }
 
 // Calls work(part) once for each part in 0..parts-1: part 0 on the calling

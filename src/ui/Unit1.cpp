@@ -3,8 +3,6 @@
 
 #include "ui/Unit1.h"
 
-#include "color/Contrast.h"
-
 #include "ui_Unit1.h"
 
 #include "ui/GradientPanel.h"
@@ -17,6 +15,7 @@
 #include "markup/DecodeCode.h"
 #include "markup/MakeGradientCode.h"
 #include "markup/RunShape.h"
+#include "parallel/ForEachPart.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/PanelSettings.h"
 #include "store/RegistryStore.h"
@@ -47,9 +46,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
-
-#include <future>
-#include <system_error>
 
 namespace huestrand {
 namespace {
@@ -336,19 +332,17 @@ void TForm1::showCode(const QString& code, const QByteArray& utf8) {
                          : ui->CodeType->itemIndex();
     // Long code is read back for the panel on a thread of its own while the
     // code box takes it; short code costs less than the thread.
-    std::future<std::optional<DecodeResult>> readAside;
-    if (m_panelOpen && utf8.size() >= kReadAsideBytes) {
-        try {
-            readAside = std::async(std::launch::async,
-                                   [utf8, kind = m_lastCodeKind] { return readBack(utf8, kind); });
-        } catch (const std::system_error&) {
-            // No thread to be had: read back here, below.
-        }
-    }
-    ui->Code->setLongText(code);
+    const bool aside = m_panelOpen && utf8.size() >= kReadAsideBytes;
+    std::optional<DecodeResult> readAside;
+    ForEachPart(aside ? 2 : 1, [&](std::size_t part) {
+        if (part == 0)
+            ui->Code->setLongText(code);
+        else
+            readAside = readBack(utf8, m_lastCodeKind);
+    });
     if (m_panelOpen) {
         m_panel->showColorError(-1);
-        showPanel(readAside.valid() ? readAside.get() : readBack(utf8, m_lastCodeKind));
+        showPanel(aside ? std::move(readAside) : readBack(utf8, m_lastCodeKind));
     }
 }
 
