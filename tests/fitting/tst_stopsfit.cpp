@@ -4,6 +4,8 @@
 #include "color/Oklab.h"
 #include "fitting/StopsFit.h"
 
+#include "common/GradientChecks.h"
+
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -12,22 +14,6 @@
 using namespace huestrand;
 
 namespace {
-
-std::vector<ColorValue> sampled(const Gradient& g, qsizetype n) {
-    const GradientSampler sampler(g, n);
-    std::vector<ColorValue> colors;
-    for (qsizetype i = 0; i < n; ++i)
-        colors.push_back(sampler.colorAt(i));
-    return colors;
-}
-
-// The largest ΔE_OK between two lists, by a plain loop.
-double largestError(const std::vector<ColorValue>& a, const std::vector<ColorValue>& b) {
-    double worst = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        worst = std::max(worst, DeltaEOK(OklabOf(a[i]), OklabOf(b[i])));
-    return worst;
-}
 
 const ColorSpace kSpaces[] = {ColorSpace::Srgb,  ColorSpace::SrgbLinear, ColorSpace::Oklab,
                               ColorSpace::Oklch, ColorSpace::Hsl,        ColorSpace::Hsv};
@@ -88,20 +74,20 @@ void TestStopsFit::ownColoursComeBackInEverySpace() {
         for (int k = 0; k < stops; ++k)
             g.stops.append({RgbColor(random.bounded(256), random.bounded(256), random.bounded(256)),
                             std::nullopt});
-        const std::vector<ColorValue> colors = sampled(g, n);
+        const std::vector<ColorValue> colors = SampledColors(g, n);
         const StopsFit fit = FitStops(colors);
         // Stops between clusters are found from the colours beside them, and
         // not always: a fit short of exact says how far it is.
         if (!onClusters && !fit.exact) {
             QVERIFY(fit.maxError > 0);
-            QCOMPARE(fit.maxError, largestError(sampled(fit.gradient, n), colors));
+            QCOMPARE(fit.maxError, LargestDeltaE(SampledColors(fit.gradient, n), colors));
             continue;
         }
         QVERIFY2(fit.exact, qPrintable(QStringLiteral("round %1: %2 in %3, error %4")
                                            .arg(round)
                                            .arg(FormatStops(g), ColorSpaceName(g.space))
                                            .arg(fit.maxError)));
-        QCOMPARE(sampled(fit.gradient, n), colors);
+        QCOMPARE(SampledColors(fit.gradient, n), colors);
         QCOMPARE(fit.maxError, 0.0);
     }
 }
@@ -112,7 +98,7 @@ void TestStopsFit::ownColoursComeBackInEverySpace() {
 void TestStopsFit::unknownStepsFitAnyColour() {
     Gradient g = *ParseStops(u"#ff0000, #00ff00, #0000ff");
     const qsizetype n = 9;
-    const std::vector<ColorValue> colors = sampled(g, n);
+    const std::vector<ColorValue> colors = SampledColors(g, n);
     ColorRuns runs;
     for (qsizetype i = 0; i < n; ++i) {
         if (i == 4)
@@ -122,7 +108,7 @@ void TestStopsFit::unknownStepsFitAnyColour() {
     }
     const StopsFit fit = FitStops(runs);
     QVERIFY(fit.exact);
-    const std::vector<ColorValue> back = sampled(fit.gradient, n);
+    const std::vector<ColorValue> back = SampledColors(fit.gradient, n);
     for (qsizetype i = 0; i < n; ++i) {
         if (i != 4)
             QCOMPARE(back[std::size_t(i)], colors[std::size_t(i)]);
@@ -157,7 +143,7 @@ void TestStopsFit::otherwiseTheFitAndItsError() {
     const StopsFit fit = FitStops(colors);
     QVERIFY(!fit.exact);
     QVERIFY(fit.maxError > 0);
-    QCOMPARE(fit.maxError, largestError(sampled(fit.gradient, 60), colors));
+    QCOMPARE(fit.maxError, LargestDeltaE(SampledColors(fit.gradient, 60), colors));
     QCOMPARE(StopsFitError(fit.gradient, colors), fit.maxError);
 }
 

@@ -8,6 +8,7 @@
 #include "markup/MakeGradientCode.h"
 #include "unicode/GraphemeClusters.h"
 
+#include "common/GradientChecks.h"
 #include "DecodedRuns.h"
 
 #include <QRandomGenerator>
@@ -71,27 +72,12 @@ ColorValue randomColor(QRandomGenerator& random) {
     return RgbColor(random.bounded(256), random.bounded(256), random.bounded(256));
 }
 
-std::vector<ColorValue> sampled(const Gradient& g, qsizetype n) {
-    const GradientSampler sampler(g, n);
-    std::vector<ColorValue> colors;
-    for (qsizetype i = 0; i < n; ++i)
-        colors.push_back(sampler.colorAt(i));
-    return colors;
-}
-
 // BB-code with one tag per character 'a', in the given colours.
 QByteArray bbCodeOf(const std::vector<ColorValue>& colors) {
     QByteArray code;
     for (ColorValue c : colors)
         code += "[color=" + FormatWebColor(c).toLatin1() + "]a[/color]";
     return code;
-}
-
-double maxDeltaE(const std::vector<ColorValue>& a, const std::vector<ColorValue>& b) {
-    double worst = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        worst = std::max(worst, DeltaEOK(OklabOf(a[i]), OklabOf(b[i])));
-    return worst;
 }
 
 bool isLineBreak(const QByteArray& cluster) {
@@ -258,9 +244,9 @@ void TestDecodeCode::generatedCodeRoundTrips() {
         QCOMPARE(DecodedKindName(r->kind), kind);
         QCOMPARE(r->clusters, n);
         QCOMPARE(qsizetype(r->runs.size()), n);
-        const std::vector<ColorValue> written = sampled(Gradient::TwoColor(from, to), n);
+        const std::vector<ColorValue> written = SampledColors(Gradient::TwoColor(from, to), n);
         QCOMPARE(DecodedClusterColors(*r), written);
-        QCOMPARE(sampled(StopsForDecoded(*r), n), written);
+        QCOMPARE(SampledColors(StopsForDecoded(*r), n), written);
     }
 }
 
@@ -609,11 +595,11 @@ void TestDecodeCode::stopsRegenerateRandomSrgbGradients() {
                 position = double(qint64(at[j]) * 100'000'000 / (n - 1)) / 1e6;
             original.stops.append(GradientStop{randomColor(random), position});
         }
-        const std::vector<ColorValue> colors = sampled(original, n);
+        const std::vector<ColorValue> colors = SampledColors(original, n);
         const std::optional<DecodeResult> r = DecodeGradientCode(bbCodeOf(colors));
         QVERIFY(r);
         const Gradient found = StopsForDecoded(*r);
-        QVERIFY2(sampled(found, n) == colors,
+        QVERIFY2(SampledColors(found, n) == colors,
                  qPrintable(FormatStops(original) + QLatin1String(" -> ") + FormatStops(found)));
         QVERIFY(found.stops.size() <= original.stops.size());
     }
@@ -639,18 +625,18 @@ void TestDecodeCode::stopsRegenerateSrgbGradients() {
     QFETCH(int, n);
     const std::optional<Gradient> original = ParseStops(stops);
     QVERIFY(original);
-    const std::vector<ColorValue> colors = sampled(*original, n);
+    const std::vector<ColorValue> colors = SampledColors(*original, n);
     const std::optional<DecodeResult> r = DecodeGradientCode(bbCodeOf(colors));
     QVERIFY(r);
     QCOMPARE(DecodedClusterColors(*r), colors);
     const Gradient found = StopsForDecoded(*r);
     QCOMPARE(found.space, ColorSpace::Srgb);
-    QCOMPARE(sampled(found, n), colors);
+    QCOMPARE(SampledColors(found, n), colors);
     QVERIFY2(found.stops.size() <= original->stops.size(), qPrintable(FormatStops(found)));
     // And the list as written reads back to the same colours.
     const std::optional<Gradient> reread = ParseStops(FormatStops(found));
     QVERIFY(reread);
-    QCOMPARE(sampled(*reread, n), colors);
+    QCOMPARE(SampledColors(*reread, n), colors);
 }
 
 void TestDecodeCode::stopsComeNearOtherwise_data() {
@@ -675,21 +661,21 @@ void TestDecodeCode::stopsComeNearOtherwise() {
     std::optional<Gradient> original = ParseStops(stops);
     QVERIFY(original);
     original->space = ColorSpace(space);
-    std::vector<ColorValue> colors = sampled(*original, n);
+    std::vector<ColorValue> colors = SampledColors(*original, n);
     for (int i = 0; i < n; ++i)
         colors[std::size_t(i)] = colors[std::size_t(i - i % runLength)];
     const std::optional<DecodeResult> r = DecodeGradientCode(bbCodeOf(colors));
     QVERIFY(r);
     const Gradient found = StopsForDecoded(*r);
     QVERIFY(found.stops.size() >= 2 && found.stops.size() <= 8);
-    const double error = maxDeltaE(sampled(found, n), colors);
+    const double error = LargestDeltaE(SampledColors(found, n), colors);
     const double twoStops =
-        maxDeltaE(sampled(Gradient::TwoColor(colors.front(), colors.back()), n), colors);
+        LargestDeltaE(SampledColors(Gradient::TwoColor(colors.front(), colors.back()), n), colors);
     Gradient even;
     const qsizetype m = found.stops.size();
     for (qsizetype j = 0; j < m; ++j)
         even.stops.append(GradientStop{colors[std::size_t(j * (n - 1) / (m - 1))], std::nullopt});
-    const double spread = maxDeltaE(sampled(even, n), colors);
+    const double spread = LargestDeltaE(SampledColors(even, n), colors);
     QVERIFY2(error < twoStops && error <= spread,
              qPrintable(QStringLiteral("%1 vs %2 and %3").arg(error).arg(twoStops).arg(spread)));
     if (runLength == 1) // smooth colours: about a just-noticeable difference
