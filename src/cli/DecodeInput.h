@@ -23,12 +23,12 @@ struct DecodeChunk {
 };
 
 // Reads the source in chunks of about chunkBytes and calls take with each in
-// order on the calling thread, until it returns false. A file (one that is
-// not sequential, or says how much is left to read) is read ahead on up to `threads` other threads, each
-// chunk's plain pieces read there too, in a bounded number of chunks; where
-// no thread starts, the calling thread reads alone. False when the source
-// could not be read (its errorString() says why). start is the seam that
-// starts a thread.
+// order on the calling thread, until it returns false. A file (a source that
+// is not sequential, or that says how much is left to read) is read ahead on
+// up to `threads` other threads, in a bounded number of chunks, each chunk's
+// plain pieces read there too; where no thread starts, the calling thread
+// reads alone. False when the source could not be read (its errorString()
+// says why). start is the seam that starts a thread.
 using StartThread = std::function<std::thread(std::function<void()>)>;
 bool ReadDecodeInput(QIODevice& source, qsizetype chunkBytes,
                      const std::function<bool(const DecodeChunk&)>& take, int threads = -1,
