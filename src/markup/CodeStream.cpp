@@ -165,19 +165,14 @@ bool CodeStream::State::takePiece(const OwnPiece& piece) {
 // when none starts there, or nullptr when the text could not be written.
 const char* CodeStream::State::takePrescanned(const char* p) {
     const std::vector<PlainPrescan::Stretch>& stretches = prescan->stretches;
-    const qsizetype from = p - prescanBase;
-    while (nextStretch < stretches.size() && stretches[nextStretch].begin < from)
+    const qsizetype offset = p - prescanBase;
+    while (nextStretch < stretches.size() && stretches[nextStretch].begin < offset)
         ++nextStretch;
-    if (nextStretch == stretches.size() || stretches[nextStretch].begin != from)
+    if (nextStretch == stretches.size() || stretches[nextStretch].begin != offset)
         return p;
     const PlainPrescan::Stretch& s = stretches[nextStretch];
     const PlainPrescan::Stretch* before = nextStretch > 0 ? &stretches[nextStretch - 1] : nullptr;
     ++nextStretch;
-    const qsizetype textBegin = before ? before->textEnd : 0;
-    const qsizetype n = s.textEnd - textBegin;
-    makeRoom(n);
-    std::memcpy(outData + outSize, prescan->text.data() + textBegin, std::size_t(n));
-    outSize += n;
     const std::size_t colorsBegin = before ? before->colorsEnd : 0;
     if (!firstColor)
         firstColor = prescan->colors[colorsBegin].first;
@@ -186,8 +181,21 @@ const char* CodeStream::State::takePrescanned(const char* p) {
     clusters += s.clusters;
     seen += s.pieces;
     pieces += s.pieces;
-    if (outSize >= kWriteBytes && !flush())
-        return nullptr;
+    // The text goes out where readPlainRun's would, after the piece that
+    // fills a write: a fault found later leaves the same text written.
+    const auto ends = prescan->pieceEnds.cbegin();
+    const auto lastEnd = ends + std::ptrdiff_t(s.piecesEnd);
+    qsizetype from = before ? before->textEnd : 0;
+    for (auto end = ends + std::ptrdiff_t(before ? before->piecesEnd : 0); from != s.textEnd;) {
+        end = std::lower_bound(end, lastEnd, from + std::max<qsizetype>(kWriteBytes - outSize, 1));
+        const qsizetype to = end == lastEnd ? s.textEnd : *end;
+        makeRoom(to - from);
+        std::memcpy(outData + outSize, prescan->text.data() + from, std::size_t(to - from));
+        outSize += to - from;
+        from = to;
+        if (outSize >= kWriteBytes && !flush())
+            return nullptr;
+    }
     return prescanBase + s.end;
 }
 

@@ -52,6 +52,7 @@ void PrescanPlainPieces(QByteArrayView chunk, PlainPrescan& prescan) {
     prescan.format = nullptr;
     prescan.stretches.clear();
     prescan.colors.clear();
+    prescan.pieceEnds.clear();
     const char* const begin = chunk.data();
     const char* const end = begin + chunk.size();
     if (chunk.size() < PlainPieceScanner::kReach)
@@ -90,6 +91,7 @@ void PrescanPlainPieces(QByteArrayView chunk, PlainPrescan& prescan) {
             const qsizetype n = piece.text.size();
             std::memcpy(o, piece.text.data(), n <= 8 ? 8 : std::size_t(n));
             o += n;
+            prescan.pieceEnds.push_back(o - textBegin);
             ++stretch.pieces;
             stretch.clusters += k;
             p = piece.end;
@@ -101,6 +103,7 @@ void PrescanPlainPieces(QByteArrayView chunk, PlainPrescan& prescan) {
             stretch.end = p - begin;
             stretch.textEnd = o - textBegin;
             stretch.colorsEnd = prescan.colors.size();
+            stretch.piecesEnd = prescan.pieceEnds.size();
             prescan.stretches.push_back(stretch);
         }
         if (p > last)

@@ -26,6 +26,7 @@ struct PlainPrescan {
         qsizetype end = 0;
         qsizetype textEnd = 0;     // in text; its text begins where the one before ends
         std::size_t colorsEnd = 0; // in colors, likewise
+        std::size_t piecesEnd = 0; // in pieceEnds, likewise
         qsizetype pieces = 0;
         qsizetype clusters = 0;
     };
@@ -33,6 +34,7 @@ struct PlainPrescan {
     std::vector<Stretch> stretches;
     std::vector<char> text;                               // the stretches' texts, in a row
     std::vector<std::pair<ColorValue, qsizetype>> colors; // runs of one colour, per stretch
+    std::vector<qsizetype> pieceEnds; // where each piece's text ends in text, in a row
 };
 
 // A CodeStream reads this much of a chunk joined with the piece the chunk

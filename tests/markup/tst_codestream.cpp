@@ -6,6 +6,7 @@
 #include "markup/CodeStream.h"
 #include "markup/CodeWriter.h"
 #include "markup/DecodeCode.h"
+#include "markup/MakeGradientCode.h"
 #include "markup/PlainPrescan.h"
 
 #include <QRandomGenerator>
@@ -161,6 +162,7 @@ private Q_SLOTS:
     void readAheadAtEveryBorder_data();
     void readAheadAtEveryBorder();
     void takesWhatWasReadAhead();
+    void writesWhereItWouldUnread();
 };
 
 void TestCodeStream::readsAsTheWholeCode_data() {
@@ -281,6 +283,34 @@ void TestCodeStream::takesWhatWasReadAhead() {
     QVERIFY(text.sliced(40).startsWith(QByteArray(300, 'b')));
     QCOMPARE(stream.runs(), 400);
     QCOMPARE(stream.clusters(), 400);
+}
+
+// The text goes out in the same writes with the pieces read ahead as
+// without, so a fault found later leaves the same text written.
+void TestCodeStream::writesWhereItWouldUnread() {
+    QByteArray text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += i % 9 ? "Привет, мир " : "«a» — b\n";
+    const QByteArray code = MakeGradientCode(text, RgbColor(255, 0, 0), RgbColor(0, 0, 255),
+                                             CodeKind::HtmlDoubleQuoted, TagKind::SpanTag);
+    std::vector<qsizetype> writes[2];
+    for (const bool readAhead : {false, true}) {
+        std::vector<qsizetype>& sizes = writes[readAhead];
+        CodeStream stream([&sizes](QByteArrayView t) {
+            sizes.push_back(t.size());
+            return true;
+        });
+        PlainPrescan prescan;
+        for (qsizetype at = 0; at < code.size(); at += 100001) {
+            const QByteArrayView chunk = QByteArrayView(code).sliced(at).first(
+                std::min<qsizetype>(100001, code.size() - at));
+            PrescanPlainPieces(chunk, prescan);
+            QVERIFY(stream.feed(chunk, readAhead ? &prescan : nullptr));
+        }
+        QVERIFY(stream.finish());
+    }
+    QVERIFY(writes[0].size() > 3);
+    QCOMPARE(writes[1], writes[0]);
 }
 
 QTEST_GUILESS_MAIN(TestCodeStream)
