@@ -64,6 +64,7 @@ private:
     bool m_reading = false;    // one thread at a time reads the source
     bool m_ended = false;      // the last chunk or a failed read is in
     bool m_stop = false;
+    std::size_t m_readers = 0; // threads that read ahead, once running
     // Of the one reading: the bytes of a sequence the chunk before cut off,
     // and where the next chunk lies in the input.
     char m_carry[4] = {};
@@ -99,6 +100,7 @@ void ChunkReader::read(std::unique_lock<std::mutex>& lock, Slot& slot) {
 
 void ChunkReader::readAhead() {
     std::unique_lock<std::mutex> lock(m_mutex);
+    ++m_readers;
     for (;;) {
         m_changed.wait(lock, [this] { return m_stop || m_ended || canRead(); });
         if (m_stop || m_ended)
@@ -120,7 +122,8 @@ bool ChunkReader::takeInOrder(const std::function<bool(const DecodeChunk&)>& tak
     for (;;) {
         Slot& slot = m_slots[m_taken % m_slots.size()];
         m_changed.wait(lock, [&] {
-            return slot.state == Slot::State::Ready || (m_claimed == m_taken && canRead());
+            return slot.state == Slot::State::Ready ||
+                   (m_readers == 0 && m_claimed == m_taken && canRead());
         });
         if (slot.state != Slot::State::Ready) { // no one reads ahead: the caller reads
             read(lock, slot);
