@@ -344,10 +344,10 @@ void TestMakeGradientCode::writerInSmallBuffersMatchesWholeCode() {
 }
 
 void TestMakeGradientCode::generalWriterMatchesFastPath() {
-    // The general writer (made to take it by asking for figures) against the
-    // templated one: two sRGB colours give today's code byte for byte, any
-    // other gradient the same code from both, in every piece format; one
-    // text is longer than a chunk.
+    // The general writer (made to take it by a recolouring that changes
+    // nothing) against the templated one: two sRGB colours give today's code
+    // byte for byte, any other gradient the same code from both, in every
+    // piece format; one text is longer than a chunk.
     QRandomGenerator random(7);
     for (int round = 0; round < 80; ++round) {
         const QByteArray text = randomText(random, round == 0 ? 40000 : random.bounded(1, 30));
@@ -358,7 +358,7 @@ void TestMakeGradientCode::generalWriterMatchesFastPath() {
                 CodeOptions options;
                 options.kind = CodeKind(kind);
                 options.tag = tag;
-                options.measure = true;
+                options.recolor = [](ColorValue c) { return c; };
                 const CodeResult result = MakeCode(text, Gradient::TwoColor(from, to), options);
                 QCOMPARE(result.status, CodeWriter::Status::Ok);
                 QCOMPARE(result.code, MakeGradientCode(text, from, to, CodeKind(kind), tag));
