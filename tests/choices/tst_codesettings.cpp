@@ -5,6 +5,7 @@
 
 #include "color/Contrast.h"
 #include "color/Oklab.h"
+#include "common/GradientChecks.h"
 #include "markup/DecodeCode.h"
 #include "unicode/WhiteSpace.h"
 
@@ -44,15 +45,6 @@ QByteArray randomText(QRandomGenerator& random, int clusters) {
     for (int i = 0; i < clusters; ++i)
         text += pool[random.bounded(int(std::size(pool)))];
     return text;
-}
-
-Gradient randomGradient(QRandomGenerator& random) {
-    Gradient g;
-    const int stops = 2 + random.bounded(3);
-    for (int i = 0; i < stops; ++i)
-        g.stops.append({ColorValue(random.generate() & 0xFFFFFF), std::nullopt});
-    g.space = ColorSpace(random.bounded(6));
-    return g;
 }
 
 // The figures --stats gives, worked out cluster by cluster from the code
@@ -129,7 +121,7 @@ void TestCodeSettings::figuresAsTheCodeReadBack() {
         const QByteArray text =
             randomText(random, round % 50 == 0 ? 60000 : random.bounded(2, 400));
         CodeSettings settings;
-        settings.gradient = randomGradient(random);
+        settings.gradient = RandomGradient(random);
         settings.kind = random.bounded(2) ? CodeKind::HtmlDoubleQuoted : CodeKind::BBCode;
         settings.measure = true;
         settings.skipSpaces = random.bounded(4) == 0;
