@@ -6,6 +6,7 @@
 #include "markup/ColourBlocks.h"
 #include "unicode/Utf8.h"
 #include "unicode/WhiteSpace.h"
+#include "unicode/WhiteSpaceTally.h"
 
 #include "color/Oklab.h"
 #include "color/WebColor.h"
@@ -411,15 +412,6 @@ struct CodeWriter::State {
         return out;
     }
 
-    // Whether a cluster of the cursor's simple stretch is white space.
-    static bool simpleIsWhiteSpace(const char* p, qsizetype n) {
-        if (n == 1) {
-            const unsigned char c = static_cast<unsigned char>(p[0]);
-            return c == ' ' || (c >= '\t' && c <= '\r');
-        }
-        return p[0] == '\r' || IsWhiteSpaceCluster(QByteArrayView(p, n)); // or CR LF
-    }
-
     // Markup of at most kPadded bytes, copied out of the state for a batch:
     // what the batch writes through its char pointer cannot be it, so it stays
     // in registers, and it goes out in stores of a fixed size.
@@ -472,7 +464,7 @@ struct CodeWriter::State {
         while (p < limit && taken < sameColor) {
             const qsizetype n = SimpleClusterLength(p, stop);
             const bool lineBreak = Terminal && isLineBreak(p);
-            if (SkipSpaces && simpleIsWhiteSpace(p, n)) {
+            if (SkipSpaces && IsSimpleWhiteSpaceCluster(p, n)) {
                 if (lineBreak && shown) {
                     out = reset.put(out);
                     shown = false;
@@ -660,7 +652,7 @@ struct CodeWriter::State {
             [&](const char* p, const char* stop) {
                 while (p != stop) {
                     const qsizetype n = SimpleClusterLength(p, stop);
-                    f(p, n, options.skipSpaces && simpleIsWhiteSpace(p, n));
+                    f(p, n, options.skipSpaces && IsSimpleWhiteSpaceCluster(p, n));
                     p += n;
                 }
             },
@@ -722,15 +714,8 @@ void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBre
         return;
     }
     if (!options.maxLength) {
-        // Spaces skipped, nothing else wanted: the clusters that are not white
-        // space, the simple stretches counted a block of bytes at a time.
-        qsizetype white = 0;
-        eachStretch(
-            [&](const char* p, const char* stop) { white += CountSimpleWhiteSpace(p, stop); },
-            [&](const char* p, qsizetype n) {
-                white += IsWhiteSpaceCluster(QByteArrayView(p, n));
-            });
-        steps = scan->clusters - white;
+        // Spaces skipped, nothing else wanted: the clusters that are not white space.
+        steps = scan->clusters - CountWhiteSpaceClusters(text, *scan).total;
         return;
     }
     const TextEscaper counter(shape.escape);
@@ -1010,15 +995,16 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->writeCompact(utf8Text, gradient);
         return;
     }
-    if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
-        !options.escape && !options.merge && !options.maxLength && !options.measure &&
-        !options.recolor && !options.styles.any() && options.charsPerColour <= 1) {
-        d->pieces = std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind,
-                                                         options.tag, scan);
+    if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.merge && !options.maxLength &&
+        !options.measure && !options.recolor && !options.styles.any() &&
+        options.charsPerColour <= 1) {
+        d->pieces = std::make_unique<GradientCodeWriter>(
+            utf8Text, gradient, options.kind, options.tag, scan,
+            PieceText{options.skipSpaces, options.escape, nullptr});
         d->done = d->pieces->atEnd();
         if (!d->done)
-            d->ring =
-                PieceRing::make(utf8Text, gradient, options.kind, options.tag, d->pieces->scan());
+            d->ring = PieceRing::make(utf8Text, gradient, options.kind, options.tag,
+                                      d->pieces->scan(), 0, d->pieces->pieceText());
         return;
     }
     if (scan)
