@@ -45,7 +45,7 @@ public:
         : m_source(source), m_chunkBytes(chunkBytes), m_slots(slots) {}
 
     void readAhead();
-    bool takeInOrder(const std::function<bool(const DecodeChunk&)>& take);
+    bool takeInOrder(const std::function<bool(const DecodeChunk&)>& take, std::size_t readers);
 
 private:
     // Under the lock: the next chunk may be read now.
@@ -64,7 +64,7 @@ private:
     bool m_reading = false;    // one thread at a time reads the source
     bool m_ended = false;      // the last chunk or a failed read is in
     bool m_stop = false;
-    std::size_t m_readers = 0; // threads that read ahead, once running
+    std::size_t m_readers = 0; // threads started to read ahead
     // Of the one reading: the bytes of a sequence the chunk before cut off,
     // and where the next chunk lies in the input.
     char m_carry[4] = {};
@@ -100,7 +100,6 @@ void ChunkReader::read(std::unique_lock<std::mutex>& lock, Slot& slot) {
 
 void ChunkReader::readAhead() {
     std::unique_lock<std::mutex> lock(m_mutex);
-    ++m_readers;
     for (;;) {
         m_changed.wait(lock, [this] { return m_stop || m_ended || canRead(); });
         if (m_stop || m_ended)
@@ -117,8 +116,10 @@ void ChunkReader::readAhead() {
     }
 }
 
-bool ChunkReader::takeInOrder(const std::function<bool(const DecodeChunk&)>& take) {
+bool ChunkReader::takeInOrder(const std::function<bool(const DecodeChunk&)>& take,
+                              std::size_t readers) {
     std::unique_lock<std::mutex> lock(m_mutex);
+    m_readers = readers;
     for (;;) {
         Slot& slot = m_slots[m_taken % m_slots.size()];
         m_changed.wait(lock, [&] {
@@ -166,16 +167,22 @@ bool ReadDecodeInput(QIODevice& source, qsizetype chunkBytes,
     // Two chunks for each thread, one read and one waiting, and the caller's.
     ChunkReader reader(source, chunkBytes, 2 * std::size_t(threads) + 1);
     bool read = true;
+    // All threads are started before the caller's part, so it knows whether
+    // any will read ahead.
+    std::size_t started = 0;
+    const auto counted = [&](auto f) {
+        std::thread thread =
+            start ? start(std::function<void()>(std::move(f))) : std::thread(std::move(f));
+        ++started;
+        return thread;
+    };
     const auto work = [&](std::size_t part) {
         if (part == 0)
-            read = reader.takeInOrder(take);
+            read = reader.takeInOrder(take, started);
         else
             reader.readAhead();
     };
-    if (start)
-        ForEachPart(std::size_t(threads) + 1, work, start);
-    else
-        ForEachPart(std::size_t(threads) + 1, work);
+    ForEachPart(std::size_t(threads) + 1, work, counted);
     return read;
 }
 
