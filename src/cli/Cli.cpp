@@ -24,6 +24,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace huestrand {
 namespace {
@@ -80,12 +82,32 @@ int writeWhole(QIODevice& out, QIODevice& err, const QByteArray& bytes) {
     return finishOutput(out, err);
 }
 
+// Fresh memory costs a fault a page as it is first written, more than the
+// read that fills it: a long text's buffer goes in huge pages where the
+// system has them, a fault for each 2 MiB.
+void adviseHugePages(QByteArray& buffer) {
+#ifdef MADV_HUGEPAGE
+    constexpr qsizetype kWorthIt = qsizetype(4) << 20;
+    if (buffer.capacity() < kWorthIt)
+        return;
+    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const auto from = quintptr(buffer.constData());
+    const quintptr begin = (from + page - 1) & ~(page - 1);
+    const quintptr end = (from + quintptr(buffer.capacity())) & ~(page - 1);
+    // Only advice: where it is not taken, the pages come as they always do.
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(buffer);
+#endif
+}
+
 // All of a device, or nothing when reading fails. What the device says it
 // holds (a regular file its size) is read into one buffer, with a byte to
 // spare for the read that finds the end.
 std::optional<QByteArray> readAllOf(QIODevice& in) {
     QByteArray data;
     data.reserve(qMax<qsizetype>(kChunkSize, qsizetype(in.bytesAvailable()) + 1));
+    adviseHugePages(data);
     for (;;) {
         const qsizetype at = data.size();
         const qsizetype spare = data.capacity() - at;

@@ -74,16 +74,17 @@ int bitCount(std::uint64_t x) {
     return int(std::bitset<64>(x).count());
 }
 
+// The code point at a lead that White_Space past ASCII has.
+bool wideSpace(const unsigned char* at, const char* end) {
+    const char* const c = reinterpret_cast<const char*>(at);
+    return IsWhiteSpaceCluster(QByteArrayView(c, SimpleClusterLength(c, end)));
+}
+
 } // namespace
 
 qsizetype CountSimpleWhiteSpace(const char* begin, const char* end) {
     const auto* p = reinterpret_cast<const unsigned char*>(begin);
     const auto* const stop = reinterpret_cast<const unsigned char*>(end);
-    // The code point at a lead that White_Space past ASCII has.
-    const auto wideSpace = [end](const unsigned char* at) {
-        const char* const c = reinterpret_cast<const char*>(at);
-        return IsWhiteSpaceCluster(QByteArrayView(c, SimpleClusterLength(c, end)));
-    };
     qsizetype total = 0;
     // A CR LF is two white bytes but one cluster.
     for (; stop - p >= 64; p += 64) {
@@ -92,16 +93,27 @@ qsizetype CountSimpleWhiteSpace(const char* begin, const char* end) {
         const std::uint64_t crlf = m.cr & ((m.lf >> 1) | (std::uint64_t(lfNext) << 63));
         total += bitCount(m.white) - bitCount(crlf);
         for (std::uint64_t lead = m.lead; lead; lead &= lead - 1)
-            total += wideSpace(p + __builtin_ctzll(lead));
+            total += wideSpace(p + __builtin_ctzll(lead), end);
     }
     for (; p != stop; ++p) {
         const unsigned char c = *p;
         if (c == ' ' || (c >= '\t' && c <= '\r'))
             total += !(c == '\r' && p + 1 != stop && p[1] == '\n');
         else if (c == 0xC2 || (c >= 0xE1 && c <= 0xE3))
-            total += wideSpace(p);
+            total += wideSpace(p, end);
     }
     return total;
+}
+
+std::uint64_t SimpleWhiteSpaceStarts64(const char* p, const char* end, std::uint64_t starts) {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(p);
+    const ByteMasks m = byteMasks64(bytes);
+    std::uint64_t white = m.white & starts;
+    for (std::uint64_t lead = m.lead & starts; lead; lead &= lead - 1) {
+        const int k = __builtin_ctzll(lead);
+        white |= std::uint64_t(wideSpace(bytes + k, end)) << k;
+    }
+    return white;
 }
 
 } // namespace huestrand

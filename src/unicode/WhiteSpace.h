@@ -5,6 +5,8 @@
 
 #include <QByteArrayView>
 
+#include <cstdint>
+
 namespace huestrand {
 
 namespace detail {
@@ -48,5 +50,11 @@ inline bool IsWhiteSpaceCluster(QByteArrayView cluster) {
 // SimpleClusterLength's (one code point, or CR LF): a count of bytes over
 // the stretch, with ICU asked only where a space past ASCII may stand.
 qsizetype CountSimpleWhiteSpace(const char* p, const char* end);
+
+// Of the clusters that start at the 64 bytes at p (bit k of starts set when
+// one starts at p[k]), in a stretch like the above that ends at end, those
+// that are White_Space, as a mask of the same bits: ASCII's by a compare of
+// bytes, ICU asked only at the leads that the others have.
+std::uint64_t SimpleWhiteSpaceStarts64(const char* p, const char* end, std::uint64_t starts);
 
 } // namespace huestrand
