@@ -259,7 +259,7 @@ int writeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODev
         written.stats.codePoints = CountCodePoints(text.bytes);
         written.stats.bytes = text.bytes.size();
         // The text's own escape sequences are no characters here either.
-        written.stats.clusters = HasTerminalEscapes(text.bytes)
+        written.stats.clusters = text.scan->hasEscape
                                      ? ScanText(SplitTerminalEscapes(text.bytes).plain).clusters
                                      : text.scan->clusters;
         return writeCodeFigures(settings, written, err);

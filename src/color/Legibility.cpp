@@ -73,9 +73,7 @@ std::function<ColorValue(ColorValue)> LegibilityTransform(const LegibilityRule& 
 ContrastTally::ContrastTally(ColorValue page, double threshold)
     : m_page(page), m_threshold(threshold) {}
 
-void ContrastTally::add(ColorValue drawn, qsizetype count) {
-    if (count < 1)
-        return;
+void ContrastTally::add(ColorValue drawn) {
     if (!m_last || *m_last != drawn) {
         m_last = drawn;
         m_lastRatio = ContrastRatio(drawn, m_page);
@@ -89,8 +87,8 @@ void ContrastTally::add(ColorValue drawn, qsizetype count) {
     if (f.pieces == 0 || std::fabs(m_lastLc) < std::fabs(f.minLc))
         f.minLc = m_lastLc;
     if (m_lastRatio < m_threshold - 1e-9)
-        f.below += count;
-    f.pieces += count;
+        ++f.below;
+    ++f.pieces;
 }
 
 } // namespace huestrand

@@ -50,8 +50,7 @@ class ContrastTally {
 public:
     ContrastTally(ColorValue page, double threshold);
 
-    // count pieces in a row drawn in one colour.
-    void add(ColorValue drawn, qsizetype count = 1);
+    void add(ColorValue drawn);
     const ContrastFigures& figures() const { return m_figures; }
 
 private:

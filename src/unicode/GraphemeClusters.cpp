@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
         : m_p(reinterpret_cast<const unsigned char*>(utf8.data())), m_size(utf8.size()) {}
 
     TextScan run() {
+        m_scan.hasEscape = m_size > 0 && std::memchr(m_p, 0x1B, std::size_t(m_size));
         qsizetype i = 0;
         while (i < m_size) {
             i = blocks(i);
@@ -342,6 +344,7 @@ TextScan ScanTextInParts(QByteArrayView utf8, qsizetype partBytes, int threads) 
     for (std::size_t k = 1; k < n; ++k) {
         whole.marks.push_back({cuts[k], whole.clusters});
         whole.clusters += scans[k].clusters;
+        whole.hasEscape = whole.hasEscape || scans[k].hasEscape;
         if (whole.firstInvalid < 0 && scans[k].firstInvalid >= 0)
             whole.firstInvalid = cuts[k] + scans[k].firstInvalid;
         for (const TextScan::Range& r : scans[k].fullRules)

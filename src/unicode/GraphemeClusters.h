@@ -86,6 +86,7 @@ struct TextScan {
     };
     qsizetype clusters = 0;
     qsizetype firstInvalid = -1; // offset of the first byte not valid UTF-8, or -1
+    bool hasEscape = false;      // an ESC, where a terminal's escape sequence may begin
     // Ascending and apart; each begins and ends on a boundary. Invalid bytes
     // lie only in them, each a cluster of its own.
     std::vector<Range> fullRules;

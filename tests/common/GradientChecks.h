@@ -3,14 +3,11 @@
 
 #pragma once
 
-// What the suites that fit, write or read back gradients compare: a
-// gradient's colours piece by piece, the largest difference between two
-// lists, and gradients drawn at random.
+// What the suites that fit or read back gradients compare: a gradient's
+// colours piece by piece, and the largest difference between two lists.
 
 #include "color/Oklab.h"
 #include "gradient/Gradient.h"
-
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <vector>
@@ -32,16 +29,6 @@ inline double LargestDeltaE(const std::vector<ColorValue>& a, const std::vector<
     for (std::size_t i = 0; i < a.size(); ++i)
         worst = std::max(worst, DeltaEOK(OklabOf(a[i]), OklabOf(b[i])));
     return worst;
-}
-
-// Two to four stops of any colours, in any space.
-inline Gradient RandomGradient(QRandomGenerator& random) {
-    Gradient g;
-    const int stops = 2 + random.bounded(3);
-    for (int i = 0; i < stops; ++i)
-        g.stops.append({ColorValue(random.generate() & 0xFFFFFF), std::nullopt});
-    g.space = ColorSpace(random.bounded(6));
-    return g;
 }
 
 } // namespace huestrand
