@@ -380,7 +380,12 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
         kind += QLatin1String(" compact");
     // The stops with their space and hue direction; where they do not give
     // every colour again, the largest ΔE_OK of one they give otherwise.
-    const Gradient stops = stream.stops();
+    const DecodedStops readStops = stream.readStops();
+    if (readStops.skipSpaces)
+        kind += QLatin1String(" skip-spaces");
+    if (readStops.noNewline)
+        kind += QLatin1String(" no-newline");
+    const Gradient& stops = readStops.gradient;
     QString found = FormatStops(stops);
     if (stops.space != ColorSpace::Srgb)
         found += QLatin1String(" space=") + ColorSpaceName(stops.space);

@@ -506,11 +506,15 @@ bool CodeStream::compact() const {
 }
 
 Gradient CodeStream::stops() const {
+    return readStops().gradient;
+}
+
+DecodedStops CodeStream::readStops() const {
     if (d->whole)
-        return StopsForDecoded(*d->whole);
+        return ReadStopsForDecoded(*d->whole);
     if (d->clusters == 0 && d->firstColor)
-        return Gradient::TwoColor(*d->firstColor, *d->firstColor);
-    return FitStops(d->colors).gradient;
+        return {Gradient::TwoColor(*d->firstColor, *d->firstColor)};
+    return {FitStops(d->colors).gradient};
 }
 
 double CodeStream::stopsError(const Gradient& stops) const {

@@ -53,6 +53,7 @@ public:
     CodeStyles styles() const;
     bool compact() const;
     Gradient stops() const;
+    DecodedStops readStops() const;
     // The largest ΔE_OK between a colour read and the one the stops give it
     // (0 when they give every colour again).
     double stopsError(const Gradient& stops) const;
