@@ -219,8 +219,10 @@ struct CodeWriter::State {
     ColourBlocks blocks;        // for charsPerColour: the blocks runs are made of
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
     CodeStats stats;
-    bool measure = false;    // work out per-cluster colour errors while writing
+    bool measure = false;    // work out the figures while writing
     bool errorKnown = false; // ... but for the largest error, found before
+    // Whether each cluster's error is measured as it is written.
+    bool measuresClusters() const { return measure && !errorKnown; }
 
     // The writing pass.
     std::optional<GraphemeCursor> cursor;
@@ -277,8 +279,7 @@ struct CodeWriter::State {
             color = runs[run].color;
             runEnd = runs[run].first + runs[run].count;
         }
-        if (options.recolor && !shape.palette) // a palette's runs are recoloured already
-            color = options.recolor(color);
+        color = shownOf(color);
         if (color != shownColor || openBytes.bytes.isEmpty()) {
             int index = 0;
             drawnColor = drawnOf(color, &index);
@@ -290,6 +291,11 @@ struct CodeWriter::State {
             openBytes.pad();
             closeBytes.pad();
         }
+    }
+
+    // A run's colour as it is to be shown: a palette's runs are recoloured already.
+    ColorValue shownOf(ColorValue color) const {
+        return options.recolor && !shape.palette ? options.recolor(color) : color;
     }
 
     // The colour a run of this colour is drawn in, and its palette index.
@@ -305,24 +311,60 @@ struct CodeWriter::State {
         return color;
     }
 
-    // For runs over an sRGB gradient, the largest error without measuring
-    // every cluster: each run is drawn in one colour.
-    void findLargestError() {
+    // f(first, count, drawn) for runs of one drawn colour that tile the
+    // steps, in order: the runs, or the stretches of one sampled colour.
+    // False, and no call, when the runs leave a gap.
+    template <typename F> bool eachDrawnRun(F&& f) const {
         qsizetype end = 0;
         for (const ColorRun& r : runs)
             end = r.first == end ? r.first + r.count : -1;
-        if (runs.empty() || !perStepExact || end != steps)
-            return;
-        std::vector<Oklab> drawn;
-        drawn.reserve(runs.size());
-        for (const ColorRun& r : runs) {
-            int index = 0;
-            const ColorValue color =
-                options.recolor && !shape.palette ? options.recolor(r.color) : r.color;
-            drawn.push_back(OklabOf(drawnOf(color, &index)));
+        if (!runs.empty() && end != steps)
+            return false;
+        int index = 0;
+        for (const ColorRun& r : runs)
+            f(r.first, r.count, drawnOf(shownOf(r.color), &index));
+        for (qsizetype i = 0; runs.empty() && i < steps;) {
+            const ColorValue color = sampler->colorAt(i);
+            const qsizetype next = std::min(sampler->sameColorUntil(i), steps);
+            f(i, next - i, drawnOf(shownOf(color), &index));
+            i = next;
         }
-        stats.maxError = LargestSrgbRunError(*sampler, runs, drawn);
+        return true;
+    }
+
+    // The largest error without measuring every cluster: each run is drawn
+    // in one colour, and the exact colours lie on a smooth curve in sRGB, or
+    // stay the same for stretches of steps in the other spaces.
+    void findLargestError() {
+        std::vector<ColorRun> tiles;
+        std::vector<Oklab> drawn;
+        double largest = 0;
+        const bool tiled = eachDrawnRun([&](qsizetype first, qsizetype count, ColorValue color) {
+            const Oklab lab = OklabOf(color);
+            if (perStepExact) {
+                tiles.push_back(ColorRun{first, count, color, 0});
+                drawn.push_back(lab);
+                return;
+            }
+            for (qsizetype i = first, end = first + count; i < end;
+                 i = std::min(sampler->sameExactUntil(i), end))
+                largest = std::max(largest, DeltaEOK(sampler->exactAt(i), lab));
+        });
+        if (!tiled)
+            return;
+        stats.maxError = perStepExact ? LargestSrgbRunError(*sampler, tiles, drawn) : largest;
         errorKnown = true;
+    }
+
+    // Tells the observer of the clusters of each run that are not white
+    // space, in one walk over the text beside the writing.
+    void observeInk() {
+        InkWalk walk(text, *scan, options.skipSpaces);
+        eachDrawnRun([&](qsizetype, qsizetype count, ColorValue color) {
+            const InkedClusters inked = walk.take(count);
+            if (inked.count > 0)
+                options.observe(color, inked);
+        });
     }
 
     static char* put(char* out, const char* p, qsizetype n) {
@@ -401,7 +443,7 @@ struct CodeWriter::State {
                 colorStale = false;
             }
         }
-        if (measure && !errorKnown) {
+        if (measuresClusters()) {
             const Oklab exact = sampler->exactAt(step);
             const Oklab drawn =
                 runs.empty() && options.kind != CodeKind::Ansi256 && !options.recolor
@@ -409,8 +451,6 @@ struct CodeWriter::State {
                     : shownLab;
             stats.maxError = std::max(stats.maxError, DeltaEOK(exact, drawn));
         }
-        if (measure && options.observe)
-            options.observe(QByteArrayView(p, n), drawnColor);
         out = putText(out, p, n);
         ++step;
         if (step == runEnd) {
@@ -549,14 +589,15 @@ struct CodeWriter::State {
 
     using BatchWriter = char* (State::*)(char*, char*);
     // The batch writer for this code, or null where every cluster needs the
-    // whole of putCluster(): runs of many clusters, figures to measure, and
+    // whole of putCluster(): runs of many clusters, errors to measure, and
     // markup too long for a Snippet.
     BatchWriter batchWriter() const {
         const RunShape& s = shape;
         const qsizetype widest =
             std::max({widestBytes(s.open), widestBytes(s.close), s.lineReset.size(),
                       s.lineStyles.size(), s.rawOpen.size(), s.rawClose.size()});
-        if (!runs.empty() || measure || widest > kPadded || (terminal && !s.close.empty()))
+        if (!runs.empty() || measuresClusters() || widest > kPadded ||
+            (terminal && !s.close.empty()))
             return nullptr;
         static constexpr BatchWriter kWriters[2][2][2] = {
             {{&State::putBatch<false, false, false>, &State::putBatch<false, false, true>},
@@ -580,7 +621,7 @@ struct CodeWriter::State {
         }
         const BatchWriter batch = batchWriter();
         const bool runText =
-            !runs.empty() && rawText && !terminal && !options.skipSpaces && !measure;
+            !runs.empty() && rawText && !terminal && !options.skipSpaces && !measuresClusters();
         while (!done && out - begin < want) {
             if (batch && pendingLength < 0) {
                 char* const was = out;
@@ -681,6 +722,27 @@ struct CodeWriter::State {
     void startPart(qsizetype k);
     qsizetype writePart(qsizetype k, QByteArray& bytes);
     QByteArrayView nextPart();
+
+    // The figures of the pieces' code, found beside it: each piece is a run
+    // and its tags are ASCII, so the code has the text's code points and
+    // the rest of its bytes.
+    bool measurePieces(const Gradient& gradient) {
+        steps = pieces->pieceCount();
+        if (steps < 2)
+            return false;
+        scan = &pieces->scan();
+        sampler.emplace(gradient, steps);
+        perStepExact = gradient.space == ColorSpace::Srgb;
+        measure = true;
+        findLargestError();
+        if (options.observe)
+            observeInk();
+        stats.clusters = steps;
+        stats.runs = steps;
+        stats.bytes = pieces->totalSize();
+        stats.codePoints = stats.bytes - (text.size() - CountCodePoints(text));
+        return true;
+    }
 
     // minimessage's one gradient tag, whole.
     void writeCompact(QByteArrayView utf8Text, const Gradient& gradient) {
@@ -1102,17 +1164,21 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->writeCompact(utf8Text, gradient);
         return;
     }
+    // Figures of spaces skipped or text escaped are the general writer's.
     if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.merge && !options.maxLength &&
-        !options.measure && !options.recolor && !options.styles.any() &&
-        options.charsPerColour <= 1) {
+        !options.recolor && !options.styles.any() && options.charsPerColour <= 1 &&
+        (!options.measure || (!options.skipSpaces && !options.escape))) {
         d->pieces = std::make_unique<GradientCodeWriter>(
             utf8Text, gradient, options.kind, options.tag, scan,
             PieceText{options.skipSpaces, options.escape, nullptr});
-        d->done = d->pieces->atEnd();
-        if (!d->done)
-            d->ring = PieceRing::make(utf8Text, gradient, options.kind, options.tag,
-                                      d->pieces->scan(), 0, d->pieces->pieceText());
-        return;
+        if (!options.measure || d->measurePieces(gradient)) {
+            d->done = d->pieces->atEnd();
+            if (!d->done)
+                d->ring = PieceRing::make(utf8Text, gradient, options.kind, options.tag,
+                                          d->pieces->scan(), 0, d->pieces->pieceText());
+            return;
+        }
+        d->pieces.reset(); // too short for code: the general writer says so
     }
     if (scan)
         d->scan = scan;
@@ -1151,6 +1217,8 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     d->measure = options.measure;
     if (d->measure)
         d->findLargestError();
+    if (d->measure && options.observe)
+        d->observeInk();
     d->startParts();
 }
 
