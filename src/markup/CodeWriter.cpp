@@ -13,10 +13,12 @@
 #include "color/Xterm256.h"
 #include "fitting/RunErrors.h"
 #include "fitting/RunFitting.h"
+#include "markup/PartRing.h"
 #include "markup/PieceFormat.h"
 #include "markup/PieceRing.h"
 #include "markup/RunShape.h"
 #include "markup/TargetKinds.h"
+#include "parallel/ForEachPart.h"
 
 #include <QChar>
 #include <QCoreApplication>
@@ -231,6 +233,7 @@ struct CodeWriter::State {
     bool colorStale = false; // ... but not yet the current run's
     bool done = false;
     bool begun = false;        // the prefix is written
+    bool ends = true;          // the text's end is the code's: the last reset and the suffix
     bool compactWhole = false; // the chunk holds the whole code
     ColorValue shownColor;
     ColorValue drawnColor; // shownColor, or the palette's colour for it
@@ -245,6 +248,11 @@ struct CodeWriter::State {
     // One plain piece a character: the templated writer does it all.
     std::unique_ptr<GradientCodeWriter> pieces;
     std::unique_ptr<PieceRing> ring; // the pieces' code on threads, for a long text
+    // A plain gradient's code on threads, a part of the scan each, for a long text.
+    QByteArrayView whole;
+    std::vector<TextScan::Mark> partStarts; // of each part, and the end
+    std::unique_ptr<PartRing> partRing;
+    std::unique_ptr<State> partReader; // writes a part too long for the ring's buffers
 
     void restart() {
         cursor.emplace(text, *scan);
@@ -602,9 +610,9 @@ struct CodeWriter::State {
     // Room a cluster of n bytes may take with its tags.
     qsizetype roomFor(qsizetype n) const { return tagRoom + n * perByte; }
 
-    void fill() {
-        if (chunk.size() < kChunkBytes + roomFor(1) + kPadded)
-            chunk.resize(kChunkBytes + roomFor(64) + kPadded);
+    void fill(qsizetype want = kChunkBytes) {
+        if (chunk.size() < want + roomFor(1) + kPadded)
+            chunk.resize(want + roomFor(64) + kPadded);
         char* const begin = chunk.data();
         char* out = begin;
         if (!done && !begun) {
@@ -614,7 +622,7 @@ struct CodeWriter::State {
         const BatchWriter batch = batchWriter();
         const bool runText =
             !runs.empty() && rawText && !terminal && !options.skipSpaces && !measuresClusters();
-        while (!done && out - begin < kChunkBytes) {
+        while (!done && out - begin < want) {
             if (batch && pendingLength < 0) {
                 char* const was = out;
                 out = (this->*batch)(out, begin + chunk.size() - kPadded);
@@ -632,9 +640,10 @@ struct CodeWriter::State {
                 pendingLength = cursor->next();
             }
             if (pendingLength == 0) {
-                if (terminal && colorShown)
+                if (ends && terminal && colorShown)
                     out = put(out, shape.lineReset);
-                out = put(out, shape.suffix);
+                if (ends)
+                    out = put(out, shape.suffix);
                 done = true;
                 break;
             }
@@ -708,6 +717,11 @@ struct CodeWriter::State {
     qsizetype runsInBudget(qsizetype textCodePoints, qsizetype lineBreaks, qsizetype* perRun) const;
     void fitLength(const StepGroups& groups, qsizetype textCodePoints, qsizetype lineBreaks);
     void takeMoreRuns(const StepGroups& groups, qsizetype perRun, qsizetype length);
+    void startParts();
+    std::unique_ptr<State> partWriter() const;
+    void startPart(qsizetype k);
+    qsizetype writePart(qsizetype k, QByteArray& bytes);
+    QByteArrayView nextPart();
 
     // The figures of the pieces' code, found beside it: each piece is a run
     // and its tags are ASCII, so the code has the text's code points and
@@ -1042,6 +1056,99 @@ void CodeWriter::State::takeMoreRuns(const StepGroups& groups, qsizetype perRun,
     }
 }
 
+// A part's code is longer than this only for a few huge clusters: the
+// reader writes it a chunk at a time, so that no buffer grows past it.
+constexpr qsizetype kMostPartBytes = qsizetype(4) << 20;
+
+// Each cluster of a plain gradient is a run of its own whose code depends on
+// its step alone and, on a terminal, on whether a colour is shown: so a part
+// of the text is written by a writer of its own, told where it begins, and
+// the parts' code joined is the one writer's byte for byte.
+void CodeWriter::State::startParts() {
+    const bool plain = runs.empty() && !measure && !options.recolor && !options.skipSpaces;
+    if (!plain || scan->marks.empty())
+        return;
+    const int threads = int(std::min<std::size_t>(MostThreads(), 4));
+    if (threads < 2)
+        return;
+    whole = text;
+    partStarts.push_back({0, 0});
+    partStarts.insert(partStarts.end(), scan->marks.begin(), scan->marks.end());
+    partStarts.push_back({text.size(), scan->clusters});
+    partRing =
+        PartRing::make(qsizetype(partStarts.size()) - 1, threads, [this]() -> PartRing::Writer {
+            std::shared_ptr<State> writer = partWriter();
+            return [writer](qsizetype k, QByteArray& bytes) { return writer->writePart(k, bytes); };
+        });
+}
+
+// A writer of parts, with this one's code and gradient.
+std::unique_ptr<CodeWriter::State> CodeWriter::State::partWriter() const {
+    auto w = std::make_unique<State>();
+    w->whole = whole;
+    w->scan = scan;
+    w->partStarts = partStarts;
+    w->options = options;
+    w->shape = shape;
+    w->terminal = terminal;
+    w->sampler = sampler;
+    w->perStepExact = perStepExact;
+    w->steps = steps;
+    w->tagRoom = tagRoom;
+    return w;
+}
+
+void CodeWriter::State::startPart(qsizetype k) {
+    const TextScan::Mark begin = partStarts[std::size_t(k)], end = partStarts[std::size_t(k + 1)];
+    text = whole.first(end.offset);
+    restart();
+    cursor->seek(begin.offset);
+    step = runEnd = begin.clustersBefore;
+    begun = begin.offset > 0;
+    ends = end.offset == whole.size();
+    // A mark stands between two clusters, so a line break before it is one
+    // of its own.
+    colorShown = terminal && begin.offset > 0 && !isLineBreak(text.data() + begin.offset - 1);
+}
+
+qsizetype CodeWriter::State::writePart(qsizetype k, QByteArray& bytes) {
+    const TextScan::Mark begin = partStarts[std::size_t(k)], end = partStarts[std::size_t(k + 1)];
+    startPart(k);
+    const qsizetype room = (end.clustersBefore - begin.clustersBefore) * tagRoom +
+                           (end.offset - begin.offset) * perByte;
+    if (room > kMostPartBytes)
+        return -1;
+    std::swap(chunk, bytes);
+    fill(room);
+    if (!done) { // the room above is the most a cluster takes, so never so
+        QByteArray all(chunk.constData(), chunkSize);
+        while (!done) {
+            fill();
+            all += code();
+        }
+        chunk = all;
+        chunkSize = all.size();
+    }
+    std::swap(chunk, bytes);
+    return chunkSize;
+}
+
+QByteArrayView CodeWriter::State::nextPart() {
+    if (!partReader || partReader->done) {
+        const PartRing::Part part = partRing->take();
+        if (!part.byReader) {
+            done = partRing->atEnd();
+            return part.bytes;
+        }
+        if (!partReader)
+            partReader = partWriter();
+        partReader->startPart(part.index);
+    }
+    partReader->fill();
+    done = partRing->atEnd() && partReader->done;
+    return partReader->code();
+}
+
 CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
                        const CodeOptions& options, const TextScan* scan)
     : d(std::make_unique<State>()) {
@@ -1112,6 +1219,7 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->findLargestError();
     if (d->measure && options.observe)
         d->observeInk();
+    d->startParts();
 }
 
 CodeWriter::~CodeWriter() = default;
@@ -1149,6 +1257,8 @@ QByteArrayView CodeWriter::nextChunk() {
         d->done = w.atEnd();
         return QByteArrayView(d->chunk);
     }
+    if (d->partRing)
+        return d->nextPart();
     d->fill();
     return d->code();
 }
