@@ -136,7 +136,7 @@ CodeReport writeText(QByteArrayView utf8Text, const CodeRequest& request, const 
 
 CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
                      const TextScan* scan) {
-    if (!HasTerminalEscapes(utf8Text))
+    if (scan ? !scan->hasEscape : !HasTerminalEscapes(utf8Text))
         return writeText(utf8Text, request, sink, scan);
     // The text's own escape sequences take no place in the gradient: the
     // terminal kinds put them back where they were, the markup leaves them out.

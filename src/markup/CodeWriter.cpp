@@ -6,16 +6,19 @@
 #include "markup/ColourBlocks.h"
 #include "unicode/Utf8.h"
 #include "unicode/WhiteSpace.h"
+#include "unicode/WhiteSpaceTally.h"
 
 #include "color/Oklab.h"
 #include "color/WebColor.h"
 #include "color/Xterm256.h"
 #include "fitting/RunErrors.h"
 #include "fitting/RunFitting.h"
+#include "markup/PartRing.h"
 #include "markup/PieceFormat.h"
 #include "markup/PieceRing.h"
 #include "markup/RunShape.h"
 #include "markup/TargetKinds.h"
+#include "parallel/ForEachPart.h"
 
 #include <QChar>
 #include <QCoreApplication>
@@ -241,6 +244,7 @@ struct CodeWriter::State {
     bool colorStale = false; // ... but not yet the current run's
     bool done = false;
     bool begun = false;        // the prefix is written
+    bool ends = true;          // the text's end is the code's: the last reset and the suffix
     bool compactWhole = false; // the chunk holds the whole code
     ColorValue shownColor;
     ColorValue drawnColor; // shownColor, or the palette's colour for it
@@ -255,6 +259,11 @@ struct CodeWriter::State {
     // One plain piece a character: the templated writer does it all.
     std::unique_ptr<GradientCodeWriter> pieces;
     std::unique_ptr<PieceRing> ring; // the pieces' code on threads, for a long text
+    // A plain gradient's code on threads, a part of the scan each, for a long text.
+    QByteArrayView whole;
+    std::vector<TextScan::Mark> partStarts; // of each part, and the end
+    std::unique_ptr<PartRing> partRing;
+    std::unique_ptr<State> partReader; // writes a part too long for the ring's buffers
 
     void restart() {
         cursor.emplace(text, *scan);
@@ -485,15 +494,6 @@ struct CodeWriter::State {
         return out;
     }
 
-    // Whether a cluster of the cursor's simple stretch is white space.
-    static bool simpleIsWhiteSpace(const char* p, qsizetype n) {
-        if (n == 1) {
-            const unsigned char c = static_cast<unsigned char>(p[0]);
-            return c == ' ' || (c >= '\t' && c <= '\r');
-        }
-        return p[0] == '\r' || IsWhiteSpaceCluster(QByteArrayView(p, n)); // or CR LF
-    }
-
     // Markup of at most kPadded bytes, copied out of the state for a batch:
     // what the batch writes through its char pointer cannot be it, so it stays
     // in registers, and it goes out in stores of a fixed size.
@@ -546,7 +546,7 @@ struct CodeWriter::State {
         while (p < limit && taken < sameColor) {
             const qsizetype n = SimpleClusterLength(p, stop);
             const bool lineBreak = Terminal && isLineBreak(p);
-            if (SkipSpaces && simpleIsWhiteSpace(p, n)) {
+            if (SkipSpaces && IsSimpleWhiteSpaceCluster(p, n)) {
                 if (lineBreak && shown) {
                     out = reset.put(out);
                     shown = false;
@@ -644,9 +644,9 @@ struct CodeWriter::State {
     // Room a cluster of n bytes may take with its tags.
     qsizetype roomFor(qsizetype n) const { return tagRoom + n * perByte; }
 
-    void fill() {
-        if (chunk.size() < kChunkBytes + roomFor(1) + kPadded)
-            chunk.resize(kChunkBytes + roomFor(64) + kPadded);
+    void fill(qsizetype want = kChunkBytes) {
+        if (chunk.size() < want + roomFor(1) + kPadded)
+            chunk.resize(want + roomFor(64) + kPadded);
         char* const begin = chunk.data();
         char* out = begin;
         if (!done && !begun) {
@@ -656,7 +656,7 @@ struct CodeWriter::State {
         const BatchWriter batch = batchWriter();
         const bool runText =
             !runs.empty() && rawText && !terminal && !options.skipSpaces && !measuresClusters();
-        while (!done && out - begin < kChunkBytes) {
+        while (!done && out - begin < want) {
             if (batch && pendingLength < 0) {
                 char* const was = out;
                 out = (this->*batch)(out, begin + chunk.size() - kPadded);
@@ -674,9 +674,10 @@ struct CodeWriter::State {
                 pendingLength = cursor->next();
             }
             if (pendingLength == 0) {
-                if (terminal && colorShown)
+                if (ends && terminal && colorShown)
                     out = put(out, shape.lineReset);
-                out = put(out, shape.suffix);
+                if (ends)
+                    out = put(out, shape.suffix);
                 done = true;
                 break;
             }
@@ -738,7 +739,7 @@ struct CodeWriter::State {
             [&](const char* p, const char* stop) {
                 while (p != stop) {
                     const qsizetype n = SimpleClusterLength(p, stop);
-                    f(p, n, options.skipSpaces && simpleIsWhiteSpace(p, n));
+                    f(p, n, options.skipSpaces && IsSimpleWhiteSpaceCluster(p, n));
                     p += n;
                 }
             },
@@ -753,6 +754,11 @@ struct CodeWriter::State {
     qsizetype runsInBudget(qsizetype textCodePoints, qsizetype lineBreaks, qsizetype* perRun) const;
     void fitLength(const StepGroups& groups, qsizetype textCodePoints, qsizetype lineBreaks);
     void takeMoreRuns(const StepGroups& groups, qsizetype perRun, qsizetype length);
+    void startParts();
+    std::unique_ptr<State> partWriter() const;
+    void startPart(qsizetype k);
+    qsizetype writePart(qsizetype k, QByteArray& bytes);
+    QByteArrayView nextPart();
 
     // Whether the markup and the escaping add no byte past ASCII, so that the
     // code's continuation bytes are the text's.
@@ -837,15 +843,8 @@ void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBre
         return;
     }
     if (!options.maxLength) {
-        // Spaces skipped, nothing else wanted: the clusters that are not white
-        // space, the simple stretches counted a block of bytes at a time.
-        qsizetype white = 0;
-        eachStretch(
-            [&](const char* p, const char* stop) { white += CountSimpleWhiteSpace(p, stop); },
-            [&](const char* p, qsizetype n) {
-                white += IsWhiteSpaceCluster(QByteArrayView(p, n));
-            });
-        steps = scan->clusters - white;
+        // Spaces skipped, nothing else wanted: the clusters that are not white space.
+        steps = scan->clusters - CountWhiteSpaceClusters(text, *scan).total;
         return;
     }
     const TextEscaper counter(shape.escape);
@@ -1110,6 +1109,99 @@ void CodeWriter::State::takeMoreRuns(const StepGroups& groups, qsizetype perRun,
     }
 }
 
+// A part's code is longer than this only for a few huge clusters: the
+// reader writes it a chunk at a time, so that no buffer grows past it.
+constexpr qsizetype kMostPartBytes = qsizetype(4) << 20;
+
+// Each cluster of a plain gradient is a run of its own whose code depends on
+// its step alone and, on a terminal, on whether a colour is shown: so a part
+// of the text is written by a writer of its own, told where it begins, and
+// the parts' code joined is the one writer's byte for byte.
+void CodeWriter::State::startParts() {
+    const bool plain = runs.empty() && !measure && !options.recolor && !options.skipSpaces;
+    if (!plain || scan->marks.empty())
+        return;
+    const int threads = int(std::min<std::size_t>(MostThreads(), 4));
+    if (threads < 2)
+        return;
+    whole = text;
+    partStarts.push_back({0, 0});
+    partStarts.insert(partStarts.end(), scan->marks.begin(), scan->marks.end());
+    partStarts.push_back({text.size(), scan->clusters});
+    partRing =
+        PartRing::make(qsizetype(partStarts.size()) - 1, threads, [this]() -> PartRing::Writer {
+            std::shared_ptr<State> writer = partWriter();
+            return [writer](qsizetype k, QByteArray& bytes) { return writer->writePart(k, bytes); };
+        });
+}
+
+// A writer of parts, with this one's code and gradient.
+std::unique_ptr<CodeWriter::State> CodeWriter::State::partWriter() const {
+    auto w = std::make_unique<State>();
+    w->whole = whole;
+    w->scan = scan;
+    w->partStarts = partStarts;
+    w->options = options;
+    w->shape = shape;
+    w->terminal = terminal;
+    w->sampler = sampler;
+    w->perStepExact = perStepExact;
+    w->steps = steps;
+    w->tagRoom = tagRoom;
+    return w;
+}
+
+void CodeWriter::State::startPart(qsizetype k) {
+    const TextScan::Mark begin = partStarts[std::size_t(k)], end = partStarts[std::size_t(k + 1)];
+    text = whole.first(end.offset);
+    restart();
+    cursor->seek(begin.offset);
+    step = runEnd = begin.clustersBefore;
+    begun = begin.offset > 0;
+    ends = end.offset == whole.size();
+    // A mark stands between two clusters, so a line break before it is one
+    // of its own.
+    colorShown = terminal && begin.offset > 0 && !isLineBreak(text.data() + begin.offset - 1);
+}
+
+qsizetype CodeWriter::State::writePart(qsizetype k, QByteArray& bytes) {
+    const TextScan::Mark begin = partStarts[std::size_t(k)], end = partStarts[std::size_t(k + 1)];
+    startPart(k);
+    const qsizetype room = (end.clustersBefore - begin.clustersBefore) * tagRoom +
+                           (end.offset - begin.offset) * perByte;
+    if (room > kMostPartBytes)
+        return -1;
+    std::swap(chunk, bytes);
+    fill(room);
+    if (!done) { // the room above is the most a cluster takes, so never so
+        QByteArray all(chunk.constData(), chunkSize);
+        while (!done) {
+            fill();
+            all += code();
+        }
+        chunk = all;
+        chunkSize = all.size();
+    }
+    std::swap(chunk, bytes);
+    return chunkSize;
+}
+
+QByteArrayView CodeWriter::State::nextPart() {
+    if (!partReader || partReader->done) {
+        const PartRing::Part part = partRing->take();
+        if (!part.byReader) {
+            done = partRing->atEnd();
+            return part.bytes;
+        }
+        if (!partReader)
+            partReader = partWriter();
+        partReader->startPart(part.index);
+    }
+    partReader->fill();
+    done = partRing->atEnd() && partReader->done;
+    return partReader->code();
+}
+
 CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
                        const CodeOptions& options, const TextScan* scan)
     : d(std::make_unique<State>()) {
@@ -1125,16 +1217,18 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->writeCompact(utf8Text, gradient);
         return;
     }
-    if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
-        !options.escape && !options.merge && !options.maxLength && !options.recolor &&
-        !options.styles.any() && options.charsPerColour <= 1) {
-        d->pieces = std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind,
-                                                         options.tag, scan);
+    // Figures of spaces skipped or text escaped are the general writer's.
+    if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.merge && !options.maxLength &&
+        !options.recolor && !options.styles.any() && options.charsPerColour <= 1 &&
+        (!options.measure || (!options.skipSpaces && !options.escape))) {
+        d->pieces = std::make_unique<GradientCodeWriter>(
+            utf8Text, gradient, options.kind, options.tag, scan,
+            PieceText{options.skipSpaces, options.escape, nullptr});
         if (!options.measure || d->measurePieces(gradient)) {
             d->done = d->pieces->atEnd();
             if (!d->done)
                 d->ring = PieceRing::make(utf8Text, gradient, options.kind, options.tag,
-                                          d->pieces->scan());
+                                          d->pieces->scan(), 0, d->pieces->pieceText());
             return;
         }
         d->pieces.reset(); // too short for code: the general writer says so
@@ -1180,6 +1274,7 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->findLargestError();
     if (d->measure && options.observe)
         d->startInk();
+    d->startParts();
 }
 
 CodeWriter::~CodeWriter() = default;
@@ -1219,6 +1314,8 @@ QByteArrayView CodeWriter::nextChunk() {
         d->done = w.atEnd();
         return QByteArrayView(d->chunk);
     }
+    if (d->partRing)
+        return d->nextPart();
     d->fill();
     return d->code();
 }

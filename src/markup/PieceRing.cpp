@@ -3,7 +3,6 @@
 
 #include "markup/PieceRing.h"
 
-#include "markup/MakeGradientCode.h"
 #include "markup/PieceFormat.h"
 #include "parallel/ForEachPart.h"
 
@@ -35,8 +34,15 @@ struct PieceRing::State {
     CodeKind kind;
     TagKind tag;
     const TextScan* scan;
-    std::vector<TextScan::Mark> starts; // of each part, and the end
+    PieceText pieceText;
+    WhiteSpaceTally ownWhite; // where the caller counted none
+    struct Start {
+        qsizetype offset;
+        qsizetype piecesBefore;
+    };
+    std::vector<Start> starts; // of each part, and the end
     qsizetype overhead = 0;
+    qsizetype perByte = 1; // bytes of code a byte of text takes at most
 
     struct Slot {
         QByteArray bytes;
@@ -83,13 +89,18 @@ struct PieceRing::State {
     QByteArray chunk;
 
     qsizetype parts() const { return qsizetype(starts.size()) - 1; }
+    // Exact but where escaping makes it a bound.
     qsizetype partBytes(qsizetype k) const {
-        return (starts[k + 1].clustersBefore - starts[k].clustersBefore) * overhead +
-               starts[k + 1].offset - starts[k].offset;
+        return (starts[k + 1].piecesBefore - starts[k].piecesBefore) * overhead +
+               (starts[k + 1].offset - starts[k].offset) * perByte;
+    }
+    void restart(GradientCodeWriter& writer, qsizetype k) const {
+        writer.restart(starts[k].offset, starts[k].piecesBefore, starts[k + 1].offset,
+                       starts[k + 1].piecesBefore);
     }
 
     void work() {
-        GradientCodeWriter writer(text, gradient, kind, tag, scan);
+        GradientCodeWriter writer(text, gradient, kind, tag, scan, pieceText);
         const qsizetype slotCount = qsizetype(slots.size());
         for (qsizetype k; (k = claimed.fetch_add(1)) < parts();) {
             waitUntil([&] { return stop || k < released + slotCount; });
@@ -101,11 +112,11 @@ struct PieceRing::State {
             if (!slot.byReader) {
                 if (slot.bytes.size() < size + kSlack)
                     slot.bytes.resize(size + kSlack);
-                writer.restart(starts[k].offset, starts[k].clustersBefore,
-                               starts[k + 1].clustersBefore);
+                restart(writer, k);
                 char* const begin = slot.bytes.data();
                 slot.length = writer.write(begin, begin + size + kSlack) - begin;
-                Q_ASSERT(slot.length == size && writer.atEnd());
+                Q_ASSERT((perByte > 1 ? slot.length <= size : slot.length == size) &&
+                         writer.atEnd());
             }
             slot.part = k;
             stepped();
@@ -115,22 +126,37 @@ struct PieceRing::State {
 
 std::unique_ptr<PieceRing> PieceRing::make(QByteArrayView utf8Text, const Gradient& gradient,
                                            CodeKind codeKind, TagKind tagKind, const TextScan& scan,
-                                           int threads) {
+                                           int threads, PieceText text) {
     if (threads <= 0)
         threads = int(std::min<std::size_t>(MostThreads(), 4));
     if (threads < 2 || scan.marks.empty() || scan.clusters <= 1 ||
         PieceFormatIndex(codeKind, tagKind) < 0)
         return nullptr;
     auto d = std::make_unique<State>();
+    if (text.skipSpaces && !text.white) {
+        d->ownWhite = CountWhiteSpaceClusters(utf8Text, scan);
+        text.white = &d->ownWhite;
+    }
+    // Pieces are the clusters, but for the white space skipped.
+    const auto piecesBefore = [&](std::size_t mark) {
+        return scan.marks[mark].clustersBefore -
+               (text.skipSpaces ? text.white->beforeMark[mark] : 0);
+    };
+    const qsizetype pieces = scan.clusters - (text.skipSpaces ? text.white->total : 0);
+    if (pieces <= 1)
+        return nullptr;
     d->text = utf8Text;
     d->gradient = gradient;
     d->kind = codeKind;
     d->tag = tagKind;
     d->scan = &scan;
+    d->pieceText = text;
     d->overhead = kPieceFormats[PieceFormatIndex(codeKind, tagKind)].overhead();
+    d->perByte = text.escape ? 6 : 1;
     d->starts.push_back({0, 0});
-    d->starts.insert(d->starts.end(), scan.marks.begin(), scan.marks.end());
-    d->starts.push_back({utf8Text.size(), scan.clusters});
+    for (std::size_t mark = 0; mark < scan.marks.size(); ++mark)
+        d->starts.push_back({scan.marks[mark].offset, piecesBefore(mark)});
+    d->starts.push_back({utf8Text.size(), pieces});
     // Enough buffers that every thread has one to fill while the reader
     // empties the others.
     d->slots = std::vector<State::Slot>(2 * std::size_t(threads));
@@ -175,12 +201,11 @@ QByteArrayView PieceRing::next() {
         return QByteArrayView(slot.bytes.constData(), slot.length);
     }
     if (!d->readerWriter)
-        d->readerWriter =
-            std::make_unique<GradientCodeWriter>(d->text, d->gradient, d->kind, d->tag, d->scan);
+        d->readerWriter = std::make_unique<GradientCodeWriter>(d->text, d->gradient, d->kind,
+                                                               d->tag, d->scan, d->pieceText);
     GradientCodeWriter& w = *d->readerWriter;
     if (!d->readerWriting) {
-        w.restart(d->starts[k].offset, d->starts[k].clustersBefore,
-                  d->starts[k + 1].clustersBefore);
+        d->restart(w, k);
         d->readerWriting = true;
     }
     d->chunk.resize(std::max(kChunkBytes, w.nextPieceSize()));

@@ -46,6 +46,16 @@ inline bool IsWhiteSpaceCluster(QByteArrayView cluster) {
     return detail::isWhiteSpaceSlow(cluster);
 }
 
+// The same for a cluster of a stretch whose clusters are
+// SimpleClusterLength's: one code point, or CR LF.
+inline bool IsSimpleWhiteSpaceCluster(const char* p, qsizetype n) {
+    if (n == 1) {
+        const unsigned char c = static_cast<unsigned char>(p[0]);
+        return c == ' ' || (c >= '\t' && c <= '\r');
+    }
+    return p[0] == '\r' || IsWhiteSpaceCluster(QByteArrayView(p, n)); // or CR LF
+}
+
 // White_Space clusters in [p, end), a stretch whose clusters are
 // SimpleClusterLength's (one code point, or CR LF): a count of bytes over
 // the stretch, with ICU asked only where a space past ASCII may stand.

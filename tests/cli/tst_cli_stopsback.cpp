@@ -17,6 +17,8 @@ namespace {
 struct Figures {
     QString stops, space, hue;
     bool exact = false;
+    bool skipSpaces = false;
+    bool noNewline = false;
 };
 
 Figures figuresOf(const QByteArray& stats) {
@@ -30,7 +32,28 @@ Figures figuresOf(const QByteArray& stats) {
     f.space = m.captured(2);
     f.hue = m.captured(3);
     f.exact = m.captured(4).isEmpty();
+    f.skipSpaces = stats.contains(" skip-spaces ");
+    f.noNewline = stats.contains(" no-newline ");
     return f;
+}
+
+// The options with the stops, space and hue of the figures, and their
+// white space where the options leave it out.
+QStringList optionsAgain(const QStringList& options, const Figures& figures) {
+    QStringList again = options;
+    for (int i = 0; i + 1 < again.size(); ++i) {
+        if (again[i] == QLatin1String("--stops") || again[i] == QLatin1String("--space") ||
+            again[i] == QLatin1String("--hue"))
+            again.remove(i--, 2);
+    }
+    if (again.removeAll(QStringLiteral("--skip-spaces")) > 0 || figures.skipSpaces)
+        again << QStringLiteral("--skip-spaces");
+    again << QStringLiteral("--stops") << figures.stops;
+    if (!figures.space.isEmpty())
+        again << QStringLiteral("--space") << figures.space;
+    if (!figures.hue.isEmpty())
+        again << QStringLiteral("--hue") << figures.hue;
+    return again;
 }
 
 // Writes the text, reads the code back, and writes it again from the stops
@@ -43,19 +66,36 @@ QByteArray writtenAgain(const QStringList& options, const QString& text, Figures
     if (read.status != 0)
         return "decode failed: " + read.err;
     *figures = figuresOf(read.err);
-    QStringList again = options;
-    for (int i = 0; i + 1 < again.size(); ++i) {
-        if (again[i] == QLatin1String("--stops") || again[i] == QLatin1String("--space") ||
-            again[i] == QLatin1String("--hue"))
-            again.remove(i--, 2);
-    }
-    again << QStringLiteral("--stops") << figures->stops;
-    if (!figures->space.isEmpty())
-        again << QStringLiteral("--space") << figures->space;
-    if (!figures->hue.isEmpty())
-        again << QStringLiteral("--hue") << figures->hue;
-    const Run second = runCode(again + QStringList{QStringLiteral("--"), text});
+    const Run second =
+        runCode(optionsAgain(options, *figures) + QStringList{QStringLiteral("--"), text});
     return second.out == first.out ? QByteArray("same") : "differs: " + read.err;
+}
+
+// The command line's code, with its line end unless noNewline, read back
+// with --decode --stats, and the text read written again, from standard
+// input, with the options the figures name.
+QByteArray pipedAgain(const QStringList& options, const QString& text, bool noNewline,
+                      Figures* figures) {
+    const QStringList first = noNewline ? QStringList{QStringLiteral("-n")} + options : options;
+    const Run code = runCli(first + QStringList{QStringLiteral("--"), text});
+    if (code.status != 0)
+        return "first run failed: " + code.err;
+    const Run read = runCli({QStringLiteral("--decode"), QStringLiteral("--stats")}, code.out);
+    if (read.status != 0)
+        return "decode failed: " + read.err;
+    if (read.out != text.toUtf8() + (noNewline ? "" : "\n"))
+        return "text differs: " + read.out;
+    *figures = figuresOf(read.err);
+    // White space as the figures read it.
+    QStringList given = options;
+    given.removeAll(QStringLiteral("--skip-spaces"));
+    const QStringList again = optionsAgain(given, *figures);
+    // A final line break that is the text's own goes in with the text.
+    const Run second =
+        figures->noNewline
+            ? runCode(again + QStringList{QStringLiteral("--"), QString::fromUtf8(read.out)})
+            : runCli(again, read.out);
+    return second.out == code.out ? QByteArray("same") : "differs: " + read.err;
 }
 
 QString randomStops(QRandomGenerator& random, int count) {
@@ -154,7 +194,9 @@ void TestCliStopsBack::stopsBetweenClusters() {
 
 void TestCliStopsBack::terminalLineBreaks_data() {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stops");
     QTest::addColumn<bool>("skipSpaces");
+    QTest::addColumn<bool>("noNewline");
     const char* const kTexts[] = {"ab\ncd",
                                   "abcd\nefgh",
                                   "abcdefgh\nijklmnop",
@@ -165,28 +207,47 @@ void TestCliStopsBack::terminalLineBreaks_data() {
                                   "one two\nthree four",
                                   "abc\r\ndefg\r\nhij",
                                   "\tab cd\n  ef gh",
-                                  "  ab\n\tcd  x"};
+                                  "  ab\n\tcd  x",
+                                  "\nabcd",
+                                  "abcd\n",
+                                  "\n\nabcdefgh",
+                                  "abcdefgh\n\n",
+                                  "\nab\ncd\n",
+                                  "\r\nabc\r\n",
+                                  "\n  ab cd\n",
+                                  "\nabcdefghijk\n"};
+    const char* const kStops[] = {"#ff0000, #00ff00, #0000ff", "#12ab34, #fe0199"};
     for (const char* text : kTexts) {
-        for (const bool skip : {false, true})
-            QTest::addRow("%s%s", QByteArray(text).replace('\n', "\\n").constData(),
-                          skip ? ", skip spaces" : "")
-                << QString::fromUtf8(text) << skip;
+        for (const char* stops : kStops) {
+            for (const bool skip : {false, true}) {
+                for (const bool noNewline : {false, true})
+                    QTest::addRow(
+                        "%s, %s%s%s",
+                        QByteArray(text).replace('\n', "\\n").replace('\r', "\\r").constData(),
+                        stops, skip ? ", skip spaces" : "", noNewline ? ", -n" : "")
+                        << QString::fromUtf8(text) << QString::fromLatin1(stops) << skip
+                        << noNewline;
+            }
+        }
     }
 }
 
-// Our own terminal code of three stops over line breaks (a line break takes
-// a step that shows no colour, and may fall on a stop). A line break before
-// the first colour or after the last reads as the line end the command line
-// writes after its code, so the texts keep them inside.
+// Our own terminal code over line breaks (a line break takes a step that
+// shows no colour, and may fall on a stop) comes back through the pipeline.
+// A line break after the last colour is the same bytes as the command
+// line's line end after it, and is read as that where both give the
+// colours: the text read back, fed in again, ends in the same line end.
 void TestCliStopsBack::terminalLineBreaks() {
     QFETCH(QString, text);
+    QFETCH(QString, stops);
     QFETCH(bool, skipSpaces);
+    QFETCH(bool, noNewline);
     QStringList options{QStringLiteral("--code"), QStringLiteral("ansi"), QStringLiteral("--stops"),
-                        QStringLiteral("#ff0000, #00ff00, #0000ff")};
+                        stops};
     if (skipSpaces)
         options << QStringLiteral("--skip-spaces");
     Figures f;
-    QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
+    QCOMPARE(pipedAgain(options, text, noNewline, &f), QByteArray("same"));
     QVERIFY(f.exact);
 }
 
