@@ -72,7 +72,7 @@ InkedClusters InkWalk::take(qsizetype steps) {
             // at starts a cluster, so the masks need no bytes before it.
             m_block = base + at;
             m_stretchEnd = base + simpleEnd;
-            m_ink = ~SimpleWhiteSpaceStarts64(m_block, m_stretchEnd, &m_starts);
+            m_ink = ~SimpleWhiteSpaceAndStarts64(m_block, m_stretchEnd, &m_starts);
             m_ink &= m_starts;
             const int last = 63 - __builtin_clzll(m_starts);
             m_cursor.skipTo(at + last + SimpleClusterLength(m_block + last, m_stretchEnd));

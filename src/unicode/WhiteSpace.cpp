@@ -110,16 +110,30 @@ qsizetype CountSimpleWhiteSpace(const char* begin, const char* end) {
     return total;
 }
 
-std::uint64_t SimpleWhiteSpaceStarts64(const char* p, const char* end, std::uint64_t* starts) {
-    const auto* const bytes = reinterpret_cast<const unsigned char*>(p);
-    const ByteMasks m = byteMasks64(bytes);
-    *starts = SimpleClusterStartsOf(m.cont, m.cr, m.lf);
-    std::uint64_t white = m.white & *starts;
-    for (std::uint64_t lead = m.lead & *starts; lead; lead &= lead - 1) {
+namespace {
+
+std::uint64_t whiteOfStarts(const unsigned char* bytes, const char* end, const ByteMasks& m,
+                            std::uint64_t starts) {
+    std::uint64_t white = m.white & starts;
+    for (std::uint64_t lead = m.lead & starts; lead; lead &= lead - 1) {
         const int k = __builtin_ctzll(lead);
         white |= std::uint64_t(wideSpace(bytes + k, end)) << k;
     }
     return white;
+}
+
+} // namespace
+
+std::uint64_t SimpleWhiteSpaceStarts64(const char* p, const char* end, std::uint64_t starts) {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(p);
+    return whiteOfStarts(bytes, end, byteMasks64(bytes), starts);
+}
+
+std::uint64_t SimpleWhiteSpaceAndStarts64(const char* p, const char* end, std::uint64_t* starts) {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(p);
+    const ByteMasks m = byteMasks64(bytes);
+    *starts = SimpleClusterStartsOf(m.cont, m.cr, m.lf);
+    return whiteOfStarts(bytes, end, m, *starts);
 }
 
 } // namespace huestrand

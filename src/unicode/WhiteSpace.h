@@ -61,11 +61,14 @@ inline bool IsSimpleWhiteSpaceCluster(const char* p, qsizetype n) {
 // the stretch, with ICU asked only where a space past ASCII may stand.
 qsizetype CountSimpleWhiteSpace(const char* p, const char* end);
 
-// The clusters that start at the 64 bytes at p, which starts one, in a
-// stretch like the above that ends at end: bit k of *starts set when one
-// starts at p[k] (as SimpleClusterStarts64 has it), and of the result when
-// that one is White_Space. ASCII's by a compare of bytes, ICU asked only at
-// the leads that the others have.
-std::uint64_t SimpleWhiteSpaceStarts64(const char* p, const char* end, std::uint64_t* starts);
+// Of the clusters that start at the 64 bytes at p (bit k of starts set when
+// one starts at p[k]), in a stretch like the above that ends at end, those
+// that are White_Space, as a mask of the same bits: ASCII's by a compare of
+// bytes, ICU asked only at the leads that the others have.
+std::uint64_t SimpleWhiteSpaceStarts64(const char* p, const char* end, std::uint64_t starts);
+
+// The same, with the starts found in the same pass over the bytes: p starts
+// a cluster, and *starts is set as SimpleClusterStarts64(p) has them.
+std::uint64_t SimpleWhiteSpaceAndStarts64(const char* p, const char* end, std::uint64_t* starts);
 
 } // namespace huestrand
