@@ -1109,10 +1109,6 @@ void CodeWriter::State::takeMoreRuns(const StepGroups& groups, qsizetype perRun,
     }
 }
 
-// A part's code is longer than this only for a few huge clusters: the
-// reader writes it a chunk at a time, so that no buffer grows past it.
-constexpr qsizetype kMostPartBytes = qsizetype(4) << 20;
-
 // Each cluster of a plain gradient is a run of its own whose code depends on
 // its step alone and, on a terminal, on whether a colour is shown: so a part
 // of the text is written by a writer of its own, told where it begins, and
@@ -1169,7 +1165,7 @@ qsizetype CodeWriter::State::writePart(qsizetype k, QByteArray& bytes) {
     startPart(k);
     const qsizetype room = (end.clustersBefore - begin.clustersBefore) * tagRoom +
                            (end.offset - begin.offset) * perByte;
-    if (room > kMostPartBytes)
+    if (room > PartRing::kMostPartBytes)
         return -1;
     std::swap(chunk, bytes);
     fill(room);
