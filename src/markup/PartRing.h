@@ -23,6 +23,9 @@ public:
     using Writer = std::function<qsizetype(qsizetype part, QByteArray& bytes)>;
     // Starts a thread; the seam a test refuses threads through.
     using Start = std::function<std::thread(std::function<void()>)>;
+    // A part whose code may be longer is best left to the reader, to write
+    // a chunk at a time, so that no buffer grows past this.
+    static constexpr qsizetype kMostPartBytes = qsizetype(4) << 20;
 
     // makeWriter gives each thread its writer, called on this thread. Null
     // where no thread could be started.
