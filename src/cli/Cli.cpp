@@ -8,6 +8,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliPresets.h"
 #include "cli/CliWords.h"
+#include "cli/DecodeInput.h"
 #include "cli/LegibilityFigures.h"
 #include "color/WebColor.h"
 #include "markup/CodeStream.h"
@@ -267,19 +268,6 @@ int writeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODev
     return writeRequest(settings, text, out, err);
 }
 
-// Gradient code back to its plain text.
-// Bytes of data up to a UTF-8 sequence that the next chunk may complete.
-qsizetype completeUtf8(QByteArrayView data) {
-    for (qsizetype k = 1; k <= 3 && k <= data.size(); ++k) {
-        const uchar b = uchar(data[data.size() - k]);
-        if ((b & 0xC0) == 0x80)
-            continue;
-        const qsizetype need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        return need > k ? data.size() - k : data.size();
-    }
-    return data.size();
-}
-
 // Offset of the first byte of data that is not valid UTF-8, or -1, where the
 // stretch [checked.first, checked.second) is known to be valid and begins
 // and ends between characters.
@@ -314,41 +302,33 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
         return written = writeAll(out, text.data(), text.size());
     });
     constexpr qsizetype kDecodeChunk = 1 << 20;
-    // One buffer for every read: before a read it holds only the bytes of a
-    // UTF-8 sequence that the read completes.
-    QByteArray chunk(kDecodeChunk + 4, Qt::Uninitialized);
-    qsizetype carried = 0;
-    qsizetype offset = 0; // of chunk in the input
-    bool more = true, read = true;
-    while (more && read) {
-        const qint64 n = source->read(chunk.data() + carried, kDecodeChunk);
-        if (n < 0) {
-            report(err, CliWords::tr("не прочитать %1: %2").arg(name, source->errorString()));
-            return CliOutputFailed;
-        }
-        const QByteArrayView data(chunk.constData(), carried + qsizetype(n));
-        more = n > 0;
-        const qsizetype whole = more ? completeUtf8(data) : data.size();
-        const QByteArrayView valid = data.first(whole);
+    bool read = true;
+    int fault = CliSuccess;
+    const auto take = [&](const DecodeChunk& chunk) {
         holding = true;
-        read = stream.feed(valid);
+        read = stream.feed(chunk.bytes, chunk.prescan);
         holding = false;
-        if (const qsizetype bad = firstInvalidUtf8(valid, stream.checkedUtf8()); bad >= 0) {
+        if (const qsizetype bad = firstInvalidUtf8(chunk.bytes, stream.checkedUtf8()); bad >= 0) {
             report(err, CliWords::tr("%1 — не правильный UTF-8 (байт 0x%2 на месте %3)")
                             .arg(name)
-                            .arg(uchar(chunk[bad]), 2, 16, QLatin1Char('0'))
-                            .arg(offset + bad));
-            return CliBadInput;
+                            .arg(uchar(chunk.bytes[bad]), 2, 16, QLatin1Char('0'))
+                            .arg(chunk.offset + bad));
+            fault = CliBadInput;
+            return false;
         }
         if (!held.isEmpty()) {
             written = writeAll(out, held.constData(), held.size());
             read = read && written;
             held.clear();
         }
-        offset += whole;
-        carried = data.size() - whole;
-        std::memmove(chunk.data(), chunk.constData() + whole, std::size_t(carried));
+        return read;
+    };
+    if (!ReadDecodeInput(*source, kDecodeChunk, take)) {
+        report(err, CliWords::tr("не прочитать %1: %2").arg(name, source->errorString()));
+        return CliOutputFailed;
     }
+    if (fault != CliSuccess)
+        return fault;
     if (read && !stream.finish())
         read = false;
     if (!written)

@@ -13,10 +13,12 @@
 #include "color/Xterm256.h"
 #include "fitting/RunErrors.h"
 #include "fitting/RunFitting.h"
+#include "markup/PartRing.h"
 #include "markup/PieceFormat.h"
 #include "markup/PieceRing.h"
 #include "markup/RunShape.h"
 #include "markup/TargetKinds.h"
+#include "parallel/ForEachPart.h"
 
 #include <QChar>
 #include <QCoreApplication>
@@ -217,8 +219,10 @@ struct CodeWriter::State {
     ColourBlocks blocks;        // for charsPerColour: the blocks runs are made of
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
     CodeStats stats;
-    bool measure = false;    // work out per-cluster colour errors while writing
+    bool measure = false;    // work out the figures while writing
     bool errorKnown = false; // ... but for the largest error, found before
+    // Whether each cluster's error is measured as it is written.
+    bool measuresClusters() const { return measure && !errorKnown; }
 
     // The writing pass.
     std::optional<GraphemeCursor> cursor;
@@ -229,6 +233,7 @@ struct CodeWriter::State {
     bool colorStale = false; // ... but not yet the current run's
     bool done = false;
     bool begun = false;        // the prefix is written
+    bool ends = true;          // the text's end is the code's: the last reset and the suffix
     bool compactWhole = false; // the chunk holds the whole code
     ColorValue shownColor;
     ColorValue drawnColor; // shownColor, or the palette's colour for it
@@ -243,6 +248,11 @@ struct CodeWriter::State {
     // One plain piece a character: the templated writer does it all.
     std::unique_ptr<GradientCodeWriter> pieces;
     std::unique_ptr<PieceRing> ring; // the pieces' code on threads, for a long text
+    // A plain gradient's code on threads, a part of the scan each, for a long text.
+    QByteArrayView whole;
+    std::vector<TextScan::Mark> partStarts; // of each part, and the end
+    std::unique_ptr<PartRing> partRing;
+    std::unique_ptr<State> partReader; // writes a part too long for the ring's buffers
 
     void restart() {
         cursor.emplace(text, *scan);
@@ -269,8 +279,7 @@ struct CodeWriter::State {
             color = runs[run].color;
             runEnd = runs[run].first + runs[run].count;
         }
-        if (options.recolor && !shape.palette) // a palette's runs are recoloured already
-            color = options.recolor(color);
+        color = shownOf(color);
         if (color != shownColor || openBytes.bytes.isEmpty()) {
             int index = 0;
             drawnColor = drawnOf(color, &index);
@@ -282,6 +291,11 @@ struct CodeWriter::State {
             openBytes.pad();
             closeBytes.pad();
         }
+    }
+
+    // A run's colour as it is to be shown: a palette's runs are recoloured already.
+    ColorValue shownOf(ColorValue color) const {
+        return options.recolor && !shape.palette ? options.recolor(color) : color;
     }
 
     // The colour a run of this colour is drawn in, and its palette index.
@@ -297,24 +311,60 @@ struct CodeWriter::State {
         return color;
     }
 
-    // For runs over an sRGB gradient, the largest error without measuring
-    // every cluster: each run is drawn in one colour.
-    void findLargestError() {
+    // f(first, count, drawn) for runs of one drawn colour that tile the
+    // steps, in order: the runs, or the stretches of one sampled colour.
+    // False, and no call, when the runs leave a gap.
+    template <typename F> bool eachDrawnRun(F&& f) const {
         qsizetype end = 0;
         for (const ColorRun& r : runs)
             end = r.first == end ? r.first + r.count : -1;
-        if (runs.empty() || !perStepExact || end != steps)
-            return;
-        std::vector<Oklab> drawn;
-        drawn.reserve(runs.size());
-        for (const ColorRun& r : runs) {
-            int index = 0;
-            const ColorValue color =
-                options.recolor && !shape.palette ? options.recolor(r.color) : r.color;
-            drawn.push_back(OklabOf(drawnOf(color, &index)));
+        if (!runs.empty() && end != steps)
+            return false;
+        int index = 0;
+        for (const ColorRun& r : runs)
+            f(r.first, r.count, drawnOf(shownOf(r.color), &index));
+        for (qsizetype i = 0; runs.empty() && i < steps;) {
+            const ColorValue color = sampler->colorAt(i);
+            const qsizetype next = std::min(sampler->sameColorUntil(i), steps);
+            f(i, next - i, drawnOf(shownOf(color), &index));
+            i = next;
         }
-        stats.maxError = LargestSrgbRunError(*sampler, runs, drawn);
+        return true;
+    }
+
+    // The largest error without measuring every cluster: each run is drawn
+    // in one colour, and the exact colours lie on a smooth curve in sRGB, or
+    // stay the same for stretches of steps in the other spaces.
+    void findLargestError() {
+        std::vector<ColorRun> tiles;
+        std::vector<Oklab> drawn;
+        double largest = 0;
+        const bool tiled = eachDrawnRun([&](qsizetype first, qsizetype count, ColorValue color) {
+            const Oklab lab = OklabOf(color);
+            if (perStepExact) {
+                tiles.push_back(ColorRun{first, count, color, 0});
+                drawn.push_back(lab);
+                return;
+            }
+            for (qsizetype i = first, end = first + count; i < end;
+                 i = std::min(sampler->sameExactUntil(i), end))
+                largest = std::max(largest, DeltaEOK(sampler->exactAt(i), lab));
+        });
+        if (!tiled)
+            return;
+        stats.maxError = perStepExact ? LargestSrgbRunError(*sampler, tiles, drawn) : largest;
         errorKnown = true;
+    }
+
+    // Tells the observer of the clusters of each run that are not white
+    // space, in one walk over the text beside the writing.
+    void observeInk() {
+        InkWalk walk(text, *scan, options.skipSpaces);
+        eachDrawnRun([&](qsizetype, qsizetype count, ColorValue color) {
+            const InkedClusters inked = walk.take(count);
+            if (inked.count > 0)
+                options.observe(color, inked);
+        });
     }
 
     static char* put(char* out, const char* p, qsizetype n) {
@@ -393,7 +443,7 @@ struct CodeWriter::State {
                 colorStale = false;
             }
         }
-        if (measure && !errorKnown) {
+        if (measuresClusters()) {
             const Oklab exact = sampler->exactAt(step);
             const Oklab drawn =
                 runs.empty() && options.kind != CodeKind::Ansi256 && !options.recolor
@@ -401,8 +451,6 @@ struct CodeWriter::State {
                     : shownLab;
             stats.maxError = std::max(stats.maxError, DeltaEOK(exact, drawn));
         }
-        if (measure && options.observe)
-            options.observe(QByteArrayView(p, n), drawnColor);
         out = putText(out, p, n);
         ++step;
         if (step == runEnd) {
@@ -541,14 +589,15 @@ struct CodeWriter::State {
 
     using BatchWriter = char* (State::*)(char*, char*);
     // The batch writer for this code, or null where every cluster needs the
-    // whole of putCluster(): runs of many clusters, figures to measure, and
+    // whole of putCluster(): runs of many clusters, errors to measure, and
     // markup too long for a Snippet.
     BatchWriter batchWriter() const {
         const RunShape& s = shape;
         const qsizetype widest =
             std::max({widestBytes(s.open), widestBytes(s.close), s.lineReset.size(),
                       s.lineStyles.size(), s.rawOpen.size(), s.rawClose.size()});
-        if (!runs.empty() || measure || widest > kPadded || (terminal && !s.close.empty()))
+        if (!runs.empty() || measuresClusters() || widest > kPadded ||
+            (terminal && !s.close.empty()))
             return nullptr;
         static constexpr BatchWriter kWriters[2][2][2] = {
             {{&State::putBatch<false, false, false>, &State::putBatch<false, false, true>},
@@ -561,9 +610,9 @@ struct CodeWriter::State {
     // Room a cluster of n bytes may take with its tags.
     qsizetype roomFor(qsizetype n) const { return tagRoom + n * perByte; }
 
-    void fill() {
-        if (chunk.size() < kChunkBytes + roomFor(1) + kPadded)
-            chunk.resize(kChunkBytes + roomFor(64) + kPadded);
+    void fill(qsizetype want = kChunkBytes) {
+        if (chunk.size() < want + roomFor(1) + kPadded)
+            chunk.resize(want + roomFor(64) + kPadded);
         char* const begin = chunk.data();
         char* out = begin;
         if (!done && !begun) {
@@ -572,8 +621,8 @@ struct CodeWriter::State {
         }
         const BatchWriter batch = batchWriter();
         const bool runText =
-            !runs.empty() && rawText && !terminal && !options.skipSpaces && !measure;
-        while (!done && out - begin < kChunkBytes) {
+            !runs.empty() && rawText && !terminal && !options.skipSpaces && !measuresClusters();
+        while (!done && out - begin < want) {
             if (batch && pendingLength < 0) {
                 char* const was = out;
                 out = (this->*batch)(out, begin + chunk.size() - kPadded);
@@ -591,9 +640,10 @@ struct CodeWriter::State {
                 pendingLength = cursor->next();
             }
             if (pendingLength == 0) {
-                if (terminal && colorShown)
+                if (ends && terminal && colorShown)
                     out = put(out, shape.lineReset);
-                out = put(out, shape.suffix);
+                if (ends)
+                    out = put(out, shape.suffix);
                 done = true;
                 break;
             }
@@ -667,6 +717,32 @@ struct CodeWriter::State {
     qsizetype runsInBudget(qsizetype textCodePoints, qsizetype lineBreaks, qsizetype* perRun) const;
     void fitLength(const StepGroups& groups, qsizetype textCodePoints, qsizetype lineBreaks);
     void takeMoreRuns(const StepGroups& groups, qsizetype perRun, qsizetype length);
+    void startParts();
+    std::unique_ptr<State> partWriter() const;
+    void startPart(qsizetype k);
+    qsizetype writePart(qsizetype k, QByteArray& bytes);
+    QByteArrayView nextPart();
+
+    // The figures of the pieces' code, found beside it: each piece is a run
+    // and its tags are ASCII, so the code has the text's code points and
+    // the rest of its bytes.
+    bool measurePieces(const Gradient& gradient) {
+        steps = pieces->pieceCount();
+        if (steps < 2)
+            return false;
+        scan = &pieces->scan();
+        sampler.emplace(gradient, steps);
+        perStepExact = gradient.space == ColorSpace::Srgb;
+        measure = true;
+        findLargestError();
+        if (options.observe)
+            observeInk();
+        stats.clusters = steps;
+        stats.runs = steps;
+        stats.bytes = pieces->totalSize();
+        stats.codePoints = stats.bytes - (text.size() - CountCodePoints(text));
+        return true;
+    }
 
     // minimessage's one gradient tag, whole.
     void writeCompact(QByteArrayView utf8Text, const Gradient& gradient) {
@@ -980,6 +1056,95 @@ void CodeWriter::State::takeMoreRuns(const StepGroups& groups, qsizetype perRun,
     }
 }
 
+// Each cluster of a plain gradient is a run of its own whose code depends on
+// its step alone and, on a terminal, on whether a colour is shown: so a part
+// of the text is written by a writer of its own, told where it begins, and
+// the parts' code joined is the one writer's byte for byte.
+void CodeWriter::State::startParts() {
+    const bool plain = runs.empty() && !measure && !options.recolor && !options.skipSpaces;
+    if (!plain || scan->marks.empty())
+        return;
+    const int threads = int(std::min<std::size_t>(MostThreads(), 4));
+    if (threads < 2)
+        return;
+    whole = text;
+    partStarts.push_back({0, 0});
+    partStarts.insert(partStarts.end(), scan->marks.begin(), scan->marks.end());
+    partStarts.push_back({text.size(), scan->clusters});
+    partRing =
+        PartRing::make(qsizetype(partStarts.size()) - 1, threads, [this]() -> PartRing::Writer {
+            std::shared_ptr<State> writer = partWriter();
+            return [writer](qsizetype k, QByteArray& bytes) { return writer->writePart(k, bytes); };
+        });
+}
+
+// A writer of parts, with this one's code and gradient.
+std::unique_ptr<CodeWriter::State> CodeWriter::State::partWriter() const {
+    auto w = std::make_unique<State>();
+    w->whole = whole;
+    w->scan = scan;
+    w->partStarts = partStarts;
+    w->options = options;
+    w->shape = shape;
+    w->terminal = terminal;
+    w->sampler = sampler;
+    w->perStepExact = perStepExact;
+    w->steps = steps;
+    w->tagRoom = tagRoom;
+    return w;
+}
+
+void CodeWriter::State::startPart(qsizetype k) {
+    const TextScan::Mark begin = partStarts[std::size_t(k)], end = partStarts[std::size_t(k + 1)];
+    text = whole.first(end.offset);
+    restart();
+    cursor->seek(begin.offset);
+    step = runEnd = begin.clustersBefore;
+    begun = begin.offset > 0;
+    ends = end.offset == whole.size();
+    // A mark stands between two clusters, so a line break before it is one
+    // of its own.
+    colorShown = terminal && begin.offset > 0 && !isLineBreak(text.data() + begin.offset - 1);
+}
+
+qsizetype CodeWriter::State::writePart(qsizetype k, QByteArray& bytes) {
+    const TextScan::Mark begin = partStarts[std::size_t(k)], end = partStarts[std::size_t(k + 1)];
+    startPart(k);
+    const qsizetype room = (end.clustersBefore - begin.clustersBefore) * tagRoom +
+                           (end.offset - begin.offset) * perByte;
+    if (room > PartRing::kMostPartBytes)
+        return -1;
+    std::swap(chunk, bytes);
+    fill(room);
+    if (!done) { // the room above is the most a cluster takes, so never so
+        QByteArray all(chunk.constData(), chunkSize);
+        while (!done) {
+            fill();
+            all += code();
+        }
+        chunk = all;
+        chunkSize = all.size();
+    }
+    std::swap(chunk, bytes);
+    return chunkSize;
+}
+
+QByteArrayView CodeWriter::State::nextPart() {
+    if (!partReader || partReader->done) {
+        const PartRing::Part part = partRing->take();
+        if (!part.byReader) {
+            done = partRing->atEnd();
+            return part.bytes;
+        }
+        if (!partReader)
+            partReader = partWriter();
+        partReader->startPart(part.index);
+    }
+    partReader->fill();
+    done = partRing->atEnd() && partReader->done;
+    return partReader->code();
+}
+
 CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
                        const CodeOptions& options, const TextScan* scan)
     : d(std::make_unique<State>()) {
@@ -995,17 +1160,21 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->writeCompact(utf8Text, gradient);
         return;
     }
+    // Figures of spaces skipped or text escaped are the general writer's.
     if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.merge && !options.maxLength &&
-        !options.measure && !options.recolor && !options.styles.any() &&
-        options.charsPerColour <= 1) {
+        !options.recolor && !options.styles.any() && options.charsPerColour <= 1 &&
+        (!options.measure || (!options.skipSpaces && !options.escape))) {
         d->pieces = std::make_unique<GradientCodeWriter>(
             utf8Text, gradient, options.kind, options.tag, scan,
             PieceText{options.skipSpaces, options.escape, nullptr});
-        d->done = d->pieces->atEnd();
-        if (!d->done)
-            d->ring = PieceRing::make(utf8Text, gradient, options.kind, options.tag,
-                                      d->pieces->scan(), 0, d->pieces->pieceText());
-        return;
+        if (!options.measure || d->measurePieces(gradient)) {
+            d->done = d->pieces->atEnd();
+            if (!d->done)
+                d->ring = PieceRing::make(utf8Text, gradient, options.kind, options.tag,
+                                          d->pieces->scan(), 0, d->pieces->pieceText());
+            return;
+        }
+        d->pieces.reset(); // too short for code: the general writer says so
     }
     if (scan)
         d->scan = scan;
@@ -1044,6 +1213,9 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     d->measure = options.measure;
     if (d->measure)
         d->findLargestError();
+    if (d->measure && options.observe)
+        d->observeInk();
+    d->startParts();
 }
 
 CodeWriter::~CodeWriter() = default;
@@ -1081,6 +1253,8 @@ QByteArrayView CodeWriter::nextChunk() {
         d->done = w.atEnd();
         return QByteArrayView(d->chunk);
     }
+    if (d->partRing)
+        return d->nextPart();
     d->fill();
     return d->code();
 }

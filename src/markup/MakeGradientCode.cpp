@@ -372,7 +372,7 @@ char* GradientCodeWriter::writeSimpleText(char* out, char* end) {
                 continue;
             }
         }
-        const std::uint64_t white = Skip ? WhiteSpaceStarts64(p, stop, starts) : 0;
+        const std::uint64_t white = Skip ? SimpleWhiteSpaceStarts64(p, stop, starts) : 0;
         qsizetype took = 0;
         char* const pieces = putSimplePieces<F, Skip>(out, head, p, ends, took, white);
         j += (pieces - out) / overhead;

@@ -122,7 +122,8 @@ inline qsizetype SimpleClusterLength(const char* p, const char* end) {
 class GraphemeCursor {
 public:
     explicit GraphemeCursor(QByteArrayView utf8);
-    // With the text's scan, which must outlive the cursor.
+    // With the text's scan, which must outlive the cursor. The text may be
+    // the scanned one's start up to a boundary outside the scan's ranges.
     GraphemeCursor(QByteArrayView utf8, const TextScan& scan);
     ~GraphemeCursor();
     GraphemeCursor(const GraphemeCursor&) = delete;

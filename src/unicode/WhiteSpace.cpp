@@ -74,24 +74,13 @@ int bitCount(std::uint64_t x) {
     return int(std::bitset<64>(x).count());
 }
 
-// Whether the code point at a lead that White_Space past ASCII has is.
+// The code point at a lead that White_Space past ASCII has.
 bool wideSpace(const unsigned char* at, const char* end) {
     const char* const c = reinterpret_cast<const char*>(at);
     return IsWhiteSpaceCluster(QByteArrayView(c, SimpleClusterLength(c, end)));
 }
 
 } // namespace
-
-std::uint64_t WhiteSpaceStarts64(const char* begin, const char* end, std::uint64_t starts) {
-    const auto* p = reinterpret_cast<const unsigned char*>(begin);
-    const ByteMasks m = byteMasks64(p);
-    std::uint64_t white = m.white;
-    for (std::uint64_t lead = m.lead & starts; lead; lead &= lead - 1) {
-        const int k = __builtin_ctzll(lead);
-        white |= std::uint64_t(wideSpace(p + k, end)) << k;
-    }
-    return white & starts;
-}
 
 qsizetype CountSimpleWhiteSpace(const char* begin, const char* end) {
     const auto* p = reinterpret_cast<const unsigned char*>(begin);
@@ -114,6 +103,17 @@ qsizetype CountSimpleWhiteSpace(const char* begin, const char* end) {
             total += wideSpace(p, end);
     }
     return total;
+}
+
+std::uint64_t SimpleWhiteSpaceStarts64(const char* p, const char* end, std::uint64_t starts) {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(p);
+    const ByteMasks m = byteMasks64(bytes);
+    std::uint64_t white = m.white & starts;
+    for (std::uint64_t lead = m.lead & starts; lead; lead &= lead - 1) {
+        const int k = __builtin_ctzll(lead);
+        white |= std::uint64_t(wideSpace(bytes + k, end)) << k;
+    }
+    return white;
 }
 
 } // namespace huestrand

@@ -56,14 +56,15 @@ inline bool IsSimpleWhiteSpaceCluster(const char* p, qsizetype n) {
     return p[0] == '\r' || IsWhiteSpaceCluster(QByteArrayView(p, n)); // or CR LF
 }
 
-// Of the clusters that start where starts has bits, in the 64 bytes at p of
-// such a stretch, those that are White_Space. The stretch goes on to end,
-// which lies 4 bytes past the 64 at least.
-std::uint64_t WhiteSpaceStarts64(const char* p, const char* end, std::uint64_t starts);
-
 // White_Space clusters in [p, end), a stretch whose clusters are
 // SimpleClusterLength's (one code point, or CR LF): a count of bytes over
 // the stretch, with ICU asked only where a space past ASCII may stand.
 qsizetype CountSimpleWhiteSpace(const char* p, const char* end);
+
+// Of the clusters that start at the 64 bytes at p (bit k of starts set when
+// one starts at p[k]), in a stretch like the above that ends at end, those
+// that are White_Space, as a mask of the same bits: ASCII's by a compare of
+// bytes, ICU asked only at the leads that the others have.
+std::uint64_t SimpleWhiteSpaceStarts64(const char* p, const char* end, std::uint64_t starts);
 
 } // namespace huestrand

@@ -105,7 +105,7 @@ void TestWhiteSpace::stretchCountsAgreeWithClusters() {
                         expected |= std::uint64_t(IsWhiteSpaceCluster(
                                         QByteArrayView(c, SimpleClusterLength(c, stop))))
                                     << (c - p);
-                    QCOMPARE(WhiteSpaceStarts64(p, stop, starts), expected);
+                    QCOMPARE(SimpleWhiteSpaceStarts64(p, stop, starts), expected);
                 }
                 ++stretches;
                 long_ += simpleEnd - at > 128;
