@@ -106,6 +106,9 @@ void TestWhiteSpace::stretchCountsAgreeWithClusters() {
                                         QByteArrayView(c, SimpleClusterLength(c, stop))))
                                     << (c - p);
                     QCOMPARE(SimpleWhiteSpaceStarts64(p, stop, starts), expected);
+                    std::uint64_t found = 0;
+                    QCOMPARE(SimpleWhiteSpaceAndStarts64(p, stop, &found), expected);
+                    QCOMPARE(found, starts);
                 }
                 ++stretches;
                 long_ += simpleEnd - at > 128;
