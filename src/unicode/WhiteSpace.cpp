@@ -79,10 +79,18 @@ int bitCount(std::uint64_t x) {
     return int(std::bitset<64>(x).count());
 }
 
-// The code point at a lead that White_Space past ASCII has.
+// The code point at a lead that White_Space past ASCII has. General
+// Punctuation, where the dashes and quotes of most texts are, is answered
+// by its third byte: U+2000-U+200A, U+2028, U+2029, U+202F and U+205F.
 bool wideSpace(const unsigned char* at, const char* end) {
     const char* const c = reinterpret_cast<const char*>(at);
-    return IsWhiteSpaceCluster(QByteArrayView(c, SimpleClusterLength(c, end)));
+    const qsizetype n = SimpleClusterLength(c, end);
+    if (n == 3 && at[0] == 0xE2 && (at[1] == 0x80 || at[1] == 0x81)) {
+        constexpr std::uint64_t kFirst = 0x7FFull | 1ull << 0x28 | 1ull << 0x29 | 1ull << 0x2F;
+        constexpr std::uint64_t kSecond = 1ull << 0x1F;
+        return (((at[1] == 0x80 ? kFirst : kSecond) >> (at[2] & 0x3F)) & 1) != 0;
+    }
+    return IsWhiteSpaceCluster(QByteArrayView(c, n));
 }
 
 } // namespace
