@@ -371,7 +371,7 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
         found += QLatin1String(" space=") + ColorSpaceName(stops.space);
     if (HasHue(stops.space))
         found += QLatin1String(" hue=") + HueDirectionName(stops.hue);
-    const double error = stream.stopsError(stops);
+    const double error = stream.stopsError(readStops);
     if (error > 0)
         found += QLatin1String(" error=") + QString::number(error, 'f', 4);
     return writeFigures(err, QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4")

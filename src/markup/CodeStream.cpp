@@ -529,10 +529,10 @@ DecodedStops CodeStream::readStops() const {
     return {FitStops(d->colors).gradient};
 }
 
-double CodeStream::stopsError(const Gradient& stops) const {
+double CodeStream::stopsError(const DecodedStops& stops) const {
     if (d->whole)
         return StopsErrorForDecoded(*d->whole, stops);
-    return StopsFitError(stops, d->colors);
+    return StopsFitError(stops.gradient, d->colors);
 }
 
 } // namespace huestrand

@@ -59,7 +59,7 @@ public:
     DecodedStops readStops() const;
     // The largest ΔE_OK between a colour read and the one the stops give it
     // (0 when they give every colour again).
-    double stopsError(const Gradient& stops) const;
+    double stopsError(const DecodedStops& stops) const;
 
 private:
     struct State;

@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace huestrand {
 namespace {
@@ -37,6 +39,8 @@ class TemplateWords {
 };
 
 constexpr qsizetype kChunkBytes = 64 * 1024;
+// Text long enough that the contrast walk is worth a thread beside the writer.
+constexpr qsizetype kInkThreadBytes = 1024 * 1024;
 // The fast writer's chunks are larger: a quarter of the system calls, still
 // well inside a core's cache.
 constexpr qsizetype kPieceChunkBytes = 256 * 1024;
@@ -159,6 +163,10 @@ std::optional<RunShape> shapeOf(const CodeOptions& options, QString* error) {
     return shape;
 }
 
+qsizetype continuationBytes(QByteArrayView utf8) {
+    return utf8.size() - CountCodePoints(utf8);
+}
+
 bool isLineBreak(const char* cluster) {
     return cluster[0] == '\n' || cluster[0] == '\r';
 }
@@ -219,7 +227,10 @@ struct CodeWriter::State {
     ColourBlocks blocks;        // for charsPerColour: the blocks runs are made of
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
     CodeStats stats;
-    bool measure = false;    // work out the figures while writing
+    bool measure = false;            // work out the figures while writing
+    qsizetype textContinuation = -1; // the text's, where they are the code's, else -1
+    std::thread inkThread;           // observeInk() beside the writing
+    std::optional<GradientSampler> inkColors;
     bool errorKnown = false; // ... but for the largest error, found before
     // Whether each cluster's error is measured as it is written.
     bool measuresClusters() const { return measure && !errorKnown; }
@@ -314,7 +325,10 @@ struct CodeWriter::State {
     // f(first, count, drawn) for runs of one drawn colour that tile the
     // steps, in order: the runs, or the stretches of one sampled colour.
     // False, and no call, when the runs leave a gap.
-    template <typename F> bool eachDrawnRun(F&& f) const {
+    template <typename F> bool eachDrawnRun(F&& f) const { return eachDrawnRun(*sampler, f); }
+    // The same with a sampler of its own, whose colour lookups may run
+    // beside the writer's.
+    template <typename F> bool eachDrawnRun(const GradientSampler& colors, F&& f) const {
         qsizetype end = 0;
         for (const ColorRun& r : runs)
             end = r.first == end ? r.first + r.count : -1;
@@ -324,8 +338,8 @@ struct CodeWriter::State {
         for (const ColorRun& r : runs)
             f(r.first, r.count, drawnOf(shownOf(r.color), &index));
         for (qsizetype i = 0; runs.empty() && i < steps;) {
-            const ColorValue color = sampler->colorAt(i);
-            const qsizetype next = std::min(sampler->sameColorUntil(i), steps);
+            const ColorValue color = colors.colorAt(i);
+            const qsizetype next = std::min(colors.sameColorUntil(i), steps);
             f(i, next - i, drawnOf(shownOf(color), &index));
             i = next;
         }
@@ -358,14 +372,34 @@ struct CodeWriter::State {
 
     // Tells the observer of the clusters of each run that are not white
     // space, in one walk over the text beside the writing.
-    void observeInk() {
+    void observeInk(const GradientSampler& colors) {
         InkWalk walk(text, *scan, options.skipSpaces);
-        eachDrawnRun([&](qsizetype, qsizetype count, ColorValue color) {
+        eachDrawnRun(colors, [&](qsizetype, qsizetype count, ColorValue color) {
             const InkedClusters inked = walk.take(count);
             if (inked.count > 0)
                 options.observe(color, inked);
         });
     }
+
+    // A long text is walked on a thread of its own while the code is
+    // written, with its own sampler; here where the colours go through a
+    // recolouring (whose memory its copies share) or no thread can start.
+    void startInk() {
+        if (text.size() >= kInkThreadBytes && !options.recolor) {
+            inkColors.emplace(*sampler);
+            try {
+                inkThread = std::thread([this] { observeInk(*inkColors); });
+                return;
+            } catch (const std::system_error&) {
+            }
+        }
+        observeInk(*sampler);
+    }
+    void finishInk() {
+        if (inkThread.joinable())
+            inkThread.join();
+    }
+    ~State() { finishInk(); }
 
     static char* put(char* out, const char* p, qsizetype n) {
         std::memcpy(out, p, std::size_t(n));
@@ -658,10 +692,19 @@ struct CodeWriter::State {
             pendingLength = -1;
         }
         chunkSize = out - begin;
-        if (measure) {
-            stats.bytes += chunkSize;
-            stats.codePoints += CountCodePoints(QByteArrayView(begin, chunkSize));
-        }
+        counted(QByteArrayView(begin, chunkSize));
+    }
+
+    // A chunk of code, counted in the figures when they are measured.
+    QByteArrayView counted(QByteArrayView code) {
+        if (!measure)
+            return code;
+        stats.bytes += code.size();
+        if (textContinuation < 0)
+            stats.codePoints += CountCodePoints(code);
+        else if (done)
+            stats.codePoints = stats.bytes - textContinuation;
+        return code;
     }
 
     QByteArrayView code() const { return QByteArrayView(chunk.constData(), chunkSize); }
@@ -723,9 +766,25 @@ struct CodeWriter::State {
     qsizetype writePart(qsizetype k, QByteArray& bytes);
     QByteArrayView nextPart();
 
-    // The figures of the pieces' code, found beside it: each piece is a run
-    // and its tags are ASCII, so the code has the text's code points and
-    // the rest of its bytes.
+    // Whether the markup and the escaping add no byte past ASCII, so that the
+    // code's continuation bytes are the text's.
+    bool asciiMarkup() const {
+        const auto ascii = [](const QByteArray& bytes) {
+            return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+        };
+        const auto asciiParts = [&](const std::vector<Part>& parts) {
+            return std::all_of(parts.begin(), parts.end(),
+                               [&](const Part& part) { return ascii(part.literal); });
+        };
+        const RunShape& s = shape;
+        return (s.escape == TextEscape::None || s.escape == TextEscape::Html) &&
+               asciiParts(s.open) && asciiParts(s.close) && ascii(s.prefix) && ascii(s.suffix) &&
+               ascii(s.rawOpen) && ascii(s.rawClose) && ascii(s.lineReset) && ascii(s.lineStyles);
+    }
+
+    // The figures of the pieces' code, found beside it: each piece is a run,
+    // and its tags and entities are ASCII, so the code has the text's
+    // continuation bytes.
     bool measurePieces(const Gradient& gradient) {
         steps = pieces->pieceCount();
         if (steps < 2)
@@ -736,11 +795,10 @@ struct CodeWriter::State {
         measure = true;
         findLargestError();
         if (options.observe)
-            observeInk();
+            startInk();
         stats.clusters = steps;
         stats.runs = steps;
-        stats.bytes = pieces->totalSize();
-        stats.codePoints = stats.bytes - (text.size() - CountCodePoints(text));
+        textContinuation = continuationBytes(text);
         return true;
     }
 
@@ -1061,7 +1119,8 @@ void CodeWriter::State::takeMoreRuns(const StepGroups& groups, qsizetype perRun,
 // of the text is written by a writer of its own, told where it begins, and
 // the parts' code joined is the one writer's byte for byte.
 void CodeWriter::State::startParts() {
-    const bool plain = runs.empty() && !measure && !options.recolor && !options.skipSpaces;
+    const bool plain =
+        runs.empty() && !measuresClusters() && !options.recolor && !options.skipSpaces;
     if (!plain || scan->marks.empty())
         return;
     const int threads = int(std::min<std::size_t>(MostThreads(), 4));
@@ -1160,10 +1219,8 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->writeCompact(utf8Text, gradient);
         return;
     }
-    // Figures of spaces skipped or text escaped are the general writer's.
     if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.merge && !options.maxLength &&
-        !options.recolor && !options.styles.any() && options.charsPerColour <= 1 &&
-        (!options.measure || (!options.skipSpaces && !options.escape))) {
+        !options.recolor && !options.styles.any() && options.charsPerColour <= 1) {
         d->pieces = std::make_unique<GradientCodeWriter>(
             utf8Text, gradient, options.kind, options.tag, scan,
             PieceText{options.skipSpaces, options.escape, nullptr});
@@ -1211,10 +1268,12 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     // Errors are measured against the colour drawn, which for the terminal
     // palette is not the run's own.
     d->measure = options.measure;
+    if (d->measure && d->asciiMarkup())
+        d->textContinuation = continuationBytes(utf8Text);
     if (d->measure)
         d->findLargestError();
     if (d->measure && options.observe)
-        d->observeInk();
+        d->startInk();
     d->startParts();
 }
 
@@ -1230,6 +1289,8 @@ qsizetype CodeWriter::shortestLength() const {
     return d->shortest;
 }
 bool CodeWriter::atEnd() const {
+    if (d->done) // the observer is done too
+        d->finishInk();
     return d->done;
 }
 QByteArrayView CodeWriter::nextChunk() {
@@ -1242,7 +1303,7 @@ QByteArrayView CodeWriter::nextChunk() {
     if (d->ring) {
         const QByteArrayView code = d->ring->next();
         d->done = d->ring->atEnd();
-        return code;
+        return d->counted(code);
     }
     if (d->pieces) {
         GradientCodeWriter& w = *d->pieces;
@@ -1251,10 +1312,10 @@ QByteArrayView CodeWriter::nextChunk() {
         char* const end = w.write(begin, begin + d->chunk.size());
         d->chunk.resize(end - begin);
         d->done = w.atEnd();
-        return QByteArrayView(d->chunk);
+        return d->counted(QByteArrayView(d->chunk));
     }
     if (d->partRing)
-        return d->nextPart();
+        return d->counted(d->nextPart());
     d->fill();
     return d->code();
 }

@@ -38,7 +38,9 @@ struct CodeOptions {
     bool compact = false; // minimessage: one gradient tag from the stops
     // Told, while measuring, run by run in the text's order, the colour a
     // run of steps is drawn in (for a palette, the palette's) and those of
-    // its clusters that are not white space, when it has any.
+    // its clusters that are not white space, when it has any. For a long
+    // text it is called on a thread of its own while the code is written,
+    // and its last call is made before atEnd() is first true.
     std::function<void(ColorValue drawn, const InkedClusters& inked)> observe;
 };
 

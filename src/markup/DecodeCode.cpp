@@ -7,6 +7,7 @@
 #include "fitting/StopsFit.h"
 #include "markup/DecodeTargets.h"
 #include "markup/HtmlEntities.h"
+#include "markup/PaletteFit.h"
 #include "markup/ReadAnsi.h"
 #include "markup/ReadBBCode.h"
 #include "markup/ReadHtml.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <tuple>
 
 namespace huestrand {
@@ -146,8 +146,8 @@ ColorRuns stepRuns(const DecodeResult& result, TerminalSpaces spaces,
 
 // With fewest, the fewest stops that give the colours: terminal code read
 // two ways is told apart by them.
-StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces, TerminalEnd end,
-                 bool fewest = false) {
+StepFit rgbStopsFor(const DecodeResult& result, TerminalSpaces spaces, TerminalEnd end,
+                    bool fewest) {
     std::vector<ColorValue> colors;
     std::vector<bool> known;
     std::vector<std::size_t> unknown;
@@ -193,6 +193,21 @@ StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces, TerminalEnd 
     }
     return fit;
 }
+
+// 256-colour code: the writer draws each step's colour from the palette,
+// and the stops are judged by the colours drawn.
+StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces, TerminalEnd end,
+                 bool fewest = false) {
+    StepFit fit = rgbStopsFor(result, spaces, end, fewest);
+    if (result.kind == DecodedKind::Ansi256) {
+        const ColorRuns runs = stepRuns(result, spaces, end);
+        fit.stops = PaletteStops(runs, fit.stops);
+        fit.mismatches = PaletteMisses(fit.stops, runs);
+    }
+    return fit;
+}
+
+DecodedStops terminalStops(const DecodeResult& result);
 
 } // namespace
 
@@ -294,6 +309,12 @@ DecodedStops ReadStopsForDecoded(const DecodeResult& result) {
         });
         return {FitStops(runs).gradient};
     }
+    return terminalStops(result);
+}
+
+namespace {
+
+DecodedStops terminalStops(const DecodeResult& result) {
     // Terminal code reads two ways where the writer's choice of white space
     // leaves no trace, and a final line break after the reset may be the
     // text's own or the command line's line end: the stops that give more
@@ -315,7 +336,8 @@ DecodedStops ReadStopsForDecoded(const DecodeResult& result) {
     const auto fewest = std::make_tuple(qsizetype(0), qsizetype(2), qsizetype(0));
     if (EndsInUncolouredLineBreak(result) && bestScore != fewest) {
         const StepFit asStep = stopsFor(result, TerminalSpaces::TakeSteps, TerminalEnd::Step);
-        if (score(asStep) < bestScore) {
+        // Read so only where it gives every colour: a fit keeps the line end.
+        if (asStep.mismatches == 0 && score(asStep) < bestScore) {
             best = {asStep.stops, false, true};
             bestScore = score(asStep);
         }
@@ -330,22 +352,17 @@ DecodedStops ReadStopsForDecoded(const DecodeResult& result) {
     return best;
 }
 
-double StopsErrorForDecoded(const DecodeResult& result, const Gradient& stops) {
+} // namespace
+
+double StopsErrorForDecoded(const DecodeResult& result, const DecodedStops& stops) {
     if (result.kind != DecodedKind::Ansi24 && result.kind != DecodedKind::Ansi256)
-        return StopsFitError(stops, stepRuns(result, TerminalSpaces::TakeSteps));
-    // The readings ReadStopsForDecoded weighs: the error of the best.
-    const bool maySkip = MaySkipSpaces(result);
-    const double skipped = maySkip
-                               ? StopsFitError(stops, stepRuns(result, TerminalSpaces::TakeNone))
-                               : std::numeric_limits<double>::infinity();
-    if (maySkip && !MayTakeSteps(result))
-        return skipped;
-    double error =
-        std::min(skipped, StopsFitError(stops, stepRuns(result, TerminalSpaces::TakeSteps)));
-    if (EndsInUncolouredLineBreak(result))
-        error = std::min(error, StopsFitError(stops, stepRuns(result, TerminalSpaces::TakeSteps,
-                                                              TerminalEnd::Step)));
-    return error;
+        return StopsFitError(stops.gradient, stepRuns(result, TerminalSpaces::TakeSteps));
+    // The steps as the stops read them.
+    const ColorRuns runs =
+        stepRuns(result, stops.skipSpaces ? TerminalSpaces::TakeNone : TerminalSpaces::TakeSteps,
+                 stops.noNewline ? TerminalEnd::Step : TerminalEnd::LineEnd);
+    return result.kind == DecodedKind::Ansi256 ? PaletteStopsError(stops.gradient, runs)
+                                               : StopsFitError(stops.gradient, runs);
 }
 
 } // namespace huestrand

@@ -99,8 +99,9 @@ struct DecodedStops {
 DecodedStops ReadStopsForDecoded(const DecodeResult& result);
 
 // The largest ΔE_OK between a colour of the result and the one the stops
-// give its step (0 when they give every colour again), the steps counted
-// as StopsForDecoded counts them.
-double StopsErrorForDecoded(const DecodeResult& result, const Gradient& stops);
+// give its step, the steps counted by the stops' reading (0 when they give
+// every colour again); for 256-colour code, the palette colour the writer
+// draws for it.
+double StopsErrorForDecoded(const DecodeResult& result, const DecodedStops& stops);
 
 } // namespace huestrand

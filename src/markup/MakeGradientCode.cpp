@@ -97,26 +97,57 @@ template <int F> struct PieceHead {
 // first at text, written from out: fixed-size stores only, at places that
 // follow from the bits and not from the piece before. Returns out plus the
 // pieces' overhead; took is the text they took, so the pieces end that much
-// further. With Skip, a cluster that starts where white has a bit goes out
-// as it is, in the same stores: its tags land where what follows overwrites
-// them.
-template <int F, bool Skip = false>
+// further.
+template <int F>
 inline char* putSimplePieces(char* out, const PieceHead<F>& head, const char* text,
-                             std::uint64_t ends, qsizetype& took, std::uint64_t white = 0) {
+                             std::uint64_t ends, qsizetype& took) {
     constexpr std::size_t kHead = PieceHead<F>::kSize;
     std::size_t from = 0;
     do {
         const std::size_t to = unsigned(__builtin_ctzll(ends));
-        const std::size_t piece = Skip ? std::size_t(~white >> from) & 1 : 1;
-        const std::size_t headSize = kHead & (0 - piece);
         std::memcpy(out + from, head.bytes, 32);
-        std::memcpy(out + from + headSize, text + from, 4);
-        std::memcpy(out + to + headSize, kPaddedClose<F>.bytes, 8);
-        out += std::size_t(overheadOf<F>()) & (0 - piece);
+        std::memcpy(out + from + kHead, text + from, 4);
+        std::memcpy(out + to + kHead, kPaddedClose<F>.bytes, 8);
+        out += overheadOf<F>();
         from = to;
         ends &= ends - 1;
     } while (ends != 0);
     took = qsizetype(from);
+    return out;
+}
+
+// The bytes [from, to) of text, white space, at out + from: stores of 16
+// bytes that may read and write 16 bytes past them.
+inline void putSpaces(char* out, const char* text, std::size_t from, std::size_t to) {
+    do {
+        std::memcpy(out + from, text + from, 16);
+        from += 16;
+    } while (from < to);
+}
+
+// The same where the clusters that start at the bits of pieces take a piece
+// each and the others, white space, go out as they are: the clusters that
+// start in the 64 bytes at text before last, which start where starts has
+// bits. Each piece is written in the same stores, after the white space
+// before it; the bytes read lie within the 80 at text.
+template <int F>
+inline char* putPiecesAmongSpaces(char* out, const PieceHead<F>& head, const char* text,
+                                  std::uint64_t starts, std::uint64_t pieces, std::size_t last) {
+    constexpr std::size_t kHead = PieceHead<F>::kSize;
+    std::size_t from = 0; // where the white space before the next piece begins
+    while (pieces != 0) {
+        const std::size_t at = unsigned(__builtin_ctzll(pieces));
+        pieces &= pieces - 1;
+        putSpaces(out, text, from, at);
+        // The piece's cluster ends where the next one starts, before last.
+        const std::size_t to = unsigned(__builtin_ctzll(starts & (~std::uint64_t(1) << at)));
+        std::memcpy(out + at, head.bytes, 32);
+        std::memcpy(out + at + kHead, text + at, 4);
+        std::memcpy(out + to + kHead, kPaddedClose<F>.bytes, 8);
+        out += overheadOf<F>();
+        from = to;
+    }
+    putSpaces(out, text, from, last);
     return out;
 }
 
@@ -361,9 +392,13 @@ char* GradientCodeWriter::writeSimpleText(char* out, char* end) {
     // one is HTML's special character.
     constexpr int kWindow = 64;
     const PieceHead<F> head(m_hex);
-    while (stop - p >= kWindow + 4 && batch - j >= kWindow &&
+    while (stop - p >= kWindow + (Skip ? 16 : 4) && batch - j >= kWindow &&
            end - out >= kWindow * widest + kWindow) {
-        const std::uint64_t starts = SimpleClusterStarts64(p);
+        std::uint64_t starts = 0, white = 0;
+        if constexpr (Skip)
+            white = SimpleWhiteSpaceAndStarts64(p, stop, &starts);
+        else
+            starts = SimpleClusterStarts64(p);
         const std::uint64_t ends = starts & ~std::uint64_t(1);
         if (Escape) {
             const int last = 63 - __builtin_clzll(ends); // a window holds sixteen starts at least
@@ -372,9 +407,16 @@ char* GradientCodeWriter::writeSimpleText(char* out, char* end) {
                 continue;
             }
         }
-        const std::uint64_t white = Skip ? SimpleWhiteSpaceStarts64(p, stop, starts) : 0;
         qsizetype took = 0;
-        char* const pieces = putSimplePieces<F, Skip>(out, head, p, ends, took, white);
+        char* pieces = nullptr;
+        if constexpr (Skip) {
+            took = 63 - __builtin_clzll(ends);
+            pieces = putPiecesAmongSpaces<F>(out, head, p, starts,
+                                             starts & ~white & ((std::uint64_t(1) << took) - 1),
+                                             std::size_t(took));
+        } else {
+            pieces = putSimplePieces<F>(out, head, p, ends, took);
+        }
         j += (pieces - out) / overhead;
         out = pieces + took;
         p += took;

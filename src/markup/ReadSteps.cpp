@@ -68,8 +68,10 @@ bool MaySkipSpaces(const DecodeResult& result) {
     ForEachCluster(result, [&](QByteArrayView cluster, const DecodedRun* run, bool first) {
         if (!run || !may)
             return;
-        // A colour set again after an escape sequence of the text opens a run too.
-        if (first && before != run->color && IsWhiteSpaceCluster(cluster))
+        // A colour set again after an escape sequence of the text opens a
+        // run too; 256-colour code sets every character's own.
+        if (first && (before != run->color || result.kind == DecodedKind::Ansi256) &&
+            IsWhiteSpaceCluster(cluster))
             may = false;
         before = run->color;
     });

@@ -3,18 +3,20 @@
 
 #include "unicode/InkWalk.h"
 
-#include "unicode/SimpleClusterStarts.h"
 #include "unicode/WhiteSpace.h"
-
-#include <cstdint>
 
 namespace huestrand {
 namespace {
 
 constexpr qsizetype kBlock = 64;
 
+// Set bits, summed in the word: a call to the library's count costs more
+// where the processor's count instruction cannot be assumed.
 int bitCount(std::uint64_t x) {
-    return __builtin_popcountll(x);
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return int((x * 0x0101010101010101u) >> 56);
 }
 
 // Bit k and those below it.
@@ -27,66 +29,69 @@ std::uint64_t upTo(int k) {
 InkWalk::InkWalk(QByteArrayView utf8, const TextScan& scan, bool skipSpaces)
     : m_text(utf8), m_cursor(utf8, scan), m_skipSpaces(skipSpaces) {}
 
+void InkWalk::inked(InkedClusters& to, const char* cluster, qsizetype length) const {
+    if (to.count++ == 0) {
+        to.first = QByteArrayView(cluster, length);
+        to.firstAt = m_clusters;
+    }
+}
+
 InkedClusters InkWalk::take(qsizetype steps) {
-    InkedClusters inked;
+    InkedClusters taken;
     const char* const base = m_text.data();
-    const auto cluster = [&](const char* p, qsizetype n) {
-        const bool white = IsWhiteSpaceCluster(QByteArrayView(p, n));
-        if (!white) {
-            if (inked.count == 0) {
-                inked.first = QByteArrayView(p, n);
-                inked.firstAt = m_clusters;
-            }
-            ++inked.count;
-        }
-        ++m_clusters;
-        steps -= !(white && m_skipSpaces);
-    };
     while (steps > 0) {
-        const qsizetype at = m_cursor.position();
-        const qsizetype simpleEnd = m_cursor.simpleEnd();
-        if (simpleEnd == at) {
-            const qsizetype n = m_cursor.next();
-            if (n == 0)
-                break;
-            cluster(base + at, n);
-            continue;
-        }
-        const char* p = base + at;
-        const char* const stop = base + simpleEnd;
-        while (p != stop && steps > 0) {
-            if (stop - p < kBlock) {
-                const qsizetype n = SimpleClusterLength(p, stop);
-                cluster(p, n);
-                p += n;
-                continue;
-            }
-            // p starts a cluster, so the masks need no bytes before it.
-            const std::uint64_t starts = SimpleClusterStarts64(p);
-            const std::uint64_t ink = starts & ~SimpleWhiteSpaceStarts64(p, stop, starts);
-            const std::uint64_t stepping = m_skipSpaces ? ink : starts;
-            // The block ends at its last cluster, or at the last step asked.
-            int last = 63 - __builtin_clzll(starts);
-            if (bitCount(stepping) >= steps) {
+        if (m_starts) {
+            // The steps asked end in the block, or take the rest of it.
+            const std::uint64_t stepping = m_skipSpaces ? m_ink : m_starts;
+            qsizetype stepped = bitCount(stepping);
+            std::uint64_t bits = ~std::uint64_t(0);
+            if (stepped > steps) {
                 std::uint64_t s = stepping;
                 for (qsizetype k = 1; k < steps; ++k)
                     s &= s - 1;
-                last = __builtin_ctzll(s);
+                bits = upTo(__builtin_ctzll(s));
+                stepped = steps;
             }
-            const std::uint64_t taken = upTo(last);
-            if (inked.count == 0 && (ink & taken)) {
-                const int k = __builtin_ctzll(ink & taken);
-                inked.first = QByteArrayView(p + k, SimpleClusterLength(p + k, stop));
-                inked.firstAt = m_clusters + bitCount(starts & (upTo(k) >> 1));
+            const std::uint64_t ink = m_ink & bits, starts = m_starts & bits;
+            if (ink && taken.count == 0) {
+                const int k = __builtin_ctzll(ink);
+                taken.first =
+                    QByteArrayView(m_block + k, SimpleClusterLength(m_block + k, m_stretchEnd));
+                taken.firstAt = m_clusters + bitCount(starts & (upTo(k) >> 1));
             }
-            inked.count += bitCount(ink & taken);
-            m_clusters += bitCount(starts & taken);
-            steps -= bitCount(stepping & taken);
-            p += last + SimpleClusterLength(p + last, stop);
+            taken.count += m_skipSpaces ? stepped : bitCount(ink);
+            m_clusters += m_skipSpaces ? bitCount(starts) : stepped;
+            steps -= stepped;
+            m_starts &= ~bits;
+            m_ink &= ~bits;
+            continue;
         }
-        m_cursor.skipTo(p - base);
+        const qsizetype at = m_cursor.position();
+        const qsizetype simpleEnd = m_cursor.simpleEnd();
+        if (simpleEnd - at >= kBlock) {
+            // at starts a cluster, so the masks need no bytes before it.
+            m_block = base + at;
+            m_stretchEnd = base + simpleEnd;
+            m_ink = ~SimpleWhiteSpaceAndStarts64(m_block, m_stretchEnd, &m_starts);
+            m_ink &= m_starts;
+            const int last = 63 - __builtin_clzll(m_starts);
+            m_cursor.skipTo(at + last + SimpleClusterLength(m_block + last, m_stretchEnd));
+            continue;
+        }
+        qsizetype n = 0;
+        if (simpleEnd > at) {
+            n = SimpleClusterLength(base + at, base + simpleEnd);
+            m_cursor.skipTo(at + n);
+        } else if ((n = m_cursor.next()) == 0) {
+            break;
+        }
+        const bool white = IsWhiteSpaceCluster(QByteArrayView(base + at, n));
+        if (!white)
+            inked(taken, base + at, n);
+        ++m_clusters;
+        steps -= !(white && m_skipSpaces);
     }
-    return inked;
+    return taken;
 }
 
 } // namespace huestrand

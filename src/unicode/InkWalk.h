@@ -7,6 +7,8 @@
 
 #include <QByteArrayView>
 
+#include <cstdint>
+
 namespace huestrand {
 
 // Of some clusters in a row, those that are not white space: what a reader
@@ -33,10 +35,17 @@ public:
     InkedClusters take(qsizetype steps);
 
 private:
+    void inked(InkedClusters& to, const char* cluster, qsizetype length) const;
+
     QByteArrayView m_text;
-    GraphemeCursor m_cursor;
+    GraphemeCursor m_cursor; // past the block, when one is held
     bool m_skipSpaces;
     qsizetype m_clusters = 0; // clusters walked
+    // The 64-byte block being taken: its clusters not yet taken, and of
+    // those the ones that are not white space, as bits from block.
+    const char* m_block = nullptr;
+    const char* m_stretchEnd = nullptr;
+    std::uint64_t m_starts = 0, m_ink = 0;
 };
 
 } // namespace huestrand

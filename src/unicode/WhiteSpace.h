@@ -67,4 +67,8 @@ qsizetype CountSimpleWhiteSpace(const char* p, const char* end);
 // bytes, ICU asked only at the leads that the others have.
 std::uint64_t SimpleWhiteSpaceStarts64(const char* p, const char* end, std::uint64_t starts);
 
+// The same, with the starts found in the same pass over the bytes: p starts
+// a cluster, and *starts is set as SimpleClusterStarts64(p) has them.
+std::uint64_t SimpleWhiteSpaceAndStarts64(const char* p, const char* end, std::uint64_t* starts);
+
 } // namespace huestrand

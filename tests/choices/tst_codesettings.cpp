@@ -113,13 +113,14 @@ private Q_SLOTS:
 // limit, in blocks, white space skipped, made readable, seen with another
 // vision) against the same figures worked out from the code itself, one
 // cluster at a time; some texts are long enough for pieces written on
-// threads.
+// threads and the contrast counted on one.
 void TestCodeSettings::figuresAsTheCodeReadBack() {
     QRandomGenerator random(31);
     int compared = 0;
     for (int round = 0; round < 400; ++round) {
-        const QByteArray text =
-            randomText(random, round % 50 == 0 ? 60000 : random.bounded(2, 400));
+        // Past a megabyte the contrast is counted on a thread of its own.
+        const int clusters = round % 100 == 0 ? 500000 : round % 25 == 0 ? 60000 : 0;
+        const QByteArray text = randomText(random, clusters ? clusters : random.bounded(2, 400));
         CodeSettings settings;
         settings.gradient = RandomGradient(random);
         settings.kind = random.bounded(2) ? CodeKind::HtmlDoubleQuoted : CodeKind::BBCode;

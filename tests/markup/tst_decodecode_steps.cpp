@@ -126,7 +126,7 @@ void TestDecodeCodeSteps::lineBreaksAtTheEnds() {
             body.chop(lineEnd.size());
         }
         const bool same = codeOf(body, stops.gradient, stops.skipSpaces) + lineEnd == code;
-        if (StopsErrorForDecoded(*read, stops.gradient) == 0)
+        if (StopsErrorForDecoded(*read, stops) == 0)
             QVERIFY2(same, text.toPercentEncoding().constData());
         if (three)
             continue;

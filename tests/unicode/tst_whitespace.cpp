@@ -70,7 +70,10 @@ void TestWhiteSpace::everyCodePointAsIcuHasIt() {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
         const QByteArray utf8 = QString::fromUcs4(&c, 1).toUtf8();
-        if (IsWhiteSpaceCluster(utf8) != bool(u_isUWhiteSpace(UChar32(c))))
+        const bool white = u_isUWhiteSpace(UChar32(c));
+        // The count of a stretch tells each code point by its bytes alone.
+        if (IsWhiteSpaceCluster(utf8) != white ||
+            CountSimpleWhiteSpace(utf8.constData(), utf8.constData() + utf8.size()) != white)
             QFAIL(qPrintable(QString::number(c, 16)));
     }
 }
@@ -106,6 +109,9 @@ void TestWhiteSpace::stretchCountsAgreeWithClusters() {
                                         QByteArrayView(c, SimpleClusterLength(c, stop))))
                                     << (c - p);
                     QCOMPARE(SimpleWhiteSpaceStarts64(p, stop, starts), expected);
+                    std::uint64_t found = 0;
+                    QCOMPARE(SimpleWhiteSpaceAndStarts64(p, stop, &found), expected);
+                    QCOMPARE(found, starts);
                 }
                 ++stretches;
                 long_ += simpleEnd - at > 128;
