@@ -74,6 +74,8 @@ private Q_SLOTS:
     void everySpaceComesBack_data();
     void everySpaceComesBack();
     void stopsBetweenClusters();
+    void stopsBetweenClustersInEverySpace_data();
+    void stopsBetweenClustersInEverySpace();
     void terminalLineBreaks_data();
     void terminalLineBreaks();
 };
@@ -150,6 +152,43 @@ void TestCliStopsBack::stopsBetweenClusters() {
     QVERIFY(f.exact);
     QCOMPARE(f.stops, QStringLiteral("#123456, #fe0a33, #00ff99, #ffffff, #7700aa"));
     QCOMPARE(f.space, QStringLiteral("hsv"));
+}
+
+void TestCliStopsBack::stopsBetweenClustersInEverySpace_data() {
+    QTest::addColumn<QString>("space");
+    QTest::addColumn<QString>("hue");
+    const char* const kSpaces[] = {"srgb", "srgb-linear", "oklab", "oklch", "hsl", "hsv"};
+    const char* const kHues[] = {"shorter", "longer", "increasing", "decreasing"};
+    for (const char* space : kSpaces) {
+        const bool polar = QByteArray(space) == "oklch" || QByteArray(space).startsWith("hs");
+        for (const char* hue : kHues) {
+            if (polar || QByteArray(hue) == "shorter")
+                QTest::addRow("%s %s", space, hue)
+                    << QString::fromLatin1(space) << QString::fromLatin1(hue);
+        }
+    }
+}
+
+// Three random stops evenly spread over texts of an even length, which puts
+// the middle one between two clusters.
+void TestCliStopsBack::stopsBetweenClustersInEverySpace() {
+    QFETCH(QString, space);
+    QFETCH(QString, hue);
+    const int stops = 3;
+    QRandomGenerator random(uint(qHash(space) ^ qHash(hue) ^ 0x5a5au));
+    for (int round = 0; round < 2; ++round) {
+        const int n = 2 * random.bounded(3, 15);
+        QString text;
+        for (int i = 0; i < n; ++i)
+            text += QChar(u"aé1!]?✓&cЖ"[random.bounded(10)]);
+        QStringList options{QStringLiteral("--stops"), randomStops(random, stops),
+                            QStringLiteral("--space"), space};
+        if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
+            options << QStringLiteral("--hue") << hue;
+        Figures f;
+        QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
+        QVERIFY(f.exact);
+    }
 }
 
 void TestCliStopsBack::terminalLineBreaks_data() {
