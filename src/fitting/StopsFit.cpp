@@ -824,13 +824,18 @@ struct Spread {
     bool stuck = false; // the wider search moved no colour in its last sweep
 };
 
-// The gradient of the spread's colours when it gives every cluster again.
-std::optional<Gradient> exactSpread(const Steps& steps, const Spread& s) {
+Gradient spreadGradient(const Spread& s) {
     Gradient g;
     g.space = s.in.space;
     g.hue = s.in.hue;
     for (const ColorValue c : s.colors)
         g.stops.append(GradientStop{c, std::nullopt});
+    return g;
+}
+
+// The gradient of the spread's colours when it gives every cluster again.
+std::optional<Gradient> exactSpread(const Steps& steps, const Spread& s) {
+    const Gradient g = spreadGradient(s);
     if (exactOn(g, steps))
         return g;
     return std::nullopt;
@@ -935,12 +940,12 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
 // `towardEnd` (or its start): the nearest, then a few spread over the rest.
 std::vector<qsizetype> piecesTelling(const Steps& steps, const EvenSpread& e, int k,
                                      bool towardEnd) {
-    constexpr qsizetype kNearest = 6, kSpread = 4;
+    constexpr qsizetype kNearest = 12, kSpread = 6;
     std::vector<qsizetype> pieces = piecesNear(steps, e, k, towardEnd, kNearest);
     const qsizetype begin = e.firstPiece(k), end = std::min(e.firstPiece(k + 1), e.n - 1);
-    const qsizetype rest = end - begin - kNearest;
-    for (qsizetype j = 1; rest > kSpread && j <= kSpread; ++j) {
-        const qsizetype at = kNearest + rest * j / (kSpread + 1);
+    const qsizetype rest = end - begin - kNearest, count = std::min(rest, kSpread);
+    for (qsizetype j = 0; j < count; ++j) {
+        const qsizetype at = kNearest + j * rest / count;
         const qsizetype i = towardEnd ? end - 1 - at : begin + at;
         if (steps.known(i))
             pieces.push_back(i);
@@ -993,11 +998,20 @@ std::vector<ColorValue> alongCoordinates(ColorValue c, ColorSpace space) {
 // clusters in turn climbs from far off, by long strides first, from its
 // guesses on both sides, from the clusters beside it and from where it was,
 // against both its segments, until the colours come out exact or stop moving.
-std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool smooth, int sweeps,
+struct Effort {
+    int sweeps;
+    int starts;      // climbs from the best guesses
+    int firstStride; // of each climb
+    int looks;       // along the space's coordinates, once a climb stalls
+};
+constexpr Effort kGlance{1, 1, 32, 0}, kSearch{8, 3, 32, 2};
+
+std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool smooth, Effort effort,
                                      qint64& budget) {
     const EvenSpread e{steps.size(), spread.m, spread.in};
     std::vector<ColorValue>& colors = spread.colors;
-    constexpr int kStarts = 3, kFirstStride = 32, kRounds = 8;
+    constexpr int kRounds = 8;
+    const int sweeps = effort.sweeps;
     for (int sweep = 0; sweep < sweeps && !spread.stuck && budget > 0; ++sweep) {
         bool moved = false;
         for (int k = 1; k + 1 < spread.m; ++k) {
@@ -1034,10 +1048,10 @@ std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool sm
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             ColorValue best = tries.front().second;
             Probe bestCost = tries.front().first;
-            for (std::size_t t = 0; t < tries.size() && int(t) < kStarts; ++t) {
+            for (std::size_t t = 0; t < tries.size() && int(t) < effort.starts; ++t) {
                 if (bestCost.mismatches == 0)
                     break;
-                const ColorValue c = climb(tries[t].second, cost, kFirstStride, kRounds);
+                const ColorValue c = climb(tries[t].second, cost, effort.firstStride, kRounds);
                 const Probe p = cost(c);
                 if (p < bestCost) {
                     best = c;
@@ -1046,7 +1060,7 @@ std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool sm
             }
             // Stalled: a look along the space's coordinates, and a climb
             // from the best found there.
-            for (int look = 0; look < 2 && bestCost.mismatches > 0; ++look) {
+            for (int look = 0; look < effort.looks && bestCost.mismatches > 0; ++look) {
                 ColorValue lineBest = best;
                 Probe lineCost = bestCost;
                 for (const ColorValue c : alongCoordinates(best, spread.in.space)) {
@@ -1058,7 +1072,7 @@ std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool sm
                 }
                 if (lineBest == best)
                     break;
-                const ColorValue c = climb(lineBest, cost, kFirstStride / 4, kRounds);
+                const ColorValue c = climb(lineBest, cost, 8, kRounds);
                 const Probe p = cost(c);
                 if (!(p < bestCost))
                     break;
@@ -1096,16 +1110,18 @@ bool spreadCoversHints(const Hints& hints, qsizetype n, int m) {
 constexpr qsizetype kSpreadBetween = 20'000;
 
 // Colours of pieces the wider search may try, over all the spreads of a
-// text, so that colours no stops give cost a bounded time.
-constexpr qint64 kSettleBudget = 600'000;
+// text, so that colours no stops give cost a bounded time; where srgb
+// breakpoints already look the same the colours are seldom another space's,
+// and the search is kept short.
+constexpr qint64 kSettleBudget = 600'000, kShortSettleBudget = 8'000;
 
 // Stops other than the srgb breakpoints that give every colour again: evenly
 // spread ones, then breakpoints in the other spaces, each tried only in a
 // space whose colours leave room for them.
 // Evenly spread stops, up to the given number, the fewest first; with
-// settle, the wider search where the quick one missed.
+// a budget, the wider search where the quick one missed.
 std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>& hints, int most,
-                                    bool settle) {
+                                    qint64 budget) {
     const qsizetype n = steps.size();
     const std::vector<Interpolation> all = interpolations();
     std::vector<Spread> unsettled;
@@ -1116,32 +1132,41 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
             std::optional<Spread> missed;
             if (std::optional<Gradient> g = evenSpreadStops(steps, m, all[j], &missed))
                 return g;
-            if (missed)
+            if (missed && (n - 1) >= 2 * (m - 1))
                 unsettled.push_back(std::move(*missed));
         }
     }
-    if (!settle)
+    if (budget <= 0)
         return std::nullopt;
-    // Only when no spread came out quickly, the wider search: a few sweeps of
-    // each spread in turn, the fewest stops first, then more, since the right
-    // spread is seldom the first; by the smooth measure, then by wrong pieces.
-    qint64 budget = kSettleBudget;
+    // Only when no spread came out quickly, the wider search: a glance at
+    // every spread, then a long search of the two that came nearest, by the
+    // smooth measure, then by wrong pieces.
+    constexpr std::size_t kSearched = 2;
     std::vector<Spread> plain = unsettled;
-    for (const int sweeps : {2, 6}) {
+    std::vector<std::pair<qsizetype, std::size_t>> order;
+    for (std::size_t i = 0; i < unsettled.size(); ++i) {
+        if (std::optional<Gradient> g = settleSpread(steps, unsettled[i], true, kGlance, budget))
+            return g;
+        const qsizetype wrong = fitOf(spreadGradient(unsettled[i]), steps, 0, n, false).mismatches;
+        order.emplace_back(wrong, i);
+    }
+    std::stable_sort(order.begin(), order.end());
+    for (std::size_t r = 0; r < order.size() && r < kSearched; ++r) {
+        const std::size_t i = order[r].second;
         for (const bool smooth : {true, false}) {
-            for (Spread& spread : smooth ? unsettled : plain) {
-                if (std::optional<Gradient> g = settleSpread(steps, spread, smooth, sweeps, budget))
-                    return g;
-            }
+            if (std::optional<Gradient> g =
+                    settleSpread(steps, smooth ? unsettled[i] : plain[i], smooth, kSearch, budget))
+                return g;
         }
     }
     return std::nullopt;
 }
 
-std::optional<Gradient> exactElsewhere(const Steps& steps, const std::vector<Hints>& hints) {
+std::optional<Gradient> exactElsewhere(const Steps& steps, const std::vector<Hints>& hints,
+                                       qint64 budget) {
     const qsizetype n = steps.size();
     const std::vector<Interpolation> all = interpolations();
-    if (std::optional<Gradient> g = evenSpreads(steps, hints, kMaxStops, true))
+    if (std::optional<Gradient> g = evenSpreads(steps, hints, kMaxStops, budget))
         return g;
     for (std::size_t j = 1; j < all.size(); ++j) {
         if (!hints[j].possible)
@@ -1249,7 +1274,7 @@ StopsFit FitStops(const ColorRuns& colors, bool fewest) {
         if (fewest && srgb.breaks.size() > 2) {
             findHints();
             if (std::optional<Gradient> even =
-                    evenSpreads(steps, hints, int(srgb.breaks.size()) - 1, false))
+                    evenSpreads(steps, hints, int(srgb.breaks.size()) - 1, 0))
                 return {*even, true, 0};
         }
         // Positions that are the even spread anyway go unwritten.
@@ -1259,7 +1284,9 @@ StopsFit FitStops(const ColorRuns& colors, bool fewest) {
     findHints();
     if (std::optional<Gradient> even = evenStopsOnClusters(steps, hints))
         return {*even, true, 0};
-    if (std::optional<Gradient> other = exactElsewhere(steps, hints))
+    if (std::optional<Gradient> other = exactElsewhere(
+            steps, hints,
+            srgb.fit.maxDeltaE > kJustNoticeable ? kSettleBudget : kShortSettleBudget))
         return {*other, true, 0};
     const Gradient nearestStops = nearestSrgbStops(steps, srgb);
     return {nearestStops, false, StopsFitError(nearestStops, colors)};
