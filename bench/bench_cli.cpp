@@ -335,6 +335,7 @@ struct RatioCase {
     std::vector<std::string> args;
     bool againstFloor = false;  // the reference: the write floor, not the default path
     bool onDefaultCode = false; // the path reads the default code of the text, not the text
+    std::vector<std::string> referenceArgs = {}; // the reference's options; none: the default path
 };
 
 // The path of a temporary file that holds the bytes, kept to the end.
@@ -393,7 +394,7 @@ void BM_CliRatio(benchmark::State& state, const RatioCase& c) {
                                       (c.onDefaultCode ? forumCodeFile() : input).constData());
         const double r = c.againstFloor
                              ? secondsOfRun(self, {kFloorFlag, floorBytes}, input.constData())
-                             : secondsOfRun(ratioProgram(), {}, input.constData());
+                             : secondsOfRun(ratioProgram(), c.referenceArgs, input.constData());
         if (p < 0 || r < 0) {
             state.SkipWithError("a run failed");
             return;
@@ -406,7 +407,8 @@ void BM_CliRatio(benchmark::State& state, const RatioCase& c) {
     state.counters["ratio"] = path / reference;
     state.SetLabel(c.againstFloor    ? "÷ writing the default code's bytes from a small buffer"
                    : c.onDefaultCode ? "the default code read back ÷ the default path writing it"
-                                     : "÷ the default path");
+                   : c.referenceArgs.empty() ? "÷ the default path"
+                                             : "÷ the same path without --stats");
 }
 
 // Swallows everything, so only the program's own work is timed.
@@ -536,6 +538,27 @@ int main(int argc, char** argv) {
         {"merge_0.02_oklch", {"--merge", "0.02", "--space", "oklch"}},
         {"max_length_tenth_oklab", {"--max-length", tenthOfDefaultLength(), "--space", "oklab"}},
         {"decode", {"--decode"}, false, true},
+        // --stats against the same path without it.
+        {"default_stats", {"--stats"}},
+        {"ansi_stats", {"--code", "ansi", "--stats"}, false, false, {"--code", "ansi"}},
+        {"ansi256_stats", {"--code", "ansi256", "--stats"}, false, false, {"--code", "ansi256"}},
+        {"template_stats",
+         {"--template", "&#{hex}{text}", "--stats"},
+         false,
+         false,
+         {"--template", "&#{hex}{text}"}},
+        {"skip_spaces_stats", {"--skip-spaces", "--stats"}, false, false, {"--skip-spaces"}},
+        {"merge_0.02_stats", {"--merge", "0.02", "--stats"}, false, false, {"--merge", "0.02"}},
+        {"max_length_tenth_stats",
+         {"--max-length", tenthOfDefaultLength(), "--stats"},
+         false,
+         false,
+         {"--max-length", tenthOfDefaultLength()}},
+        {"merge_0.02_oklch_stats",
+         {"--merge", "0.02", "--space", "oklch", "--stats"},
+         false,
+         false,
+         {"--merge", "0.02", "--space", "oklch"}},
     };
     for (const RatioCase& c : ratios) {
         benchmark::RegisterBenchmark((std::string("BM_CliRatio/") + c.name).c_str(), BM_CliRatio, c)

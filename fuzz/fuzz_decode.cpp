@@ -4,9 +4,11 @@
 // The reader of others' code on any bytes: an error with a message, or runs
 // that lie in order inside a text that is valid UTF-8 when the code was, and
 // stops for them. Valid UTF-8 read as a stream, in chunks of sizes the bytes
-// choose, reads as the whole code does.
+// choose, reads as the whole code does, and so it does with each chunk's
+// plain pieces read ahead.
 #include "markup/CodeStream.h"
 #include "markup/DecodeCode.h"
+#include "markup/PlainPrescan.h"
 #include "unicode/GraphemeClusters.h"
 #include "unicode/Utf8.h"
 
@@ -23,9 +25,10 @@ namespace {
     std::abort();
 }
 
-// Chunks from a few bytes to past the reach of the stream's word-wide scan.
+// Chunks from a few bytes to past the reach of the stream's word-wide scan,
+// or, read ahead, past what it joins with the chunk before.
 void readAsStream(const QByteArray& code, const std::optional<DecodeResult>& whole,
-                  const QString& wholeError) {
+                  const QString& wholeError, bool readAhead) {
     QByteArray text;
     CodeStream stream([&text](QByteArrayView t) {
         text.append(t.data(), t.size());
@@ -35,10 +38,15 @@ void readAsStream(const QByteArray& code, const std::optional<DecodeResult>& who
     for (const char c : code.first(std::min<qsizetype>(code.size(), 8)))
         seed = seed * 31 + static_cast<unsigned char>(c);
     bool ok = true;
+    PlainPrescan prescan;
     for (qsizetype at = 0; ok && at < code.size();) {
         seed = seed * 1103515245u + 12345u;
-        const qsizetype n = std::min<qsizetype>(code.size() - at, 1 + (seed >> 16) % 300);
-        ok = stream.feed(QByteArrayView(code).sliced(at, n));
+        const qsizetype n =
+            std::min<qsizetype>(code.size() - at, 1 + (seed >> 16) % (readAhead ? 3000 : 300));
+        const QByteArrayView chunk = QByteArrayView(code).sliced(at, n);
+        if (readAhead)
+            PrescanPlainPieces(chunk, prescan);
+        ok = stream.feed(chunk, readAhead ? &prescan : nullptr);
         at += n;
     }
     ok = ok && stream.finish();
@@ -62,8 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray code(reinterpret_cast<const char*>(data), qsizetype(size));
     QString error;
     const std::optional<DecodeResult> read = DecodeGradientCode(code, &error);
-    if (FindInvalidUtf8(code) < 0)
-        readAsStream(code, read, error);
+    if (FindInvalidUtf8(code) < 0) {
+        readAsStream(code, read, error, false);
+        readAsStream(code, read, error, true);
+    }
     if (!read) {
         if (error.isEmpty())
             fail("refused without a message");

@@ -3,8 +3,8 @@
 
 // Generate, then read back: code written for any valid UTF-8 text and any
 // gradient must read back to the same text, each coloured character in the
-// colour the sampler gave it. The input picks the kind, the options and the
-// stops; the rest of it is the text.
+// colour the sampler gave it, and the same as the general writer's. The input picks the kind, the
+// options and the stops; the rest of it is the text.
 #include "markup/CodeWriter.h"
 #include "markup/DecodeCode.h"
 #include "unicode/Utf8.h"
@@ -72,6 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fail("refused without a message", made.code);
         return 0;
     }
+    // The fast writer, which one piece a character takes, writes what the
+    // general writer does; --stats sends the code to the general one.
+    CodeOptions general = options;
+    general.measure = true;
+    if (!merge && MakeCode(text, gradient, general).code != made.code)
+        fail("the fast writer's code differs from the general writer's", made.code);
     QString error;
     const std::optional<DecodeResult> read = DecodeGradientCode(made.code, &error);
     if (!read) {

@@ -10,9 +10,7 @@
 #include "markup/PieceFormat.h"
 #include "markup/RunShape.h"
 #include "markup/TargetPalettes.h"
-#include "unicode/GraphemeClusters.h"
 #include "unicode/Utf8.h"
-#include "unicode/WhiteSpace.h"
 
 namespace huestrand {
 
@@ -99,16 +97,13 @@ CodeReport writeText(QByteArrayView utf8Text, const CodeRequest& request, const 
     // The contrast counts what a reader sees: white space has no ink.
     ContrastTally tally(request.legibility.page,
                         request.legibility.minContrast.value_or(kReadableContrast));
-    qsizetype weakestOffset = -1;
     if (options.measure) {
-        options.observe = [&](QByteArrayView cluster, ColorValue drawn) {
-            if (IsWhiteSpaceCluster(cluster))
-                return;
+        options.observe = [&](ColorValue drawn, const InkedClusters& inked) {
             const qsizetype weakestBefore = tally.figures().minRatioAt;
-            tally.add(drawn);
+            tally.add(drawn, inked.count);
             if (tally.figures().minRatioAt != weakestBefore) {
-                report.weakest = cluster.toByteArray();
-                weakestOffset = cluster.data() - utf8Text.data();
+                report.weakest = inked.first.toByteArray();
+                report.weakestAt = inked.firstAt;
             }
         };
     }
@@ -134,12 +129,6 @@ CodeReport writeText(QByteArrayView utf8Text, const CodeRequest& request, const 
     report.stats = writer.stats();
     report.measured = request.options.measure;
     report.contrast = tally.figures();
-    if (weakestOffset >= 0) {
-        GraphemeCursor before(utf8Text.first(weakestOffset));
-        report.weakestAt = 0;
-        while (before.next() > 0)
-            ++report.weakestAt;
-    }
     return report;
 }
 
@@ -147,7 +136,7 @@ CodeReport writeText(QByteArrayView utf8Text, const CodeRequest& request, const 
 
 CodeReport WriteCode(QByteArrayView utf8Text, const CodeRequest& request, const CodeSink& sink,
                      const TextScan* scan) {
-    if (!HasTerminalEscapes(utf8Text))
+    if (scan ? !scan->hasEscape : !HasTerminalEscapes(utf8Text))
         return writeText(utf8Text, request, sink, scan);
     // The text's own escape sequences take no place in the gradient: the
     // terminal kinds put them back where they were, the markup leaves them out.

@@ -8,6 +8,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliPresets.h"
 #include "cli/CliWords.h"
+#include "cli/DecodeInput.h"
 #include "cli/LegibilityFigures.h"
 #include "color/WebColor.h"
 #include "markup/CodeStream.h"
@@ -24,6 +25,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace huestrand {
 namespace {
@@ -80,12 +83,32 @@ int writeWhole(QIODevice& out, QIODevice& err, const QByteArray& bytes) {
     return finishOutput(out, err);
 }
 
+// Fresh memory costs a fault a page as it is first written, more than the
+// read that fills it: a long text's buffer goes in huge pages where the
+// system has them, a fault for each 2 MiB.
+void adviseHugePages(QByteArray& buffer) {
+#ifdef MADV_HUGEPAGE
+    constexpr qsizetype kWorthIt = qsizetype(4) << 20;
+    if (buffer.capacity() < kWorthIt)
+        return;
+    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const auto from = quintptr(buffer.constData());
+    const quintptr begin = (from + page - 1) & ~(page - 1);
+    const quintptr end = (from + quintptr(buffer.capacity())) & ~(page - 1);
+    // Only advice: where it is not taken, the pages come as they always do.
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(buffer);
+#endif
+}
+
 // All of a device, or nothing when reading fails. What the device says it
 // holds (a regular file its size) is read into one buffer, with a byte to
 // spare for the read that finds the end.
 std::optional<QByteArray> readAllOf(QIODevice& in) {
     QByteArray data;
     data.reserve(qMax<qsizetype>(kChunkSize, qsizetype(in.bytesAvailable()) + 1));
+    adviseHugePages(data);
     for (;;) {
         const qsizetype at = data.size();
         const qsizetype spare = data.capacity() - at;
@@ -237,25 +260,12 @@ int writeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODev
         written.stats.codePoints = CountCodePoints(text.bytes);
         written.stats.bytes = text.bytes.size();
         // The text's own escape sequences are no characters here either.
-        written.stats.clusters = HasTerminalEscapes(text.bytes)
+        written.stats.clusters = text.scan->hasEscape
                                      ? ScanText(SplitTerminalEscapes(text.bytes).plain).clusters
                                      : text.scan->clusters;
         return writeCodeFigures(settings, written, err);
     }
     return writeRequest(settings, text, out, err);
-}
-
-// Gradient code back to its plain text.
-// Bytes of data up to a UTF-8 sequence that the next chunk may complete.
-qsizetype completeUtf8(QByteArrayView data) {
-    for (qsizetype k = 1; k <= 3 && k <= data.size(); ++k) {
-        const uchar b = uchar(data[data.size() - k]);
-        if ((b & 0xC0) == 0x80)
-            continue;
-        const qsizetype need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        return need > k ? data.size() - k : data.size();
-    }
-    return data.size();
 }
 
 // Offset of the first byte of data that is not valid UTF-8, or -1, where the
@@ -292,41 +302,33 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
         return written = writeAll(out, text.data(), text.size());
     });
     constexpr qsizetype kDecodeChunk = 1 << 20;
-    // One buffer for every read: before a read it holds only the bytes of a
-    // UTF-8 sequence that the read completes.
-    QByteArray chunk(kDecodeChunk + 4, Qt::Uninitialized);
-    qsizetype carried = 0;
-    qsizetype offset = 0; // of chunk in the input
-    bool more = true, read = true;
-    while (more && read) {
-        const qint64 n = source->read(chunk.data() + carried, kDecodeChunk);
-        if (n < 0) {
-            report(err, CliWords::tr("не прочитать %1: %2").arg(name, source->errorString()));
-            return CliOutputFailed;
-        }
-        const QByteArrayView data(chunk.constData(), carried + qsizetype(n));
-        more = n > 0;
-        const qsizetype whole = more ? completeUtf8(data) : data.size();
-        const QByteArrayView valid = data.first(whole);
+    bool read = true;
+    int fault = CliSuccess;
+    const auto take = [&](const DecodeChunk& chunk) {
         holding = true;
-        read = stream.feed(valid);
+        read = stream.feed(chunk.bytes, chunk.prescan);
         holding = false;
-        if (const qsizetype bad = firstInvalidUtf8(valid, stream.checkedUtf8()); bad >= 0) {
+        if (const qsizetype bad = firstInvalidUtf8(chunk.bytes, stream.checkedUtf8()); bad >= 0) {
             report(err, CliWords::tr("%1 — не правильный UTF-8 (байт 0x%2 на месте %3)")
                             .arg(name)
-                            .arg(uchar(chunk[bad]), 2, 16, QLatin1Char('0'))
-                            .arg(offset + bad));
-            return CliBadInput;
+                            .arg(uchar(chunk.bytes[bad]), 2, 16, QLatin1Char('0'))
+                            .arg(chunk.offset + bad));
+            fault = CliBadInput;
+            return false;
         }
         if (!held.isEmpty()) {
             written = writeAll(out, held.constData(), held.size());
             read = read && written;
             held.clear();
         }
-        offset += whole;
-        carried = data.size() - whole;
-        std::memmove(chunk.data(), chunk.constData() + whole, std::size_t(carried));
+        return read;
+    };
+    if (!ReadDecodeInput(*source, kDecodeChunk, take)) {
+        report(err, CliWords::tr("не прочитать %1: %2").arg(name, source->errorString()));
+        return CliOutputFailed;
     }
+    if (fault != CliSuccess)
+        return fault;
     if (read && !stream.finish())
         read = false;
     if (!written)
@@ -358,13 +360,18 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
         kind += QLatin1String(" compact");
     // The stops with their space and hue direction; where they do not give
     // every colour again, the largest ΔE_OK of one they give otherwise.
-    const Gradient stops = stream.stops();
+    const DecodedStops readStops = stream.readStops();
+    if (readStops.skipSpaces)
+        kind += QLatin1String(" skip-spaces");
+    if (readStops.noNewline)
+        kind += QLatin1String(" no-newline");
+    const Gradient& stops = readStops.gradient;
     QString found = FormatStops(stops);
     if (stops.space != ColorSpace::Srgb)
         found += QLatin1String(" space=") + ColorSpaceName(stops.space);
     if (HasHue(stops.space))
         found += QLatin1String(" hue=") + HueDirectionName(stops.hue);
-    const double error = stream.stopsError(stops);
+    const double error = stream.stopsError(readStops);
     if (error > 0)
         found += QLatin1String(" error=") + QString::number(error, 'f', 4);
     return writeFigures(err, QStringLiteral("kind=%1 runs=%2 clusters=%3 stops=%4")

@@ -73,7 +73,9 @@ std::function<ColorValue(ColorValue)> LegibilityTransform(const LegibilityRule& 
 ContrastTally::ContrastTally(ColorValue page, double threshold)
     : m_page(page), m_threshold(threshold) {}
 
-void ContrastTally::add(ColorValue drawn) {
+void ContrastTally::add(ColorValue drawn, qsizetype count) {
+    if (count < 1)
+        return;
     if (!m_last || *m_last != drawn) {
         m_last = drawn;
         m_lastRatio = ContrastRatio(drawn, m_page);
@@ -87,8 +89,8 @@ void ContrastTally::add(ColorValue drawn) {
     if (f.pieces == 0 || std::fabs(m_lastLc) < std::fabs(f.minLc))
         f.minLc = m_lastLc;
     if (m_lastRatio < m_threshold - 1e-9)
-        ++f.below;
-    ++f.pieces;
+        f.below += count;
+    f.pieces += count;
 }
 
 } // namespace huestrand

@@ -50,7 +50,8 @@ class ContrastTally {
 public:
     ContrastTally(ColorValue page, double threshold);
 
-    void add(ColorValue drawn);
+    // count pieces in a row drawn in one colour.
+    void add(ColorValue drawn, qsizetype count = 1);
     const ContrastFigures& figures() const { return m_figures; }
 
 private:

@@ -3,6 +3,8 @@
 
 #include "fitting/RunErrors.h"
 
+#include "parallel/ForEachPart.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -88,8 +90,11 @@ private:
 
 } // namespace
 
-double LargestSrgbRunError(const GradientSampler& sampler, const std::vector<ColorRun>& runs,
-                           const std::vector<Oklab>& drawn) {
+namespace {
+
+// The largest error of runs [begin, end).
+double largestOfRuns(const GradientSampler& sampler, const std::vector<ColorRun>& runs,
+                     const std::vector<Oklab>& drawn, std::size_t begin, std::size_t end) {
     ErrorSearch search(sampler);
     // The ends of every stretch first, so that the largest error is near its
     // end before any bound is tried.
@@ -98,10 +103,10 @@ double LargestSrgbRunError(const GradientSampler& sampler, const std::vector<Col
         Oklab drawn;
     };
     std::vector<Stretch> stretches;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        const qsizetype end = runs[k].first + runs[k].count;
-        for (qsizetype i = runs[k].first; i < end;) {
-            const qsizetype next = std::clamp(sampler.smoothUntil(i), i + 1, end);
+    for (std::size_t k = begin; k < end; ++k) {
+        const qsizetype runEnd = runs[k].first + runs[k].count;
+        for (qsizetype i = runs[k].first; i < runEnd;) {
+            const qsizetype next = std::clamp(sampler.smoothUntil(i), i + 1, runEnd);
             const Piece first = search.measure(i, drawn[k]);
             if (next - 1 > i)
                 stretches.push_back({first, search.measure(next - 1, drawn[k]), drawn[k]});
@@ -111,6 +116,25 @@ double LargestSrgbRunError(const GradientSampler& sampler, const std::vector<Col
     for (const Stretch& s : stretches)
         search.between(s.first, s.last, s.drawn);
     return search.largest();
+}
+
+// Runs enough to be worth a thread of their own.
+constexpr std::size_t kRunsPerPart = 4096;
+
+} // namespace
+
+double LargestSrgbRunError(const GradientSampler& sampler, const std::vector<ColorRun>& runs,
+                           const std::vector<Oklab>& drawn) {
+    // Many runs are searched in parts on threads. Each part prunes by its own
+    // largest error, which is no more than the whole's, so the largest of
+    // the parts is the same figure.
+    const std::size_t parts = std::clamp<std::size_t>(runs.size() / kRunsPerPart, 1, MostThreads());
+    std::vector<double> largest(parts, 0);
+    ForEachPart(parts, [&](std::size_t part) {
+        largest[part] = largestOfRuns(sampler, runs, drawn, runs.size() * part / parts,
+                                      runs.size() * (part + 1) / parts);
+    });
+    return *std::max_element(largest.begin(), largest.end());
 }
 
 } // namespace huestrand

@@ -5,12 +5,11 @@
 
 #include "fitting/StopsFit.h"
 #include "markup/HtmlEntities.h"
+#include "markup/PlainPrescan.h"
 #include "markup/ReadBBCode.h"
 #include "markup/ReadHtml.h"
 #include "markup/ReadSink.h"
 #include "markup/ReadStrict.h"
-#include "unicode/GraphemeClusters.h"
-#include "unicode/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,42 +21,8 @@ namespace {
 
 // A piece whose close has not come within this much is not read as ours.
 constexpr qsizetype kMaxPieceBytes = 1 << 20;
-// A chunk's bytes joined with the piece the chunk before cut off.
-constexpr qsizetype kJoinBytes = 4096;
 // Text is written on in stretches of about this much.
 constexpr qsizetype kWriteBytes = 64 * 1024;
-
-Q_NEVER_INLINE qsizetype clustersOfLonger(QByteArrayView text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    if (Utf8SequenceLength(p, p + text.size()) == text.size())
-        return 1;
-    GraphemeCursor cursor(text);
-    qsizetype n = 0;
-    while (cursor.next())
-        ++n;
-    return n;
-}
-
-// Valid UTF-8: most pieces hold one character of one or two bytes.
-bool isValidText(QByteArrayView text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    if (text.size() == 1)
-        return p[0] < 0x80;
-    if (text.size() == 2 && p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80)
-        return true;
-    return text.isValidUtf8();
-}
-
-qsizetype clustersOf(QByteArrayView text) {
-    // Most pieces hold one character of one code point, or a line break.
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    if (text.size() == 1)
-        return 1;
-    if (text.size() == 2 &&
-        ((p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) || (p[0] == '\r' && p[1] == '\n')))
-        return 1;
-    return clustersOfLonger(text);
-}
 
 } // namespace
 
@@ -72,7 +37,11 @@ struct CodeStream::State {
     qsizetype at = 0;       // read up to here in `code`
     qsizetype consumed = 0; // bytes of the input before `code`
     const PieceFormat* format = nullptr;
-    std::optional<PlainPieceScanner> plain;      // of format
+    std::optional<PlainPieceScanner> plain; // of format
+    // Read ahead in the chunk whose bytes start at prescanBase, while it is read.
+    const PlainPrescan* prescan = nullptr;
+    const char* prescanBase = nullptr;
+    std::size_t nextStretch = 0;
     std::pair<qsizetype, qsizetype> checkedUtf8; // of the chunk last fed
 
     QByteArray out;          // text not written yet: its first outSize bytes
@@ -98,12 +67,13 @@ struct CodeStream::State {
     void addColor(ColorValue color, qsizetype n);
     void addRun(ColorValue color, QByteArrayView text);
     bool releaseHeld(bool unescape);
+    const char* takePrescanned(const char* p);
     const char* readPlainRun(const char* p, const char* end, bool& checking,
                              const char*& invalidAt);
     const char* readPieces(const char* p, const char* end, bool last, bool& notOurs,
                            const char** checked = nullptr);
     bool readOwn(bool last);
-    bool readChunk(QByteArrayView chunk);
+    bool readChunk(QByteArrayView chunk, const PlainPrescan* ahead);
     bool takePiece(const OwnPiece& piece);
     bool startGathering();
     bool readGathered();
@@ -150,7 +120,7 @@ void CodeStream::State::addRun(ColorValue color, QByteArrayView text) {
     ++pieces;
     if (!firstColor)
         firstColor = color;
-    addColor(color, clustersOf(text));
+    addColor(color, PieceTextClusters(text));
 }
 
 // The held text goes out, its references read (when escaped, or when the
@@ -191,12 +161,55 @@ bool CodeStream::State::takePiece(const OwnPiece& piece) {
     return true;
 }
 
+// The stretch read ahead that starts at p, taken whole: where it ends, p
+// when none starts there, or nullptr when the text could not be written.
+const char* CodeStream::State::takePrescanned(const char* p) {
+    const std::vector<PlainPrescan::Stretch>& stretches = prescan->stretches;
+    const qsizetype offset = p - prescanBase;
+    while (nextStretch < stretches.size() && stretches[nextStretch].begin < offset)
+        ++nextStretch;
+    if (nextStretch == stretches.size() || stretches[nextStretch].begin != offset)
+        return p;
+    const PlainPrescan::Stretch& s = stretches[nextStretch];
+    const PlainPrescan::Stretch* before = nextStretch > 0 ? &stretches[nextStretch - 1] : nullptr;
+    ++nextStretch;
+    const std::size_t colorsBegin = before ? before->colorsEnd : 0;
+    if (!firstColor)
+        firstColor = prescan->colors[colorsBegin].first;
+    for (std::size_t i = colorsBegin; i != s.colorsEnd; ++i)
+        colors.append(prescan->colors[i].first, prescan->colors[i].second);
+    clusters += s.clusters;
+    seen += s.pieces;
+    pieces += s.pieces;
+    // The text goes out where readPlainRun's would, after the piece that
+    // fills a write: a fault found later leaves the same text written.
+    const auto ends = prescan->pieceEnds.cbegin();
+    const auto lastEnd = ends + std::ptrdiff_t(s.piecesEnd);
+    qsizetype from = before ? before->textEnd : 0;
+    for (auto end = ends + std::ptrdiff_t(before ? before->piecesEnd : 0); from != s.textEnd;) {
+        end = std::lower_bound(end, lastEnd, from + std::max<qsizetype>(kWriteBytes - outSize, 1));
+        const qsizetype to = end == lastEnd ? s.textEnd : *end;
+        makeRoom(to - from);
+        std::memcpy(outData + outSize, prescan->text.data() + from, std::size_t(to - from));
+        outSize += to - from;
+        from = to;
+        if (outSize >= kWriteBytes && !flush())
+            return nullptr;
+    }
+    return prescanBase + s.end;
+}
+
 // Plain pieces from p for as long as they come, with takePiece's work for
 // pieces that read as escaped and hold no '&', and the figures kept in
 // locals: where they stopped, or nullptr when the text could not be written.
 // The first text that is not valid UTF-8 ends `checking` at its piece.
 const char* CodeStream::State::readPlainRun(const char* p, const char* end, bool& checking,
                                             const char*& invalidAt) {
+    if (prescan) {
+        const char* const after = takePrescanned(p);
+        if (after != p)
+            return after;
+    }
     PlainPieceScanner& scanner = *plain;
     const char* const last = end - PlainPieceScanner::kReach;
     char* o = outData + outSize;
@@ -204,15 +217,8 @@ const char* CodeStream::State::readPlainRun(const char* p, const char* end, bool
     OwnPiece piece;
     while (p <= last && scanner.scan(p, end, piece)) {
         const qsizetype n = piece.text.size();
-        const auto* t = reinterpret_cast<const unsigned char*>(piece.text.data());
-        qsizetype k = 1;
         bool valid = true;
-        if (n == 1) {
-            valid = t[0] < 0x80;
-        } else if (n != 2 || t[0] < 0xC2 || t[0] > 0xDF || (t[1] & 0xC0) != 0x80) {
-            valid = !checking || isValidText(piece.text);
-            k = clustersOf(piece.text);
-        }
+        const qsizetype k = PlainPieceClusters(piece.text, checking, valid);
         if (checking && !valid) {
             invalidAt = p;
             checking = false;
@@ -260,7 +266,7 @@ const char* CodeStream::State::readPieces(const char* p, const char* end, bool l
     const char* invalidAt = nullptr;
     bool checking = checked != nullptr;
     const auto checkText = [&](const char* piece, QByteArrayView text) {
-        if (checking && !isValidText(text)) {
+        if (checking && !IsValidPieceText(text)) {
             invalidAt = piece;
             checking = false;
         }
@@ -329,11 +335,11 @@ bool CodeStream::State::readOwn(bool last) {
 // Once a piece was ours, a chunk is read where it lies: only the piece the
 // chunk before cut off is joined with its start, and only what is left over
 // is kept.
-bool CodeStream::State::readChunk(QByteArrayView chunk) {
+bool CodeStream::State::readChunk(QByteArrayView chunk, const PlainPrescan* ahead) {
     const qsizetype chunkStart = consumed + code.size();
     qsizetype from = 0; // of the chunk, read already
     if (at < code.size()) {
-        from = std::min(chunk.size(), kJoinBytes);
+        from = std::min(chunk.size(), kChunkJoinBytes);
         code.append(chunk.data(), from);
         if (!readOwn(false))
             return false;
@@ -351,7 +357,13 @@ bool CodeStream::State::readChunk(QByteArrayView chunk) {
     const char* const end = chunk.data() + chunk.size();
     bool notOurs = false;
     const char* checked = begin;
+    if (ahead && ahead->format == format) {
+        prescan = ahead;
+        prescanBase = chunk.data();
+        nextStretch = 0;
+    }
     const char* const p = readPieces(begin, end, false, notOurs, &checked);
+    prescan = nullptr;
     if (!p)
         return false;
     checkedUtf8 = {from, checked - chunk.data()};
@@ -410,13 +422,13 @@ CodeStream::CodeStream(Write write) : d(new State) {
 
 CodeStream::~CodeStream() = default;
 
-bool CodeStream::feed(QByteArrayView chunk) {
+bool CodeStream::feed(QByteArrayView chunk, const PlainPrescan* prescan) {
     State& s = *d;
     s.checkedUtf8 = {0, 0};
     if (s.mode == State::Mode::Done)
         return false;
     if (s.mode == State::Mode::Own && s.seen > 0) {
-        if (!s.readChunk(chunk)) {
+        if (!s.readChunk(chunk, prescan)) {
             s.mode = State::Mode::Done;
             return false;
         }
@@ -506,17 +518,21 @@ bool CodeStream::compact() const {
 }
 
 Gradient CodeStream::stops() const {
-    if (d->whole)
-        return StopsForDecoded(*d->whole);
-    if (d->clusters == 0 && d->firstColor)
-        return Gradient::TwoColor(*d->firstColor, *d->firstColor);
-    return FitStops(d->colors).gradient;
+    return readStops().gradient;
 }
 
-double CodeStream::stopsError(const Gradient& stops) const {
+DecodedStops CodeStream::readStops() const {
+    if (d->whole)
+        return ReadStopsForDecoded(*d->whole);
+    if (d->clusters == 0 && d->firstColor)
+        return {Gradient::TwoColor(*d->firstColor, *d->firstColor)};
+    return {FitStops(d->colors).gradient};
+}
+
+double CodeStream::stopsError(const DecodedStops& stops) const {
     if (d->whole)
         return StopsErrorForDecoded(*d->whole, stops);
-    return StopsFitError(stops, d->colors);
+    return StopsFitError(stops.gradient, d->colors);
 }
 
 } // namespace huestrand

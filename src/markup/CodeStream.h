@@ -17,6 +17,8 @@
 
 namespace huestrand {
 
+struct PlainPrescan;
+
 // Reads code given in chunks, as DecodeGradientCode reads it whole, writing
 // the plain text as it becomes known. Our own code is read piece by piece in
 // bounded memory: the colours are kept as runs of one colour, and text is
@@ -34,8 +36,9 @@ public:
     CodeStream& operator=(const CodeStream&) = delete;
 
     // False once the code is found not to be gradient code (error() says
-    // why) or the text could not be written (error() is empty).
-    bool feed(QByteArrayView chunk);
+    // why) or the text could not be written (error() is empty). With the
+    // chunk's plain pieces read ahead, the reading takes what it can of them.
+    bool feed(QByteArrayView chunk, const PlainPrescan* prescan = nullptr);
     // The stretch [first, second) of the chunk last fed that the reading
     // found to be valid UTF-8, beginning and ending between characters, so
     // that a caller who checks its input need check only the rest. A chunk
@@ -53,9 +56,10 @@ public:
     CodeStyles styles() const;
     bool compact() const;
     Gradient stops() const;
+    DecodedStops readStops() const;
     // The largest ΔE_OK between a colour read and the one the stops give it
     // (0 when they give every colour again).
-    double stopsError(const Gradient& stops) const;
+    double stopsError(const DecodedStops& stops) const;
 
 private:
     struct State;

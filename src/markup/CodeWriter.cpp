@@ -6,16 +6,19 @@
 #include "markup/ColourBlocks.h"
 #include "unicode/Utf8.h"
 #include "unicode/WhiteSpace.h"
+#include "unicode/WhiteSpaceTally.h"
 
 #include "color/Oklab.h"
 #include "color/WebColor.h"
 #include "color/Xterm256.h"
 #include "fitting/RunErrors.h"
 #include "fitting/RunFitting.h"
+#include "markup/PartRing.h"
 #include "markup/PieceFormat.h"
 #include "markup/PieceRing.h"
 #include "markup/RunShape.h"
 #include "markup/TargetKinds.h"
+#include "parallel/ForEachPart.h"
 
 #include <QChar>
 #include <QCoreApplication>
@@ -23,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace huestrand {
 namespace {
@@ -34,6 +39,8 @@ class TemplateWords {
 };
 
 constexpr qsizetype kChunkBytes = 64 * 1024;
+// Text long enough that the contrast walk is worth a thread beside the writer.
+constexpr qsizetype kInkThreadBytes = 1024 * 1024;
 // The fast writer's chunks are larger: a quarter of the system calls, still
 // well inside a core's cache.
 constexpr qsizetype kPieceChunkBytes = 256 * 1024;
@@ -156,6 +163,10 @@ std::optional<RunShape> shapeOf(const CodeOptions& options, QString* error) {
     return shape;
 }
 
+qsizetype continuationBytes(QByteArrayView utf8) {
+    return utf8.size() - CountCodePoints(utf8);
+}
+
 bool isLineBreak(const char* cluster) {
     return cluster[0] == '\n' || cluster[0] == '\r';
 }
@@ -216,8 +227,13 @@ struct CodeWriter::State {
     ColourBlocks blocks;        // for charsPerColour: the blocks runs are made of
     qsizetype steps = 0;        // clusters that take a step; no code when below 2
     CodeStats stats;
-    bool measure = false;    // work out per-cluster colour errors while writing
+    bool measure = false;            // work out the figures while writing
+    qsizetype textContinuation = -1; // the text's, where they are the code's, else -1
+    std::thread inkThread;           // observeInk() beside the writing
+    std::optional<GradientSampler> inkColors;
     bool errorKnown = false; // ... but for the largest error, found before
+    // Whether each cluster's error is measured as it is written.
+    bool measuresClusters() const { return measure && !errorKnown; }
 
     // The writing pass.
     std::optional<GraphemeCursor> cursor;
@@ -228,6 +244,7 @@ struct CodeWriter::State {
     bool colorStale = false; // ... but not yet the current run's
     bool done = false;
     bool begun = false;        // the prefix is written
+    bool ends = true;          // the text's end is the code's: the last reset and the suffix
     bool compactWhole = false; // the chunk holds the whole code
     ColorValue shownColor;
     ColorValue drawnColor; // shownColor, or the palette's colour for it
@@ -242,6 +259,11 @@ struct CodeWriter::State {
     // One plain piece a character: the templated writer does it all.
     std::unique_ptr<GradientCodeWriter> pieces;
     std::unique_ptr<PieceRing> ring; // the pieces' code on threads, for a long text
+    // A plain gradient's code on threads, a part of the scan each, for a long text.
+    QByteArrayView whole;
+    std::vector<TextScan::Mark> partStarts; // of each part, and the end
+    std::unique_ptr<PartRing> partRing;
+    std::unique_ptr<State> partReader; // writes a part too long for the ring's buffers
 
     void restart() {
         cursor.emplace(text, *scan);
@@ -268,8 +290,7 @@ struct CodeWriter::State {
             color = runs[run].color;
             runEnd = runs[run].first + runs[run].count;
         }
-        if (options.recolor && !shape.palette) // a palette's runs are recoloured already
-            color = options.recolor(color);
+        color = shownOf(color);
         if (color != shownColor || openBytes.bytes.isEmpty()) {
             int index = 0;
             drawnColor = drawnOf(color, &index);
@@ -281,6 +302,11 @@ struct CodeWriter::State {
             openBytes.pad();
             closeBytes.pad();
         }
+    }
+
+    // A run's colour as it is to be shown: a palette's runs are recoloured already.
+    ColorValue shownOf(ColorValue color) const {
+        return options.recolor && !shape.palette ? options.recolor(color) : color;
     }
 
     // The colour a run of this colour is drawn in, and its palette index.
@@ -296,25 +322,84 @@ struct CodeWriter::State {
         return color;
     }
 
-    // For runs over an sRGB gradient, the largest error without measuring
-    // every cluster: each run is drawn in one colour.
-    void findLargestError() {
+    // f(first, count, drawn) for runs of one drawn colour that tile the
+    // steps, in order: the runs, or the stretches of one sampled colour.
+    // False, and no call, when the runs leave a gap.
+    template <typename F> bool eachDrawnRun(F&& f) const { return eachDrawnRun(*sampler, f); }
+    // The same with a sampler of its own, whose colour lookups may run
+    // beside the writer's.
+    template <typename F> bool eachDrawnRun(const GradientSampler& colors, F&& f) const {
         qsizetype end = 0;
         for (const ColorRun& r : runs)
             end = r.first == end ? r.first + r.count : -1;
-        if (runs.empty() || !perStepExact || end != steps)
-            return;
-        std::vector<Oklab> drawn;
-        drawn.reserve(runs.size());
-        for (const ColorRun& r : runs) {
-            int index = 0;
-            const ColorValue color =
-                options.recolor && !shape.palette ? options.recolor(r.color) : r.color;
-            drawn.push_back(OklabOf(drawnOf(color, &index)));
+        if (!runs.empty() && end != steps)
+            return false;
+        int index = 0;
+        for (const ColorRun& r : runs)
+            f(r.first, r.count, drawnOf(shownOf(r.color), &index));
+        for (qsizetype i = 0; runs.empty() && i < steps;) {
+            const ColorValue color = colors.colorAt(i);
+            const qsizetype next = std::min(colors.sameColorUntil(i), steps);
+            f(i, next - i, drawnOf(shownOf(color), &index));
+            i = next;
         }
-        stats.maxError = LargestSrgbRunError(*sampler, runs, drawn);
+        return true;
+    }
+
+    // The largest error without measuring every cluster: each run is drawn
+    // in one colour, and the exact colours lie on a smooth curve in sRGB, or
+    // stay the same for stretches of steps in the other spaces.
+    void findLargestError() {
+        std::vector<ColorRun> tiles;
+        std::vector<Oklab> drawn;
+        double largest = 0;
+        const bool tiled = eachDrawnRun([&](qsizetype first, qsizetype count, ColorValue color) {
+            const Oklab lab = OklabOf(color);
+            if (perStepExact) {
+                tiles.push_back(ColorRun{first, count, color, 0});
+                drawn.push_back(lab);
+                return;
+            }
+            for (qsizetype i = first, end = first + count; i < end;
+                 i = std::min(sampler->sameExactUntil(i), end))
+                largest = std::max(largest, DeltaEOK(sampler->exactAt(i), lab));
+        });
+        if (!tiled)
+            return;
+        stats.maxError = perStepExact ? LargestSrgbRunError(*sampler, tiles, drawn) : largest;
         errorKnown = true;
     }
+
+    // Tells the observer of the clusters of each run that are not white
+    // space, in one walk over the text beside the writing.
+    void observeInk(const GradientSampler& colors) {
+        InkWalk walk(text, *scan, options.skipSpaces);
+        eachDrawnRun(colors, [&](qsizetype, qsizetype count, ColorValue color) {
+            const InkedClusters inked = walk.take(count);
+            if (inked.count > 0)
+                options.observe(color, inked);
+        });
+    }
+
+    // A long text is walked on a thread of its own while the code is
+    // written, with its own sampler; here where the colours go through a
+    // recolouring (whose memory its copies share) or no thread can start.
+    void startInk() {
+        if (text.size() >= kInkThreadBytes && !options.recolor) {
+            inkColors.emplace(*sampler);
+            try {
+                inkThread = std::thread([this] { observeInk(*inkColors); });
+                return;
+            } catch (const std::system_error&) {
+            }
+        }
+        observeInk(*sampler);
+    }
+    void finishInk() {
+        if (inkThread.joinable())
+            inkThread.join();
+    }
+    ~State() { finishInk(); }
 
     static char* put(char* out, const char* p, qsizetype n) {
         std::memcpy(out, p, std::size_t(n));
@@ -392,7 +477,7 @@ struct CodeWriter::State {
                 colorStale = false;
             }
         }
-        if (measure && !errorKnown) {
+        if (measuresClusters()) {
             const Oklab exact = sampler->exactAt(step);
             const Oklab drawn =
                 runs.empty() && options.kind != CodeKind::Ansi256 && !options.recolor
@@ -400,8 +485,6 @@ struct CodeWriter::State {
                     : shownLab;
             stats.maxError = std::max(stats.maxError, DeltaEOK(exact, drawn));
         }
-        if (measure && options.observe)
-            options.observe(QByteArrayView(p, n), drawnColor);
         out = putText(out, p, n);
         ++step;
         if (step == runEnd) {
@@ -409,15 +492,6 @@ struct CodeWriter::State {
             ++run;
         }
         return out;
-    }
-
-    // Whether a cluster of the cursor's simple stretch is white space.
-    static bool simpleIsWhiteSpace(const char* p, qsizetype n) {
-        if (n == 1) {
-            const unsigned char c = static_cast<unsigned char>(p[0]);
-            return c == ' ' || (c >= '\t' && c <= '\r');
-        }
-        return p[0] == '\r' || IsWhiteSpaceCluster(QByteArrayView(p, n)); // or CR LF
     }
 
     // Markup of at most kPadded bytes, copied out of the state for a batch:
@@ -472,7 +546,7 @@ struct CodeWriter::State {
         while (p < limit && taken < sameColor) {
             const qsizetype n = SimpleClusterLength(p, stop);
             const bool lineBreak = Terminal && isLineBreak(p);
-            if (SkipSpaces && simpleIsWhiteSpace(p, n)) {
+            if (SkipSpaces && IsSimpleWhiteSpaceCluster(p, n)) {
                 if (lineBreak && shown) {
                     out = reset.put(out);
                     shown = false;
@@ -549,14 +623,15 @@ struct CodeWriter::State {
 
     using BatchWriter = char* (State::*)(char*, char*);
     // The batch writer for this code, or null where every cluster needs the
-    // whole of putCluster(): runs of many clusters, figures to measure, and
+    // whole of putCluster(): runs of many clusters, errors to measure, and
     // markup too long for a Snippet.
     BatchWriter batchWriter() const {
         const RunShape& s = shape;
         const qsizetype widest =
             std::max({widestBytes(s.open), widestBytes(s.close), s.lineReset.size(),
                       s.lineStyles.size(), s.rawOpen.size(), s.rawClose.size()});
-        if (!runs.empty() || measure || widest > kPadded || (terminal && !s.close.empty()))
+        if (!runs.empty() || measuresClusters() || widest > kPadded ||
+            (terminal && !s.close.empty()))
             return nullptr;
         static constexpr BatchWriter kWriters[2][2][2] = {
             {{&State::putBatch<false, false, false>, &State::putBatch<false, false, true>},
@@ -569,9 +644,9 @@ struct CodeWriter::State {
     // Room a cluster of n bytes may take with its tags.
     qsizetype roomFor(qsizetype n) const { return tagRoom + n * perByte; }
 
-    void fill() {
-        if (chunk.size() < kChunkBytes + roomFor(1) + kPadded)
-            chunk.resize(kChunkBytes + roomFor(64) + kPadded);
+    void fill(qsizetype want = kChunkBytes) {
+        if (chunk.size() < want + roomFor(1) + kPadded)
+            chunk.resize(want + roomFor(64) + kPadded);
         char* const begin = chunk.data();
         char* out = begin;
         if (!done && !begun) {
@@ -580,8 +655,8 @@ struct CodeWriter::State {
         }
         const BatchWriter batch = batchWriter();
         const bool runText =
-            !runs.empty() && rawText && !terminal && !options.skipSpaces && !measure;
-        while (!done && out - begin < kChunkBytes) {
+            !runs.empty() && rawText && !terminal && !options.skipSpaces && !measuresClusters();
+        while (!done && out - begin < want) {
             if (batch && pendingLength < 0) {
                 char* const was = out;
                 out = (this->*batch)(out, begin + chunk.size() - kPadded);
@@ -599,9 +674,10 @@ struct CodeWriter::State {
                 pendingLength = cursor->next();
             }
             if (pendingLength == 0) {
-                if (terminal && colorShown)
+                if (ends && terminal && colorShown)
                     out = put(out, shape.lineReset);
-                out = put(out, shape.suffix);
+                if (ends)
+                    out = put(out, shape.suffix);
                 done = true;
                 break;
             }
@@ -618,7 +694,10 @@ struct CodeWriter::State {
         chunkSize = out - begin;
         if (measure) {
             stats.bytes += chunkSize;
-            stats.codePoints += CountCodePoints(QByteArrayView(begin, chunkSize));
+            if (textContinuation < 0)
+                stats.codePoints += CountCodePoints(QByteArrayView(begin, chunkSize));
+            else if (done)
+                stats.codePoints = stats.bytes - textContinuation;
         }
     }
 
@@ -660,7 +739,7 @@ struct CodeWriter::State {
             [&](const char* p, const char* stop) {
                 while (p != stop) {
                     const qsizetype n = SimpleClusterLength(p, stop);
-                    f(p, n, options.skipSpaces && simpleIsWhiteSpace(p, n));
+                    f(p, n, options.skipSpaces && IsSimpleWhiteSpaceCluster(p, n));
                     p += n;
                 }
             },
@@ -675,6 +754,48 @@ struct CodeWriter::State {
     qsizetype runsInBudget(qsizetype textCodePoints, qsizetype lineBreaks, qsizetype* perRun) const;
     void fitLength(const StepGroups& groups, qsizetype textCodePoints, qsizetype lineBreaks);
     void takeMoreRuns(const StepGroups& groups, qsizetype perRun, qsizetype length);
+    void startParts();
+    std::unique_ptr<State> partWriter() const;
+    void startPart(qsizetype k);
+    qsizetype writePart(qsizetype k, QByteArray& bytes);
+    QByteArrayView nextPart();
+
+    // Whether the markup and the escaping add no byte past ASCII, so that the
+    // code's continuation bytes are the text's.
+    bool asciiMarkup() const {
+        const auto ascii = [](const QByteArray& bytes) {
+            return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+        };
+        const auto asciiParts = [&](const std::vector<Part>& parts) {
+            return std::all_of(parts.begin(), parts.end(),
+                               [&](const Part& part) { return ascii(part.literal); });
+        };
+        const RunShape& s = shape;
+        return (s.escape == TextEscape::None || s.escape == TextEscape::Html) &&
+               asciiParts(s.open) && asciiParts(s.close) && ascii(s.prefix) && ascii(s.suffix) &&
+               ascii(s.rawOpen) && ascii(s.rawClose) && ascii(s.lineReset) && ascii(s.lineStyles);
+    }
+
+    // The figures of the pieces' code, found beside it: each piece is a run
+    // and its tags are ASCII, so the code has the text's code points and
+    // the rest of its bytes.
+    bool measurePieces(const Gradient& gradient) {
+        steps = pieces->pieceCount();
+        if (steps < 2)
+            return false;
+        scan = &pieces->scan();
+        sampler.emplace(gradient, steps);
+        perStepExact = gradient.space == ColorSpace::Srgb;
+        measure = true;
+        findLargestError();
+        if (options.observe)
+            startInk();
+        stats.clusters = steps;
+        stats.runs = steps;
+        stats.bytes = pieces->totalSize();
+        stats.codePoints = stats.bytes - continuationBytes(text);
+        return true;
+    }
 
     // minimessage's one gradient tag, whole.
     void writeCompact(QByteArrayView utf8Text, const Gradient& gradient) {
@@ -722,15 +843,8 @@ void CodeWriter::State::countSteps(qsizetype* textCodePoints, qsizetype* lineBre
         return;
     }
     if (!options.maxLength) {
-        // Spaces skipped, nothing else wanted: the clusters that are not white
-        // space, the simple stretches counted a block of bytes at a time.
-        qsizetype white = 0;
-        eachStretch(
-            [&](const char* p, const char* stop) { white += CountSimpleWhiteSpace(p, stop); },
-            [&](const char* p, qsizetype n) {
-                white += IsWhiteSpaceCluster(QByteArrayView(p, n));
-            });
-        steps = scan->clusters - white;
+        // Spaces skipped, nothing else wanted: the clusters that are not white space.
+        steps = scan->clusters - CountWhiteSpaceClusters(text, *scan).total;
         return;
     }
     const TextEscaper counter(shape.escape);
@@ -995,6 +1109,95 @@ void CodeWriter::State::takeMoreRuns(const StepGroups& groups, qsizetype perRun,
     }
 }
 
+// Each cluster of a plain gradient is a run of its own whose code depends on
+// its step alone and, on a terminal, on whether a colour is shown: so a part
+// of the text is written by a writer of its own, told where it begins, and
+// the parts' code joined is the one writer's byte for byte.
+void CodeWriter::State::startParts() {
+    const bool plain = runs.empty() && !measure && !options.recolor && !options.skipSpaces;
+    if (!plain || scan->marks.empty())
+        return;
+    const int threads = int(std::min<std::size_t>(MostThreads(), 4));
+    if (threads < 2)
+        return;
+    whole = text;
+    partStarts.push_back({0, 0});
+    partStarts.insert(partStarts.end(), scan->marks.begin(), scan->marks.end());
+    partStarts.push_back({text.size(), scan->clusters});
+    partRing =
+        PartRing::make(qsizetype(partStarts.size()) - 1, threads, [this]() -> PartRing::Writer {
+            std::shared_ptr<State> writer = partWriter();
+            return [writer](qsizetype k, QByteArray& bytes) { return writer->writePart(k, bytes); };
+        });
+}
+
+// A writer of parts, with this one's code and gradient.
+std::unique_ptr<CodeWriter::State> CodeWriter::State::partWriter() const {
+    auto w = std::make_unique<State>();
+    w->whole = whole;
+    w->scan = scan;
+    w->partStarts = partStarts;
+    w->options = options;
+    w->shape = shape;
+    w->terminal = terminal;
+    w->sampler = sampler;
+    w->perStepExact = perStepExact;
+    w->steps = steps;
+    w->tagRoom = tagRoom;
+    return w;
+}
+
+void CodeWriter::State::startPart(qsizetype k) {
+    const TextScan::Mark begin = partStarts[std::size_t(k)], end = partStarts[std::size_t(k + 1)];
+    text = whole.first(end.offset);
+    restart();
+    cursor->seek(begin.offset);
+    step = runEnd = begin.clustersBefore;
+    begun = begin.offset > 0;
+    ends = end.offset == whole.size();
+    // A mark stands between two clusters, so a line break before it is one
+    // of its own.
+    colorShown = terminal && begin.offset > 0 && !isLineBreak(text.data() + begin.offset - 1);
+}
+
+qsizetype CodeWriter::State::writePart(qsizetype k, QByteArray& bytes) {
+    const TextScan::Mark begin = partStarts[std::size_t(k)], end = partStarts[std::size_t(k + 1)];
+    startPart(k);
+    const qsizetype room = (end.clustersBefore - begin.clustersBefore) * tagRoom +
+                           (end.offset - begin.offset) * perByte;
+    if (room > PartRing::kMostPartBytes)
+        return -1;
+    std::swap(chunk, bytes);
+    fill(room);
+    if (!done) { // the room above is the most a cluster takes, so never so
+        QByteArray all(chunk.constData(), chunkSize);
+        while (!done) {
+            fill();
+            all += code();
+        }
+        chunk = all;
+        chunkSize = all.size();
+    }
+    std::swap(chunk, bytes);
+    return chunkSize;
+}
+
+QByteArrayView CodeWriter::State::nextPart() {
+    if (!partReader || partReader->done) {
+        const PartRing::Part part = partRing->take();
+        if (!part.byReader) {
+            done = partRing->atEnd();
+            return part.bytes;
+        }
+        if (!partReader)
+            partReader = partWriter();
+        partReader->startPart(part.index);
+    }
+    partReader->fill();
+    done = partRing->atEnd() && partReader->done;
+    return partReader->code();
+}
+
 CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
                        const CodeOptions& options, const TextScan* scan)
     : d(std::make_unique<State>()) {
@@ -1010,16 +1213,21 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->writeCompact(utf8Text, gradient);
         return;
     }
-    if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.skipSpaces &&
-        !options.escape && !options.merge && !options.maxLength && !options.measure &&
-        !options.recolor && !options.styles.any() && options.charsPerColour <= 1) {
-        d->pieces = std::make_unique<GradientCodeWriter>(utf8Text, gradient, options.kind,
-                                                         options.tag, scan);
-        d->done = d->pieces->atEnd();
-        if (!d->done)
-            d->ring =
-                PieceRing::make(utf8Text, gradient, options.kind, options.tag, d->pieces->scan());
-        return;
+    // Figures of spaces skipped or text escaped are the general writer's.
+    if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.merge && !options.maxLength &&
+        !options.recolor && !options.styles.any() && options.charsPerColour <= 1 &&
+        (!options.measure || (!options.skipSpaces && !options.escape))) {
+        d->pieces = std::make_unique<GradientCodeWriter>(
+            utf8Text, gradient, options.kind, options.tag, scan,
+            PieceText{options.skipSpaces, options.escape, nullptr});
+        if (!options.measure || d->measurePieces(gradient)) {
+            d->done = d->pieces->atEnd();
+            if (!d->done)
+                d->ring = PieceRing::make(utf8Text, gradient, options.kind, options.tag,
+                                          d->pieces->scan(), 0, d->pieces->pieceText());
+            return;
+        }
+        d->pieces.reset(); // too short for code: the general writer says so
     }
     if (scan)
         d->scan = scan;
@@ -1056,8 +1264,13 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
     // Errors are measured against the colour drawn, which for the terminal
     // palette is not the run's own.
     d->measure = options.measure;
+    if (d->measure && d->asciiMarkup())
+        d->textContinuation = continuationBytes(utf8Text);
     if (d->measure)
         d->findLargestError();
+    if (d->measure && options.observe)
+        d->startInk();
+    d->startParts();
 }
 
 CodeWriter::~CodeWriter() = default;
@@ -1072,6 +1285,8 @@ qsizetype CodeWriter::shortestLength() const {
     return d->shortest;
 }
 bool CodeWriter::atEnd() const {
+    if (d->done) // the observer is done too
+        d->finishInk();
     return d->done;
 }
 QByteArrayView CodeWriter::nextChunk() {
@@ -1095,6 +1310,8 @@ QByteArrayView CodeWriter::nextChunk() {
         d->done = w.atEnd();
         return QByteArrayView(d->chunk);
     }
+    if (d->partRing)
+        return d->nextPart();
     d->fill();
     return d->code();
 }

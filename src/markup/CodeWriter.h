@@ -8,6 +8,7 @@
 #include "markup/CodeStyle.h"
 #include "markup/MakeGradientCode.h"
 #include "unicode/GraphemeClusters.h"
+#include "unicode/InkWalk.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -35,9 +36,12 @@ struct CodeOptions {
     std::function<ColorValue(ColorValue)> recolor;
     CodeStyles styles;    // laid over the whole, where the kind shows them
     bool compact = false; // minimessage: one gradient tag from the stops
-    // Told each cluster that takes a colour and the colour it is drawn in
-    // (for a palette, the palette's), while measuring.
-    std::function<void(QByteArrayView cluster, ColorValue drawn)> observe;
+    // Told, while measuring, run by run in the text's order, the colour a
+    // run of steps is drawn in (for a palette, the palette's) and those of
+    // its clusters that are not white space, when it has any. For a long
+    // text it is called on a thread of its own while the code is written,
+    // and its last call is made before atEnd() is first true.
+    std::function<void(ColorValue drawn, const InkedClusters& inked)> observe;
 };
 
 // The template's own errors ("{text}" missing, an unknown field, a lone

@@ -3,9 +3,11 @@
 
 #include "markup/DecodeCode.h"
 
+#include "fitting/OpenEndsFit.h"
 #include "fitting/StopsFit.h"
 #include "markup/DecodeTargets.h"
 #include "markup/HtmlEntities.h"
+#include "markup/PaletteFit.h"
 #include "markup/ReadAnsi.h"
 #include "markup/ReadBBCode.h"
 #include "markup/ReadHtml.h"
@@ -15,7 +17,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace huestrand {
 
@@ -125,7 +129,8 @@ struct StepFit {
     bool unknownSteps = false;
 };
 
-ColorRuns stepRuns(const DecodeResult& result, TerminalSpaces spaces) {
+ColorRuns stepRuns(const DecodeResult& result, TerminalSpaces spaces,
+                   TerminalEnd end = TerminalEnd::LineEnd) {
     ColorRuns runs;
     ForEachStep(
         result,
@@ -135,13 +140,14 @@ ColorRuns stepRuns(const DecodeResult& result, TerminalSpaces spaces) {
             else
                 runs.appendUnknown();
         },
-        spaces);
+        spaces, end);
     return runs;
 }
 
 // With fewest, the fewest stops that give the colours: terminal code read
 // two ways is told apart by them.
-StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces, bool fewest = false) {
+StepFit rgbStopsFor(const DecodeResult& result, TerminalSpaces spaces, TerminalEnd end,
+                    bool fewest) {
     std::vector<ColorValue> colors;
     std::vector<bool> known;
     std::vector<std::size_t> unknown;
@@ -154,9 +160,15 @@ StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces, bool fewest 
             colors.push_back(c.value_or(ColorValue()));
             known.push_back(bool(c));
         },
-        spaces);
+        spaces, end);
     StepFit fit;
     fit.unknownSteps = !unknown.empty();
+    if (fit.unknownSteps && (!known.front() || !known.back())) {
+        // Line breaks at the text's ends: no colour to put a stop there.
+        fit.stops = FitStopsOpenEnds(stepRuns(result, spaces, end), true).gradient;
+        fit.mismatches = mismatchesOf(fit.stops, colors, known);
+        return fit;
+    }
     if (unknown.empty()) {
         fit.stops =
             fewest ? FitStops(stepRuns(result, spaces), true).gradient : StopsForColors(colors);
@@ -181,6 +193,21 @@ StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces, bool fewest 
     }
     return fit;
 }
+
+// 256-colour code: the writer draws each step's colour from the palette,
+// and the stops are judged by the colours drawn.
+StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces, TerminalEnd end,
+                 bool fewest = false) {
+    StepFit fit = rgbStopsFor(result, spaces, end, fewest);
+    if (result.kind == DecodedKind::Ansi256) {
+        const ColorRuns runs = stepRuns(result, spaces, end);
+        fit.stops = PaletteStops(runs, fit.stops);
+        fit.mismatches = PaletteMisses(fit.stops, runs);
+    }
+    return fit;
+}
+
+DecodedStops terminalStops(const DecodeResult& result);
 
 } // namespace
 
@@ -265,10 +292,14 @@ std::vector<ColorValue> DecodedClusterColors(const DecodeResult& result) {
 }
 
 Gradient StopsForDecoded(const DecodeResult& result) {
+    return ReadStopsForDecoded(result).gradient;
+}
+
+DecodedStops ReadStopsForDecoded(const DecodeResult& result) {
     if (result.compactStops)
-        return *result.compactStops;
+        return {*result.compactStops};
     if (result.clusters == 0 && result.firstColor)
-        return Gradient::TwoColor(*result.firstColor, *result.firstColor);
+        return {Gradient::TwoColor(*result.firstColor, *result.firstColor)};
     if (result.kind != DecodedKind::Ansi24 && result.kind != DecodedKind::Ansi256) {
         // Every step shows its colour: the runs alone, without a list.
         ColorRuns runs;
@@ -276,23 +307,62 @@ Gradient StopsForDecoded(const DecodeResult& result) {
             if (run)
                 runs.append(run->color);
         });
-        return FitStops(runs).gradient;
+        return {FitStops(runs).gradient};
     }
-    // Terminal code reads two ways where the writer's choice of white space
-    // leaves no trace: the stops that give more colours back win.
-    const StepFit withSteps = stopsFor(result, TerminalSpaces::TakeSteps);
-    const StepFit without = stopsFor(result, TerminalSpaces::TakeNone, withSteps.unknownSteps);
-    const auto score = [](const StepFit& f) {
-        return std::make_pair(f.mismatches, f.stops.stops.size());
-    };
-    return score(without) < score(withSteps) ? without.stops : withSteps.stops;
+    return terminalStops(result);
 }
 
-double StopsErrorForDecoded(const DecodeResult& result, const Gradient& stops) {
-    const double withSteps = StopsFitError(stops, stepRuns(result, TerminalSpaces::TakeSteps));
+namespace {
+
+DecodedStops terminalStops(const DecodeResult& result) {
+    // Terminal code reads two ways where the writer's choice of white space
+    // leaves no trace, and a final line break after the reset may be the
+    // text's own or the command line's line end: the stops that give more
+    // colours back win, then the fewest stops, then the fewest positions,
+    // the writer's defaults on a tie.
+    const auto score = [](const StepFit& f) {
+        const auto positions = std::count_if(f.stops.stops.begin(), f.stops.stops.end(),
+                                             [](const GradientStop& s) { return s.position; });
+        return std::make_tuple(f.mismatches, f.stops.stops.size(), positions);
+    };
+    // Where only one reading can be the writer's, it is taken.
+    const bool maySkip = MaySkipSpaces(result);
+    if (maySkip && !MayTakeSteps(result))
+        return {stopsFor(result, TerminalSpaces::TakeNone, TerminalEnd::LineEnd, true).stops, true};
+    const StepFit lineEnd = stopsFor(result, TerminalSpaces::TakeSteps, TerminalEnd::LineEnd);
+    DecodedStops best{lineEnd.stops};
+    auto bestScore = score(lineEnd);
+    bool unknownSteps = lineEnd.unknownSteps;
+    const auto fewest = std::make_tuple(qsizetype(0), qsizetype(2), qsizetype(0));
+    if (EndsInUncolouredLineBreak(result) && bestScore != fewest) {
+        const StepFit asStep = stopsFor(result, TerminalSpaces::TakeSteps, TerminalEnd::Step);
+        // Read so only where it gives every colour: a fit keeps the line end.
+        if (asStep.mismatches == 0 && score(asStep) < bestScore) {
+            best = {asStep.stops, false, true};
+            bestScore = score(asStep);
+        }
+        unknownSteps = true;
+    }
+    if (!maySkip)
+        return best;
+    const StepFit without =
+        stopsFor(result, TerminalSpaces::TakeNone, TerminalEnd::LineEnd, unknownSteps);
+    if (score(without) < bestScore)
+        best = {without.stops, true, false};
+    return best;
+}
+
+} // namespace
+
+double StopsErrorForDecoded(const DecodeResult& result, const DecodedStops& stops) {
     if (result.kind != DecodedKind::Ansi24 && result.kind != DecodedKind::Ansi256)
-        return withSteps;
-    return std::min(withSteps, StopsFitError(stops, stepRuns(result, TerminalSpaces::TakeNone)));
+        return StopsFitError(stops.gradient, stepRuns(result, TerminalSpaces::TakeSteps));
+    // The steps as the stops read them.
+    const ColorRuns runs =
+        stepRuns(result, stops.skipSpaces ? TerminalSpaces::TakeNone : TerminalSpaces::TakeSteps,
+                 stops.noNewline ? TerminalEnd::Step : TerminalEnd::LineEnd);
+    return result.kind == DecodedKind::Ansi256 ? PaletteStopsError(stops.gradient, runs)
+                                               : StopsFitError(stops.gradient, runs);
 }
 
 } // namespace huestrand

@@ -85,9 +85,23 @@ std::vector<ColorValue> DecodedClusterColors(const DecodeResult& result);
 // eight) that come nearest, by colour error in OKLab.
 Gradient StopsForDecoded(const DecodeResult& result);
 
+// The stops of StopsForDecoded, and how they read terminal code where its
+// bytes do not say: as written with white space taking no step
+// (--skip-spaces), and with a final line break after the last colour that
+// is the text's own, not the command line's line end (-n). Each reading is
+// taken where it gives more colours back, or as many with fewer stops or
+// fewer positions.
+struct DecodedStops {
+    Gradient gradient;
+    bool skipSpaces = false;
+    bool noNewline = false;
+};
+DecodedStops ReadStopsForDecoded(const DecodeResult& result);
+
 // The largest ΔE_OK between a colour of the result and the one the stops
-// give its step (0 when they give every colour again), the steps counted
-// as StopsForDecoded counts them.
-double StopsErrorForDecoded(const DecodeResult& result, const Gradient& stops);
+// give its step, the steps counted by the stops' reading (0 when they give
+// every colour again); for 256-colour code, the palette colour the writer
+// draws for it.
+double StopsErrorForDecoded(const DecodeResult& result, const DecodedStops& stops);
 
 } // namespace huestrand

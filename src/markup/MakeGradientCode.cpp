@@ -5,8 +5,10 @@
 
 #include "color/WebColor.h"
 #include "markup/PieceFormat.h"
+#include "markup/RunShape.h"
 #include "text/HexDigit.h"
 #include "unicode/SimpleClusterStarts.h"
+#include "unicode/WhiteSpace.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +16,10 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace huestrand {
 namespace {
@@ -110,6 +116,70 @@ inline char* putSimplePieces(char* out, const PieceHead<F>& head, const char* te
     return out;
 }
 
+// The bytes [from, to) of text, white space, at out + from: stores of 16
+// bytes that may read and write 16 bytes past them.
+inline void putSpaces(char* out, const char* text, std::size_t from, std::size_t to) {
+    do {
+        std::memcpy(out + from, text + from, 16);
+        from += 16;
+    } while (from < to);
+}
+
+// The same where the clusters that start at the bits of pieces take a piece
+// each and the others, white space, go out as they are: the clusters that
+// start in the 64 bytes at text before last, which start where starts has
+// bits. Each piece is written in the same stores, after the white space
+// before it; the bytes read lie within the 80 at text.
+template <int F>
+inline char* putPiecesAmongSpaces(char* out, const PieceHead<F>& head, const char* text,
+                                  std::uint64_t starts, std::uint64_t pieces, std::size_t last) {
+    constexpr std::size_t kHead = PieceHead<F>::kSize;
+    std::size_t from = 0; // where the white space before the next piece begins
+    while (pieces != 0) {
+        const std::size_t at = unsigned(__builtin_ctzll(pieces));
+        pieces &= pieces - 1;
+        putSpaces(out, text, from, at);
+        // The piece's cluster ends where the next one starts, before last.
+        const std::size_t to = unsigned(__builtin_ctzll(starts & (~std::uint64_t(1) << at)));
+        std::memcpy(out + at, head.bytes, 32);
+        std::memcpy(out + at + kHead, text + at, 4);
+        std::memcpy(out + to + kHead, kPaddedClose<F>.bytes, 8);
+        out += overheadOf<F>();
+        from = to;
+    }
+    putSpaces(out, text, from, last);
+    return out;
+}
+
+// A piece whose character takes HTML's entities.
+template <int F>
+inline char* putEscapedPiece(char* out, const char* hex, const char* cluster, qsizetype length) {
+    out = put<F, &PieceFormat::open>(out);
+    std::memcpy(out, hex, 8);
+    out += 6;
+    out = put<F, &PieceFormat::middle>(out);
+    out = TextEscaper(TextEscape::Html).put(out, cluster, length);
+    return putClose<F>(out);
+}
+
+// Bit k set where p[k] is one of HTML's special characters, for 64 bytes.
+inline std::uint64_t htmlSpecialBytes64(const char* p) {
+    std::uint64_t special = 0;
+#if defined(__SSE2__)
+    for (int k = 0; k < 4; ++k) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const auto is = [b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+        const __m128i any = _mm_or_si128(_mm_or_si128(is('&'), is('<')),
+                                         _mm_or_si128(_mm_or_si128(is('>'), is('"')), is('\'')));
+        special |= std::uint64_t(unsigned(_mm_movemask_epi8(any))) << (16 * k);
+    }
+#else
+    for (int k = 0; k < 64; ++k)
+        special |= std::uint64_t(TextEscaper::isHtmlSpecial(p[k])) << k;
+#endif
+    return special;
+}
+
 } // namespace
 
 void GradientCodeWriter::computeColor(qsizetype index) {
@@ -137,11 +207,23 @@ void GradientCodeWriter::computeColor(qsizetype index) {
 
 void GradientCodeWriter::countPieces(CodeKind codeKind, TagKind tagKind) {
     m_format = PieceFormatIndex(codeKind, tagKind);
-    if (m_format < 0 || m_scan->clusters <= 1)
+    if (m_format < 0)
         return;
-    m_count = m_scan->clusters;
+    qsizetype count = m_scan->clusters;
+    if (m_mode.skipSpaces && count > 1) {
+        if (!m_mode.white) {
+            m_ownWhite = CountWhiteSpaceClusters(m_text, *m_scan);
+            m_mode.white = &m_ownWhite;
+        }
+        count -= m_mode.white->total;
+    }
+    if (count <= 1)
+        return;
+    m_count = count;
     m_stop = m_count;
-    m_totalSize = m_count * kPieceFormats[m_format].overhead() + m_text.size();
+    m_endOffset = m_text.size();
+    if (!m_mode.escape)
+        m_totalSize = m_count * kPieceFormats[m_format].overhead() + m_text.size();
 }
 
 void GradientCodeWriter::setEnds(ColorValue beginColor, ColorValue endColor) {
@@ -167,8 +249,9 @@ GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, ColorValue begin
 }
 
 GradientCodeWriter::GradientCodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
-                                       CodeKind codeKind, TagKind tagKind, const TextScan* scan)
-    : m_text(utf8Text), m_ownScan(scan ? TextScan() : ScanText(utf8Text)),
+                                       CodeKind codeKind, TagKind tagKind, const TextScan* scan,
+                                       PieceText text)
+    : m_text(utf8Text), m_mode(text), m_ownScan(scan ? TextScan() : ScanText(utf8Text)),
       m_scan(scan ? scan : &m_ownScan), m_cursor(utf8Text, *m_scan) {
     countPieces(codeKind, tagKind);
     if (m_count == 0)
@@ -188,13 +271,19 @@ bool IsPlainTwoColor(const Gradient& g) {
            (!g.stops[1].position || *g.stops[1].position == 100);
 }
 
-void GradientCodeWriter::restart(qsizetype offset, qsizetype index, qsizetype stop) {
+void GradientCodeWriter::restart(qsizetype offset, qsizetype index, qsizetype endOffset,
+                                 qsizetype stop) {
     m_cursor.seek(offset);
     m_clusterLength = -1;
     m_index = index;
     m_stop = std::min(stop, m_count);
+    m_endOffset = m_count > 0 ? endOffset : offset;
     if (m_index < m_stop)
         computeColor(m_index);
+}
+
+PieceText GradientCodeWriter::pieceText() const {
+    return m_mode;
 }
 
 qsizetype GradientCodeWriter::pieceOverhead() const {
@@ -212,7 +301,7 @@ qsizetype GradientCodeWriter::nextPieceSize() {
     if (atEnd())
         return 0;
     readCluster();
-    return kPieceFormats[m_format].overhead() + m_clusterLength + kSlack;
+    return kPieceFormats[m_format].overhead() + m_clusterLength * widestPerByte() + kSlack;
 }
 
 // Pieces of clusters of one code point (at most four bytes each) that share a colour
@@ -257,39 +346,144 @@ template <int F> char* GradientCodeWriter::writeSimple(char* out, char* end) {
     return out;
 }
 
-template <int F> char* GradientCodeWriter::writeAs(char* out, char* end) {
+// The same where white space takes no piece or the text takes entities:
+// pieces of a colour, and the white space between them, as long as they
+// surely fit.
+template <int F, bool Skip, bool Escape>
+char* GradientCodeWriter::writeSimpleText(char* out, char* end) {
     constexpr qsizetype overhead = overheadOf<F>();
+    constexpr qsizetype widest = overhead + (Escape ? 6 : 4); // a simple cluster's piece
+    const qsizetype at = m_cursor.position();
+    const qsizetype simpleEnd =
+        Skip ? std::min(m_cursor.simpleEnd(), m_endOffset) : m_cursor.simpleEnd();
+    if (simpleEnd <= at)
+        return out;
+    if (m_index < m_stop && m_index >= m_nextColorChange)
+        computeColor(m_index);
+    const qsizetype batch = std::min(m_stop, m_nextColorChange) - m_index;
     const char* const text = m_text.data();
-    while (m_index < m_stop) {
+    const char* p = text + at;
+    const char* const stop = text + simpleEnd;
+    qsizetype j = 0;
+    char hex[8];
+    std::memcpy(hex, m_hex, 8);
+    // The clusters up to limit one at a time, while they surely fit.
+    const auto oneByOne = [&](const char* limit) {
+        while (p != limit && end - out >= widest + kSlack) {
+            const qsizetype len = SimpleClusterLength(p, stop);
+            if (Skip && IsSimpleWhiteSpaceCluster(p, len)) {
+                // Three bytes at most, in three stores that overlap for the shorter.
+                out[0] = p[0];
+                out[len >> 1] = p[len >> 1];
+                out[len - 1] = p[len - 1];
+                out += len;
+                p += len;
+                continue;
+            }
+            if (j == batch)
+                break;
+            out = Escape ? putEscapedPiece<F>(out, hex, p, len) : putPiece<F>(out, hex, p, len);
+            ++j;
+            p += len;
+        }
+    };
+    // 64 bytes at a time, while each of them may take a piece in the batch
+    // and the stores' reads stay inside the stretch; one at a time where
+    // one is HTML's special character.
+    constexpr int kWindow = 64;
+    const PieceHead<F> head(m_hex);
+    while (stop - p >= kWindow + (Skip ? 16 : 4) && batch - j >= kWindow &&
+           end - out >= kWindow * widest + kWindow) {
+        const std::uint64_t starts = SimpleClusterStarts64(p);
+        const std::uint64_t ends = starts & ~std::uint64_t(1);
+        if (Escape) {
+            const int last = 63 - __builtin_clzll(ends); // a window holds sixteen starts at least
+            if ((htmlSpecialBytes64(p) & ((std::uint64_t(1) << last) - 1)) != 0) {
+                oneByOne(p + last);
+                continue;
+            }
+        }
+        qsizetype took = 0;
+        char* pieces = nullptr;
+        if constexpr (Skip) {
+            took = 63 - __builtin_clzll(ends);
+            const std::uint64_t white = SimpleWhiteSpaceStarts64(p, stop, starts);
+            pieces = putPiecesAmongSpaces<F>(out, head, p, starts,
+                                             starts & ~white & ((std::uint64_t(1) << took) - 1),
+                                             std::size_t(took));
+        } else {
+            pieces = putSimplePieces<F>(out, head, p, ends, took);
+        }
+        j += (pieces - out) / overhead;
+        out = pieces + took;
+        p += took;
+    }
+    oneByOne(stop);
+    m_index += j;
+    m_cursor.skipTo(p - text);
+    return out;
+}
+
+template <int F, bool Skip, bool Escape> char* GradientCodeWriter::writeAs(char* out, char* end) {
+    constexpr qsizetype overhead = overheadOf<F>();
+    constexpr qsizetype perByte = Escape ? 6 : 1;
+    const char* const text = m_text.data();
+    while (Skip ? !atEnd() : m_index < m_stop) {
         if (m_clusterLength < 0) {
             char* const was = out;
-            out = writeSimple<F>(out, end);
+            if constexpr (Skip || Escape)
+                out = writeSimpleText<F, Skip, Escape>(out, end);
+            else
+                out = writeSimple<F>(out, end);
             if (out != was)
                 continue;
         }
         readCluster();
-        if (end - out < overhead + m_clusterLength + kSlack)
+        const char* const cluster = text + m_clusterOffset;
+        const qsizetype length = m_clusterLength;
+        if (Skip && IsWhiteSpaceCluster(QByteArrayView(cluster, length))) {
+            if (end - out < length + kSlack)
+                break;
+            std::memcpy(out, cluster, std::size_t(length));
+            out += length;
+            m_clusterLength = -1;
+            continue;
+        }
+        if (Skip && m_index >= m_stop) { // more pieces than counted: none can be
+            Q_ASSERT(false);
+            m_clusterLength = -1;
+            m_endOffset = 0;
+            break;
+        }
+        if (end - out < overhead + length * perByte + kSlack)
             break;
         if (m_index >= m_nextColorChange)
             computeColor(m_index);
-        out = putPiece<F>(out, m_hex, text + m_clusterOffset, m_clusterLength);
+        out = Escape ? putEscapedPiece<F>(out, m_hex, cluster, length)
+                     : putPiece<F>(out, m_hex, cluster, length);
         m_clusterLength = -1;
         ++m_index;
     }
     return out;
 }
 
-template <std::size_t... F> constexpr auto writerTable(std::index_sequence<F...>) {
-    using Write = char* (GradientCodeWriter::*)(char*, char*);
-    return std::array<Write, sizeof...(F)>{{&GradientCodeWriter::writeAs<int(F)>...}};
+using PieceWrite = char* (GradientCodeWriter::*)(char*, char*);
+
+template <bool Skip, bool Escape, std::size_t... F>
+constexpr auto writerRow(std::index_sequence<F...>) {
+    return std::array<PieceWrite, sizeof...(F)>{
+        {&GradientCodeWriter::writeAs<int(F), Skip, Escape>...}};
 }
 
 char* GradientCodeWriter::write(char* out, char* end) {
-    static constexpr auto kWriters =
-        writerTable(std::make_index_sequence<std::size_t(kPieceFormatCount)>());
+    constexpr auto formats = std::make_index_sequence<std::size_t(kPieceFormatCount)>();
+    static constexpr std::array<std::array<PieceWrite, std::size_t(kPieceFormatCount)>, 4> kWriters{
+        {writerRow<false, false>(formats), writerRow<false, true>(formats),
+         writerRow<true, false>(formats), writerRow<true, true>(formats)}};
     if (m_format < 0)
         return out;
-    return (this->*kWriters[std::size_t(m_format)])(out, end);
+    const std::size_t mode = std::size_t(m_mode.skipSpaces) * 2 + std::size_t(m_mode.escape);
+    return (this->*kWriters[mode][std::size_t(m_format)])(out, end);
 }
 
 QByteArray MakeGradientCode(QByteArrayView utf8Text, ColorValue beginColor, ColorValue endColor,

@@ -5,6 +5,7 @@
 
 #include "gradient/Gradient.h"
 #include "markup/CodeKind.h"
+#include "markup/MakeGradientCode.h"
 #include "unicode/GraphemeClusters.h"
 
 #include <QByteArrayView>
@@ -20,11 +21,11 @@ namespace huestrand {
 class PieceRing {
 public:
     // Null where threads would not gain: a short text, too few marks, one
-    // core, or no thread that could be started. The text and scan must
-    // outlive the ring.
+    // core, or no thread that could be started. The text and scan, and the
+    // white space counted for skipping it, must outlive the ring.
     static std::unique_ptr<PieceRing> make(QByteArrayView utf8Text, const Gradient& gradient,
                                            CodeKind codeKind, TagKind tagKind, const TextScan& scan,
-                                           int threads = 0);
+                                           int threads = 0, PieceText text = {});
     ~PieceRing();
     PieceRing(const PieceRing&) = delete;
     PieceRing& operator=(const PieceRing&) = delete;

@@ -34,9 +34,26 @@ template <typename F> void ForEachCluster(const DecodeResult& result, F&& f) {
 // takes a step. Terminal code resets the colour around a line break, which
 // took a step unless white space took none (--skip-spaces); such white space
 // is written in the colour before it with no code of its own. The bytes do
-// not tell the two apart, so the caller says which to read.
+// not tell the two apart, so the caller says which to read. Line breaks
+// before the first colour took steps too; so did those after the last,
+// but the last of them may be the command line's line end, which comes
+// after the final reset in the same bytes: the caller says which again.
 enum class TerminalSpaces { TakeSteps, TakeNone };
+enum class TerminalEnd { LineEnd, Step };
 void ForEachStep(const DecodeResult& result,
-                 const std::function<void(std::optional<ColorValue>)>& step, TerminalSpaces spaces);
+                 const std::function<void(std::optional<ColorValue>)>& step, TerminalSpaces spaces,
+                 TerminalEnd end = TerminalEnd::LineEnd);
+
+// Whether terminal code can have been written with white space taking no
+// step: then no white space opens a colour of its own.
+bool MaySkipSpaces(const DecodeResult& result);
+
+// Whether terminal code can have been written with white space taking
+// steps: then every cluster but a line break has a colour.
+bool MayTakeSteps(const DecodeResult& result);
+
+// Whether the text ends in line breaks after its last colour, so that
+// TerminalEnd changes the steps.
+bool EndsInUncolouredLineBreak(const DecodeResult& result);
 
 } // namespace huestrand

@@ -20,10 +20,9 @@ inline std::size_t MostThreads() {
 }
 
 // Calls work(part) once for each part in 0..parts-1: part 0 on the calling
-// thread, each other on a thread of its own. A part that no thread can be
-// started for (the system refuses one) is done on the calling thread, so the
-// result never depends on how many threads there were. start is the seam
-// that starts a thread.
+// thread once every other thread is started, each other on a thread of its own. A part that no
+// thread can be started for (the system refuses one) is done on the calling thread, so the result
+// never depends on how many threads there were. start is the seam that starts a thread.
 template <typename Work, typename Start>
 void ForEachPart(std::size_t parts, const Work& work, const Start& start) {
     std::vector<std::thread> threads;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
         : m_p(reinterpret_cast<const unsigned char*>(utf8.data())), m_size(utf8.size()) {}
 
     TextScan run() {
+        m_scan.hasEscape = m_size > 0 && std::memchr(m_p, 0x1B, std::size_t(m_size));
         qsizetype i = 0;
         while (i < m_size) {
             i = blocks(i);
@@ -342,6 +344,7 @@ TextScan ScanTextInParts(QByteArrayView utf8, qsizetype partBytes, int threads) 
     for (std::size_t k = 1; k < n; ++k) {
         whole.marks.push_back({cuts[k], whole.clusters});
         whole.clusters += scans[k].clusters;
+        whole.hasEscape = whole.hasEscape || scans[k].hasEscape;
         if (whole.firstInvalid < 0 && scans[k].firstInvalid >= 0)
             whole.firstInvalid = cuts[k] + scans[k].firstInvalid;
         for (const TextScan::Range& r : scans[k].fullRules)
@@ -360,7 +363,8 @@ GraphemeCursor::GraphemeCursor(QByteArrayView utf8) : GraphemeCursor(utf8, m_own
 GraphemeCursor::GraphemeCursor(QByteArrayView utf8, const TextScan& scan)
     : m_scan(&scan), m_begin(reinterpret_cast<const unsigned char*>(utf8.data())), m_pos(m_begin),
       m_end(m_begin + utf8.size()), m_rangeEnd(m_begin), m_stretchBegin(m_begin) {
-    m_simpleEnd = scan.fullRules.empty() ? m_end : m_begin + scan.fullRules.front().begin;
+    m_simpleEnd =
+        scan.fullRules.empty() ? m_end : std::min(m_end, m_begin + scan.fullRules.front().begin);
 }
 
 GraphemeCursor::~GraphemeCursor() {
@@ -420,7 +424,8 @@ void GraphemeCursor::seek(qsizetype position) {
         ranges.begin());
     m_pos = m_begin + position;
     m_rangeEnd = m_pos;
-    m_simpleEnd = m_nextRange < ranges.size() ? m_begin + ranges[m_nextRange].begin : m_end;
+    m_simpleEnd =
+        m_nextRange < ranges.size() ? std::min(m_end, m_begin + ranges[m_nextRange].begin) : m_end;
     m_stretchBegin = m_pos;
     m_stretchEnd = nullptr;
     m_breakAt = -1;
@@ -433,7 +438,9 @@ qsizetype GraphemeCursor::nextSlow() {
         const std::vector<TextScan::Range>& ranges = m_scan->fullRules;
         const bool inRange = m_nextRange < ranges.size() && ranges[m_nextRange].begin == position();
         if (!inRange) { // just past a range: simple code points up to the next
-            m_simpleEnd = m_nextRange < ranges.size() ? m_begin + ranges[m_nextRange].begin : m_end;
+            m_simpleEnd = m_nextRange < ranges.size()
+                              ? std::min(m_end, m_begin + ranges[m_nextRange].begin)
+                              : m_end;
             return next();
         }
         m_rangeEnd = m_begin + ranges[m_nextRange++].end;

@@ -86,6 +86,7 @@ struct TextScan {
     };
     qsizetype clusters = 0;
     qsizetype firstInvalid = -1; // offset of the first byte not valid UTF-8, or -1
+    bool hasEscape = false;      // an ESC, where a terminal's escape sequence may begin
     // Ascending and apart; each begins and ends on a boundary. Invalid bytes
     // lie only in them, each a cluster of its own.
     std::vector<Range> fullRules;
@@ -121,7 +122,8 @@ inline qsizetype SimpleClusterLength(const char* p, const char* end) {
 class GraphemeCursor {
 public:
     explicit GraphemeCursor(QByteArrayView utf8);
-    // With the text's scan, which must outlive the cursor.
+    // With the text's scan, which must outlive the cursor. The text may be
+    // the scanned one's start up to a boundary outside the scan's ranges.
     GraphemeCursor(QByteArrayView utf8, const TextScan& scan);
     ~GraphemeCursor();
     GraphemeCursor(const GraphemeCursor&) = delete;

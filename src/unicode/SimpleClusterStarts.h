@@ -12,6 +12,12 @@
 
 namespace huestrand {
 
+// The starts from masks of 64 bytes: continuation bytes, CRs and LFs. An LF
+// after a CR starts no cluster.
+inline std::uint64_t SimpleClusterStartsOf(std::uint64_t cont, std::uint64_t cr, std::uint64_t lf) {
+    return ~(cont | (lf & (cr << 1)));
+}
+
 // Where clusters start in the 64 bytes at p, inside a stretch where each is
 // SimpleClusterLength's (one code point, or CR LF): bit k is set when one
 // starts at p[k]. p must start a cluster. A mask instead of a walk from length
@@ -37,7 +43,7 @@ inline std::uint64_t SimpleClusterStarts64(const char* p) {
         lf |= std::uint64_t(c == '\n') << k;
     }
 #endif
-    return ~(cont | (lf & (cr << 1)));
+    return SimpleClusterStartsOf(cont, cr, lf);
 }
 
 } // namespace huestrand

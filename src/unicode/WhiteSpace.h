@@ -5,6 +5,8 @@
 
 #include <QByteArrayView>
 
+#include <cstdint>
+
 namespace huestrand {
 
 namespace detail {
@@ -44,9 +46,29 @@ inline bool IsWhiteSpaceCluster(QByteArrayView cluster) {
     return detail::isWhiteSpaceSlow(cluster);
 }
 
+// The same for a cluster of a stretch whose clusters are
+// SimpleClusterLength's: one code point, or CR LF.
+inline bool IsSimpleWhiteSpaceCluster(const char* p, qsizetype n) {
+    if (n == 1) {
+        const unsigned char c = static_cast<unsigned char>(p[0]);
+        return c == ' ' || (c >= '\t' && c <= '\r');
+    }
+    return p[0] == '\r' || IsWhiteSpaceCluster(QByteArrayView(p, n)); // or CR LF
+}
+
 // White_Space clusters in [p, end), a stretch whose clusters are
 // SimpleClusterLength's (one code point, or CR LF): a count of bytes over
 // the stretch, with ICU asked only where a space past ASCII may stand.
 qsizetype CountSimpleWhiteSpace(const char* p, const char* end);
+
+// Of the clusters that start at the 64 bytes at p (bit k of starts set when
+// one starts at p[k]), in a stretch like the above that ends at end, those
+// that are White_Space, as a mask of the same bits: ASCII's by a compare of
+// bytes, ICU asked only at the leads that the others have.
+std::uint64_t SimpleWhiteSpaceStarts64(const char* p, const char* end, std::uint64_t starts);
+
+// The same, with the starts found in the same pass over the bytes: p starts
+// a cluster, and *starts is set as SimpleClusterStarts64(p) has them.
+std::uint64_t SimpleWhiteSpaceAndStarts64(const char* p, const char* end, std::uint64_t* starts);
 
 } // namespace huestrand

@@ -3,6 +3,7 @@
 
 #include "choices/CodeSettings.h"
 #include "choices/TerminalEscapes.h"
+#include "unicode/GraphemeClusters.h"
 
 #include <QTest>
 
@@ -104,6 +105,17 @@ void TestTerminalEscapes::written() {
     // The figures count the code as written, the sequences put back included.
     QCOMPARE(report.stats.bytes, out.size());
     QCOMPARE(report.stats.codePoints, QString::fromUtf8(out).toUcs4().size());
+    // Given the text's scan, as the command line gives it: the same code.
+    const TextScan scan = ScanText(text);
+    QByteArray scanned;
+    WriteCode(
+        text, MakeCodeRequest(settings),
+        [&](QByteArrayView c) {
+            scanned += c;
+            return true;
+        },
+        &scan);
+    QCOMPARE(scanned, code);
 }
 
 // The code may come in chunks of any size, with a sequence of the writer's

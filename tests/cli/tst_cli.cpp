@@ -99,6 +99,8 @@ private Q_SLOTS:
     void closedStreams_data();
     void closedStreams();
     void readerGoingAwayIsAFailedWrite();
+    void longTextFromEveryKindOfInput_data();
+    void longTextFromEveryKindOfInput();
     void decodes_data();
     void decodes();
     void decodeRejectsPlainText();
@@ -969,6 +971,40 @@ void TestCli::readerGoingAwayIsAFailedWrite() {
     // 128 + SIGPIPE, as cat or any filter ends when its reader goes.
     QCOMPARE(process.exitCode(), 128 + SIGPIPE);
     QCOMPARE(process.readAllStandardError(), QByteArray());
+}
+
+void TestCli::longTextFromEveryKindOfInput_data() {
+    QTest::addColumn<QString>("command"); // $0 the program, $1 the text's file
+    QTest::newRow("stdin a file") << "\"$0\" < \"$1\"";
+    QTest::newRow("stdin a pipe") << "cat \"$1\" | \"$0\"";
+    QTest::newRow("--file") << "\"$0\" --file \"$1\" < /dev/null";
+}
+
+// A text of megabytes, which is read into one buffer of its size where the
+// input gives it, is coded as the same text given in memory.
+void TestCli::longTextFromEveryKindOfInput() {
+    QFETCH(QString, command);
+    QByteArray text;
+    for (int i = 0; text.size() < 6'000'000; ++i)
+        text += i % 7 ? "渐变文字，" : "«code» — line\r\n";
+    text += "end\n";
+    QTemporaryFile input;
+    QVERIFY(input.open());
+    input.write(text);
+    input.close();
+    const Run inMemory = runCli({}, text);
+    QCOMPARE(inMemory.status, 0);
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {"-c", command, QStringLiteral(HUESTRAND_CLI_PATH), input.fileName()});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    const QByteArray out = process.readAllStandardOutput();
+    QCOMPARE(out.size(), inMemory.out.size());
+    QVERIFY(out == inMemory.out);
+    QVERIFY(out.endsWith("</span>\n"));
 }
 
 void TestCli::decodes_data() {

@@ -6,6 +6,11 @@
 
 #include "CliRun.h"
 
+#include "color/Oklab.h"
+#include "markup/DecodeCode.h"
+
+#include <QFile>
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -17,6 +22,9 @@ namespace {
 struct Figures {
     QString stops, space, hue;
     bool exact = false;
+    bool skipSpaces = false;
+    bool noNewline = false;
+    QString error; // as printed, when the stops are a fit
 };
 
 Figures figuresOf(const QByteArray& stats) {
@@ -30,7 +38,38 @@ Figures figuresOf(const QByteArray& stats) {
     f.space = m.captured(2);
     f.hue = m.captured(3);
     f.exact = m.captured(4).isEmpty();
+    f.error = m.captured(4).mid(QStringLiteral(" error=").size());
+    f.skipSpaces = stats.contains(" skip-spaces ");
+    f.noNewline = stats.contains(" no-newline ");
     return f;
+}
+
+// The text read back written again with the options: from standard input,
+// or, where the figures say its final line break is its own, given whole
+// with -n.
+Run writtenBy(const QStringList& options, const Figures& figures, const QByteArray& text) {
+    if (figures.noNewline)
+        return runCode(options + QStringList{QStringLiteral("--"), QString::fromUtf8(text)});
+    return runCli(options, text);
+}
+
+// The options with the stops, space and hue of the figures, and their
+// white space where the options leave it out.
+QStringList optionsAgain(const QStringList& options, const Figures& figures) {
+    QStringList again = options;
+    for (int i = 0; i + 1 < again.size(); ++i) {
+        if (again[i] == QLatin1String("--stops") || again[i] == QLatin1String("--space") ||
+            again[i] == QLatin1String("--hue"))
+            again.remove(i--, 2);
+    }
+    if (again.removeAll(QStringLiteral("--skip-spaces")) > 0 || figures.skipSpaces)
+        again << QStringLiteral("--skip-spaces");
+    again << QStringLiteral("--stops") << figures.stops;
+    if (!figures.space.isEmpty())
+        again << QStringLiteral("--space") << figures.space;
+    if (!figures.hue.isEmpty())
+        again << QStringLiteral("--hue") << figures.hue;
+    return again;
 }
 
 // Writes the text, reads the code back, and writes it again from the stops
@@ -43,19 +82,32 @@ QByteArray writtenAgain(const QStringList& options, const QString& text, Figures
     if (read.status != 0)
         return "decode failed: " + read.err;
     *figures = figuresOf(read.err);
-    QStringList again = options;
-    for (int i = 0; i + 1 < again.size(); ++i) {
-        if (again[i] == QLatin1String("--stops") || again[i] == QLatin1String("--space") ||
-            again[i] == QLatin1String("--hue"))
-            again.remove(i--, 2);
-    }
-    again << QStringLiteral("--stops") << figures->stops;
-    if (!figures->space.isEmpty())
-        again << QStringLiteral("--space") << figures->space;
-    if (!figures->hue.isEmpty())
-        again << QStringLiteral("--hue") << figures->hue;
-    const Run second = runCode(again + QStringList{QStringLiteral("--"), text});
+    const Run second =
+        runCode(optionsAgain(options, *figures) + QStringList{QStringLiteral("--"), text});
     return second.out == first.out ? QByteArray("same") : "differs: " + read.err;
+}
+
+// The command line's code, with its line end unless noNewline, read back
+// with --decode --stats, and the text read written again, from standard
+// input, with the options the figures name.
+QByteArray pipedAgain(const QStringList& options, const QString& text, bool noNewline,
+                      Figures* figures) {
+    const QStringList first = noNewline ? QStringList{QStringLiteral("-n")} + options : options;
+    const Run code = runCli(first + QStringList{QStringLiteral("--"), text});
+    if (code.status != 0)
+        return "first run failed: " + code.err;
+    const Run read = runCli({QStringLiteral("--decode"), QStringLiteral("--stats")}, code.out);
+    if (read.status != 0)
+        return "decode failed: " + read.err;
+    if (read.out != text.toUtf8() + (noNewline ? "" : "\n"))
+        return "text differs: " + read.out;
+    *figures = figuresOf(read.err);
+    // White space as the figures read it.
+    QStringList given = options;
+    given.removeAll(QStringLiteral("--skip-spaces"));
+    const QStringList again = optionsAgain(given, *figures);
+    const Run second = writtenBy(again, *figures, read.out);
+    return second.out == code.out ? QByteArray("same") : "differs: " + read.err;
 }
 
 QString randomStops(QRandomGenerator& random, int count) {
@@ -78,6 +130,11 @@ private Q_SLOTS:
     void stopsBetweenClustersInEverySpace();
     void terminalLineBreaks_data();
     void terminalLineBreaks();
+    void palette256ComesBack_data();
+    void palette256ComesBack();
+    void palette256NeverClaimsTooMuch();
+    void foreignRainbowError_data();
+    void foreignRainbowError();
 };
 
 void TestCliStopsBack::everySpaceComesBack_data() {
@@ -193,7 +250,9 @@ void TestCliStopsBack::stopsBetweenClustersInEverySpace() {
 
 void TestCliStopsBack::terminalLineBreaks_data() {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stops");
     QTest::addColumn<bool>("skipSpaces");
+    QTest::addColumn<bool>("noNewline");
     const char* const kTexts[] = {"ab\ncd",
                                   "abcd\nefgh",
                                   "abcdefgh\nijklmnop",
@@ -204,29 +263,149 @@ void TestCliStopsBack::terminalLineBreaks_data() {
                                   "one two\nthree four",
                                   "abc\r\ndefg\r\nhij",
                                   "\tab cd\n  ef gh",
-                                  "  ab\n\tcd  x"};
+                                  "  ab\n\tcd  x",
+                                  "\nabcd",
+                                  "abcd\n",
+                                  "\n\nabcdefgh",
+                                  "abcdefgh\n\n",
+                                  "\nab\ncd\n",
+                                  "\r\nabc\r\n",
+                                  "\n  ab cd\n",
+                                  "\nabcdefghijk\n"};
+    const char* const kStops[] = {"#ff0000, #00ff00, #0000ff", "#12ab34, #fe0199"};
     for (const char* text : kTexts) {
-        for (const bool skip : {false, true})
-            QTest::addRow("%s%s", QByteArray(text).replace('\n', "\\n").constData(),
-                          skip ? ", skip spaces" : "")
-                << QString::fromUtf8(text) << skip;
+        for (const char* stops : kStops) {
+            for (const bool skip : {false, true}) {
+                for (const bool noNewline : {false, true})
+                    QTest::addRow(
+                        "%s, %s%s%s",
+                        QByteArray(text).replace('\n', "\\n").replace('\r', "\\r").constData(),
+                        stops, skip ? ", skip spaces" : "", noNewline ? ", -n" : "")
+                        << QString::fromUtf8(text) << QString::fromLatin1(stops) << skip
+                        << noNewline;
+            }
+        }
     }
 }
 
-// Our own terminal code of three stops over line breaks (a line break takes
-// a step that shows no colour, and may fall on a stop). A line break before
-// the first colour or after the last reads as the line end the command line
-// writes after its code, so the texts keep them inside.
+// Our own terminal code over line breaks (a line break takes a step that
+// shows no colour, and may fall on a stop) comes back through the pipeline.
+// A line break after the last colour is the same bytes as the command
+// line's line end after it, and is read as that where both give the
+// colours: the text read back, fed in again, ends in the same line end.
 void TestCliStopsBack::terminalLineBreaks() {
     QFETCH(QString, text);
+    QFETCH(QString, stops);
     QFETCH(bool, skipSpaces);
+    QFETCH(bool, noNewline);
     QStringList options{QStringLiteral("--code"), QStringLiteral("ansi"), QStringLiteral("--stops"),
-                        QStringLiteral("#ff0000, #00ff00, #0000ff")};
+                        stops};
     if (skipSpaces)
         options << QStringLiteral("--skip-spaces");
     Figures f;
-    QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
+    QCOMPARE(pipedAgain(options, text, noNewline, &f), QByteArray("same"));
     QVERIFY(f.exact);
+}
+
+void TestCliStopsBack::palette256ComesBack_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("text");
+    const QString shortText = QStringLiteral("Hello, terminal world");
+    const QString longText =
+        QStringLiteral("A much longer line of text that goes on and on for a while, to see");
+    const auto row = [&](const char* name, const QStringList& options) {
+        QTest::addRow("%s, short", name) << options << shortText;
+        QTest::addRow("%s, long", name) << options << longText;
+    };
+    row("two colours", {QStringLiteral("--stops"), QStringLiteral("#ff0000, #0000ff")});
+    // The fit of the palette's colours drew other indices here.
+    row("oklch", {QStringLiteral("--stops"), QStringLiteral("#123456, #fe0199"),
+                  QStringLiteral("--space"), QStringLiteral("oklch")});
+    row("hsl", {QStringLiteral("--stops"), QStringLiteral("#123456, #fe0199, #00ff00, #ffffff"),
+                QStringLiteral("--space"), QStringLiteral("hsl")});
+    row("rainbow", {QStringLiteral("--preset"), QStringLiteral("rainbow")});
+}
+
+// The stops read from 256-colour code draw the same palette indices again.
+void TestCliStopsBack::palette256ComesBack() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, text);
+    options << QStringLiteral("--code") << QStringLiteral("ansi256");
+    const int preset = int(options.indexOf(QStringLiteral("--preset")));
+    QStringList given = options;
+    if (preset >= 0) {
+        given.remove(preset, 2);
+        given << QStringLiteral("--stops") << QString();
+    }
+    Figures f;
+    const Run code = runCli(options + QStringList{QStringLiteral("--"), text});
+    const Run read = runCli({QStringLiteral("--decode"), QStringLiteral("--stats")}, code.out);
+    f = figuresOf(read.err);
+    const Run second = writtenBy(optionsAgain(given, f), f, read.out);
+    QCOMPARE(second.out, code.out);
+    QVERIFY2(f.exact, read.err.constData());
+}
+
+// Random 256-colour code: stops said to be exact (no error) draw the same
+// indices again.
+void TestCliStopsBack::palette256NeverClaimsTooMuch() {
+    QRandomGenerator random(256);
+    const char* const kSpaces[] = {"srgb", "oklab", "oklch", "hsl", "hsv"};
+    int claimed = 0;
+    for (int round = 0; round < 60; ++round) {
+        QString text;
+        for (int i = random.bounded(3, 50); i > 0; --i)
+            text += QChar(u"abcdefgh ,."[random.bounded(11)]);
+        const QStringList options{
+            QStringLiteral("--code"),  QStringLiteral("ansi256"),
+            QStringLiteral("--stops"), randomStops(random, random.bounded(2, 5)),
+            QStringLiteral("--space"), QString::fromLatin1(kSpaces[random.bounded(5)])};
+        const Run code = runCli(options + QStringList{QStringLiteral("--"), text});
+        const Run read = runCli({QStringLiteral("--decode"), QStringLiteral("--stats")}, code.out);
+        const Figures f = figuresOf(read.err);
+        if (!f.exact)
+            continue;
+        ++claimed;
+        QVERIFY2(writtenBy(optionsAgain(options, f), f, read.out).out == code.out,
+                 read.err.constData());
+    }
+    QVERIFY(claimed > 0);
+}
+
+void TestCliStopsBack::foreignRainbowError_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("24-bit") << QStringLiteral("rainbow-24bit.ans") << QStringLiteral("ansi");
+    QTest::newRow("256 colours") << QStringLiteral("rainbow-256.ans") << QStringLiteral("ansi256");
+}
+
+// Another tool's rainbow that starts again on every line: no stops give
+// it, and the error printed is the largest OKLab distance between a
+// character's colour there and in the code the stops write again.
+void TestCliStopsBack::foreignRainbowError() {
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFile in(QStringLiteral(HUESTRAND_CLI_DATA "/") + file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray code = in.readAll();
+    const Run read = runCli({QStringLiteral("--decode"), QStringLiteral("--stats")}, code);
+    QCOMPARE(read.status, 0);
+    const Figures f = figuresOf(read.err);
+    QVERIFY2(!f.exact, read.err.constData());
+    const Run again = writtenBy(
+        optionsAgain({QStringLiteral("--code"), kind, QStringLiteral("--stops"), QString()}, f), f,
+        read.out);
+    QCOMPARE(again.status, 0);
+    const std::vector<huestrand::ColorValue> given =
+        huestrand::DecodedClusterColors(*huestrand::DecodeGradientCode(code));
+    const std::vector<huestrand::ColorValue> written =
+        huestrand::DecodedClusterColors(*huestrand::DecodeGradientCode(again.out));
+    QCOMPARE(written.size(), given.size());
+    double worst = 0;
+    for (std::size_t i = 0; i < given.size(); ++i)
+        worst = std::max(worst, huestrand::DeltaEOK(huestrand::OklabOf(given[i]),
+                                                    huestrand::OklabOf(written[i])));
+    QCOMPARE(f.error, QString::number(worst, 'f', 4));
 }
 
 QTEST_GUILESS_MAIN(TestCliStopsBack)

@@ -3,11 +3,14 @@
 
 #pragma once
 
-// What the suites that fit or read back gradients compare: a gradient's
-// colours piece by piece, and the largest difference between two lists.
+// What the suites that fit, write or read back gradients compare: a
+// gradient's colours piece by piece, the largest difference between two
+// lists, and gradients drawn at random.
 
 #include "color/Oklab.h"
 #include "gradient/Gradient.h"
+
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <vector>
@@ -29,6 +32,16 @@ inline double LargestDeltaE(const std::vector<ColorValue>& a, const std::vector<
     for (std::size_t i = 0; i < a.size(); ++i)
         worst = std::max(worst, DeltaEOK(OklabOf(a[i]), OklabOf(b[i])));
     return worst;
+}
+
+// Two to four stops of any colours, in any space.
+inline Gradient RandomGradient(QRandomGenerator& random) {
+    Gradient g;
+    const int stops = 2 + random.bounded(3);
+    for (int i = 0; i < stops; ++i)
+        g.stops.append({ColorValue(random.generate() & 0xFFFFFF), std::nullopt});
+    g.space = ColorSpace(random.bounded(6));
+    return g;
 }
 
 } // namespace huestrand

@@ -6,6 +6,8 @@
 #include "markup/CodeStream.h"
 #include "markup/CodeWriter.h"
 #include "markup/DecodeCode.h"
+#include "markup/MakeGradientCode.h"
+#include "markup/PlainPrescan.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -92,7 +94,9 @@ Read readWhole(const QByteArray& code) {
     return r;
 }
 
-Read readInChunks(const QByteArray& code, QRandomGenerator& random, int largest) {
+// The code in chunks of the sizes that size(at) gives, each with its plain
+// pieces read ahead when readAhead.
+template <typename Size> Read readInChunks(const QByteArray& code, Size size, bool readAhead) {
     Read r;
     CodeStream stream([&r](QByteArrayView text) {
         r.text.append(text.data(), text.size());
@@ -100,10 +104,14 @@ Read readInChunks(const QByteArray& code, QRandomGenerator& random, int largest)
     });
     qsizetype at = 0;
     bool ok = true;
+    PlainPrescan prescan;
     while (ok && at < code.size()) {
-        const qsizetype n = std::min<qsizetype>(code.size() - at, random.bounded(1, largest + 1));
-        ok = stream.feed(QByteArrayView(code).sliced(at, n));
-        at += n;
+        const QByteArrayView chunk =
+            QByteArrayView(code).sliced(at, std::min<qsizetype>(code.size() - at, size(at)));
+        if (readAhead)
+            PrescanPlainPieces(chunk, prescan);
+        ok = stream.feed(chunk, readAhead ? &prescan : nullptr);
+        at += chunk.size();
     }
     r.ok = ok && stream.finish();
     r.error = stream.error();
@@ -111,6 +119,33 @@ Read readInChunks(const QByteArray& code, QRandomGenerator& random, int largest)
         r.figures = figuresOf(stream.kind(), stream.tag(), stream.runs(), stream.clusters(),
                               stream.stops());
     return r;
+}
+
+Read readInChunks(const QByteArray& code, QRandomGenerator& random, int largest,
+                  bool readAhead = false) {
+    return readInChunks(
+        code, [&](qsizetype) { return qsizetype(random.bounded(1, largest + 1)); }, readAhead);
+}
+
+// Our own code of a text with plain pieces, white space, references,
+// markup characters and long clusters between them.
+QByteArray ownCode(CodeKind kind, TagKind tag, bool escape, bool skipSpaces) {
+    QByteArray text;
+    for (int i = 0; i < 40; ++i)
+        text += i == 17      ? "a&b <c> "
+                : i % 5 == 3 ? "Привет\r\n"
+                : i % 7 == 2 ? "e\xcc\x81 \xf0\x9f\x98\x80\n"
+                             : "word ";
+    CodeOptions options;
+    options.kind = kind;
+    options.tag = tag;
+    options.escape = escape;
+    options.skipSpaces = skipSpaces;
+    CodeWriter writer(text, Gradient::TwoColor(RgbColor(255, 0, 0), RgbColor(0, 0, 255)), options);
+    QByteArray code;
+    while (!writer.atEnd())
+        code += writer.nextChunk();
+    return code;
 }
 
 } // namespace
@@ -124,6 +159,10 @@ private Q_SLOTS:
     void readsCodeWithoutText_data();
     void readsCodeWithoutText();
     void writeFailureStops();
+    void readAheadAtEveryBorder_data();
+    void readAheadAtEveryBorder();
+    void takesWhatWasReadAhead();
+    void writesWhereItWouldUnread();
 };
 
 void TestCodeStream::readsAsTheWholeCode_data() {
@@ -133,18 +172,20 @@ void TestCodeStream::readsAsTheWholeCode_data() {
     QTest::newRow("our own code, chunks") << false << 200;
     QTest::newRow("damaged, bytes") << true << 3;
     QTest::newRow("damaged, chunks") << true << 200;
+    QTest::newRow("our own code, long chunks read ahead") << false << -3000;
+    QTest::newRow("damaged, long chunks read ahead") << true << -3000;
 }
 
 void TestCodeStream::readsAsTheWholeCode() {
     QFETCH(bool, damaged);
-    QFETCH(int, largest);
+    QFETCH(int, largest); // negative: chunks read ahead
     QRandomGenerator random(damaged ? 5 : 6);
     for (int round = 0; round < 600; ++round) {
         QByteArray code = randomCode(random);
         if (damaged)
             damage(random, code);
         const Read whole = readWhole(code);
-        const Read chunks = readInChunks(code, random, largest);
+        const Read chunks = readInChunks(code, random, std::abs(largest), largest < 0);
         QCOMPARE(chunks.ok, whole.ok);
         QCOMPARE(chunks.error, whole.error);
         if (!whole.ok)
@@ -187,6 +228,89 @@ void TestCodeStream::writeFailureStops() {
     QVERIFY(!ok || !stream.finish());
     QVERIFY(stream.error().isEmpty());
     QCOMPARE(writes, 2);
+}
+
+void TestCodeStream::readAheadAtEveryBorder_data() {
+    QTest::addColumn<QByteArray>("code");
+    QTest::newRow("span") << ownCode(CodeKind::HtmlDoubleQuoted, TagKind::SpanTag, false, false);
+    QTest::newRow("font, escaped, skipping spaces")
+        << ownCode(CodeKind::HtmlDoubleQuoted, TagKind::FontTag, true, true);
+    QTest::newRow("single quotes, escaped")
+        << ownCode(CodeKind::HtmlSingleQuoted, TagKind::SpanTag, true, false);
+    QTest::newRow("unquoted, skipping spaces")
+        << ownCode(CodeKind::HtmlUnquoted, TagKind::FontTag, false, true);
+    QTest::newRow("bbcode") << ownCode(CodeKind::BBCode, TagKind::SpanTag, false, false);
+}
+
+// Two chunks, each read ahead, cut at every byte: the text and figures of
+// the whole code.
+void TestCodeStream::readAheadAtEveryBorder() {
+    QFETCH(QByteArray, code);
+    QVERIFY(code.size() > 3 * kChunkJoinBytes);
+    const Read whole = readWhole(code);
+    QVERIFY(whole.ok);
+    for (qsizetype border = 1; border < code.size(); ++border) {
+        const Read chunks = readInChunks(
+            code, [border](qsizetype at) { return at == 0 ? border : qsizetype(1) << 30; }, true);
+        QVERIFY(chunks.ok);
+        if (chunks.text != whole.text || chunks.figures != whole.figures)
+            QFAIL(qPrintable(QStringLiteral("the border at %1 reads otherwise").arg(border)));
+    }
+}
+
+// Where the stream's reading comes to a stretch read ahead, it takes the
+// stretch's text and colours as they were read there.
+void TestCodeStream::takesWhatWasReadAhead() {
+    QByteArray code;
+    for (int i = 0; i < 400; ++i)
+        code += "<span style=\"color:#ff0000\">a</span>";
+    const qsizetype border = 35 * 7 + 3; // inside the eighth piece
+    PlainPrescan prescan;
+    PrescanPlainPieces(QByteArrayView(code).sliced(border), prescan);
+    QVERIFY(!prescan.stretches.empty());
+    std::fill(prescan.text.begin(), prescan.text.end(), 'b');
+    QByteArray text;
+    CodeStream stream([&text](QByteArrayView t) {
+        text.append(t.data(), t.size());
+        return true;
+    });
+    QVERIFY(stream.feed(QByteArrayView(code).first(border)));
+    QVERIFY(stream.feed(QByteArrayView(code).sliced(border), &prescan));
+    QVERIFY(stream.finish());
+    QCOMPARE(text.size(), 400);
+    QVERIFY(text.startsWith(QByteArray(8, 'a')));
+    // The pieces within a scan's reach of the end, the stream reads itself.
+    QVERIFY(text.sliced(40).startsWith(QByteArray(300, 'b')));
+    QCOMPARE(stream.runs(), 400);
+    QCOMPARE(stream.clusters(), 400);
+}
+
+// The text goes out in the same writes with the pieces read ahead as
+// without, so a fault found later leaves the same text written.
+void TestCodeStream::writesWhereItWouldUnread() {
+    QByteArray text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += i % 9 ? "Привет, мир " : "«a» — b\n";
+    const QByteArray code = MakeGradientCode(text, RgbColor(255, 0, 0), RgbColor(0, 0, 255),
+                                             CodeKind::HtmlDoubleQuoted, TagKind::SpanTag);
+    std::vector<qsizetype> writes[2];
+    for (const bool readAhead : {false, true}) {
+        std::vector<qsizetype>& sizes = writes[readAhead];
+        CodeStream stream([&sizes](QByteArrayView t) {
+            sizes.push_back(t.size());
+            return true;
+        });
+        PlainPrescan prescan;
+        for (qsizetype at = 0; at < code.size(); at += 100001) {
+            const QByteArrayView chunk = QByteArrayView(code).sliced(at).first(
+                std::min<qsizetype>(100001, code.size() - at));
+            PrescanPlainPieces(chunk, prescan);
+            QVERIFY(stream.feed(chunk, readAhead ? &prescan : nullptr));
+        }
+        QVERIFY(stream.finish());
+    }
+    QVERIFY(writes[0].size() > 3);
+    QCOMPARE(writes[1], writes[0]);
 }
 
 QTEST_GUILESS_MAIN(TestCodeStream)

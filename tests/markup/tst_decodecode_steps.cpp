@@ -49,6 +49,8 @@ private Q_SLOTS:
     void stopsWriteTheCodeAgain_data();
     void stopsWriteTheCodeAgain();
     void lineBreakTakesAStep();
+    void lineBreaksAtTheEnds_data();
+    void lineBreaksAtTheEnds();
 };
 
 void TestDecodeCodeSteps::stopsWriteTheCodeAgain_data() {
@@ -89,6 +91,53 @@ void TestDecodeCodeSteps::lineBreakTakesAStep() {
     QCOMPARE(stops.stops.size(), 2);
     QCOMPARE(stops.stops.front().color, RgbColor(255, 0, 0));
     QCOMPARE(stops.stops.back().color, RgbColor(0, 0, 255));
+}
+
+void TestDecodeCodeSteps::lineBreaksAtTheEnds_data() {
+    stopsWriteTheCodeAgain_data();
+}
+
+// Line breaks before the first colour and after the last show no colour
+// either. A final one is the same bytes as the command line's line end
+// after the code; the reading reported says which it was. Two stops come
+// back exactly; three, with a stop on a step that shows no colour, may
+// not, but stops called exact (no error) write the same code again by
+// that reading.
+void TestDecodeCodeSteps::lineBreaksAtTheEnds() {
+    QFETCH(bool, skipSpaces);
+    QRandomGenerator random(skipSpaces ? 23 : 32);
+    static const char* const kEnds[] = {"", "\n", "\r\n", "\n\n", "\n \n"};
+    int exact = 0;
+    for (int round = 0; round < 300; ++round) {
+        const QByteArray text =
+            kEnds[random.bounded(1, 5)] + randomText(random) + kEnds[random.bounded(5)];
+        Gradient g = Gradient::TwoColor(randomColor(random), randomColor(random));
+        const bool three = round % 3 == 0;
+        if (three)
+            g.stops.insert(1, GradientStop{randomColor(random), std::nullopt});
+        const QByteArray code = codeOf(text, g, skipSpaces);
+        const std::optional<DecodeResult> read = DecodeGradientCode(code);
+        QVERIFY(read);
+        QCOMPARE(read->text, text);
+        const DecodedStops stops = ReadStopsForDecoded(*read);
+        QByteArray body = text, lineEnd;
+        if (!stops.noNewline && body.endsWith('\n')) {
+            lineEnd = body.endsWith("\r\n") ? "\r\n" : "\n";
+            body.chop(lineEnd.size());
+        }
+        const bool same = codeOf(body, stops.gradient, stops.skipSpaces) + lineEnd == code;
+        if (StopsErrorForDecoded(*read, stops) == 0)
+            QVERIFY2(same, text.toPercentEncoding().constData());
+        if (three)
+            continue;
+        const QByteArray bbCode = codeOf(text, g, skipSpaces, CodeKind::BBCode);
+        const Gradient bbStops = StopsForDecoded(*DecodeGradientCode(bbCode));
+        if (codeOf(text, bbStops, skipSpaces, CodeKind::BBCode) != bbCode)
+            continue;
+        ++exact;
+        QVERIFY2(same, text.toPercentEncoding().constData());
+    }
+    QVERIFY(exact > 150);
 }
 
 QTEST_GUILESS_MAIN(TestDecodeCodeSteps)

@@ -12,6 +12,8 @@
 #include "unicode/GraphemeClusters.h"
 #include "unicode/WhiteSpace.h"
 
+#include "common/GradientChecks.h"
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -74,15 +76,6 @@ QByteArray randomText(QRandomGenerator& random, int clusters) {
     for (int i = 0; i < clusters; ++i)
         text += pool[random.bounded(int(std::size(pool)))];
     return text;
-}
-
-Gradient randomGradient(QRandomGenerator& random) {
-    Gradient g;
-    const int stops = 2 + random.bounded(3);
-    for (int i = 0; i < stops; ++i)
-        g.stops.append({ColorValue(random.generate() & 0xFFFFFF), std::nullopt});
-    g.space = ColorSpace(random.bounded(6));
-    return g;
 }
 
 qsizetype codePoints(const QByteArray& utf8) {
@@ -344,21 +337,21 @@ void TestMakeGradientCode::writerInSmallBuffersMatchesWholeCode() {
 }
 
 void TestMakeGradientCode::generalWriterMatchesFastPath() {
-    // The general writer (made to take it by asking for figures) against the
-    // templated one: two sRGB colours give today's code byte for byte, any
-    // other gradient the same code from both, in every piece format; one
-    // text is longer than a chunk.
+    // The general writer (made to take it by a recolouring that changes
+    // nothing) against the templated one: two sRGB colours give today's code
+    // byte for byte, any other gradient the same code from both, in every
+    // piece format; one text is longer than a chunk.
     QRandomGenerator random(7);
     for (int round = 0; round < 80; ++round) {
         const QByteArray text = randomText(random, round == 0 ? 40000 : random.bounded(1, 30));
         const ColorValue from(random.generate() & 0xFFFFFF), to(random.generate() & 0xFFFFFF);
-        const Gradient other = randomGradient(random);
+        const Gradient other = RandomGradient(random);
         for (int kind = 0; kind <= 3; ++kind) {
             for (TagKind tag : {TagKind::FontTag, TagKind::SpanTag}) {
                 CodeOptions options;
                 options.kind = CodeKind(kind);
                 options.tag = tag;
-                options.measure = true;
+                options.recolor = [](ColorValue c) { return c; };
                 const CodeResult result = MakeCode(text, Gradient::TwoColor(from, to), options);
                 QCOMPARE(result.status, CodeWriter::Status::Ok);
                 QCOMPARE(result.code, MakeGradientCode(text, from, to, CodeKind(kind), tag));
@@ -546,7 +539,7 @@ void TestMakeGradientCode::mergedRunsStayWithinDistance() {
     QRandomGenerator random(11);
     for (int round = 0; round < 40; ++round) {
         const QByteArray text = randomText(random, random.bounded(2, 80));
-        const Gradient gradient = randomGradient(random);
+        const Gradient gradient = RandomGradient(random);
         for (double d : {0.01, 0.05, 0.2}) {
             CodeOptions options;
             options.kind = CodeKind::BBCode;
@@ -628,7 +621,7 @@ void TestMakeGradientCode::lengthLimitAlwaysHolds() {
         options.skipSpaces = random.bounded(2) == 1;
         options.escape = options.kind == CodeKind::HtmlDoubleQuoted && random.bounded(2) == 1;
         options.maxLength = random.bounded(codePoints(text) * 40 + 1);
-        const Gradient gradient = randomGradient(random);
+        const Gradient gradient = RandomGradient(random);
         const CodeResult result = MakeCode(text, gradient, options);
         if (result.status == CodeWriter::Status::TooLong) {
             QVERIFY(result.shortestLength > *options.maxLength);
@@ -665,7 +658,7 @@ void TestMakeGradientCode::lengthLimitUsesTheBudget() {
     for (int round = 0; round < 40; ++round) {
         const QByteArray text =
             QByteArray("Gradient text, градиент. ").repeated(random.bounded(1, 8));
-        const Gradient gradient = randomGradient(random);
+        const Gradient gradient = RandomGradient(random);
         const qsizetype allowed = random.bounded(1, 40);
         CodeOptions options;
         options.maxLength = codePoints(text) + allowed * overhead;
@@ -716,7 +709,7 @@ void TestMakeGradientCode::decodingGivesTheTextBack() {
         if (random.bounded(3) == 0)
             options.maxLength = random.bounded(200, 2000);
         const QByteArray text = randomText(random, random.bounded(2, 50));
-        const CodeResult result = MakeCode(text, randomGradient(random), options);
+        const CodeResult result = MakeCode(text, RandomGradient(random), options);
         if (result.status == CodeWriter::Status::TooLong || result.code.isEmpty())
             continue; // nothing to read back
         QString error;

@@ -162,6 +162,8 @@ private Q_SLOTS:
     void scanAgreesWithCursor();
     void scanAfterCutSequences();
     void longTextScannedInParts();
+    void scanFindsEscapes_data();
+    void scanFindsEscapes();
     void scanMarksWhatMayCombine_data();
     void scanMarksWhatMayCombine();
     void countStopsAtLimit();
@@ -447,6 +449,26 @@ void TestGraphemeClusters::longTextScannedInParts() {
     QCOMPARE(scan.firstInvalid, FindInvalidUtf8(text));
     for (std::size_t i = 1; i < scan.fullRules.size(); ++i)
         QVERIFY(scan.fullRules[i - 1].end <= scan.fullRules[i].begin);
+}
+
+void TestGraphemeClusters::scanFindsEscapes_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("hasEscape");
+    const QByteArray words = QByteArray("word Привет\r\n").repeated(400'000); // in parts
+    QTest::newRow("none") << QByteArray("a\x1A\x1C b") << false;
+    QTest::newRow("alone") << QByteArray("\x1b") << true;
+    QTest::newRow("a sequence") << QByteArray("a\x1b[1mb") << true;
+    QTest::newRow("none in parts") << words << false;
+    QTest::newRow("at the start of parts") << "\x1b" + words << true;
+    QTest::newRow("at the end of parts") << words + "\x1b[0m" << true;
+}
+
+void TestGraphemeClusters::scanFindsEscapes() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, hasEscape);
+    const TextScan scan = ScanText(text);
+    QCOMPARE(scan.hasEscape, hasEscape);
+    QCOMPARE(scan.marks.empty(), text.size() < 1000);
 }
 
 void TestGraphemeClusters::scanMarksWhatMayCombine_data() {

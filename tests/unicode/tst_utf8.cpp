@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <string>
+
 using namespace huestrand;
 
 class TestUtf8 : public QObject {
@@ -14,6 +16,7 @@ private Q_SLOTS:
     void findInvalid();
     void everyScalarValueIsValid();
     void decodeKeepsByteOrderMark();
+    void countsCodePoints();
 };
 
 void TestUtf8::findInvalid_data() {
@@ -61,6 +64,22 @@ void TestUtf8::decodeKeepsByteOrderMark() {
                         "ab"),
              QString(QChar(0xFEFF)) + QStringLiteral("ab"));
     QCOMPARE(DecodeUtf8("Привет"), QStringLiteral("Привет"));
+}
+
+// Qt's decoder as the reference, on texts of every length from none to
+// past twice the 255 blocks of 16 bytes that the count holds before it sums
+// them, starting at each code point of a few.
+void TestUtf8::countsCodePoints() {
+    const std::u32string letters = U"aЯ€\U0001F600b";
+    std::u32string text;
+    while (text.size() < 4000)
+        text += letters;
+    for (std::size_t at = 0; at < letters.size(); ++at) {
+        for (std::size_t n = 0; at + n <= text.size(); ++n) {
+            const QByteArray utf8 = QString::fromUcs4(text.data() + at, qsizetype(n)).toUtf8();
+            QCOMPARE(CountCodePoints(utf8), qsizetype(n));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUtf8)

@@ -1,0 +1,184 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The input of --decode in chunks: every byte once, in order, no UTF-8
+// sequence cut but at the end, however many threads read ahead; a read that
+// fails ends it, and so does the caller.
+#include "cli/DecodeInput.h"
+#include "markup/CodeStream.h"
+#include "markup/DecodeCode.h"
+#include "markup/MakeGradientCode.h"
+
+#include <QBuffer>
+#include <QTest>
+
+#include <system_error>
+#include <thread>
+
+using namespace huestrand;
+
+namespace {
+
+QByteArray ownCode() {
+    QByteArray text;
+    for (int i = 0; text.size() < 60000; ++i)
+        text += i % 3 ? "Привет, мир " : "a&b «x» — \n";
+    return MakeGradientCode(text, RgbColor(255, 0, 0), RgbColor(0, 0, 255),
+                            CodeKind::HtmlDoubleQuoted, TagKind::SpanTag);
+}
+
+// A file that fails at one read and tells which threads read it.
+class Source : public QIODevice {
+public:
+    Source(QByteArray bytes, bool sequential, int failAt = -1)
+        : m_bytes(std::move(bytes)), m_sequential(sequential), m_failAt(failAt) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return m_sequential; }
+    qint64 bytesAvailable() const override {
+        return m_sequential ? 0 : m_bytes.size() - m_at + QIODevice::bytesAvailable();
+    }
+    std::vector<std::thread::id> readers;
+
+protected:
+    qint64 readData(char* data, qint64 size) override {
+        readers.push_back(std::this_thread::get_id());
+        if (int(readers.size()) - 1 == m_failAt) {
+            setErrorString(QStringLiteral("failed"));
+            return -1;
+        }
+        // Short reads, as a pipe gives them.
+        const qint64 n =
+            std::min<qint64>(m_sequential ? size / 3 + 1 : size, m_bytes.size() - m_at);
+        std::memcpy(data, m_bytes.constData() + m_at, std::size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_at = 0;
+    bool m_sequential;
+    int m_failAt;
+};
+
+} // namespace
+
+class TestDecodeInput : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyByteInOrder_data();
+    void everyByteInOrder();
+    void stopsWhereTheCallerStops_data();
+    void stopsWhereTheCallerStops();
+};
+
+void TestDecodeInput::everyByteInOrder_data() {
+    QTest::addColumn<bool>("sequential");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("threadsGiven"); // how many the system starts; -1: all
+    QTest::newRow("a file, no thread") << false << 0 << -1;
+    QTest::newRow("a file, three threads") << false << 3 << -1;
+    QTest::newRow("a file, threads refused") << false << 3 << 0;
+    QTest::newRow("a file, one of three threads") << false << 3 << 1;
+    QTest::newRow("a pipe") << true << 3 << -1;
+}
+
+// Chunks of an odd size cut the code's two- and three-byte characters; each
+// goes with the chunk after, and the stream reads the code as it is whole.
+void TestDecodeInput::everyByteInOrder() {
+    QFETCH(bool, sequential);
+    QFETCH(int, threads);
+    QFETCH(int, threadsGiven);
+    const QByteArray code = ownCode();
+    Source source(code, sequential);
+    int started = 0;
+    const StartThread start = [&](std::function<void()> f) {
+        if (threadsGiven >= 0 && started >= threadsGiven)
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        ++started;
+        return std::thread(std::move(f));
+    };
+    QByteArray joined, text;
+    CodeStream stream([&text](QByteArrayView t) {
+        text.append(t.data(), t.size());
+        return true;
+    });
+    int chunks = 0, readAhead = 0;
+    bool sawLast = false;
+    QString fault;
+    const auto take = [&](const DecodeChunk& chunk) {
+        ++chunks;
+        if (chunk.offset != joined.size() || sawLast)
+            fault = QStringLiteral("chunk %1 out of order").arg(chunks);
+        joined += chunk.bytes.toByteArray();
+        if (!chunk.last && joined.size() < code.size() &&
+            (static_cast<unsigned char>(code[joined.size()]) & 0xC0) == 0x80)
+            fault = QStringLiteral("chunk %1 cuts a character").arg(chunks);
+        sawLast = chunk.last;
+        readAhead += chunk.prescan != nullptr;
+        return stream.feed(chunk.bytes, chunk.prescan);
+    };
+    QVERIFY(ReadDecodeInput(source, 65536 + 1, take, threads, start));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QVERIFY(sawLast);
+    QCOMPARE(joined, code);
+    QVERIFY(chunks > 10);
+    QVERIFY(stream.finish());
+    const std::optional<DecodeResult> whole = DecodeGradientCode(code);
+    QVERIFY(whole);
+    QCOMPARE(text, whole->text);
+    QCOMPARE(stream.runs(), qsizetype(whole->runs.size()));
+    QCOMPARE(stream.clusters(), whole->clusters);
+    // Read ahead where a thread read it; a pipe only by the caller.
+    const bool ahead = !sequential && threads > 0 && threadsGiven != 0;
+    QCOMPARE(readAhead > 0, ahead);
+    if (!ahead) {
+        for (const std::thread::id reader : source.readers)
+            QCOMPARE(reader, std::this_thread::get_id());
+    }
+}
+
+void TestDecodeInput::stopsWhereTheCallerStops_data() {
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("failAt"); // the read that fails, or -1
+    QTest::addColumn<int>("stopAt"); // the chunk the caller stops at, or -1
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("chunks");
+    QTest::newRow("a failed read, alone") << 0 << 4 << -1 << false << 4;
+    QTest::newRow("a failed read, threads") << 3 << 4 << -1 << false << 4;
+    QTest::newRow("the caller stops, alone") << 0 << -1 << 2 << true << 3;
+    QTest::newRow("the caller stops, threads") << 3 << -1 << 2 << true << 3;
+}
+
+// The chunks before a failed read, every one, and none after; none after
+// the caller stopped, with the threads that read ahead ended.
+void TestDecodeInput::stopsWhereTheCallerStops() {
+    QFETCH(int, threads);
+    QFETCH(int, failAt);
+    QFETCH(int, stopAt);
+    QFETCH(bool, read);
+    QFETCH(int, chunks);
+    Source source(ownCode(), false, failAt);
+    int taken = 0;
+    qint64 next = 0;
+    const bool ok = ReadDecodeInput(
+        source, 4096,
+        [&](const DecodeChunk& chunk) {
+            if (chunk.offset != next)
+                return false;
+            next += chunk.bytes.size();
+            return taken++ != stopAt;
+        },
+        threads);
+    QCOMPARE(ok, read);
+    QCOMPARE(taken, chunks);
+    if (!read)
+        QCOMPARE(source.errorString(), QStringLiteral("failed"));
+}
+
+QTEST_GUILESS_MAIN(TestDecodeInput)
+#include "tst_decodeinput.moc"

@@ -1,0 +1,236 @@
+// SPDX-FileCopyrightText: The Huestrand developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "gradient/Gradient.h"
+#include "markup/CodeWriter.h"
+#include "markup/PartRing.h"
+#include "parallel/ForEachPart.h"
+#include "unicode/GraphemeClusters.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <atomic>
+#include <system_error>
+
+Q_DECLARE_METATYPE(huestrand::CodeOptions)
+
+using namespace huestrand;
+
+namespace {
+
+// Every chunk of the writer's code.
+QByteArray codeOf(const QByteArray& text, const Gradient& gradient, const CodeOptions& options,
+                  const TextScan& scan) {
+    CodeWriter writer(text, gradient, options, &scan);
+    QByteArray code;
+    while (!writer.atEnd())
+        code += writer.nextChunk();
+    return code;
+}
+
+// The code of one writer on one thread: the same scan with no place marked
+// to take the text up at.
+QByteArray oneThread(const QByteArray& text, const Gradient& gradient, const CodeOptions& options,
+                     TextScan scan) {
+    scan.marks.clear();
+    return codeOf(text, gradient, options, scan);
+}
+
+// Text whose cuts fall in and next to the places that join or that a writer
+// treats apart: line breaks, letters of two, three and four bytes, combining
+// marks, emoji sequences, invalid bytes, HTML's specials, a terminal's own
+// escape sequences.
+QByteArray joiningText(QRandomGenerator& random, qsizetype bytes) {
+    static const char* const pool[] = {"ab",
+                                       "x",
+                                       " ",
+                                       "\r\n",
+                                       "\r",
+                                       "\n",
+                                       "\n\n",
+                                       "Я",
+                                       "ёж",
+                                       "中",
+                                       "e\xCC\x81\xCC\x82",
+                                       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+                                       "\xF0\x9F\x91\xA7",
+                                       "\xF0\x9F\x87\xB7\xF0\x9F\x87\xBA",
+                                       "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD",
+                                       "\xE2\x80\x94",
+                                       "\xC2\xAB",
+                                       "\xFF",
+                                       "\t",
+                                       "&<>\"'",
+                                       "\x1B[31m",
+                                       "\x1B[0m",
+                                       ",x"};
+    QByteArray text;
+    while (text.size() < bytes)
+        text += pool[random.bounded(int(std::size(pool)))];
+    text.truncate(bytes);
+    return text;
+}
+
+CodeOptions templateOptions(const char* text, bool escape = false) {
+    CodeOptions options;
+    options.kind = CodeKind::Template;
+    options.templateText = QString::fromUtf8(text);
+    options.escape = escape;
+    return options;
+}
+
+CodeOptions kindOptions(CodeKind kind, CodeStyles styles = {}) {
+    CodeOptions options;
+    options.kind = kind;
+    options.styles = styles;
+    return options;
+}
+
+} // namespace
+
+class TestPartRing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void sameCodeAsOneThread_data();
+    void sameCodeAsOneThread();
+    void partTooLongForABuffer();
+    void stoppedHalfWay();
+    void longText();
+    void threadsRefused();
+};
+
+void TestPartRing::initTestCase() {
+    if (MostThreads() < 2)
+        QSKIP("a single core: the code is written on one thread");
+}
+
+void TestPartRing::sameCodeAsOneThread_data() {
+    QTest::addColumn<qsizetype>("partBytes");
+    QTest::addColumn<CodeOptions>("options");
+    CodeStyles bold;
+    bold.bold = true;
+    CodeStyles lines;
+    lines.underline = true;
+    lines.strike = true;
+    const struct {
+        const char* name;
+        CodeOptions options;
+    } kinds[] = {
+        {"ansi", kindOptions(CodeKind::Ansi)},
+        {"ansi256", kindOptions(CodeKind::Ansi256)},
+        {"ansi, bold", kindOptions(CodeKind::Ansi, bold)},
+        {"template", templateOptions("&#{hex}{text}")},
+        {"template, escaped", templateOptions("<{r},{g},{b}>{text}</{HEX}>", true)},
+        {"html, lines", kindOptions(CodeKind::HtmlDoubleQuoted, lines)},
+        {"latex", kindOptions(CodeKind::Latex)},
+        {"mc-json", kindOptions(CodeKind::McJson)},
+        {"minimessage", kindOptions(CodeKind::MiniMessage)},
+    };
+    for (const qsizetype part : {qsizetype(16), qsizetype(61), qsizetype(256)}) {
+        for (const auto& kind : kinds)
+            QTest::newRow(QByteArray::number(part) + " " + kind.name) << part << kind.options;
+    }
+}
+
+void TestPartRing::sameCodeAsOneThread() {
+    QFETCH(qsizetype, partBytes);
+    QFETCH(CodeOptions, options);
+    QRandomGenerator random{quint32(partBytes)};
+    Gradient gradient = Gradient::TwoColor(ColorValue(0x102030), ColorValue(0xF0E0D0));
+    gradient.stops.insert(1, {ColorValue(0x00FF00), 30.0});
+    gradient.space = ColorSpace::Oklch;
+    // Lengths around one, two and many parts, so that the last part is
+    // short, empty or whole.
+    for (const qsizetype base : {partBytes, 2 * partBytes, 9 * partBytes}) {
+        for (qsizetype bytes = base - 5; bytes <= base + 5; ++bytes) {
+            const QByteArray text = joiningText(random, bytes);
+            const TextScan scan = ScanTextInParts(text, partBytes, 3);
+            QCOMPARE(codeOf(text, gradient, options, scan),
+                     oneThread(text, gradient, options, scan));
+        }
+    }
+}
+
+void TestPartRing::partTooLongForABuffer() {
+    // No place to cut in the Cyrillic middle, whose code is longer than any
+    // buffer the threads fill: the reader writes it a chunk at a time.
+    const QByteArray text = QByteArray("ab cd, ").repeated(300) +
+                            QByteArray("мир цвет\r\n").repeated(20000) +
+                            QByteArray("ef gh, ").repeated(300);
+    const TextScan scan = ScanTextInParts(text, 512, 4);
+    QVERIFY(scan.marks.size() > 2);
+    const Gradient gradient = Gradient::TwoColor(ColorValue(0x123456), ColorValue(0xFEDCBA));
+    const CodeOptions options = kindOptions(CodeKind::Ansi);
+    QCOMPARE(codeOf(text, gradient, options, scan), oneThread(text, gradient, options, scan));
+}
+
+void TestPartRing::stoppedHalfWay() {
+    // A reader that stops early lets the threads go, however many wait.
+    QRandomGenerator random(7);
+    const QByteArray text = joiningText(random, 200000);
+    const TextScan scan = ScanTextInParts(text, 64, 4);
+    CodeWriter writer(text, Gradient::TwoColor(ColorValue(0), ColorValue(0xFFFFFF)),
+                      kindOptions(CodeKind::Ansi256), &scan);
+    QVERIFY(!writer.nextChunk().isEmpty());
+    QVERIFY(!writer.atEnd());
+}
+
+void TestPartRing::longText() {
+    // Long enough that the text's own scan has marks, as the command line's has.
+    QRandomGenerator random(11);
+    const QByteArray text = joiningText(random, qsizetype(5) << 20);
+    const TextScan scan = ScanText(text);
+    QVERIFY(!scan.marks.empty());
+    const Gradient gradient = Gradient::TwoColor(ColorValue(0x000000), ColorValue(0xFFFFFF));
+    const CodeOptions options = kindOptions(CodeKind::Ansi);
+    const CodeResult result = MakeCode(text, gradient, options);
+    QCOMPARE(result.status, CodeWriter::Status::Ok);
+    QCOMPARE(result.code, oneThread(text, gradient, options, scan));
+}
+
+void TestPartRing::threadsRefused() {
+    // Parts whose code tells them apart, some left to the reader.
+    const auto makeWriter = [] {
+        return [](qsizetype part, QByteArray& bytes) -> qsizetype {
+            if (part % 5 == 3)
+                return -1;
+            bytes = "part " + QByteArray::number(part) + ";";
+            return bytes.size();
+        };
+    };
+    const auto collect = [](PartRing& ring) {
+        QByteArray all;
+        while (!ring.atEnd()) {
+            const PartRing::Part part = ring.take();
+            all += part.byReader ? "reader " + QByteArray::number(part.index) + ";"
+                                 : part.bytes.toByteArray();
+        }
+        return all;
+    };
+    QByteArray expected;
+    for (int k = 0; k < 40; ++k)
+        expected += (k % 5 == 3 ? "reader " : "part ") + QByteArray::number(k) + ";";
+
+    // The system refuses every thread after the first: one does it all.
+    std::atomic<int> asked{0};
+    const auto refuseAfterOne = [&asked](std::function<void()> run) {
+        if (asked++ > 0)
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(run));
+    };
+    const auto ring = PartRing::make(40, 4, makeWriter, refuseAfterOne);
+    QVERIFY(ring);
+    QCOMPARE(collect(*ring), expected);
+
+    // No thread at all: no ring, and the caller writes on its own thread.
+    const auto refuseAll = [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    QVERIFY(!PartRing::make(40, 4, makeWriter, refuseAll));
+}
+
+QTEST_GUILESS_MAIN(TestPartRing)
+#include "tst_partring.moc"
