@@ -117,6 +117,20 @@ QString randomStops(QRandomGenerator& random, int count) {
     return stops.join(QStringLiteral(", "));
 }
 
+// Calls f(space, hue) for every space, and every hue direction of those with
+// a hue.
+template <typename F> void forEverySpaceAndHue(F&& f) {
+    const char* const kSpaces[] = {"srgb", "srgb-linear", "oklab", "oklch", "hsl", "hsv"};
+    const char* const kHues[] = {"shorter", "longer", "increasing", "decreasing"};
+    for (const char* space : kSpaces) {
+        const bool polar = QByteArray(space) == "oklch" || QByteArray(space).startsWith("hs");
+        for (const char* hue : kHues) {
+            if (polar || QByteArray(hue) == "shorter")
+                f(space, hue);
+        }
+    }
+}
+
 } // namespace
 
 class TestCliStopsBack : public QObject {
@@ -128,6 +142,7 @@ private Q_SLOTS:
     void stopsBetweenClusters();
     void stopsBetweenClustersInEverySpace_data();
     void stopsBetweenClustersInEverySpace();
+    void stopBesideGamutMappedColours();
     void terminalLineBreaks_data();
     void terminalLineBreaks();
     void palette256ComesBack_data();
@@ -141,18 +156,11 @@ void TestCliStopsBack::everySpaceComesBack_data() {
     QTest::addColumn<QString>("space");
     QTest::addColumn<QString>("hue");
     QTest::addColumn<int>("stops");
-    const char* const kSpaces[] = {"srgb", "srgb-linear", "oklab", "oklch", "hsl", "hsv"};
-    const char* const kHues[] = {"shorter", "longer", "increasing", "decreasing"};
-    for (const char* space : kSpaces) {
-        const bool polar = QByteArray(space) == "oklch" || QByteArray(space).startsWith("hs");
-        for (const char* hue : kHues) {
-            if (!polar && QByteArray(hue) != "shorter")
-                continue;
-            for (int stops = 2; stops <= 8; ++stops)
-                QTest::addRow("%s %s %d", space, hue, stops)
-                    << QString::fromLatin1(space) << QString::fromLatin1(hue) << stops;
-        }
-    }
+    forEverySpaceAndHue([](const char* space, const char* hue) {
+        for (int stops = 2; stops <= 8; ++stops)
+            QTest::addRow("%s %s %d", space, hue, stops)
+                << QString::fromLatin1(space) << QString::fromLatin1(hue) << stops;
+    });
 }
 
 // Random stops, evenly spread (no positions) and at positions on clusters,
@@ -214,16 +222,10 @@ void TestCliStopsBack::stopsBetweenClusters() {
 void TestCliStopsBack::stopsBetweenClustersInEverySpace_data() {
     QTest::addColumn<QString>("space");
     QTest::addColumn<QString>("hue");
-    const char* const kSpaces[] = {"srgb", "srgb-linear", "oklab", "oklch", "hsl", "hsv"};
-    const char* const kHues[] = {"shorter", "longer", "increasing", "decreasing"};
-    for (const char* space : kSpaces) {
-        const bool polar = QByteArray(space) == "oklch" || QByteArray(space).startsWith("hs");
-        for (const char* hue : kHues) {
-            if (polar || QByteArray(hue) == "shorter")
-                QTest::addRow("%s %s", space, hue)
-                    << QString::fromLatin1(space) << QString::fromLatin1(hue);
-        }
-    }
+    forEverySpaceAndHue([](const char* space, const char* hue) {
+        QTest::addRow("%s %s", space, hue)
+            << QString::fromLatin1(space) << QString::fromLatin1(hue);
+    });
 }
 
 // Three random stops evenly spread over texts of an even length, which puts
@@ -246,6 +248,18 @@ void TestCliStopsBack::stopsBetweenClustersInEverySpace() {
         QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
         QVERIFY(f.exact);
     }
+}
+
+// Every colour beside the middle stop is gamut mapped, so the colours next
+// to it say little of where it lies.
+void TestCliStopsBack::stopBesideGamutMappedColours() {
+    Figures f;
+    QCOMPARE(writtenAgain({QStringLiteral("--space"), QStringLiteral("oklch"),
+                           QStringLiteral("--stops"), QStringLiteral("#54864a, #1c3eec, #7bcf2c")},
+                          QStringLiteral("abcdefghijkl"), &f),
+             QByteArray("same"));
+    QVERIFY(f.exact);
+    QCOMPARE(f.space, QStringLiteral("oklch"));
 }
 
 void TestCliStopsBack::terminalLineBreaks_data() {
