@@ -692,13 +692,19 @@ struct CodeWriter::State {
             pendingLength = -1;
         }
         chunkSize = out - begin;
-        if (measure) {
-            stats.bytes += chunkSize;
-            if (textContinuation < 0)
-                stats.codePoints += CountCodePoints(QByteArrayView(begin, chunkSize));
-            else if (done)
-                stats.codePoints = stats.bytes - textContinuation;
-        }
+        counted(QByteArrayView(begin, chunkSize));
+    }
+
+    // A chunk of code, counted in the figures when they are measured.
+    QByteArrayView counted(QByteArrayView code) {
+        if (!measure)
+            return code;
+        stats.bytes += code.size();
+        if (textContinuation < 0)
+            stats.codePoints += CountCodePoints(code);
+        else if (done)
+            stats.codePoints = stats.bytes - textContinuation;
+        return code;
     }
 
     QByteArrayView code() const { return QByteArrayView(chunk.constData(), chunkSize); }
@@ -776,9 +782,9 @@ struct CodeWriter::State {
                ascii(s.rawOpen) && ascii(s.rawClose) && ascii(s.lineReset) && ascii(s.lineStyles);
     }
 
-    // The figures of the pieces' code, found beside it: each piece is a run
-    // and its tags are ASCII, so the code has the text's code points and
-    // the rest of its bytes.
+    // The figures of the pieces' code, found beside it: each piece is a run,
+    // and its tags and entities are ASCII, so the code has the text's
+    // continuation bytes.
     bool measurePieces(const Gradient& gradient) {
         steps = pieces->pieceCount();
         if (steps < 2)
@@ -792,8 +798,7 @@ struct CodeWriter::State {
             startInk();
         stats.clusters = steps;
         stats.runs = steps;
-        stats.bytes = pieces->totalSize();
-        stats.codePoints = stats.bytes - continuationBytes(text);
+        textContinuation = continuationBytes(text);
         return true;
     }
 
@@ -1114,7 +1119,8 @@ void CodeWriter::State::takeMoreRuns(const StepGroups& groups, qsizetype perRun,
 // of the text is written by a writer of its own, told where it begins, and
 // the parts' code joined is the one writer's byte for byte.
 void CodeWriter::State::startParts() {
-    const bool plain = runs.empty() && !measure && !options.recolor && !options.skipSpaces;
+    const bool plain =
+        runs.empty() && !measuresClusters() && !options.recolor && !options.skipSpaces;
     if (!plain || scan->marks.empty())
         return;
     const int threads = int(std::min<std::size_t>(MostThreads(), 4));
@@ -1213,10 +1219,8 @@ CodeWriter::CodeWriter(QByteArrayView utf8Text, const Gradient& gradient,
         d->writeCompact(utf8Text, gradient);
         return;
     }
-    // Figures of spaces skipped or text escaped are the general writer's.
     if (PieceFormatIndex(options.kind, options.tag) >= 0 && !options.merge && !options.maxLength &&
-        !options.recolor && !options.styles.any() && options.charsPerColour <= 1 &&
-        (!options.measure || (!options.skipSpaces && !options.escape))) {
+        !options.recolor && !options.styles.any() && options.charsPerColour <= 1) {
         d->pieces = std::make_unique<GradientCodeWriter>(
             utf8Text, gradient, options.kind, options.tag, scan,
             PieceText{options.skipSpaces, options.escape, nullptr});
@@ -1299,7 +1303,7 @@ QByteArrayView CodeWriter::nextChunk() {
     if (d->ring) {
         const QByteArrayView code = d->ring->next();
         d->done = d->ring->atEnd();
-        return code;
+        return d->counted(code);
     }
     if (d->pieces) {
         GradientCodeWriter& w = *d->pieces;
@@ -1308,10 +1312,10 @@ QByteArrayView CodeWriter::nextChunk() {
         char* const end = w.write(begin, begin + d->chunk.size());
         d->chunk.resize(end - begin);
         d->done = w.atEnd();
-        return QByteArrayView(d->chunk);
+        return d->counted(QByteArrayView(d->chunk));
     }
     if (d->partRing)
-        return d->nextPart();
+        return d->counted(d->nextPart());
     d->fill();
     return d->code();
 }

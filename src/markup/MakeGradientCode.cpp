@@ -394,7 +394,11 @@ char* GradientCodeWriter::writeSimpleText(char* out, char* end) {
     const PieceHead<F> head(m_hex);
     while (stop - p >= kWindow + (Skip ? 16 : 4) && batch - j >= kWindow &&
            end - out >= kWindow * widest + kWindow) {
-        const std::uint64_t starts = SimpleClusterStarts64(p);
+        std::uint64_t starts = 0, white = 0;
+        if constexpr (Skip)
+            white = SimpleWhiteSpaceAndStarts64(p, stop, &starts);
+        else
+            starts = SimpleClusterStarts64(p);
         const std::uint64_t ends = starts & ~std::uint64_t(1);
         if (Escape) {
             const int last = 63 - __builtin_clzll(ends); // a window holds sixteen starts at least
@@ -407,7 +411,6 @@ char* GradientCodeWriter::writeSimpleText(char* out, char* end) {
         char* pieces = nullptr;
         if constexpr (Skip) {
             took = 63 - __builtin_clzll(ends);
-            const std::uint64_t white = SimpleWhiteSpaceStarts64(p, stop, starts);
             pieces = putPiecesAmongSpaces<F>(out, head, p, starts,
                                              starts & ~white & ((std::uint64_t(1) << took) - 1),
                                              std::size_t(took));

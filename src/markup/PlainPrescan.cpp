@@ -55,7 +55,7 @@ void PrescanPlainPieces(QByteArrayView chunk, PlainPrescan& prescan) {
     prescan.pieceEnds.clear();
     const char* const begin = chunk.data();
     const char* const end = begin + chunk.size();
-    if (chunk.size() < PlainPieceScanner::kReach)
+    if (chunk.size() < PlainPieceScanner::kReach || chunk.size() > qsizetype(UINT32_MAX) - 8)
         return;
     // The chunk may begin inside a piece, or at its close.
     const auto opens = [](char c) { return c == '<' || c == '['; };
@@ -68,8 +68,8 @@ void PrescanPlainPieces(QByteArrayView chunk, PlainPrescan& prescan) {
     PlainPieceScanner scanner(*prescan.format);
     // No text is longer than the chunk; a piece's text is copied eight bytes
     // at a time, which its close makes room for in the chunk but not here.
-    if (prescan.text.size() < std::size_t(chunk.size()) + 8)
-        prescan.text.resize(std::size_t(chunk.size()) + 8);
+    if (prescan.text.size() < chunk.size() + 8)
+        prescan.text.resize(chunk.size() + 8); // left unwritten, so untouched
     char* const textBegin = prescan.text.data();
     char* o = textBegin;
     const char* const last = end - PlainPieceScanner::kReach;
@@ -89,9 +89,12 @@ void PrescanPlainPieces(QByteArrayView chunk, PlainPrescan& prescan) {
             else
                 prescan.colors.emplace_back(piece.color, k);
             const qsizetype n = piece.text.size();
-            std::memcpy(o, piece.text.data(), n <= 8 ? 8 : std::size_t(n));
+            if (n <= 8) // one store
+                std::memcpy(o, piece.text.data(), 8);
+            else
+                std::memcpy(o, piece.text.data(), std::size_t(n));
             o += n;
-            prescan.pieceEnds.push_back(o - textBegin);
+            prescan.pieceEnds.push_back(std::uint32_t(o - textBegin));
             ++stretch.pieces;
             stretch.clusters += k;
             p = piece.end;

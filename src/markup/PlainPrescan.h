@@ -5,9 +5,11 @@
 
 #include "color/ColorValue.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -32,16 +34,16 @@ struct PlainPrescan {
     };
     const PieceFormat* format = nullptr; // of the chunk's first piece; none: no stretches
     std::vector<Stretch> stretches;
-    std::vector<char> text;                               // the stretches' texts, in a row
+    QByteArray text;                                      // the stretches' texts, in a row
     std::vector<std::pair<ColorValue, qsizetype>> colors; // runs of one colour, per stretch
-    std::vector<qsizetype> pieceEnds; // where each piece's text ends in text, in a row
+    std::vector<std::uint32_t> pieceEnds; // where each piece's text ends in text, in a row
 };
 
 // A CodeStream reads this much of a chunk joined with the piece the chunk
 // before cut off, and then the rest where it lies.
 inline constexpr qsizetype kChunkJoinBytes = 1024;
 
-// Fills prescan from chunk, reusing its memory.
+// Fills prescan from chunk (of less than 4 GiB), reusing its memory.
 void PrescanPlainPieces(QByteArrayView chunk, PlainPrescan& prescan);
 
 // Valid UTF-8; most pieces hold one character of one or two bytes.
