@@ -23,7 +23,7 @@ struct PartRing::State {
 
     // Each side mostly waits only a part's time for the other, so it first
     // yields and then sleeps, to be woken by the other side's next step.
-    std::atomic<qsizetype> claimed{0};  // parts taken by a thread
+    std::atomic<qsizetype> claimed{0};  // parts taken by a thread or the reader
     std::atomic<qsizetype> released{0}; // parts whose slot is free again
     std::atomic<bool> stop{false};
     std::mutex sleep;
@@ -112,6 +112,11 @@ PartRing::Part PartRing::take() {
         return Part();
     const qsizetype k = d->taken++;
     State::Slot& slot = d->slots[std::size_t(k % qsizetype(d->slots.size()))];
+    // A part no thread has taken yet the reader writes itself rather than
+    // wait: so at the start, and on a machine too busy to run the threads.
+    qsizetype unclaimed = k;
+    if (slot.part != k && d->claimed.compare_exchange_strong(unclaimed, k + 1))
+        return Part{k, QByteArrayView(), true};
     d->waitUntil([&] { return slot.part == k; });
     if (slot.length < 0)
         return Part{k, QByteArrayView(), true};

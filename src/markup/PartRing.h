@@ -38,8 +38,8 @@ public:
 
     struct Part {
         qsizetype index = -1;
-        QByteArrayView bytes; // valid until the next take()
-        bool byReader = false;
+        QByteArrayView bytes;  // valid until the next take()
+        bool byReader = false; // the reader is to write it: too long, or no thread took it yet
     };
     bool atEnd() const;
     // The next part, once written; the buffer of the one before goes back to

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void stoppedHalfWay();
     void longText();
     void threadsRefused();
+    void threadsNeverRun();
 };
 
 void TestPartRing::initTestCase() {
@@ -190,29 +191,41 @@ void TestPartRing::longText() {
     QCOMPARE(result.code, oneThread(text, gradient, options, scan));
 }
 
-void TestPartRing::threadsRefused() {
-    // Parts whose code tells them apart, some left to the reader.
-    const auto makeWriter = [] {
+namespace {
+
+// Parts whose code tells them apart, some too long for the ring's buffers.
+QByteArray partCode(qsizetype part) {
+    return "part " + QByteArray::number(part) + ";";
+}
+std::function<PartRing::Writer()> partWriters() {
+    return [] {
         return [](qsizetype part, QByteArray& bytes) -> qsizetype {
             if (part % 5 == 3)
                 return -1;
-            bytes = "part " + QByteArray::number(part) + ";";
+            bytes = partCode(part);
             return bytes.size();
         };
     };
-    const auto collect = [](PartRing& ring) {
-        QByteArray all;
-        while (!ring.atEnd()) {
-            const PartRing::Part part = ring.take();
-            all += part.byReader ? "reader " + QByteArray::number(part.index) + ";"
-                                 : part.bytes.toByteArray();
-        }
-        return all;
-    };
-    QByteArray expected;
-    for (int k = 0; k < 40; ++k)
-        expected += (k % 5 == 3 ? "reader " : "part ") + QByteArray::number(k) + ";";
+}
+// The parts' code as the ring hands it out, the reader writing its own.
+QByteArray collect(PartRing& ring) {
+    QByteArray all;
+    while (!ring.atEnd()) {
+        const PartRing::Part part = ring.take();
+        all += part.byReader ? partCode(part.index) : part.bytes.toByteArray();
+    }
+    return all;
+}
+QByteArray allParts(qsizetype parts) {
+    QByteArray all;
+    for (qsizetype k = 0; k < parts; ++k)
+        all += partCode(k);
+    return all;
+}
 
+} // namespace
+
+void TestPartRing::threadsRefused() {
     // The system refuses every thread after the first: one does it all.
     std::atomic<int> asked{0};
     const auto refuseAfterOne = [&asked](std::function<void()> run) {
@@ -221,15 +234,33 @@ void TestPartRing::threadsRefused() {
                 std::make_error_code(std::errc::resource_unavailable_try_again));
         return std::thread(std::move(run));
     };
-    const auto ring = PartRing::make(40, 4, makeWriter, refuseAfterOne);
+    const auto ring = PartRing::make(40, 4, partWriters(), refuseAfterOne);
     QVERIFY(ring);
-    QCOMPARE(collect(*ring), expected);
+    QCOMPARE(collect(*ring), allParts(40));
 
     // No thread at all: no ring, and the caller writes on its own thread.
     const auto refuseAll = [](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     };
-    QVERIFY(!PartRing::make(40, 4, makeWriter, refuseAll));
+    QVERIFY(!PartRing::make(40, 4, partWriters(), refuseAll));
+}
+
+void TestPartRing::threadsNeverRun() {
+    // Threads the system starts but never runs while the reader reads: it
+    // writes every part itself instead of waiting for them.
+    std::atomic<bool> go{false};
+    const auto stalled = [&go](std::function<void()> run) {
+        return std::thread([&go, run = std::move(run)] {
+            while (!go)
+                std::this_thread::yield();
+            run();
+        });
+    };
+    const auto ring = PartRing::make(40, 4, partWriters(), stalled);
+    QVERIFY(ring);
+    const QByteArray code = collect(*ring);
+    go = true;
+    QCOMPARE(code, allParts(40));
 }
 
 QTEST_GUILESS_MAIN(TestPartRing)
