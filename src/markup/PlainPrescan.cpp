@@ -89,7 +89,10 @@ void PrescanPlainPieces(QByteArrayView chunk, PlainPrescan& prescan) {
             else
                 prescan.colors.emplace_back(piece.color, k);
             const qsizetype n = piece.text.size();
-            std::memcpy(o, piece.text.data(), n <= 8 ? 8 : std::size_t(n));
+            if (n <= 8) // one store
+                std::memcpy(o, piece.text.data(), 8);
+            else
+                std::memcpy(o, piece.text.data(), std::size_t(n));
             o += n;
             prescan.pieceEnds.push_back(std::uint32_t(o - textBegin));
             ++stretch.pieces;

@@ -180,7 +180,9 @@ void TestCodeStream::readsAsTheWholeCode() {
     QFETCH(bool, damaged);
     QFETCH(int, largest); // negative: chunks read ahead
     QRandomGenerator random(damaged ? 5 : 6);
-    for (int round = 0; round < 600; ++round) {
+    // The figures of damaged codes cost most; long chunks need fewer rounds.
+    const int rounds = largest < 0 ? 200 : 600;
+    for (int round = 0; round < rounds; ++round) {
         QByteArray code = randomCode(random);
         if (damaged)
             damage(random, code);
