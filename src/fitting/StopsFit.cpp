@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace huestrand {
 
@@ -675,14 +676,49 @@ Probe probe(const Steps& steps, const EvenSpread& e, const std::vector<ColorValu
     return p;
 }
 
-// First guesses for stop k's colour: from the known piece of segment k - 1
-// nearest it, the straight line in the space's coordinates carried on to the
-// stop (a hue either way round).
+// The same probe for the wider search, smooth where rounding is not: how
+// far past half a step each channel of a piece lies from its colour before
+// rounding, squared and summed, so that a search sees it come nearer while
+// the pieces still round the same (zero once every piece rounds right). In
+// srgb, whose rule truncates, the squared distance of each wrong piece.
+Probe smoothProbe(const Steps& steps, const EvenSpread& e, const std::vector<ColorValue>& colors,
+                  int k, ColorValue s, const std::vector<qsizetype>& before,
+                  const std::vector<qsizetype>& after) {
+    if (e.in.space == ColorSpace::Srgb)
+        return probe(steps, e, colors, k, s, before, after);
+    bool wrong = false;
+    double excess = 0;
+    const auto add = [&](qsizetype i, int segment, ColorValue from, ColorValue to) {
+        const Rgb f = SegmentExactAt(from, to, e.in.space, e.in.hue,
+                                     double(e.numerator(i, segment)) / double(e.span()));
+        const ColorValue want = steps.color(i);
+        wrong = wrong || NearestColorValue(f) != want;
+        const double got[3] = {f.r, f.g, f.b};
+        const int target[3] = {RedOf(want), GreenOf(want), BlueOf(want)};
+        for (int c = 0; c < 3; ++c) {
+            const double off = std::abs(std::clamp(got[c] * 255, 0.0, 255.0) - target[c]) - 0.5;
+            if (off > 0)
+                excess += off * off;
+        }
+    };
+    for (const qsizetype i : before)
+        add(i, k - 1, colors[std::size_t(k - 1)], s);
+    for (const qsizetype i : after)
+        add(i, k, s, colors[std::size_t(k + 1)]);
+    // A wrong piece at a tie of the rounding still counts as wrong.
+    return Probe{wrong ? 1 : 0, qint64(std::llround(excess * 1e6)) + (wrong ? 1 : 0)};
+}
+
+// First guesses for stop k's colour: from the known piece nearest it in the
+// segment on one side, the straight line in the space's coordinates from
+// that side's other stop carried on to stop k (a hue either way round).
 std::vector<ColorValue> guesses(const Steps& steps, const EvenSpread& e,
-                                const std::vector<ColorValue>& colors, int k) {
-    const ColorValue left = colors[std::size_t(k - 1)];
-    std::vector<ColorValue> out{left};
-    const std::vector<qsizetype> near = piecesNear(steps, e, k - 1, true, 6);
+                                const std::vector<ColorValue>& colors, int k,
+                                bool fromRight = false) {
+    const ColorValue anchor = colors[std::size_t(fromRight ? k + 1 : k - 1)];
+    std::vector<ColorValue> out{anchor};
+    const std::vector<qsizetype> near =
+        fromRight ? piecesNear(steps, e, k, false, 6) : piecesNear(steps, e, k - 1, true, 6);
     if (near.empty())
         return out;
     // Gamut mapping moves a colour off the line: the nearest colour inside.
@@ -696,11 +732,13 @@ std::vector<ColorValue> guesses(const Steps& steps, const EvenSpread& e,
         if (it != near.end())
             from = *it;
     }
-    const double u = double(e.numerator(from, k - 1)) / double(e.span());
+    // The share of stop k in the piece's colour.
+    const double along = double(e.numerator(from, fromRight ? k : k - 1)) / double(e.span());
+    const double u = fromRight ? 1 - along : along;
     if (u <= 0)
         return out;
     const ColorSpace space = e.in.space;
-    const SpaceCoords a = SpaceCoordsOf(left, space);
+    const SpaceCoords a = SpaceCoordsOf(anchor, space);
     const SpaceCoords c = SpaceCoordsOf(steps.color(from), space);
     double v[3];
     for (int j = 0; j < 3; ++j)
@@ -725,9 +763,10 @@ std::vector<ColorValue> guesses(const Steps& steps, const EvenSpread& e,
     return out;
 }
 
-// The colour near `start` that fits the probes best: steps along the
-// channels, then among all neighbours.
-ColorValue climb(ColorValue start, const std::function<Probe(ColorValue)>& cost) {
+// The colour near `start` that fits the probes best: strides along the
+// channels, from firstStep halving down to one, then among all neighbours.
+ColorValue climb(ColorValue start, const std::function<Probe(ColorValue)>& cost, int firstStep = 2,
+                 int rounds = 4) {
     ColorValue at = start;
     Probe best = cost(at);
     const auto tryMoves = [&](int step, bool diagonal) {
@@ -739,11 +778,19 @@ ColorValue climb(ColorValue start, const std::function<Probe(ColorValue)>& cost)
                     if ((dr | dg | db) == 0 ||
                         (!diagonal && std::abs(dr) + std::abs(dg) + std::abs(db) != 1))
                         continue;
-                    const int r = RedOf(at) + dr * step, g = GreenOf(at) + dg * step,
-                              b = BlueOf(at) + db * step;
-                    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
+                    int v[3] = {RedOf(at) + dr * step, GreenOf(at) + dg * step,
+                                BlueOf(at) + db * step};
+                    // A long stride stops at the cube's face; a short one
+                    // past it is no move.
+                    if (step > 2) {
+                        for (int& x : v)
+                            x = std::clamp(x, 0, 255);
+                    } else if (std::any_of(v, v + 3, [](int x) { return x < 0 || x > 255; })) {
                         continue;
-                    const ColorValue c = RgbColor(r, g, b);
+                    }
+                    const ColorValue c = RgbColor(v[0], v[1], v[2]);
+                    if (c == at)
+                        continue;
                     const Probe p = cost(c);
                     if (p < nextCost) {
                         next = c;
@@ -757,8 +804,9 @@ ColorValue climb(ColorValue start, const std::function<Probe(ColorValue)>& cost)
         best = nextCost;
         return moved;
     };
-    for (int step : {2, 1}) {
-        for (int round = 0; round < 4 && best.mismatches > 0 && tryMoves(step, false); ++round) {
+    for (int step = firstStep; step >= 1; step /= 2) {
+        for (int round = 0; round < rounds && best.mismatches > 0 && tryMoves(step, false);
+             ++round) {
         }
     }
     for (int round = 0; round < 2 && best.mismatches > 0 && tryMoves(1, true); ++round) {
@@ -766,13 +814,45 @@ ColorValue climb(ColorValue start, const std::function<Probe(ColorValue)>& cost)
     return at;
 }
 
+// The colours of m evenly spread stops while they are looked for: those on
+// a known cluster are fixed, the others set once guessed.
+struct Spread {
+    int m = 0;
+    Interpolation in;
+    std::vector<ColorValue> colors;
+    std::vector<bool> fixed, set;
+    bool stuck = false; // the wider search moved no colour in its last sweep
+};
+
+Gradient spreadGradient(const Spread& s) {
+    Gradient g;
+    g.space = s.in.space;
+    g.hue = s.in.hue;
+    for (const ColorValue c : s.colors)
+        g.stops.append(GradientStop{c, std::nullopt});
+    return g;
+}
+
+// The gradient of the spread's colours when it gives every cluster again.
+std::optional<Gradient> exactSpread(const Steps& steps, const Spread& s) {
+    const Gradient g = spreadGradient(s);
+    if (exactOn(g, steps))
+        return g;
+    return std::nullopt;
+}
+
 // m evenly spread stops in the interpolation: the colours of those that fall
 // on a known cluster are that cluster's; the others are found from the
-// clusters on either side. Nothing when no colours give every cluster again.
-std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation in) {
+// clusters on either side, quickly. Nothing when no colours give every
+// cluster again; when the quick search only missed them, the spread so far
+// goes to `unsettled` for a wider one.
+std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation in,
+                                        std::optional<Spread>* unsettled) {
     const EvenSpread e{steps.size(), m, in};
-    std::vector<ColorValue> colors(static_cast<std::size_t>(m));
-    std::vector<bool> fixed(static_cast<std::size_t>(m));
+    Spread spread{
+        m, in, std::vector<ColorValue>(std::size_t(m)), std::vector<bool>(std::size_t(m)), {}};
+    std::vector<ColorValue>& colors = spread.colors;
+    std::vector<bool>& fixed = spread.fixed;
     for (int k = 0; k < m; ++k) {
         if (e.at(k) % (m - 1) != 0)
             continue;
@@ -784,13 +864,10 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
     }
     if (!fixed.front() || !fixed.back())
         return std::nullopt;
-    Gradient g;
-    g.space = in.space;
-    g.hue = in.hue;
-    const auto build = [&] {
-        g.stops.clear();
-        for (const ColorValue c : colors)
-            g.stops.append(GradientStop{c, std::nullopt});
+    spread.set = fixed;
+    const auto missed = [&] {
+        *unsettled = spread;
+        return std::nullopt;
     };
     // Segments between two known stops decide at once.
     for (int k = 0; k + 1 < m; ++k) {
@@ -826,12 +903,13 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
                 tries.emplace_back(cost(guess), guess);
             std::stable_sort(tries.begin(), tries.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
-            // A guess from a known stop lands near: far off, the spread is wrong.
+            // A guess from a known stop lands near: far off, the spread is
+            // wrong, or gamut mapping threw the guess off.
             const qsizetype probes = qsizetype(before.size() + after.size());
             constexpr qint64 kNear = 3 * 4 * 4; // about four a channel
             if (sweep == 0 && fixed[std::size_t(k - 1)] && !tries.empty() &&
                 tries.front().first.squaredRgb > kNear * std::max<qsizetype>(probes, 1))
-                return std::nullopt;
+                return missed();
             if (tries.size() > 2)
                 tries.resize(2);
             for (const auto& [guessCost, guess] : tries) {
@@ -844,15 +922,170 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
                     bestCost = p;
                 }
             }
-            // Beside a known stop, clusters no colour gives rule the spread out.
+            colors[std::size_t(k)] = best;
+            spread.set[std::size_t(k)] = true;
+            // Beside a known stop, clusters the quick search gives no colour
+            // for rule it out.
             if (bestCost.mismatches > 0 && fixed[std::size_t(k - 1)] &&
                 (sweep == 0 || fixed[std::size_t(k + 1)]))
-                return std::nullopt;
-            colors[std::size_t(k)] = best;
+                return missed();
         }
-        build();
-        if (exactOn(g, steps))
+        if (std::optional<Gradient> g = exactSpread(steps, spread))
             return g;
+    }
+    return missed();
+}
+
+// The known pieces of segment k that tell most about the stop at its end
+// `towardEnd` (or its start): the nearest, then a few spread over the rest.
+std::vector<qsizetype> piecesTelling(const Steps& steps, const EvenSpread& e, int k,
+                                     bool towardEnd) {
+    constexpr qsizetype kNearest = 12, kSpread = 6;
+    std::vector<qsizetype> pieces = piecesNear(steps, e, k, towardEnd, kNearest);
+    const qsizetype begin = e.firstPiece(k), end = std::min(e.firstPiece(k + 1), e.n - 1);
+    const qsizetype rest = end - begin - kNearest, count = std::min(rest, kSpread);
+    for (qsizetype j = 0; j < count; ++j) {
+        const qsizetype at = kNearest + j * rest / count;
+        const qsizetype i = towardEnd ? end - 1 - at : begin + at;
+        if (steps.known(i))
+            pieces.push_back(i);
+    }
+    return pieces;
+}
+
+// Colours along each coordinate of the space through c, across its whole
+// range: where gamut mapping flattens the colours a stop gives along one of
+// them (the chroma of oklch), a climb in sRGB stalls short of the stop.
+std::vector<ColorValue> alongCoordinates(ColorValue c, ColorSpace space) {
+    constexpr int kPoints = 48;
+    struct Range {
+        double lo, hi;
+    };
+    Range ranges[3] = {{0, 1}, {0, 1}, {0, 1}};
+    switch (space) {
+    case ColorSpace::Srgb:
+        ranges[0] = ranges[1] = ranges[2] = {0, 255};
+        break;
+    case ColorSpace::SrgbLinear:
+        break;
+    case ColorSpace::Oklab:
+        ranges[1] = ranges[2] = {-0.4, 0.4};
+        break;
+    case ColorSpace::Oklch:
+        ranges[1] = {0, 0.4};
+        ranges[2] = {0, 360};
+        break;
+    case ColorSpace::Hsl:
+    case ColorSpace::Hsv:
+        ranges[0] = {0, 360};
+        break;
+    }
+    const SpaceCoords x = SpaceCoordsOf(c, space);
+    std::vector<ColorValue> out;
+    for (int j = 0; j < 3; ++j) {
+        double v[3] = {x.v[0], x.v[1], x.v[2]};
+        for (int t = 0; t <= kPoints; ++t) {
+            v[j] = ranges[j].lo + (ranges[j].hi - ranges[j].lo) * t / kPoints;
+            const ColorValue on = ColorAtCoords(space, v);
+            if (out.empty() || out.back() != on)
+                out.push_back(on);
+        }
+    }
+    return out;
+}
+
+// The wider search, for a spread the quick one missed: each stop between
+// clusters in turn climbs from far off, by long strides first, from its
+// guesses on both sides, from the clusters beside it and from where it was,
+// against both its segments, until the colours come out exact or stop moving.
+struct Effort {
+    int sweeps;
+    int starts;      // climbs from the best guesses
+    int firstStride; // of each climb
+    int looks;       // along the space's coordinates, once a climb stalls
+};
+constexpr Effort kGlance{1, 1, 32, 0}, kSearch{8, 3, 32, 2};
+
+std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool smooth, Effort effort,
+                                     qint64& budget) {
+    const EvenSpread e{steps.size(), spread.m, spread.in};
+    std::vector<ColorValue>& colors = spread.colors;
+    constexpr int kRounds = 8;
+    const int sweeps = effort.sweeps;
+    for (int sweep = 0; sweep < sweeps && !spread.stuck && budget > 0; ++sweep) {
+        bool moved = false;
+        for (int k = 1; k + 1 < spread.m; ++k) {
+            if (spread.fixed[std::size_t(k)])
+                continue;
+            const std::vector<qsizetype> before = piecesTelling(steps, e, k - 1, true);
+            const bool nextSet = spread.set[std::size_t(k + 1)];
+            std::vector<qsizetype> after;
+            if (nextSet)
+                after = piecesTelling(steps, e, k, false);
+            const auto cost = [&](ColorValue s) {
+                budget -= qint64(before.size() + after.size());
+                return smooth ? smoothProbe(steps, e, colors, k, s, before, after)
+                              : probe(steps, e, colors, k, s, before, after);
+            };
+            std::vector<ColorValue> starts = guesses(steps, e, colors, k);
+            if (nextSet) {
+                const std::vector<ColorValue> right = guesses(steps, e, colors, k, true);
+                starts.insert(starts.end(), right.begin(), right.end());
+            }
+            if (spread.set[std::size_t(k)])
+                starts.push_back(colors[std::size_t(k)]);
+            for (const std::vector<qsizetype>* side : {&before, &std::as_const(after)}) {
+                if (!side->empty())
+                    starts.push_back(steps.color(side->front()));
+            }
+            std::vector<std::pair<Probe, ColorValue>> tries;
+            for (const ColorValue c : starts) {
+                if (std::none_of(tries.begin(), tries.end(),
+                                 [&](const auto& t) { return t.second == c; }))
+                    tries.emplace_back(cost(c), c);
+            }
+            std::stable_sort(tries.begin(), tries.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            ColorValue best = tries.front().second;
+            Probe bestCost = tries.front().first;
+            for (std::size_t t = 0; t < tries.size() && int(t) < effort.starts; ++t) {
+                if (bestCost.mismatches == 0)
+                    break;
+                const ColorValue c = climb(tries[t].second, cost, effort.firstStride, kRounds);
+                const Probe p = cost(c);
+                if (p < bestCost) {
+                    best = c;
+                    bestCost = p;
+                }
+            }
+            // Stalled: a look along the space's coordinates, and a climb
+            // from the best found there.
+            for (int look = 0; look < effort.looks && bestCost.mismatches > 0; ++look) {
+                ColorValue lineBest = best;
+                Probe lineCost = bestCost;
+                for (const ColorValue c : alongCoordinates(best, spread.in.space)) {
+                    const Probe p = cost(c);
+                    if (p < lineCost && c != best) {
+                        lineBest = c;
+                        lineCost = p;
+                    }
+                }
+                if (lineBest == best)
+                    break;
+                const ColorValue c = climb(lineBest, cost, 8, kRounds);
+                const Probe p = cost(c);
+                if (!(p < bestCost))
+                    break;
+                best = c;
+                bestCost = p;
+            }
+            moved = moved || !spread.set[std::size_t(k)] || best != colors[std::size_t(k)];
+            colors[std::size_t(k)] = best;
+            spread.set[std::size_t(k)] = true;
+        }
+        if (std::optional<Gradient> g = exactSpread(steps, spread))
+            return g;
+        spread.stuck = !moved;
     }
     return std::nullopt;
 }
@@ -876,28 +1109,64 @@ bool spreadCoversHints(const Hints& hints, qsizetype n, int m) {
 // evenly spread stops that fall between clusters.
 constexpr qsizetype kSpreadBetween = 20'000;
 
+// Colours of pieces the wider search may try, over all the spreads of a
+// text, so that colours no stops give cost a bounded time; where srgb
+// breakpoints already look the same the colours are seldom another space's,
+// and the search is kept short.
+constexpr qint64 kSettleBudget = 600'000, kShortSettleBudget = 8'000;
+
 // Stops other than the srgb breakpoints that give every colour again: evenly
 // spread ones, then breakpoints in the other spaces, each tried only in a
 // space whose colours leave room for them.
-// Evenly spread stops, up to the given number, the fewest first.
-std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>& hints, int most) {
+// Evenly spread stops, up to the given number, the fewest first; with
+// a budget, the wider search where the quick one missed.
+std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>& hints, int most,
+                                    qint64 budget) {
     const qsizetype n = steps.size();
     const std::vector<Interpolation> all = interpolations();
+    std::vector<Spread> unsettled;
     for (int m = 2; m <= most && n <= kSpreadBetween; ++m) {
         for (std::size_t j = 0; j < all.size(); ++j) {
             if (!hints[j].possible || !spreadCoversHints(hints[j], n, m))
                 continue;
-            if (std::optional<Gradient> g = evenSpreadStops(steps, m, all[j]))
+            std::optional<Spread> missed;
+            if (std::optional<Gradient> g = evenSpreadStops(steps, m, all[j], &missed))
+                return g;
+            if (missed && (n - 1) >= 2 * (m - 1))
+                unsettled.push_back(std::move(*missed));
+        }
+    }
+    if (budget <= 0)
+        return std::nullopt;
+    // Only when no spread came out quickly, the wider search: a glance at
+    // every spread, then a long search of the two that came nearest, by the
+    // smooth measure, then by wrong pieces.
+    constexpr std::size_t kSearched = 2;
+    std::vector<Spread> plain = unsettled;
+    std::vector<std::pair<qsizetype, std::size_t>> order;
+    for (std::size_t i = 0; i < unsettled.size(); ++i) {
+        if (std::optional<Gradient> g = settleSpread(steps, unsettled[i], true, kGlance, budget))
+            return g;
+        const qsizetype wrong = fitOf(spreadGradient(unsettled[i]), steps, 0, n, false).mismatches;
+        order.emplace_back(wrong, i);
+    }
+    std::stable_sort(order.begin(), order.end());
+    for (std::size_t r = 0; r < order.size() && r < kSearched; ++r) {
+        const std::size_t i = order[r].second;
+        for (const bool smooth : {true, false}) {
+            if (std::optional<Gradient> g =
+                    settleSpread(steps, smooth ? unsettled[i] : plain[i], smooth, kSearch, budget))
                 return g;
         }
     }
     return std::nullopt;
 }
 
-std::optional<Gradient> exactElsewhere(const Steps& steps, const std::vector<Hints>& hints) {
+std::optional<Gradient> exactElsewhere(const Steps& steps, const std::vector<Hints>& hints,
+                                       qint64 budget) {
     const qsizetype n = steps.size();
     const std::vector<Interpolation> all = interpolations();
-    if (std::optional<Gradient> g = evenSpreads(steps, hints, kMaxStops))
+    if (std::optional<Gradient> g = evenSpreads(steps, hints, kMaxStops, budget))
         return g;
     for (std::size_t j = 1; j < all.size(); ++j) {
         if (!hints[j].possible)
@@ -1005,7 +1274,7 @@ StopsFit FitStops(const ColorRuns& colors, bool fewest) {
         if (fewest && srgb.breaks.size() > 2) {
             findHints();
             if (std::optional<Gradient> even =
-                    evenSpreads(steps, hints, int(srgb.breaks.size()) - 1))
+                    evenSpreads(steps, hints, int(srgb.breaks.size()) - 1, 0))
                 return {*even, true, 0};
         }
         // Positions that are the even spread anyway go unwritten.
@@ -1015,7 +1284,9 @@ StopsFit FitStops(const ColorRuns& colors, bool fewest) {
     findHints();
     if (std::optional<Gradient> even = evenStopsOnClusters(steps, hints))
         return {*even, true, 0};
-    if (std::optional<Gradient> other = exactElsewhere(steps, hints))
+    if (std::optional<Gradient> other = exactElsewhere(
+            steps, hints,
+            srgb.fit.maxDeltaE > kJustNoticeable ? kSettleBudget : kShortSettleBudget))
         return {*other, true, 0};
     const Gradient nearestStops = nearestSrgbStops(steps, srgb);
     return {nearestStops, false, StopsFitError(nearestStops, colors)};

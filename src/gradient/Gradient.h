@@ -88,6 +88,9 @@ ColorValue ColorAtCoords(ColorSpace space, const double v[3]);
 // takes an exact fraction).
 ColorValue SegmentColorAt(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue,
                           double u);
+// That colour before 8-bit rounding, in sRGB (0..1 a channel): a search for
+// stops measures by it how far a piece is from rounding to its colour.
+Rgb SegmentExactAt(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue, double u);
 
 // Samples piece i of n at t = i / (n - 1). A piece exactly on a stop's
 // position belongs to the segment after it, so at a hard edge (stops at one

@@ -543,17 +543,35 @@ ColorValue ColorAtCoords(ColorSpace space, const double v[3]) {
     return sampleOf(space, v, Exact::Unwanted).color;
 }
 
-ColorValue SegmentColorAt(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue,
-                          double u) {
+namespace {
+
+// The coordinates at fraction u of the way between two stops.
+void segmentCoords(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue, double u,
+                   double v[3]) {
     Coords a = coordsOf(from, space), b = coordsOf(to, space);
     if (HasHue(space)) {
         const int h = hueIndex(space);
         fixHues(a.v[h], a.hueMissing, b.v[h], b.hueMissing, hue);
     }
-    double v[3];
     for (int k = 0; k < 3; ++k)
         v[k] = a.v[k] + (b.v[k] - a.v[k]) * u;
+}
+
+} // namespace
+
+ColorValue SegmentColorAt(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue,
+                          double u) {
+    double v[3];
+    segmentCoords(from, to, space, hue, u, v);
     return ColorAtCoords(space, v);
+}
+
+Rgb SegmentExactAt(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue, double u) {
+    double v[3];
+    segmentCoords(from, to, space, hue, u, v);
+    if (space == ColorSpace::Srgb)
+        return srgbOf(v);
+    return OklabToSrgb(sampleOf(space, v, Exact::Wanted).exact);
 }
 
 } // namespace huestrand

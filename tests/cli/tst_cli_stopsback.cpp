@@ -117,6 +117,20 @@ QString randomStops(QRandomGenerator& random, int count) {
     return stops.join(QStringLiteral(", "));
 }
 
+// Calls f(space, hue) for every space, and every hue direction of those with
+// a hue.
+template <typename F> void forEverySpaceAndHue(F&& f) {
+    const char* const kSpaces[] = {"srgb", "srgb-linear", "oklab", "oklch", "hsl", "hsv"};
+    const char* const kHues[] = {"shorter", "longer", "increasing", "decreasing"};
+    for (const char* space : kSpaces) {
+        const bool polar = QByteArray(space) == "oklch" || QByteArray(space).startsWith("hs");
+        for (const char* hue : kHues) {
+            if (polar || QByteArray(hue) == "shorter")
+                f(space, hue);
+        }
+    }
+}
+
 } // namespace
 
 class TestCliStopsBack : public QObject {
@@ -126,6 +140,9 @@ private Q_SLOTS:
     void everySpaceComesBack_data();
     void everySpaceComesBack();
     void stopsBetweenClusters();
+    void stopsBetweenClustersInEverySpace_data();
+    void stopsBetweenClustersInEverySpace();
+    void stopBesideGamutMappedColours();
     void terminalLineBreaks_data();
     void terminalLineBreaks();
     void palette256ComesBack_data();
@@ -139,18 +156,11 @@ void TestCliStopsBack::everySpaceComesBack_data() {
     QTest::addColumn<QString>("space");
     QTest::addColumn<QString>("hue");
     QTest::addColumn<int>("stops");
-    const char* const kSpaces[] = {"srgb", "srgb-linear", "oklab", "oklch", "hsl", "hsv"};
-    const char* const kHues[] = {"shorter", "longer", "increasing", "decreasing"};
-    for (const char* space : kSpaces) {
-        const bool polar = QByteArray(space) == "oklch" || QByteArray(space).startsWith("hs");
-        for (const char* hue : kHues) {
-            if (!polar && QByteArray(hue) != "shorter")
-                continue;
-            for (int stops = 2; stops <= 8; ++stops)
-                QTest::addRow("%s %s %d", space, hue, stops)
-                    << QString::fromLatin1(space) << QString::fromLatin1(hue) << stops;
-        }
-    }
+    forEverySpaceAndHue([](const char* space, const char* hue) {
+        for (int stops = 2; stops <= 8; ++stops)
+            QTest::addRow("%s %s %d", space, hue, stops)
+                << QString::fromLatin1(space) << QString::fromLatin1(hue) << stops;
+    });
 }
 
 // Random stops, evenly spread (no positions) and at positions on clusters,
@@ -207,6 +217,49 @@ void TestCliStopsBack::stopsBetweenClusters() {
     QVERIFY(f.exact);
     QCOMPARE(f.stops, QStringLiteral("#123456, #fe0a33, #00ff99, #ffffff, #7700aa"));
     QCOMPARE(f.space, QStringLiteral("hsv"));
+}
+
+void TestCliStopsBack::stopsBetweenClustersInEverySpace_data() {
+    QTest::addColumn<QString>("space");
+    QTest::addColumn<QString>("hue");
+    forEverySpaceAndHue([](const char* space, const char* hue) {
+        QTest::addRow("%s %s", space, hue)
+            << QString::fromLatin1(space) << QString::fromLatin1(hue);
+    });
+}
+
+// Three random stops evenly spread over texts of an even length, which puts
+// the middle one between two clusters.
+void TestCliStopsBack::stopsBetweenClustersInEverySpace() {
+    QFETCH(QString, space);
+    QFETCH(QString, hue);
+    const int stops = 3;
+    QRandomGenerator random(uint(qHash(space) ^ qHash(hue) ^ 0x5a5au));
+    for (int round = 0; round < 2; ++round) {
+        const int n = 2 * random.bounded(3, 15);
+        QString text;
+        for (int i = 0; i < n; ++i)
+            text += QChar(u"aé1!]?✓&cЖ"[random.bounded(10)]);
+        QStringList options{QStringLiteral("--stops"), randomStops(random, stops),
+                            QStringLiteral("--space"), space};
+        if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
+            options << QStringLiteral("--hue") << hue;
+        Figures f;
+        QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
+        QVERIFY(f.exact);
+    }
+}
+
+// Every colour beside the middle stop is gamut mapped, so the colours next
+// to it say little of where it lies.
+void TestCliStopsBack::stopBesideGamutMappedColours() {
+    Figures f;
+    QCOMPARE(writtenAgain({QStringLiteral("--space"), QStringLiteral("oklch"),
+                           QStringLiteral("--stops"), QStringLiteral("#54864a, #1c3eec, #7bcf2c")},
+                          QStringLiteral("abcdefghijkl"), &f),
+             QByteArray("same"));
+    QVERIFY(f.exact);
+    QCOMPARE(f.space, QStringLiteral("oklch"));
 }
 
 void TestCliStopsBack::terminalLineBreaks_data() {

@@ -27,6 +27,8 @@ class TestStopsFit : public QObject {
 private Q_SLOTS:
     void ownColoursComeBackInEverySpace_data();
     void ownColoursComeBackInEverySpace();
+    void stopsBetweenClustersPastGamutMapping_data();
+    void stopsBetweenClustersPastGamutMapping();
     void otherwiseTheFitAndItsError();
     void unknownStepsFitAnyColour();
     void runsStayBounded();
@@ -76,9 +78,11 @@ void TestStopsFit::ownColoursComeBackInEverySpace() {
                             std::nullopt});
         const std::vector<ColorValue> colors = SampledColors(g, n);
         const StopsFit fit = FitStops(colors);
-        // Stops between clusters are found from the colours beside them, and
-        // not always: a fit short of exact says how far it is.
-        if (!onClusters && !fit.exact) {
+        // The gradient's own stops are hex, so an exact answer always
+        // exists. One stop between clusters has it found; more of them, each
+        // found from colours it shares with the next, are not always: a fit
+        // short of exact then says how far it is.
+        if (!onClusters && stops > 3 && !fit.exact) {
             QVERIFY(fit.maxError > 0);
             QCOMPARE(fit.maxError, LargestDeltaE(SampledColors(fit.gradient, n), colors));
             continue;
@@ -90,6 +94,53 @@ void TestStopsFit::ownColoursComeBackInEverySpace() {
         QCOMPARE(SampledColors(fit.gradient, n), colors);
         QCOMPARE(fit.maxError, 0.0);
     }
+}
+
+void TestStopsFit::stopsBetweenClustersPastGamutMapping_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("hue");
+    QTest::addColumn<int>("n");
+    const auto row = [](const char* stops, ColorSpace space, HueDirection hue, int n) {
+        QTest::addRow("%s %s %s, %d", stops, qPrintable(ColorSpaceName(space)),
+                      qPrintable(HueDirectionName(hue)), n)
+            << QString::fromLatin1(stops) << int(space) << int(hue) << n;
+    };
+    // Every piece beside the middle stop is gamut mapped.
+    row("#54864a, #1c3eec, #7bcf2c", ColorSpace::Oklch, HueDirection::Shorter, 12);
+    row("#03e459, #113ddb, #2faa41", ColorSpace::Oklch, HueDirection::Shorter, 22);
+    row("#3f4ea3, #581107, #5fddab", ColorSpace::Oklch, HueDirection::Longer, 16);
+    row("#53688b, #1fb545, #70ca3e", ColorSpace::Oklch, HueDirection::Decreasing, 12);
+    row("#457b2c, #17a097, #f5df0c, #bf3101", ColorSpace::Oklch, HueDirection::Longer, 14);
+    row("#234b99, #52b58e, #cdb823, #9239f0", ColorSpace::Oklch, HueDirection::Increasing, 9);
+    row("#8df46f, #a83395, #74db41, #03df2f, #c415a6, #d23555", ColorSpace::Srgb,
+        HueDirection::Shorter, 38);
+    row("#bad726, #9567df, #03f731, #64f23b, #d0ab4e, #946131, #d91cf4", ColorSpace::Oklab,
+        HueDirection::Shorter, 24);
+    row("#531b0b, #7a1d62, #7c7601, #b98b08, #0f6a6b, #a97b42, #ae8cfc, #2ecbc7", ColorSpace::Hsl,
+        HueDirection::Shorter, 38);
+    row("#5db83d, #38445b, #4464a1, #c3cffe, #25db99, #685bd7, #fe624e", ColorSpace::Hsv,
+        HueDirection::Shorter, 17);
+}
+
+// Stops between clusters whose first guess, found from the colours beside
+// them, lands far off because gamut mapping moved those colours.
+void TestStopsFit::stopsBetweenClustersPastGamutMapping() {
+    QFETCH(QString, stops);
+    QFETCH(int, space);
+    QFETCH(int, hue);
+    QFETCH(int, n);
+    Gradient g = *ParseStops(stops);
+    g.space = ColorSpace(space);
+    g.hue = HueDirection(hue);
+    const std::vector<ColorValue> colors = SampledColors(g, n);
+    const StopsFit fit = FitStops(colors);
+    QVERIFY2(fit.exact,
+             qPrintable(QStringLiteral("%1 in %2, error %3")
+                            .arg(FormatStops(fit.gradient), ColorSpaceName(fit.gradient.space))
+                            .arg(fit.maxError)));
+    QCOMPARE(SampledColors(fit.gradient, n), colors);
+    QCOMPARE(fit.maxError, 0.0);
 }
 
 // Runs of colours and steps of none: a step without a colour on a stop
