@@ -16,6 +16,9 @@ namespace {
 
 __extension__ typedef __int128 Int128;
 
+// Texts up to this many steps have three stops searched channel by channel.
+constexpr qsizetype kSolveSteps = 4096;
+
 bool exactOn(const Gradient& g, const ColorRuns& colors) {
     return StopsFitError(g, colors) == 0;
 }
@@ -177,6 +180,18 @@ private:
     std::vector<qsizetype> m_starts;
 };
 
+// The known colour nearest the middle step.
+ColorValue knownNearMiddle(const ColorRuns& colors, const StepColors& steps) {
+    const qsizetype n = colors.steps(), middle = (n - 1) / 2;
+    for (qsizetype d = 0; d < n; ++d) {
+        for (const qsizetype i : {middle - d, middle + d + 1}) {
+            if (i >= 0 && i < n && steps.at(i).known)
+                return steps.at(i).color;
+        }
+    }
+    return ColorValue();
+}
+
 // The millionth of a percent at or below step k of n.
 double positionOf(qsizetype k, qsizetype n) {
     return double(Int128(k) * kPositionUnits / Int128(n - 1)) / 1e6;
@@ -273,6 +288,113 @@ ColorRuns withEndsSolved(const ColorRuns& colors, qsizetype lead, qsizetype trai
     return filled;
 }
 
+// Evenly spread srgb stops, m of them, whose inner ones fall on known
+// steps: the end stops that no step shows take the colours their segments
+// tell.
+std::optional<Gradient> evenWithOpenEnds(const ColorRuns& colors, const StepColors& steps, int m,
+                                         qsizetype lead, qsizetype trail) {
+    const qsizetype n = colors.steps();
+    if ((n - 1) % (m - 1) != 0)
+        return std::nullopt;
+    const qsizetype gap = (n - 1) / (m - 1), first = lead, last = n - 1 - trail;
+    Gradient g;
+    for (int k = 0; k < m; ++k) {
+        const qsizetype at = k * gap;
+        const bool open = (k == 0 && lead > 0) || (k == m - 1 && trail > 0);
+        if (!open && !steps.at(at).known)
+            return std::nullopt;
+        g.stops.append({open ? ColorValue() : steps.at(at).color, std::nullopt});
+    }
+    if (lead > 0) {
+        const ColorValue guess =
+            extrapolated(steps.at(first).color, first, g.stops[1].color, gap, 0);
+        std::optional<Gradient> start = solveEndColor(g, 0, guess, colors, first, gap);
+        if (!start)
+            return std::nullopt;
+        g = *start;
+    }
+    if (trail > 0) {
+        const qsizetype from = (m - 2) * gap;
+        const ColorValue guess =
+            extrapolated(g.stops[m - 2].color, from, steps.at(last).color, last, n - 1);
+        std::optional<Gradient> end = solveEndColor(g, m - 1, guess, colors, from, last + 1);
+        if (!end)
+            return std::nullopt;
+        g = *end;
+    }
+    return g;
+}
+
+// Three evenly spread srgb stops where the middle one falls between steps
+// or on one that shows no colour, and an end stop may be shown by no step:
+// each channel's three values that give every known step, nearest the
+// guesses. Pieces before the middle take u = 2i / (n - 1) of the first
+// segment, the rest (2i - (n - 1)) / (n - 1) of the second.
+std::optional<Gradient> threeWithOpenMiddle(const ColorRuns& colors, qsizetype lead,
+                                            qsizetype trail, const ColorValue guesses[3]) {
+    const qsizetype den = std::max<qsizetype>(colors.steps() - 1, 1);
+    struct Part {
+        qsizetype lo, hi; // steps [lo, hi] of one segment and one run
+        ColorValue color;
+    };
+    std::vector<Part> parts[2];
+    qsizetype at = 0;
+    for (const StepRun& run : colors.runs()) {
+        const qsizetype end = at + run.count;
+        if (run.known) {
+            const qsizetype split = (den + 1) / 2; // the first step of the second segment
+            if (at < split)
+                parts[0].push_back({at, std::min(end, split) - 1, run.color});
+            if (end > split)
+                parts[1].push_back({std::max(at, split), end - 1, run.color});
+        }
+        at = end;
+    }
+    const auto fits = [&](int from, int to, const std::vector<Part>& segment, int channel,
+                          bool second) {
+        const auto value = [&](qsizetype i) {
+            const qsizetype num = second ? 2 * i - den : 2 * i;
+            const int q = int(Int128(std::abs(to - from)) * num / den);
+            return to < from ? from - q : from + q;
+        };
+        for (const Part& p : segment) {
+            const int want = channelOf(p.color, channel);
+            if (value(p.lo) != want || value(p.hi) != want)
+                return false;
+        }
+        return true;
+    };
+    int found[3][3];
+    for (int channel = 0; channel < 3; ++channel) {
+        const int g[3] = {channelOf(guesses[0], channel), channelOf(guesses[1], channel),
+                          channelOf(guesses[2], channel)};
+        int best = -1;
+        for (int a = lead ? 0 : g[0]; a <= (lead ? 255 : g[0]); ++a) {
+            for (int c = 0; c < 256; ++c) {
+                if ((best >= 0 && std::abs(a - g[0]) + std::abs(c - g[1]) >= best) ||
+                    !fits(a, c, parts[0], channel, false))
+                    continue;
+                for (int b = trail ? 0 : g[2]; b <= (trail ? 255 : g[2]); ++b) {
+                    const int distance =
+                        std::abs(a - g[0]) + std::abs(c - g[1]) + std::abs(b - g[2]);
+                    if ((best < 0 || distance < best) && fits(c, b, parts[1], channel, true)) {
+                        best = distance;
+                        found[channel][0] = a;
+                        found[channel][1] = c;
+                        found[channel][2] = b;
+                    }
+                }
+            }
+        }
+        if (best < 0)
+            return std::nullopt;
+    }
+    Gradient g;
+    for (int k = 0; k < 3; ++k)
+        g.stops.append({RgbColor(found[0][k], found[1][k], found[2][k]), std::nullopt});
+    return g;
+}
+
 } // namespace
 
 StopsFit FitStopsOpenEnds(const ColorRuns& colors, bool fewest) {
@@ -296,6 +418,19 @@ StopsFit FitStopsOpenEnds(const ColorRuns& colors, bool fewest) {
             solveEnds(colors, firstGuess, lastGuess, lead == 0, trail == 0);
         two && exactOn(*two, colors))
         return {*two, true, 0};
+    // More, evenly spread, as the writer spreads them.
+    const StepColors steps(colors);
+    if (n <= kSolveSteps) {
+        const ColorValue guesses[3] = {firstGuess, knownNearMiddle(colors, steps), lastGuess};
+        if (const std::optional<Gradient> three = threeWithOpenMiddle(colors, lead, trail, guesses);
+            three && exactOn(*three, colors))
+            return {*three, true, 0};
+    }
+    for (int m = 3; m <= 8; ++m) {
+        if (const std::optional<Gradient> even = evenWithOpenEnds(colors, steps, m, lead, trail);
+            even && exactOn(*even, colors))
+            return {*even, true, 0};
+    }
 
     // A stop at each end whose colour the segment beside it tells.
     std::optional<StopsFit> solved;

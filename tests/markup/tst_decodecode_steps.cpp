@@ -99,10 +99,9 @@ void TestDecodeCodeSteps::lineBreaksAtTheEnds_data() {
 
 // Line breaks before the first colour and after the last show no colour
 // either. A final one is the same bytes as the command line's line end
-// after the code; the reading reported says which it was. Two stops come
-// back exactly; three, with a stop on a step that shows no colour, may
-// not, but stops called exact (no error) write the same code again by
-// that reading.
+// after the code; the reading reported says which it was. Stops come back
+// exactly wherever BB-code of the same text does, and stops called exact
+// (no error) write the same code again by that reading.
 void TestDecodeCodeSteps::lineBreaksAtTheEnds() {
     QFETCH(bool, skipSpaces);
     QRandomGenerator random(skipSpaces ? 23 : 32);
@@ -112,8 +111,7 @@ void TestDecodeCodeSteps::lineBreaksAtTheEnds() {
         const QByteArray text =
             kEnds[random.bounded(1, 5)] + randomText(random) + kEnds[random.bounded(5)];
         Gradient g = Gradient::TwoColor(randomColor(random), randomColor(random));
-        const bool three = round % 3 == 0;
-        if (three)
+        if (round % 3 == 0)
             g.stops.insert(1, GradientStop{randomColor(random), std::nullopt});
         const QByteArray code = codeOf(text, g, skipSpaces);
         const std::optional<DecodeResult> read = DecodeGradientCode(code);
@@ -128,8 +126,6 @@ void TestDecodeCodeSteps::lineBreaksAtTheEnds() {
         const bool same = codeOf(body, stops.gradient, stops.skipSpaces) + lineEnd == code;
         if (StopsErrorForDecoded(*read, stops) == 0)
             QVERIFY2(same, text.toPercentEncoding().constData());
-        if (three)
-            continue;
         const QByteArray bbCode = codeOf(text, g, skipSpaces, CodeKind::BBCode);
         const Gradient bbStops = StopsForDecoded(*DecodeGradientCode(bbCode));
         if (codeOf(text, bbStops, skipSpaces, CodeKind::BBCode) != bbCode)
@@ -137,7 +133,7 @@ void TestDecodeCodeSteps::lineBreaksAtTheEnds() {
         ++exact;
         QVERIFY2(same, text.toPercentEncoding().constData());
     }
-    QVERIFY(exact > 150);
+    QVERIFY(exact > 250);
 }
 
 QTEST_GUILESS_MAIN(TestDecodeCodeSteps)
