@@ -73,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // The fast writer, which one piece a character takes, writes what the
-    // general writer does; --stats sends the code to the general one.
+    // general writer does; a recolouring that changes nothing is the general one's.
     CodeOptions general = options;
-    general.measure = true;
+    general.recolor = [](ColorValue c) { return c; };
     if (!merge && MakeCode(text, gradient, general).code != made.code)
         fail("the fast writer's code differs from the general writer's", made.code);
     QString error;

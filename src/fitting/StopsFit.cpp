@@ -1063,7 +1063,9 @@ std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool sm
             for (int look = 0; look < effort.looks && bestCost.mismatches > 0; ++look) {
                 ColorValue lineBest = best;
                 Probe lineCost = bestCost;
-                for (const ColorValue c : alongCoordinates(best, spread.in.space)) {
+                const std::vector<ColorValue> line = alongCoordinates(best, spread.in.space);
+                budget -= qint64(line.size()); // each found through the gamut mapping
+                for (const ColorValue c : line) {
                     const Probe p = cost(c);
                     if (p < lineCost && c != best) {
                         lineBest = c;
@@ -1113,7 +1115,7 @@ constexpr qsizetype kSpreadBetween = 20'000;
 // text, so that colours no stops give cost a bounded time; where srgb
 // breakpoints already look the same the colours are seldom another space's,
 // and the search is kept short.
-constexpr qint64 kSettleBudget = 600'000, kShortSettleBudget = 8'000;
+constexpr qint64 kSettleBudget = 150'000, kShortSettleBudget = 8'000;
 
 // Stops other than the srgb breakpoints that give every colour again: evenly
 // spread ones, then breakpoints in the other spaces, each tried only in a

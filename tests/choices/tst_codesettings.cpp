@@ -138,6 +138,14 @@ void TestCodeSettings::figuresAsTheCodeReadBack() {
             settings.minContrast = random.bounded(2, 8);
         if (random.bounded(5) == 0)
             settings.vision = ColorVision(random.bounded(4));
+        if (round % 100 == 0) { // the figures on their thread, beside each way of writing
+            settings.minContrast.reset();
+            settings.vision.reset();
+            settings.merge = round == 100 ? std::optional<double>(0.03) : std::nullopt;
+            settings.maxLength =
+                round == 200 ? std::optional<qsizetype>(text.size() * 4) : std::nullopt;
+            settings.kind = round == 300 ? CodeKind::BBCode : settings.kind;
+        }
         const CodeRequest request = MakeCodeRequest(settings);
         QByteArray code;
         const CodeReport report = WriteCode(text, request, [&code](QByteArrayView chunk) {

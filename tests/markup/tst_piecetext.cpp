@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The fast writer with white space skipped and the text escaped, against the
-// general writer, which --stats sends every code to.
+// general writer, which writes every recoloured code.
 #include "gradient/Gradient.h"
 #include "markup/CodeWriter.h"
 #include "markup/MakeGradientCode.h"
@@ -74,9 +74,10 @@ QByteArray randomText(QRandomGenerator& random, qsizetype bytes, int plainShare)
     return text;
 }
 
-// The general writer's code, the same options but for the figures.
+// The general writer's code: a recolouring, even one that changes nothing,
+// is its alone.
 QByteArray general(const QByteArray& text, const Gradient& gradient, CodeOptions options) {
-    options.measure = true;
+    options.recolor = [](ColorValue c) { return c; };
     return MakeCode(text, gradient, options).code;
 }
 
