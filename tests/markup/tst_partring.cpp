@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The Huestrand developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "common/JoiningText.h"
 #include "gradient/Gradient.h"
 #include "markup/CodeWriter.h"
 #include "markup/PartRing.h"
@@ -35,41 +36,6 @@ QByteArray oneThread(const QByteArray& text, const Gradient& gradient, const Cod
                      TextScan scan) {
     scan.marks.clear();
     return codeOf(text, gradient, options, scan);
-}
-
-// Text whose cuts fall in and next to the places that join or that a writer
-// treats apart: line breaks, letters of two, three and four bytes, combining
-// marks, emoji sequences, invalid bytes, HTML's specials, a terminal's own
-// escape sequences.
-QByteArray joiningText(QRandomGenerator& random, qsizetype bytes) {
-    static const char* const pool[] = {"ab",
-                                       "x",
-                                       " ",
-                                       "\r\n",
-                                       "\r",
-                                       "\n",
-                                       "\n\n",
-                                       "Я",
-                                       "ёж",
-                                       "中",
-                                       "e\xCC\x81\xCC\x82",
-                                       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
-                                       "\xF0\x9F\x91\xA7",
-                                       "\xF0\x9F\x87\xB7\xF0\x9F\x87\xBA",
-                                       "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD",
-                                       "\xE2\x80\x94",
-                                       "\xC2\xAB",
-                                       "\xFF",
-                                       "\t",
-                                       "&<>\"'",
-                                       "\x1B[31m",
-                                       "\x1B[0m",
-                                       ",x"};
-    QByteArray text;
-    while (text.size() < bytes)
-        text += pool[random.bounded(int(std::size(pool)))];
-    text.truncate(bytes);
-    return text;
 }
 
 CodeOptions templateOptions(const char* text, bool escape = false) {
@@ -146,7 +112,7 @@ void TestPartRing::sameCodeAsOneThread() {
     // short, empty or whole.
     for (const qsizetype base : {partBytes, 2 * partBytes, 9 * partBytes}) {
         for (qsizetype bytes = base - 5; bytes <= base + 5; ++bytes) {
-            const QByteArray text = joiningText(random, bytes);
+            const QByteArray text = JoiningText(random, bytes);
             const TextScan scan = ScanTextInParts(text, partBytes, 3);
             QCOMPARE(codeOf(text, gradient, options, scan),
                      oneThread(text, gradient, options, scan));
@@ -170,7 +136,7 @@ void TestPartRing::partTooLongForABuffer() {
 void TestPartRing::stoppedHalfWay() {
     // A reader that stops early lets the threads go, however many wait.
     QRandomGenerator random(7);
-    const QByteArray text = joiningText(random, 200000);
+    const QByteArray text = JoiningText(random, 200000);
     const TextScan scan = ScanTextInParts(text, 64, 4);
     CodeWriter writer(text, Gradient::TwoColor(ColorValue(0), ColorValue(0xFFFFFF)),
                       kindOptions(CodeKind::Ansi256), &scan);
@@ -181,7 +147,7 @@ void TestPartRing::stoppedHalfWay() {
 void TestPartRing::longText() {
     // Long enough that the text's own scan has marks, as the command line's has.
     QRandomGenerator random(11);
-    const QByteArray text = joiningText(random, qsizetype(5) << 20);
+    const QByteArray text = JoiningText(random, qsizetype(5) << 20);
     const TextScan scan = ScanText(text);
     QVERIFY(!scan.marks.empty());
     const Gradient gradient = Gradient::TwoColor(ColorValue(0x000000), ColorValue(0xFFFFFF));

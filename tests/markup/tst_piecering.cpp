@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The Huestrand developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "common/JoiningText.h"
 #include "gradient/Gradient.h"
 #include "markup/CodeWriter.h"
 #include "markup/MakeGradientCode.h"
@@ -28,33 +29,6 @@ QByteArray byRing(PieceRing& ring) {
     while (!ring.atEnd())
         code += ring.next();
     return code;
-}
-
-// Text whose cuts fall in and next to the places that join: CR LF, letters of
-// two, three and four bytes, combining marks, emoji sequences, invalid bytes.
-QByteArray joiningText(QRandomGenerator& random, qsizetype bytes) {
-    static const char* const pool[] = {"ab",
-                                       "x",
-                                       " ",
-                                       "\r\n",
-                                       "\r",
-                                       "\n",
-                                       "Я",
-                                       "ёж",
-                                       "中",
-                                       "e\xCC\x81\xCC\x82",
-                                       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
-                                       "\xF0\x9F\x91\xA7",
-                                       "\xF0\x9F\x87\xB7\xF0\x9F\x87\xBA",
-                                       "\xE2\x80\x94",
-                                       "\xC2\xAB",
-                                       "\xFF",
-                                       "\t"};
-    QByteArray text;
-    while (text.size() < bytes)
-        text += pool[random.bounded(int(std::size(pool)))];
-    text.truncate(bytes);
-    return text;
 }
 
 } // namespace
@@ -94,7 +68,7 @@ void TestPieceRing::sameCodeAsOneThread() {
     // short, empty or whole.
     for (const qsizetype base : {partBytes, 2 * partBytes, 9 * partBytes}) {
         for (qsizetype bytes = base - 5; bytes <= base + 5; ++bytes) {
-            const QByteArray text = joiningText(random, bytes);
+            const QByteArray text = JoiningText(random, bytes);
             const TextScan scan = ScanTextInParts(text, partBytes, 3);
             QCOMPARE(scan.clusters, ScanText(text).clusters);
             const QByteArray expected = oneThread(text, gradient, CodeKind(kind), TagKind::SpanTag);
@@ -129,7 +103,7 @@ void TestPieceRing::partTooLongForABuffer() {
 void TestPieceRing::stoppedHalfWay() {
     // A reader that stops early lets the threads go, however many wait.
     QRandomGenerator random(7);
-    const QByteArray text = joiningText(random, 100000);
+    const QByteArray text = JoiningText(random, 100000);
     const TextScan scan = ScanTextInParts(text, 64, 4);
     const auto ring = PieceRing::make(text, Gradient::TwoColor(ColorValue(0), ColorValue(0xFFFFFF)),
                                       CodeKind::HtmlDoubleQuoted, TagKind::SpanTag, scan, 4);
@@ -142,7 +116,7 @@ void TestPieceRing::longTextThroughCodeWriter() {
     // Long enough that its scan has marks, so the default path takes the
     // ring; the code is the one-thread writer's.
     QRandomGenerator random(11);
-    const QByteArray text = joiningText(random, qsizetype(5) << 20);
+    const QByteArray text = JoiningText(random, qsizetype(5) << 20);
     const TextScan scan = ScanText(text);
     if (scan.marks.empty())
         QSKIP("a single core: the text is scanned in one part");
