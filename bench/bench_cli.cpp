@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -388,13 +389,24 @@ void BM_CliRatio(benchmark::State& state, const RatioCase& c) {
     self[selfLength] = 0;
     const QByteArray& input = forumFile();
     const std::string floorBytes = std::to_string(expectedOutputSize(forumText(kTenMegabytes)));
-    double path = 0, reference = 0;
-    for (auto _ : state) {
+    const auto runs = [&] {
         const double p = secondsOfRun(ratioProgram(), c.args,
                                       (c.onDefaultCode ? forumCodeFile() : input).constData());
         const double r = c.againstFloor
                              ? secondsOfRun(self, {kFloorFlag, floorBytes}, input.constData())
                              : secondsOfRun(ratioProgram(), c.referenceArgs, input.constData());
+        return std::pair(p, r);
+    };
+    // One pair untimed first: a row run just after the input files are
+    // written, or after another program, would pay for their page cache and
+    // memory in its first iteration.
+    if (const auto [p, r] = runs(); p < 0 || r < 0) {
+        state.SkipWithError("a run failed");
+        return;
+    }
+    double path = 0, reference = 0;
+    for (auto _ : state) {
+        const auto [p, r] = runs();
         if (p < 0 || r < 0) {
             state.SkipWithError("a run failed");
             return;
