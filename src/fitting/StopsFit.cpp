@@ -1114,7 +1114,7 @@ constexpr qsizetype kSpreadBetween = 1'000'000;
 // Colours of pieces the wider search may try, over all the spreads of a
 // text, so that colours no stops give cost a bounded time; where srgb
 // breakpoints already look the same the colours are seldom another space's,
-// and the search is kept short. A spread that looks near gets it twice.
+// and the search is kept short, but for a spread that looks near.
 constexpr qint64 kSettleBudget = 150'000, kShortSettleBudget = 8'000;
 
 // Stops other than the srgb breakpoints that give every colour again: evenly
@@ -1140,7 +1140,6 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
     }
     if (budget <= 0)
         return std::nullopt;
-    const qint64 given = budget;
     // Only when no spread came out quickly, the wider search: a glance at
     // every spread, then a long search of the two that came nearest, by the
     // smooth measure, then by wrong pieces.
@@ -1155,9 +1154,9 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
     }
     std::stable_sort(order.begin(), order.end());
     // A spread that the glance left with most pieces right is likely
-    // exact: its long search may take the budget again.
+    // exact: its long search may take the whole budget again.
     if (!order.empty() && 2 * order.front().first < n)
-        budget += given;
+        budget += kSettleBudget;
     for (std::size_t r = 0; r < order.size() && r < kSearched; ++r) {
         const std::size_t i = order[r].second;
         for (const bool smooth : {true, false}) {
