@@ -78,6 +78,20 @@ bool MaySkipSpaces(const DecodeResult& result) {
     return may;
 }
 
+bool LeavesSpacesUncoloured(const DecodeResult& result) {
+    bool space = false;
+    bool ink = false;
+    ForEachCluster(result, [&](QByteArrayView cluster, const DecodedRun* run, bool) {
+        if (run)
+            return;
+        if (!IsWhiteSpaceCluster(cluster))
+            ink = true;
+        else if (!isLineBreak(cluster))
+            space = true;
+    });
+    return space && !ink;
+}
+
 bool MayTakeSteps(const DecodeResult& result) {
     bool may = true;
     ForEachCluster(result, [&](QByteArrayView cluster, const DecodedRun* run, bool) {

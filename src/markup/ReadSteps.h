@@ -52,6 +52,11 @@ bool MaySkipSpaces(const DecodeResult& result);
 // steps: then every cluster but a line break has a colour.
 bool MayTakeSteps(const DecodeResult& result);
 
+// Whether HTML or BB-code was written with white space taking no step: some
+// white space other than a line break stands outside every colour tag, and
+// nothing else does.
+bool LeavesSpacesUncoloured(const DecodeResult& result);
+
 // Whether the text ends in line breaks after its last colour, so that
 // TerminalEnd changes the steps.
 bool EndsInUncolouredLineBreak(const DecodeResult& result);

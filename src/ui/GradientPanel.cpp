@@ -358,6 +358,10 @@ PanelSettings GradientPanel::settings() const {
     return s;
 }
 
+void GradientPanel::setSkipSpaces(bool skip) {
+    ui->SkipSpaces->setChecked(skip);
+}
+
 void GradientPanel::setSettings(const PanelSettings& s) {
     m_updating = true;
     setSpace(ColorSpaceFromName(s.colorSpace).value_or(ColorSpace::Srgb),

@@ -92,6 +92,8 @@ public:
     bool overLimitShown() const;
     // Whether escaping means anything for the code chosen.
     void setEscapeCounts(bool counts);
+    // Whether white space takes a step, as "skip spaces" says.
+    void setSkipSpaces(bool skip);
 
     void setPresets(const QList<GradientPreset>& builtIn, const QList<GradientPreset>& own);
     // Index into the own list of the chosen preset, or -1 for a built-in one

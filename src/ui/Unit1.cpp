@@ -14,6 +14,7 @@
 #include "color/Contrast.h"
 #include "markup/DecodeCode.h"
 #include "markup/MakeGradientCode.h"
+#include "markup/ReadSteps.h"
 #include "markup/RunShape.h"
 #include "parallel/ForEachPart.h"
 #include "settings/AppearanceSettings.h"
@@ -524,7 +525,13 @@ void TForm1::ReadBackClick() {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     ui->Ish->setPlainText(text);
     ui->Ish->setModified(false);
-    applyGradient(StopsForDecoded(*decoded));
+    const DecodedStops read = ReadStopsForDecoded(*decoded);
+    applyGradient(read.gradient);
+    // White space that took no step in the code takes none here, or every
+    // colour after the first space would move.
+    const bool terminal =
+        decoded->kind == DecodedKind::Ansi24 || decoded->kind == DecodedKind::Ansi256;
+    m_panel->setSkipSpaces(terminal ? read.skipSpaces : LeavesSpacesUncoloured(*decoded));
     // The kind of code read, where the window has it, so the post comes out
     // as it went in.
     switch (decoded->kind) {

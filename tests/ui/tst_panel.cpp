@@ -1327,6 +1327,11 @@ void TestPanel::readBack() {
 
     makePanelForm();
     openPanel();
+    // "Skip spaces" set the other way than the code was written.
+    auto* const skip = child<QCheckBox>("SkipSpaces");
+    if (skip->isChecked() == skipSpaces)
+        toggle(skip);
+    QCOMPARE(skip->isChecked(), !skipSpaces);
     m_pasted = QString::fromUtf8(made.code);
     QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
     QCOMPARE(m_messages.size(), 0);
@@ -1354,7 +1359,12 @@ void TestPanel::readBack() {
     for (const GradientStop& stop : panel()->middleStops())
         green = green || (GreenOf(stop.color) > 120 && RedOf(stop.color) < 60);
     QVERIFY(green);
-    // And the code is made again from them.
+    // White space takes a step again only where it took one in the code.
+    QCOMPARE(skip->isChecked(), skipSpaces);
+    // And the code is made again from them: the same, for the kinds the
+    // window writes, where nothing was fitted.
+    if (maxLength == 0 && !escape && kind <= int(CodeKind::BBCode))
+        QCOMPARE(codeBox()->text(), QString::fromUtf8(made.code));
     QVERIFY(!codeBox()->text().isEmpty());
 }
 
