@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -64,6 +65,26 @@ private:
     bool m_sequential;
     int m_failAt;
 };
+
+// Starts threads until given ones are started (all where given is -1), then
+// refuses, as a system short of threads does.
+StartThread startingAtMost(int given) {
+    return [given, started = std::make_shared<int>(0)](std::function<void()> f) {
+        if (given >= 0 && *started >= given)
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        ++*started;
+        return std::thread(std::move(f));
+    };
+}
+
+// The file holds bytes and is open to read them as the command line opens one.
+bool written(QFile& file, const QByteArray& bytes) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
 
 struct Chunk {
     qint64 offset;
@@ -138,14 +159,7 @@ void TestDecodeInput::everyByteInOrder() {
     QFETCH(int, threadsGiven);
     const QByteArray code = ownCode();
     Source source(code, sequential);
-    int started = 0;
-    const StartThread start = [&](std::function<void()> f) {
-        if (threadsGiven >= 0 && started >= threadsGiven)
-            throw std::system_error(
-                std::make_error_code(std::errc::resource_unavailable_try_again));
-        ++started;
-        return std::thread(std::move(f));
-    };
+    const StartThread start = startingAtMost(threadsGiven);
     QByteArray joined, text;
     CodeStream stream([&text](QByteArrayView t) {
         text.append(t.data(), t.size());
@@ -244,24 +258,13 @@ void TestDecodeInput::aFileReadAtOffsets() {
     constexpr qsizetype kChunk = 4097;
     const QByteArray bytes = codeCutAtBorders(kChunk);
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
     QFile file(dir.filePath(QStringLiteral("code.html")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QVERIFY(dir.isValid() && written(file, bytes));
     QVERIFY(file.seek(from));
     Source inTurns(bytes.mid(from), false);
     const std::vector<Chunk> expected = chunksOf(inTurns, kChunk, 0);
     QVERIFY(expected.size() > 10);
-    int started = 0;
-    const StartThread start = [&](std::function<void()> f) {
-        if (threadsGiven >= 0 && started >= threadsGiven)
-            throw std::system_error(
-                std::make_error_code(std::errc::resource_unavailable_try_again));
-        ++started;
-        return std::thread(std::move(f));
-    };
+    const StartThread start = startingAtMost(threadsGiven);
     const std::vector<Chunk> chunks = chunksOf(file, kChunk, threads, start);
     QCOMPARE(chunks.size(), expected.size());
     for (std::size_t i = 0; i < chunks.size(); ++i)
@@ -272,12 +275,8 @@ void TestDecodeInput::aFileReadAtOffsets() {
 void TestDecodeInput::aFileCutShortWhileRead() {
     const QByteArray bytes = codeCutAtBorders(4096);
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
     QFile file(dir.filePath(QStringLiteral("code.html")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QVERIFY(dir.isValid() && written(file, bytes));
     QFile cutter(file.fileName());
     QVERIFY(cutter.open(QIODevice::ReadWrite));
     qint64 next = 0;
