@@ -1109,12 +1109,12 @@ bool spreadCoversHints(const Hints& hints, qsizetype n, int m) {
 
 // Texts up to this many coloured clusters have their colours found for
 // evenly spread stops that fall between clusters.
-constexpr qsizetype kSpreadBetween = 20'000;
+constexpr qsizetype kSpreadBetween = 1'000'000;
 
 // Colours of pieces the wider search may try, over all the spreads of a
 // text, so that colours no stops give cost a bounded time; where srgb
 // breakpoints already look the same the colours are seldom another space's,
-// and the search is kept short.
+// and the search is kept short. A spread that looks near gets it twice.
 constexpr qint64 kSettleBudget = 150'000, kShortSettleBudget = 8'000;
 
 // Stops other than the srgb breakpoints that give every colour again: evenly
@@ -1140,6 +1140,7 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
     }
     if (budget <= 0)
         return std::nullopt;
+    const qint64 given = budget;
     // Only when no spread came out quickly, the wider search: a glance at
     // every spread, then a long search of the two that came nearest, by the
     // smooth measure, then by wrong pieces.
@@ -1153,6 +1154,10 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
         order.emplace_back(wrong, i);
     }
     std::stable_sort(order.begin(), order.end());
+    // A spread that the glance left with most pieces right is likely
+    // exact: its long search may take the budget again.
+    if (!order.empty() && 2 * order.front().first < n)
+        budget += given;
     for (std::size_t r = 0; r < order.size() && r < kSearched; ++r) {
         const std::size_t i = order[r].second;
         for (const bool smooth : {true, false}) {

@@ -526,7 +526,7 @@ DecodedStops CodeStream::readStops() const {
         return ReadStopsForDecoded(*d->whole);
     if (d->clusters == 0 && d->firstColor)
         return {Gradient::TwoColor(*d->firstColor, *d->firstColor)};
-    return {FitStops(d->colors).gradient};
+    return {FitStops(d->colors, true).gradient};
 }
 
 double CodeStream::stopsError(const DecodedStops& stops) const {

@@ -307,7 +307,7 @@ DecodedStops ReadStopsForDecoded(const DecodeResult& result) {
             if (run)
                 runs.append(run->color);
         });
-        return {FitStops(runs).gradient};
+        return {FitStops(runs, true).gradient};
     }
     return terminalStops(result);
 }

@@ -140,6 +140,8 @@ private Q_SLOTS:
     void everySpaceComesBack_data();
     void everySpaceComesBack();
     void stopsBetweenClusters();
+    void fewestStopsAtEveryLength_data();
+    void fewestStopsAtEveryLength();
     void stopsBetweenClustersInEverySpace_data();
     void stopsBetweenClustersInEverySpace();
     void stopBesideGamutMappedColours();
@@ -260,6 +262,30 @@ void TestCliStopsBack::stopBesideGamutMappedColours() {
              QByteArray("same"));
     QVERIFY(f.exact);
     QCOMPARE(f.space, QStringLiteral("oklch"));
+}
+
+void TestCliStopsBack::fewestStopsAtEveryLength_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("length");
+    for (const char* kind : {"html-dq", "bbcode"}) {
+        for (const int length : {10, 101, 4096, 4098, 50000})
+            QTest::addRow("%s, %d", kind, length) << QString::fromLatin1(kind) << length;
+    }
+}
+
+// Three stops evenly spread, the middle one between two clusters wherever
+// the length is even: the same three come back, not a longer list that
+// happens to give the same colours, nor a fit, however long the text.
+void TestCliStopsBack::fewestStopsAtEveryLength() {
+    QFETCH(QString, kind);
+    QFETCH(int, length);
+    const QString given = QStringLiteral("#ff0000, #00ff00, #0000ff");
+    Figures f;
+    QCOMPARE(writtenAgain({QStringLiteral("--code"), kind, QStringLiteral("--stops"), given},
+                          QString(length, QLatin1Char('a')), &f),
+             QByteArray("same"));
+    QVERIFY(f.exact);
+    QCOMPARE(f.stops, given);
 }
 
 void TestCliStopsBack::terminalLineBreaks_data() {
