@@ -230,13 +230,14 @@ bool ChunkReader::takeInOrder(const std::function<bool(const DecodeChunk&)>& tak
 bool ReadDecodeInput(QIODevice& source, qsizetype chunkBytes,
                      const std::function<bool(const DecodeChunk&)>& take, int threads,
                      const StartThread& start) {
+    // Five threads read a file about as fast as the caller's stream takes
+    // their chunks; more gain nothing.
     if (threads < 0)
-        threads = int(std::min<std::size_t>(MostThreads() - 1, 3));
+        threads = int(std::min<std::size_t>(MostThreads() - 1, 5));
     // A pipe or terminal may block a thread that reads ahead, past where the
     // caller stops; a file, standard input too, says how much is left.
     if (source.isSequential() && source.bytesAvailable() <= 0)
         threads = 0;
-    // Two chunks for each thread, one read and one waiting, and the caller's.
     // A file opened unbuffered has no bytes read ahead of its position, so
     // its handle reads on from there.
     int handle = -1;
@@ -250,6 +251,7 @@ bool ReadDecodeInput(QIODevice& source, qsizetype chunkBytes,
                at && !at->fileAt(handle, from)) {
         handle = -1;
     }
+    // Two chunks for each thread, one read and one waiting, and the caller's.
     ChunkReader reader(source, chunkBytes, 2 * std::size_t(threads) + 1, handle, from);
     bool read = true;
     // All threads are started before the caller's part, so it knows whether
