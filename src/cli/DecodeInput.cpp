@@ -6,11 +6,15 @@
 #include "parallel/ForEachPart.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <vector>
+
+#include <unistd.h>
 
 namespace huestrand {
 namespace {
@@ -30,8 +34,10 @@ qsizetype completeUtf8(QByteArrayView data) {
 struct Slot {
     enum class State { Free, Filling, Ready };
     State state = State::Free;
-    QByteArray bytes; // the chunk, then the bytes the next one takes
+    QByteArray bytes;   // the chunk, then the bytes the next one takes
+    qsizetype from = 0; // where the chunk starts in bytes
     qsizetype size = 0;
+    qsizetype end = 0; // of the bytes read, which the next chunk takes from size on
     qint64 offset = 0;
     bool last = false;
     bool failed = false;
@@ -41,8 +47,12 @@ struct Slot {
 
 class ChunkReader {
 public:
-    ChunkReader(QIODevice& source, qsizetype chunkBytes, std::size_t slots)
-        : m_source(source), m_chunkBytes(chunkBytes), m_slots(slots) {}
+    // handle, where not -1, is a file that every thread reads at its own
+    // offset from start, so the reading too runs side by side.
+    ChunkReader(QIODevice& source, qsizetype chunkBytes, std::size_t slots, int handle,
+                qint64 start)
+        : m_source(source), m_chunkBytes(chunkBytes), m_slots(slots), m_handle(handle),
+          m_start(start) {}
 
     void readAhead();
     bool takeInOrder(const std::function<bool(const DecodeChunk&)>& take, std::size_t readers);
@@ -50,13 +60,17 @@ public:
 private:
     // Under the lock: the next chunk may be read now.
     bool canRead() const {
-        return !m_reading && !m_ended && !m_stop && m_claimed - m_taken < m_slots.size();
+        return (!m_reading || m_handle >= 0) && !m_ended && !m_stop &&
+               m_claimed - m_taken < m_slots.size();
     }
     void read(std::unique_lock<std::mutex>& lock, Slot& slot);
+    void readAt(Slot& slot, std::size_t index);
 
     QIODevice& m_source;
     const qsizetype m_chunkBytes;
     std::vector<Slot> m_slots;
+    const int m_handle;
+    const qint64 m_start;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::size_t m_claimed = 0; // chunks whose reading began
@@ -72,14 +86,56 @@ private:
     qint64 m_offset = 0;
 };
 
+// Reads chunk index of a file into its slot: the chunk's own bytes and the
+// few before them, from which the sequence the chunk before cut off is known.
+void ChunkReader::readAt(Slot& slot, std::size_t index) {
+    constexpr qsizetype kBehind = qsizetype(sizeof m_carry) - 1; // what completeUtf8 looks at
+    const qint64 own = m_start + qint64(index) * m_chunkBytes;
+    const qsizetype behind = index == 0 ? 0 : kBehind;
+    const qsizetype want = behind + m_chunkBytes;
+    qsizetype got = 0;
+    slot.failed = false;
+    while (got < want) {
+        const ssize_t n = ::pread(m_handle, slot.bytes.data() + got, std::size_t(want - got),
+                                  off_t(own - behind + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            slot.failed = n < 0;
+            break;
+        }
+        got += qsizetype(n);
+    }
+    // A file cut shorter than the chunk before saw it ends here.
+    const qsizetype before = std::min(got, behind);
+    const qsizetype carried = before - completeUtf8(QByteArrayView(slot.bytes.constData(), before));
+    const QByteArrayView data(slot.bytes.constData() + before - carried, got - before + carried);
+    slot.last = got - before == 0;
+    slot.offset = own - m_start - carried;
+    slot.size = slot.last ? data.size() : completeUtf8(data);
+    slot.from = before - carried;
+    slot.end = slot.from + data.size();
+}
+
 // Reads the next chunk into its slot, with the lock held but while reading.
 void ChunkReader::read(std::unique_lock<std::mutex>& lock, Slot& slot) {
     m_reading = true;
-    ++m_claimed;
+    const std::size_t index = m_claimed++;
+    slot.end = 0;
     slot.state = Slot::State::Filling;
     lock.unlock();
     if (slot.bytes.isEmpty())
         slot.bytes.resize(m_chunkBytes + qsizetype(sizeof m_carry));
+    if (m_handle >= 0) {
+        readAt(slot, index);
+        lock.lock();
+        m_reading = false;
+        // Chunks past the last may be read too, and are never taken.
+        m_ended = m_ended || slot.failed || slot.last;
+        m_changed.notify_all();
+        return;
+    }
+    slot.from = 0;
     std::memcpy(slot.bytes.data(), m_carry, std::size_t(m_carried));
     const qint64 n = m_source.read(slot.bytes.data() + m_carried, m_chunkBytes);
     slot.failed = n < 0;
@@ -109,7 +165,8 @@ void ChunkReader::readAhead() {
         lock.unlock();
         slot.prescanned = !slot.failed;
         if (slot.prescanned)
-            PrescanPlainPieces(QByteArrayView(slot.bytes.constData(), slot.size), slot.prescan);
+            PrescanPlainPieces(QByteArrayView(slot.bytes.constData() + slot.from, slot.size),
+                               slot.prescan);
         lock.lock();
         slot.state = Slot::State::Ready;
         m_changed.notify_all();
@@ -120,6 +177,11 @@ bool ChunkReader::takeInOrder(const std::function<bool(const DecodeChunk&)>& tak
                               std::size_t readers) {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_readers = readers;
+    // Read at offsets, the last chunk (past a short one, where the file ends)
+    // is the sequence the chunk before cut off, as reading in turns gives it.
+    char tail[sizeof m_carry] = {};
+    qsizetype tailSize = 0;
+    qint64 tailOffset = 0;
     for (;;) {
         Slot& slot = m_slots[m_taken % m_slots.size()];
         m_changed.wait(lock, [&] {
@@ -135,10 +197,20 @@ bool ChunkReader::takeInOrder(const std::function<bool(const DecodeChunk&)>& tak
         bool more = false;
         if (!slot.failed) {
             DecodeChunk chunk;
-            chunk.bytes = QByteArrayView(slot.bytes.constData(), slot.size);
+            chunk.bytes = QByteArrayView(slot.bytes.constData() + slot.from, slot.size);
             chunk.offset = slot.offset;
             chunk.last = slot.last;
             chunk.prescan = slot.prescanned ? &slot.prescan : nullptr;
+            if (m_handle >= 0 && slot.last) {
+                chunk.bytes = QByteArrayView(tail, tailSize);
+                chunk.offset = tailOffset;
+                chunk.prescan = nullptr;
+            } else if (m_handle >= 0) {
+                tailSize = std::min(slot.end - slot.from - slot.size, qsizetype(sizeof tail));
+                std::memcpy(tail, slot.bytes.constData() + slot.from + slot.size,
+                            std::size_t(tailSize));
+                tailOffset = slot.offset + slot.size;
+            }
             more = take(chunk) && !slot.last;
         }
         lock.lock();
@@ -158,14 +230,29 @@ bool ChunkReader::takeInOrder(const std::function<bool(const DecodeChunk&)>& tak
 bool ReadDecodeInput(QIODevice& source, qsizetype chunkBytes,
                      const std::function<bool(const DecodeChunk&)>& take, int threads,
                      const StartThread& start) {
+    // Five threads read a file about as fast as the caller's stream takes
+    // their chunks; more gain nothing.
     if (threads < 0)
-        threads = int(std::min<std::size_t>(MostThreads() - 1, 3));
+        threads = int(std::min<std::size_t>(MostThreads() - 1, 5));
     // A pipe or terminal may block a thread that reads ahead, past where the
     // caller stops; a file, standard input too, says how much is left.
     if (source.isSequential() && source.bytesAvailable() <= 0)
         threads = 0;
+    // A file opened unbuffered has no bytes read ahead of its position, so
+    // its handle reads on from there.
+    int handle = -1;
+    qint64 from = 0;
+    if (const auto* file = qobject_cast<const QFileDevice*>(&source);
+        file && !source.isSequential() && source.openMode().testFlag(QIODevice::Unbuffered) &&
+        !source.openMode().testFlag(QIODevice::Text)) {
+        handle = file->handle();
+        from = source.pos();
+    } else if (const auto* at = dynamic_cast<const FileAtOffsets*>(&source);
+               at && !at->fileAt(handle, from)) {
+        handle = -1;
+    }
     // Two chunks for each thread, one read and one waiting, and the caller's.
-    ChunkReader reader(source, chunkBytes, 2 * std::size_t(threads) + 1);
+    ChunkReader reader(source, chunkBytes, 2 * std::size_t(threads) + 1, handle, from);
     bool read = true;
     // All threads are started before the caller's part, so it knows whether
     // any will read ahead.

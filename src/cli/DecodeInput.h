@@ -22,6 +22,14 @@ struct DecodeChunk {
     const PlainPrescan* prescan = nullptr; // its plain pieces read ahead, or none
 };
 
+// A source that is a regular file, which threads may read at their own
+// offsets: its handle and where its next byte lies, or false.
+class FileAtOffsets {
+public:
+    virtual ~FileAtOffsets() = default;
+    virtual bool fileAt(int& handle, qint64& offset) const = 0;
+};
+
 // Reads the source in chunks of about chunkBytes and calls take with each in
 // order on the calling thread, until it returns false. A file (a source that
 // is not sequential, or that says how much is left to read) is read ahead on

@@ -3,6 +3,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CliWords.h"
+#include "cli/DecodeInput.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -39,10 +40,20 @@ protected:
 // Standard input read by one read(2) a call. Qt's file reads again after a
 // short read to fill its buffer, so a terminal needed a second Ctrl-D to end
 // the text where cat needs one.
-class StandardInput : public QIODevice {
+class StandardInput : public QIODevice, public huestrand::FileAtOffsets {
 public:
     StandardInput() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
     bool isSequential() const override { return true; }
+    bool fileAt(int& handle, qint64& offset) const override {
+        struct stat st;
+        if (QIODevice::bytesAvailable() > 0 || fstat(STDIN_FILENO, &st) != 0 ||
+            !S_ISREG(st.st_mode))
+            return false;
+        const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
+        handle = STDIN_FILENO;
+        offset = qint64(at);
+        return at >= 0;
+    }
     // A regular file's rest, so that it can be read into one buffer at once.
     qint64 bytesAvailable() const override {
         struct stat st;

@@ -10,8 +10,11 @@
 #include "markup/MakeGradientCode.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -63,6 +66,65 @@ private:
     int m_failAt;
 };
 
+// Starts threads until given ones are started (all where given is -1), then
+// refuses, as a system short of threads does.
+StartThread startingAtMost(int given) {
+    return [given, started = std::make_shared<int>(0)](std::function<void()> f) {
+        if (given >= 0 && *started >= given)
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        ++*started;
+        return std::thread(std::move(f));
+    };
+}
+
+// The file holds bytes and is open to read them as the command line opens one.
+bool written(QFile& file, const QByteArray& bytes) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+struct Chunk {
+    qint64 offset;
+    QByteArray bytes;
+    bool last;
+    bool operator==(const Chunk& o) const {
+        return offset == o.offset && bytes == o.bytes && last == o.last;
+    }
+};
+
+// Every chunk the reader gives, read through the device alone or at offsets.
+std::vector<Chunk> chunksOf(QIODevice& source, qsizetype chunkBytes, int threads,
+                            const StartThread& start = {}) {
+    std::vector<Chunk> chunks;
+    const bool ok = ReadDecodeInput(
+        source, chunkBytes,
+        [&](const DecodeChunk& chunk) {
+            chunks.push_back({chunk.offset, chunk.bytes.toByteArray(), chunk.last});
+            return true;
+        },
+        threads, start);
+    if (!ok)
+        chunks.clear();
+    return chunks;
+}
+
+// Code with a character of each length, and bytes no UTF-8 has, cut at and
+// next to every border of chunks of chunkBytes.
+QByteArray codeCutAtBorders(qsizetype chunkBytes) {
+    QByteArray bytes = ownCode();
+    const QByteArray odd[] = {"\xF0\x9F\x98\x80", "\xE2\x80\x94", "\xD0\x96", "\x80",
+                              "\xE2\x80",         "\xF0\x9F\x98", "\xFF",     "\xC0\xAF"};
+    int k = 0;
+    for (qsizetype border = chunkBytes; border + 8 < bytes.size(); border += chunkBytes, ++k) {
+        const QByteArray& piece = odd[k % std::size(odd)];
+        bytes.replace(border - 3 + k % 6, piece.size(), piece);
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TestDecodeInput : public QObject {
@@ -73,6 +135,9 @@ private Q_SLOTS:
     void everyByteInOrder();
     void stopsWhereTheCallerStops_data();
     void stopsWhereTheCallerStops();
+    void aFileReadAtOffsets_data();
+    void aFileReadAtOffsets();
+    void aFileCutShortWhileRead();
 };
 
 void TestDecodeInput::everyByteInOrder_data() {
@@ -94,14 +159,7 @@ void TestDecodeInput::everyByteInOrder() {
     QFETCH(int, threadsGiven);
     const QByteArray code = ownCode();
     Source source(code, sequential);
-    int started = 0;
-    const StartThread start = [&](std::function<void()> f) {
-        if (threadsGiven >= 0 && started >= threadsGiven)
-            throw std::system_error(
-                std::make_error_code(std::errc::resource_unavailable_try_again));
-        ++started;
-        return std::thread(std::move(f));
-    };
+    const StartThread start = startingAtMost(threadsGiven);
     QByteArray joined, text;
     CodeStream stream([&text](QByteArrayView t) {
         text.append(t.data(), t.size());
@@ -178,6 +236,66 @@ void TestDecodeInput::stopsWhereTheCallerStops() {
     QCOMPARE(taken, chunks);
     if (!read)
         QCOMPARE(source.errorString(), QStringLiteral("failed"));
+}
+
+void TestDecodeInput::aFileReadAtOffsets_data() {
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("threadsGiven");
+    QTest::addColumn<qint64>("from"); // where the file's position is
+    QTest::newRow("three threads") << 3 << -1 << qint64(0);
+    QTest::newRow("three threads, from inside") << 3 << -1 << qint64(4099);
+    QTest::newRow("threads refused") << 3 << 0 << qint64(0);
+    QTest::newRow("one of three threads") << 3 << 1 << qint64(7);
+    QTest::newRow("no thread") << 0 << -1 << qint64(1);
+}
+
+// A file whose threads read at their own offsets gives the very chunks that
+// reading it in turns gives, cut characters and bad bytes at the borders too.
+void TestDecodeInput::aFileReadAtOffsets() {
+    QFETCH(int, threads);
+    QFETCH(int, threadsGiven);
+    QFETCH(qint64, from);
+    constexpr qsizetype kChunk = 4097;
+    const QByteArray bytes = codeCutAtBorders(kChunk);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("code.html")));
+    QVERIFY(dir.isValid() && written(file, bytes));
+    QVERIFY(file.seek(from));
+    Source inTurns(bytes.mid(from), false);
+    const std::vector<Chunk> expected = chunksOf(inTurns, kChunk, 0);
+    QVERIFY(expected.size() > 10);
+    const StartThread start = startingAtMost(threadsGiven);
+    const std::vector<Chunk> chunks = chunksOf(file, kChunk, threads, start);
+    QCOMPARE(chunks.size(), expected.size());
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        QVERIFY2(chunks[i] == expected[i], qPrintable(QStringLiteral("chunk %1").arg(i)));
+}
+
+// A file cut shorter while its chunks are read ends the reading.
+void TestDecodeInput::aFileCutShortWhileRead() {
+    const QByteArray bytes = codeCutAtBorders(4096);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("code.html")));
+    QVERIFY(dir.isValid() && written(file, bytes));
+    QFile cutter(file.fileName());
+    QVERIFY(cutter.open(QIODevice::ReadWrite));
+    qint64 next = 0;
+    bool inOrder = true, sawLast = false;
+    const bool ok = ReadDecodeInput(
+        file, 4096,
+        [&](const DecodeChunk& chunk) {
+            inOrder = inOrder && chunk.offset == next;
+            next += chunk.bytes.size();
+            sawLast = chunk.last;
+            if (chunk.offset == 0)
+                cutter.resize(bytes.size() / 2 + 1);
+            return true;
+        },
+        3);
+    QVERIFY(ok);
+    QVERIFY(inOrder);
+    QVERIFY(sawLast);
+    QVERIFY(next <= bytes.size());
 }
 
 QTEST_GUILESS_MAIN(TestDecodeInput)
