@@ -267,9 +267,9 @@ void TestCliStopsBack::stopBesideGamutMappedColours() {
 void TestCliStopsBack::fewestStopsAtEveryLength_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("length");
-    for (const char* kind : {"html-dq", "bbcode"}) {
+    for (const QString& kind : {QStringLiteral("html-dq"), QStringLiteral("bbcode")}) {
         for (const int length : {10, 101, 4096, 4098, 50000})
-            QTest::addRow("%s, %d", kind, length) << QString::fromLatin1(kind) << length;
+            QTest::addRow("%s, %d", qPrintable(kind), length) << kind << length;
     }
 }
 
