@@ -725,18 +725,10 @@ struct CodeWriter::State {
     // cluster(begin, length) for every cluster outside them.
     template <typename S, typename C> void eachStretch(S&& stretch, C&& cluster) const {
         GraphemeCursor walk(text, *scan);
-        for (;;) {
-            const qsizetype at = walk.position();
-            if (const qsizetype simpleEnd = walk.simpleEnd(); simpleEnd > at) {
-                stretch(text.data() + at, text.data() + simpleEnd);
-                walk.skipTo(simpleEnd);
-                continue;
-            }
-            const qsizetype n = walk.next();
-            if (n == 0)
-                return;
-            cluster(text.data() + at, n);
-        }
+        ForEachStretch(
+            walk, text.size(),
+            [&](qsizetype at, qsizetype end) { stretch(text.data() + at, text.data() + end); },
+            [&](qsizetype at, qsizetype n) { cluster(text.data() + at, n); });
     }
 
     // f(cluster, its length, whether it goes out raw) for every cluster.

@@ -196,6 +196,24 @@ private:
     std::int32_t m_breakAt = -1;
 };
 
+// Walks the cursor from its position to the boundary `to`: stretch(begin,
+// end) for each stretch of simple clusters, whole, and cluster(begin,
+// length) for every other cluster.
+template <typename S, typename C>
+void ForEachStretch(GraphemeCursor& walk, qsizetype to, S&& stretch, C&& cluster) {
+    for (qsizetype at = walk.position(); at < to; at = walk.position()) {
+        if (const qsizetype simpleEnd = std::min(walk.simpleEnd(), to); simpleEnd > at) {
+            stretch(at, simpleEnd);
+            walk.skipTo(simpleEnd);
+            continue;
+        }
+        const qsizetype n = walk.next();
+        if (n == 0)
+            return;
+        cluster(at, n);
+    }
+}
+
 // Number of grapheme clusters in the text.
 qsizetype CountGraphemeClusters(QByteArrayView utf8);
 

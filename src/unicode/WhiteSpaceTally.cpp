@@ -19,17 +19,12 @@ qsizetype countPart(QByteArrayView utf8, GraphemeCursor& walk, qsizetype from, q
     const char* const text = utf8.data();
     qsizetype white = 0;
     walk.seek(from);
-    for (qsizetype at = from; at < to; at = walk.position()) {
-        if (const qsizetype simpleEnd = std::min(walk.simpleEnd(), to); simpleEnd > at) {
-            white += CountSimpleWhiteSpace(text + at, text + simpleEnd);
-            walk.skipTo(simpleEnd);
-            continue;
-        }
-        const qsizetype n = walk.next();
-        if (n == 0)
-            break;
-        white += IsWhiteSpaceCluster(QByteArrayView(text + at, n));
-    }
+    ForEachStretch(
+        walk, to,
+        [&](qsizetype at, qsizetype end) { white += CountSimpleWhiteSpace(text + at, text + end); },
+        [&](qsizetype at, qsizetype n) {
+            white += IsWhiteSpaceCluster(QByteArrayView(text + at, n));
+        });
     return white;
 }
 

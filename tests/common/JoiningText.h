@@ -45,4 +45,11 @@ inline QByteArray JoiningText(QRandomGenerator& random, qsizetype bytes) {
     return text;
 }
 
+// Short words at both ends around a long Cyrillic middle with no place a
+// scan in parts may cut, so that one part's code outgrows any buffer.
+inline QByteArray TextWithALongUncutMiddle() {
+    return QByteArray("ab cd, ").repeated(300) + QByteArray("мир цвет\r\n").repeated(20000) +
+           QByteArray("ef gh, ").repeated(300);
+}
+
 } // namespace huestrand

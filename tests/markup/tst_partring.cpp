@@ -123,9 +123,7 @@ void TestPartRing::sameCodeAsOneThread() {
 void TestPartRing::partTooLongForABuffer() {
     // No place to cut in the Cyrillic middle, whose code is longer than any
     // buffer the threads fill: the reader writes it a chunk at a time.
-    const QByteArray text = QByteArray("ab cd, ").repeated(300) +
-                            QByteArray("мир цвет\r\n").repeated(20000) +
-                            QByteArray("ef gh, ").repeated(300);
+    const QByteArray text = TextWithALongUncutMiddle();
     const TextScan scan = ScanTextInParts(text, 512, 4);
     QVERIFY(scan.marks.size() > 2);
     const Gradient gradient = Gradient::TwoColor(ColorValue(0x123456), ColorValue(0xFEDCBA));
