@@ -1109,7 +1109,7 @@ bool spreadCoversHints(const Hints& hints, qsizetype n, int m) {
 
 // Texts up to this many coloured clusters have their colours found for
 // evenly spread stops that fall between clusters.
-constexpr qsizetype kSpreadBetween = 1'000'000;
+constexpr qsizetype kSpreadBetween = 20'000;
 
 // Colours of pieces the wider search may try, over all the spreads of a
 // text, so that colours no stops give cost a bounded time; where srgb
