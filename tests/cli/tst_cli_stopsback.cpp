@@ -413,6 +413,29 @@ void TestCliStopsBack::palette256ComesBack_data() {
     row("hsl", {QStringLiteral("--stops"), QStringLiteral("#123456, #fe0199, #00ff00, #ffffff"),
                 QStringLiteral("--space"), QStringLiteral("hsl")});
     row("rainbow", {QStringLiteral("--preset"), QStringLiteral("rainbow")});
+    // Past 2 048 steps.
+    const auto lengthRow = [](const char* name, int length, const QStringList& options) {
+        QTest::addRow("%s, %d characters", name, length) << options << QString(length, u'a');
+    };
+    const QStringList two{QStringLiteral("--stops"), QStringLiteral("#ff0000, #0000ff")};
+    const QStringList three{QStringLiteral("--stops"), QStringLiteral("#ff8800, #00ff88, #8800ff")};
+    const QStringList hsl{QStringLiteral("--stops"),
+                          QStringLiteral("#123456, #fe0199, #00ff00, #ffffff"),
+                          QStringLiteral("--space"), QStringLiteral("hsl")};
+    const QStringList hsv{QStringLiteral("--stops"),
+                          QStringLiteral("#ff0000, #ffff00, #00ff00, #00ffff, #0000ff, #ff00ff"),
+                          QStringLiteral("--space"), QStringLiteral("hsv")};
+    lengthRow("two colours", 3000, two);
+    lengthRow("two colours", 300000, two);
+    lengthRow("three colours", 3000, three);
+    lengthRow("three colours", 20000, three);
+    lengthRow("three colours", 300000, three);
+    lengthRow("hsl", 20000, hsl);
+    lengthRow("hsl", 300000, hsl);
+    lengthRow("hsv", 3000, hsv);
+    lengthRow("hsv", 20000, hsv);
+    lengthRow("srgb-linear", 20000,
+              three + QStringList{QStringLiteral("--space"), QStringLiteral("srgb-linear")});
 }
 
 // The stops read from 256-colour code draw the same palette indices again.
