@@ -1111,6 +1111,155 @@ std::optional<Gradient> repairSpread(const Steps& steps, Spread& spread) {
     return std::nullopt;
 }
 
+// The eight corners of the sRGB cube: stops at the gamut's edge, which
+// gamut mapping hides from guesses made from the colours beside them.
+const ColorValue kGamutCorners[] = {
+    RgbColor(0, 0, 0),   RgbColor(255, 255, 255), RgbColor(255, 0, 0),   RgbColor(0, 255, 0),
+    RgbColor(0, 0, 255), RgbColor(255, 255, 0),   RgbColor(0, 255, 255), RgbColor(255, 0, 255)};
+
+// Colours to start a stop's search from besides its guesses: where it is,
+// the colours of the known pieces nearest it, and the gamut's corners.
+void addStarts(std::vector<ColorValue>& starts, const Steps& steps,
+               const std::vector<qsizetype>& near, std::optional<ColorValue> current) {
+    if (current)
+        starts.push_back(*current);
+    if (!near.empty())
+        starts.push_back(steps.color(near.front()));
+    starts.insert(starts.end(), std::begin(kGamutCorners), std::end(kGamutCorners));
+}
+
+void dropRepeats(std::vector<ColorValue>& colors) {
+    std::vector<ColorValue> seen;
+    for (const ColorValue c : colors) {
+        if (std::find(seen.begin(), seen.end(), c) == seen.end())
+            seen.push_back(c);
+    }
+    colors = std::move(seen);
+}
+
+// Two neighbouring stops between clusters, k and k + 1, searched together:
+// a piece of the segment they share fixes them only jointly, so a search
+// that moves one at a time leaves it wrong whichever it moves. Pairs of
+// starts first, then a climb whose moves also shift one stop while the
+// other makes up for it on the shared pieces. True when the pair fits its
+// three segments better than before.
+bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>& colors,
+                const std::vector<bool>& set, int k, bool smooth, int width, qint64& budget) {
+    const std::vector<qsizetype> before = piecesTelling(steps, e, k - 1, true);
+    std::vector<qsizetype> between = piecesTelling(steps, e, k, false);
+    for (const qsizetype i : piecesTelling(steps, e, k, true)) {
+        if (std::find(between.begin(), between.end(), i) == between.end())
+            between.push_back(i);
+    }
+    const bool nextSet = set[std::size_t(k + 2)];
+    std::vector<qsizetype> after;
+    if (nextSet)
+        after = piecesTelling(steps, e, k + 1, false);
+    std::vector<ColorValue> trial = colors;
+    const auto cost = [&](ColorValue a, ColorValue b) {
+        budget -= qint64(before.size() + between.size() + after.size());
+        trial[std::size_t(k)] = a;
+        trial[std::size_t(k + 1)] = b;
+        const auto one = smooth ? smoothProbe : probe;
+        const Probe left = one(steps, e, trial, k, a, before, between);
+        const Probe right = one(steps, e, trial, k + 1, b, {}, after);
+        return Probe{left.mismatches + right.mismatches, left.squaredRgb + right.squaredRgb};
+    };
+    std::vector<ColorValue> firsts = guesses(steps, e, colors, k), seconds;
+    addStarts(firsts, steps, before, colors[std::size_t(k)]);
+    if (nextSet)
+        seconds = guesses(steps, e, colors, k + 1, true);
+    addStarts(seconds, steps, after, colors[std::size_t(k + 1)]);
+    dropRepeats(firsts);
+    dropRepeats(seconds);
+    // Each stop's starts ranked by its outer segment alone, the best few
+    // then tried in pairs.
+    const auto ranked = [&](std::vector<ColorValue>& starts, int stop,
+                            const std::vector<qsizetype>& outer) {
+        std::vector<std::pair<Probe, ColorValue>> tries;
+        for (const ColorValue c : starts) {
+            budget -= qint64(outer.size());
+            const Probe p =
+                stop == k ? (smooth ? smoothProbe : probe)(steps, e, colors, k, c, outer, {})
+                          : (smooth ? smoothProbe : probe)(steps, e, colors, k + 1, c, {}, outer);
+            tries.emplace_back(p, c);
+        }
+        std::stable_sort(tries.begin(), tries.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        starts.clear();
+        for (std::size_t t = 0; t < tries.size() && int(t) < width; ++t)
+            starts.push_back(tries[t].second);
+    };
+    ranked(firsts, k, before);
+    ranked(seconds, k + 1, after);
+    const Probe was = cost(colors[std::size_t(k)], colors[std::size_t(k + 1)]);
+    ColorValue a = colors[std::size_t(k)], b = colors[std::size_t(k + 1)];
+    Probe best = was;
+    for (const ColorValue x : firsts) {
+        for (const ColorValue y : seconds) {
+            const Probe p = cost(x, y);
+            if (p < best) {
+                a = x;
+                b = y;
+                best = p;
+            }
+        }
+    }
+    // The share of stop k + 1 in the shared pieces, for the moves that
+    // keep them where they are.
+    double share = 0.5;
+    if (!between.empty()) {
+        double sum = 0;
+        for (const qsizetype i : between)
+            sum += double(e.numerator(i, k)) / double(e.span());
+        share = std::clamp(sum / double(between.size()), 0.1, 0.9);
+    }
+    const auto moved = [](ColorValue c, int channel, int by) {
+        int v[3] = {RedOf(c), GreenOf(c), BlueOf(c)};
+        v[channel] = std::clamp(v[channel] + by, 0, 255);
+        return RgbColor(v[0], v[1], v[2]);
+    };
+    for (int step = 32; step >= 1 && best.mismatches > 0; step /= 2) {
+        for (int round = 0; round < 8 && best.mismatches > 0 && budget > 0; ++round) {
+            ColorValue nextA = a, nextB = b;
+            Probe nextCost = best;
+            const int makeUpB = int(std::lround(step * (1 - share) / share));
+            const int makeUpA = int(std::lround(step * share / (1 - share)));
+            for (int channel = 0; channel < 3; ++channel) {
+                for (const int sign : {-1, 1}) {
+                    const int d = sign * step;
+                    const std::pair<ColorValue, ColorValue> tries[] = {
+                        {moved(a, channel, d), b},
+                        {a, moved(b, channel, d)},
+                        {moved(a, channel, d), moved(b, channel, -sign * makeUpB)},
+                        {moved(a, channel, -sign * makeUpA), moved(b, channel, d)},
+                    };
+                    for (const auto& [x, y] : tries) {
+                        if (x == a && y == b)
+                            continue;
+                        const Probe p = cost(x, y);
+                        if (p < nextCost) {
+                            nextA = x;
+                            nextB = y;
+                            nextCost = p;
+                        }
+                    }
+                }
+            }
+            if (nextA == a && nextB == b)
+                break;
+            a = nextA;
+            b = nextB;
+            best = nextCost;
+        }
+    }
+    if (!(best < was))
+        return false;
+    colors[std::size_t(k)] = a;
+    colors[std::size_t(k + 1)] = b;
+    return true;
+}
+
 // The wider search, for a spread the quick one missed: each stop between
 // clusters in turn climbs from far off, by long strides first, from its
 // guesses on both sides, from the clusters beside it and from where it was,
@@ -1120,8 +1269,9 @@ struct Effort {
     int starts;      // climbs from the best guesses
     int firstStride; // of each climb
     int looks;       // along the space's coordinates, once a climb stalls
+    int pairs;       // starts of each of two neighbouring stops tried together
 };
-constexpr Effort kGlance{1, 1, 32, 0}, kSearch{8, 3, 32, 2};
+constexpr Effort kGlance{1, 1, 32, 0, 3}, kSearch{8, 3, 32, 2, 6};
 
 std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool smooth, Effort effort,
                                      qint64& budget) {
@@ -1149,12 +1299,11 @@ std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool sm
                 const std::vector<ColorValue> right = guesses(steps, e, colors, k, true);
                 starts.insert(starts.end(), right.begin(), right.end());
             }
-            if (spread.set[std::size_t(k)])
-                starts.push_back(colors[std::size_t(k)]);
-            for (const std::vector<qsizetype>* side : {&before, &std::as_const(after)}) {
-                if (!side->empty())
-                    starts.push_back(steps.color(side->front()));
-            }
+            addStarts(starts, steps, before,
+                      spread.set[std::size_t(k)] ? std::optional(colors[std::size_t(k)])
+                                                 : std::nullopt);
+            if (!after.empty())
+                starts.push_back(steps.color(after.front()));
             std::vector<std::pair<Probe, ColorValue>> tries;
             for (const ColorValue c : starts) {
                 if (std::none_of(tries.begin(), tries.end(),
@@ -1202,6 +1351,11 @@ std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool sm
             colors[std::size_t(k)] = best;
             spread.set[std::size_t(k)] = true;
         }
+        for (int k = 1; k + 2 < spread.m && budget > 0; ++k) {
+            if (!spread.fixed[std::size_t(k)] && !spread.fixed[std::size_t(k + 1)] &&
+                settlePair(steps, e, colors, spread.set, k, smooth, effort.pairs, budget))
+                moved = true;
+        }
         if (std::optional<Gradient> g = exactSpread(steps, spread))
             return g;
         spread.stuck = !moved;
@@ -1224,33 +1378,46 @@ bool spreadCoversHints(const Hints& hints, qsizetype n, int m) {
     return true;
 }
 
-// Whether the first, middle and last known clusters of every segment of m
-// evenly spread stops lie on one line in the space's linear coordinates, as
-// they must if the stops give the colours: a quick test that rules out most
-// wrong counts of stops where the hints, of neighbours only, say nothing.
+// Whether a few known clusters spread over every segment of m evenly
+// spread stops lie on the line between its first and last in the space's
+// linear coordinates, as they must if the stops give the colours: a quick
+// test that rules out most wrong counts of stops where the hints, of
+// neighbours only, say nothing.
 bool spreadSegmentsLinear(const Steps& steps, int m, ColorSpace space) {
+    constexpr qsizetype kLooks = 6;
     const EvenSpread e{steps.size(), m, {space, HueDirection::Shorter}};
+    // srgb truncates: each lies within one of its line, on the same side.
+    const double slack = space == ColorSpace::Srgb ? 1 : 1e-9;
     for (int k = 0; k + 1 < m; ++k) {
         const qsizetype first = e.firstPiece(k), last = std::min(e.firstPiece(k + 1), e.n) - 1;
-        const qsizetype middle = first + (last - first) / 2;
-        if (last - first < 2 || !steps.known(first) || !steps.known(middle) || !steps.known(last))
+        if (last - first < 2 || !steps.known(first) || !steps.known(last))
             continue;
-        Span a[3], b[3], c[3];
+        Span a[3], c[3];
         const int count = linearCoords(steps.color(first), space, a);
-        linearCoords(steps.color(middle), space, b);
         linearCoords(steps.color(last), space, c);
-        const double w = double(e.numerator(middle, k) - e.numerator(first, k)) /
-                         double(e.numerator(last, k) - e.numerator(first, k));
-        // srgb truncates: each lies within one of its line, on the same side.
-        const double slack = space == ColorSpace::Srgb ? 1 : 1e-9;
-        for (int j = 0; j < count; ++j) {
-            if ((1 - w) * a[j].lo + w * c[j].lo > b[j].hi + slack ||
-                (1 - w) * a[j].hi + w * c[j].hi < b[j].lo - slack)
-                return false;
+        const qsizetype looks = std::min(kLooks, last - first - 1);
+        for (qsizetype t = 1; t <= looks; ++t) {
+            const qsizetype i = first + t * (last - first) / (looks + 1);
+            if (!steps.known(i))
+                continue;
+            Span b[3];
+            linearCoords(steps.color(i), space, b);
+            const double w = double(e.numerator(i, k) - e.numerator(first, k)) /
+                             double(e.numerator(last, k) - e.numerator(first, k));
+            for (int j = 0; j < count; ++j) {
+                if ((1 - w) * a[j].lo + w * c[j].lo > b[j].hi + slack ||
+                    (1 - w) * a[j].hi + w * c[j].hi < b[j].lo - slack)
+                    return false;
+            }
         }
     }
     return true;
 }
+
+// Spreads of more stops than kMaxStops searched for one text at the most,
+// once they pass the quick look: the search costs most where gamut mapping
+// leaves the colours' lightness alone to look at.
+constexpr int kManySpreads = 8;
 
 // Texts up to this many coloured clusters have their colours found for
 // evenly spread stops that fall between clusters.
@@ -1272,17 +1439,20 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
     const qsizetype n = steps.size();
     const std::vector<Interpolation> all = interpolations();
     std::vector<Spread> unsettled;
-    for (int m = least; m <= most && n <= kSpreadBetween; ++m) {
-        for (std::size_t j = 0; j < all.size(); ++j) {
+    int searchedMany = 0;
+    for (int m = least; m <= most && n <= kSpreadBetween && searchedMany < kManySpreads; ++m) {
+        for (std::size_t j = 0; j < all.size() && searchedMany < kManySpreads; ++j) {
             if (!hintsAllow(hints[j], most) || !spreadCoversHints(hints[j], n, m))
                 continue;
-            // Past the nearest's cap there are many more counts to try.
+            // Past the nearest's cap there are many more counts to try: each
+            // looked at quickly, and only a few searched.
             if (m > kMaxStops && (j == 0 || all[j].space != all[j - 1].space) &&
                 !spreadSegmentsLinear(steps, m, all[j].space)) {
                 while (j + 1 < all.size() && all[j + 1].space == all[j].space)
                     ++j;
                 continue;
             }
+            searchedMany += m > kMaxStops;
             std::optional<Spread> missed;
             if (std::optional<Gradient> g = evenSpreadStops(steps, m, all[j], &missed))
                 return g;
@@ -1442,14 +1612,14 @@ std::optional<Gradient> manyStops(const Steps& steps, const std::vector<Hints>& 
     int most = int(std::min<qsizetype>((steps.size() - 1) / kManyStopsSpan + 1, kMaxExactStops));
     if (most <= kMaxStops)
         return std::nullopt;
+    // The wider search has had its budget under the cap already.
+    budget = std::min(budget, kShortSettleBudget);
     std::optional<Gradient> srgb;
     if (hintsAllow(hints.front(), most)) {
         if (std::optional<std::vector<qsizetype>> breaks = splitToExact(
                 steps, Interpolation{}, hintedBreaks(steps, hints.front()), std::size_t(most))) {
             srgb = srgbStops(steps, *breaks);
             most = int(breaks->size()) - 1;
-            // An answer is in hand: the wider search only for fewer stops.
-            budget = std::min(budget, kShortSettleBudget);
         }
     }
     if (most > kMaxStops) {

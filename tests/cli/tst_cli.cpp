@@ -922,6 +922,13 @@ void TestCli::closedStreams_data() {
     QTest::newRow("standard input is a folder")
         << en << "< /"
         << "" << QByteArray() << QByteArray("cannot read standard input: Is a directory");
+    // A regular file open only to write: read at offsets by --decode, in
+    // turns for a text, and the failure told in the same words.
+    for (const auto& [row, args] : {std::pair{"text", ""}, std::pair{"code", "--decode"}}) {
+        QTest::addRow("standard input a file open to write, %s", row)
+            << en << "0>>\"$1\"" << args << QByteArray()
+            << QByteArray("cannot read standard input: Bad file descriptor");
+    }
     if (QFile::exists(QStringLiteral("/dev/full"))) {
         // The figures were asked for: losing them fails the run like losing the code.
         QTest::newRow("figures to a full disk") << en << "2>/dev/full"
@@ -942,9 +949,14 @@ void TestCli::closedStreams() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), locale);
     process.setProcessEnvironment(env);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("code.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("<font color=red>a</font>") > 0);
+    file.close();
     process.start(QStringLiteral("/bin/sh"),
                   {"-c", QStringLiteral("exec \"$0\" %1 %2").arg(args, redirect),
-                   QStringLiteral(HUESTRAND_CLI_PATH)});
+                   QStringLiteral(HUESTRAND_CLI_PATH), file.fileName()});
     process.write(input);
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished());
