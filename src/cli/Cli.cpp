@@ -323,8 +323,8 @@ int decodeCode(const CliSettings& settings, QIODevice& in, QIODevice& out, QIODe
         }
         return read;
     };
-    if (!ReadDecodeInput(*source, kDecodeChunk, take)) {
-        report(err, CliWords::tr("не прочитать %1: %2").arg(name, source->errorString()));
+    if (QString why; !ReadDecodeInput(*source, kDecodeChunk, take, why)) {
+        report(err, CliWords::tr("не прочитать %1: %2").arg(name, why));
         return CliOutputFailed;
     }
     if (fault != CliSuccess)

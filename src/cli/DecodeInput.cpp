@@ -41,6 +41,7 @@ struct Slot {
     qint64 offset = 0;
     bool last = false;
     bool failed = false;
+    int error = 0; // errno of a failed read at an offset
     bool prescanned = false;
     PlainPrescan prescan;
 };
@@ -55,7 +56,8 @@ public:
           m_start(start) {}
 
     void readAhead();
-    bool takeInOrder(const std::function<bool(const DecodeChunk&)>& take, std::size_t readers);
+    bool takeInOrder(const std::function<bool(const DecodeChunk&)>& take, std::size_t readers,
+                     QString& why);
 
 private:
     // Under the lock: the next chunk may be read now.
@@ -102,6 +104,7 @@ void ChunkReader::readAt(Slot& slot, std::size_t index) {
             continue;
         if (n <= 0) {
             slot.failed = n < 0;
+            slot.error = slot.failed ? errno : 0;
             break;
         }
         got += qsizetype(n);
@@ -174,7 +177,7 @@ void ChunkReader::readAhead() {
 }
 
 bool ChunkReader::takeInOrder(const std::function<bool(const DecodeChunk&)>& take,
-                              std::size_t readers) {
+                              std::size_t readers, QString& why) {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_readers = readers;
     // Read at offsets, the last chunk (past a short one, where the file ends)
@@ -219,6 +222,10 @@ bool ChunkReader::takeInOrder(const std::function<bool(const DecodeChunk&)>& tak
         if (!more) {
             m_stop = true;
             m_changed.notify_all();
+            // A read at an offset bypasses the device, which so knows no
+            // error: the system's words for it, as the device gives them.
+            if (slot.failed)
+                why = m_handle >= 0 ? qt_error_string(slot.error) : m_source.errorString();
             return !slot.failed;
         }
         m_changed.notify_all();
@@ -228,7 +235,7 @@ bool ChunkReader::takeInOrder(const std::function<bool(const DecodeChunk&)>& tak
 } // namespace
 
 bool ReadDecodeInput(QIODevice& source, qsizetype chunkBytes,
-                     const std::function<bool(const DecodeChunk&)>& take, int threads,
+                     const std::function<bool(const DecodeChunk&)>& take, QString& why, int threads,
                      const StartThread& start) {
     // Five threads read a file about as fast as the caller's stream takes
     // their chunks; more gain nothing.
@@ -265,7 +272,7 @@ bool ReadDecodeInput(QIODevice& source, qsizetype chunkBytes,
     };
     const auto work = [&](std::size_t part) {
         if (part == 0)
-            read = reader.takeInOrder(take, started);
+            read = reader.takeInOrder(take, started, why);
         else
             reader.readAhead();
     };

@@ -35,11 +35,12 @@ public:
 // is not sequential, or that says how much is left to read) is read ahead on
 // up to `threads` other threads, in a bounded number of chunks, each chunk's
 // plain pieces read there too; where no thread starts, the calling thread
-// reads alone. False when the source could not be read (its errorString()
-// says why). start is the seam that starts a thread.
+// reads alone. False when the source could not be read, and why says why in
+// the words the source's errorString() would. start is the seam that starts a
+// thread.
 using StartThread = std::function<std::thread(std::function<void()>)>;
 bool ReadDecodeInput(QIODevice& source, qsizetype chunkBytes,
-                     const std::function<bool(const DecodeChunk&)>& take, int threads = -1,
-                     const StartThread& start = {});
+                     const std::function<bool(const DecodeChunk&)>& take, QString& why,
+                     int threads = -1, const StartThread& start = {});
 
 } // namespace huestrand

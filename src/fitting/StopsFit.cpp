@@ -1126,6 +1126,155 @@ std::vector<ColorValue> alongCoordinates(ColorValue c, ColorSpace space) {
     return out;
 }
 
+// The eight corners of the sRGB cube: stops at the gamut's edge, which
+// gamut mapping hides from guesses made from the colours beside them.
+const ColorValue kGamutCorners[] = {
+    RgbColor(0, 0, 0),   RgbColor(255, 255, 255), RgbColor(255, 0, 0),   RgbColor(0, 255, 0),
+    RgbColor(0, 0, 255), RgbColor(255, 255, 0),   RgbColor(0, 255, 255), RgbColor(255, 0, 255)};
+
+// Colours to start a stop's search from besides its guesses: where it is,
+// the colours of the known pieces nearest it, and the gamut's corners.
+void addStarts(std::vector<ColorValue>& starts, const Steps& steps,
+               const std::vector<qsizetype>& near, std::optional<ColorValue> current) {
+    if (current)
+        starts.push_back(*current);
+    if (!near.empty())
+        starts.push_back(steps.color(near.front()));
+    starts.insert(starts.end(), std::begin(kGamutCorners), std::end(kGamutCorners));
+}
+
+void dropRepeats(std::vector<ColorValue>& colors) {
+    std::vector<ColorValue> seen;
+    for (const ColorValue c : colors) {
+        if (std::find(seen.begin(), seen.end(), c) == seen.end())
+            seen.push_back(c);
+    }
+    colors = std::move(seen);
+}
+
+// Two neighbouring stops between clusters, k and k + 1, searched together:
+// a piece of the segment they share fixes them only jointly, so a search
+// that moves one at a time leaves it wrong whichever it moves. Pairs of
+// starts first, then a climb whose moves also shift one stop while the
+// other makes up for it on the shared pieces. True when the pair fits its
+// three segments better than before.
+bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>& colors,
+                const std::vector<bool>& set, int k, bool smooth, int width, qint64& budget) {
+    const std::vector<qsizetype> before = piecesTelling(steps, e, k - 1, true);
+    std::vector<qsizetype> between = piecesTelling(steps, e, k, false);
+    for (const qsizetype i : piecesTelling(steps, e, k, true)) {
+        if (std::find(between.begin(), between.end(), i) == between.end())
+            between.push_back(i);
+    }
+    const bool nextSet = set[std::size_t(k + 2)];
+    std::vector<qsizetype> after;
+    if (nextSet)
+        after = piecesTelling(steps, e, k + 1, false);
+    std::vector<ColorValue> trial = colors;
+    const auto cost = [&](ColorValue a, ColorValue b) {
+        budget -= qint64(before.size() + between.size() + after.size());
+        trial[std::size_t(k)] = a;
+        trial[std::size_t(k + 1)] = b;
+        const auto one = smooth ? smoothProbe : probe;
+        const Probe left = one(steps, e, trial, k, a, before, between);
+        const Probe right = one(steps, e, trial, k + 1, b, {}, after);
+        return Probe{left.mismatches + right.mismatches, left.squaredRgb + right.squaredRgb};
+    };
+    std::vector<ColorValue> firsts = guesses(steps, e, colors, k), seconds;
+    addStarts(firsts, steps, before, colors[std::size_t(k)]);
+    if (nextSet)
+        seconds = guesses(steps, e, colors, k + 1, true);
+    addStarts(seconds, steps, after, colors[std::size_t(k + 1)]);
+    dropRepeats(firsts);
+    dropRepeats(seconds);
+    // Each stop's starts ranked by its outer segment alone, the best few
+    // then tried in pairs.
+    const auto ranked = [&](std::vector<ColorValue>& starts, int stop,
+                            const std::vector<qsizetype>& outer) {
+        std::vector<std::pair<Probe, ColorValue>> tries;
+        for (const ColorValue c : starts) {
+            budget -= qint64(outer.size());
+            const Probe p =
+                stop == k ? (smooth ? smoothProbe : probe)(steps, e, colors, k, c, outer, {})
+                          : (smooth ? smoothProbe : probe)(steps, e, colors, k + 1, c, {}, outer);
+            tries.emplace_back(p, c);
+        }
+        std::stable_sort(tries.begin(), tries.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        starts.clear();
+        for (std::size_t t = 0; t < tries.size() && int(t) < width; ++t)
+            starts.push_back(tries[t].second);
+    };
+    ranked(firsts, k, before);
+    ranked(seconds, k + 1, after);
+    const Probe was = cost(colors[std::size_t(k)], colors[std::size_t(k + 1)]);
+    ColorValue a = colors[std::size_t(k)], b = colors[std::size_t(k + 1)];
+    Probe best = was;
+    for (const ColorValue x : firsts) {
+        for (const ColorValue y : seconds) {
+            const Probe p = cost(x, y);
+            if (p < best) {
+                a = x;
+                b = y;
+                best = p;
+            }
+        }
+    }
+    // The share of stop k + 1 in the shared pieces, for the moves that
+    // keep them where they are.
+    double share = 0.5;
+    if (!between.empty()) {
+        double sum = 0;
+        for (const qsizetype i : between)
+            sum += double(e.numerator(i, k)) / double(e.span());
+        share = std::clamp(sum / double(between.size()), 0.1, 0.9);
+    }
+    const auto moved = [](ColorValue c, int channel, int by) {
+        int v[3] = {RedOf(c), GreenOf(c), BlueOf(c)};
+        v[channel] = std::clamp(v[channel] + by, 0, 255);
+        return RgbColor(v[0], v[1], v[2]);
+    };
+    for (int step = 32; step >= 1 && best.mismatches > 0; step /= 2) {
+        for (int round = 0; round < 8 && best.mismatches > 0 && budget > 0; ++round) {
+            ColorValue nextA = a, nextB = b;
+            Probe nextCost = best;
+            const int makeUpB = int(std::lround(step * (1 - share) / share));
+            const int makeUpA = int(std::lround(step * share / (1 - share)));
+            for (int channel = 0; channel < 3; ++channel) {
+                for (const int sign : {-1, 1}) {
+                    const int d = sign * step;
+                    const std::pair<ColorValue, ColorValue> tries[] = {
+                        {moved(a, channel, d), b},
+                        {a, moved(b, channel, d)},
+                        {moved(a, channel, d), moved(b, channel, -sign * makeUpB)},
+                        {moved(a, channel, -sign * makeUpA), moved(b, channel, d)},
+                    };
+                    for (const auto& [x, y] : tries) {
+                        if (x == a && y == b)
+                            continue;
+                        const Probe p = cost(x, y);
+                        if (p < nextCost) {
+                            nextA = x;
+                            nextB = y;
+                            nextCost = p;
+                        }
+                    }
+                }
+            }
+            if (nextA == a && nextB == b)
+                break;
+            a = nextA;
+            b = nextB;
+            best = nextCost;
+        }
+    }
+    if (!(best < was))
+        return false;
+    colors[std::size_t(k)] = a;
+    colors[std::size_t(k + 1)] = b;
+    return true;
+}
+
 // The wider search, for a spread the quick one missed: each stop between
 // clusters in turn climbs from far off, by long strides first, from its
 // guesses on both sides, from the clusters beside it and from where it was,
@@ -1135,8 +1284,9 @@ struct Effort {
     int starts;      // climbs from the best guesses
     int firstStride; // of each climb
     int looks;       // along the space's coordinates, once a climb stalls
+    int pairs;       // starts of each of two neighbouring stops tried together
 };
-constexpr Effort kGlance{1, 1, 32, 0}, kSearch{8, 3, 32, 2};
+constexpr Effort kGlance{1, 1, 32, 0, 3}, kSearch{8, 3, 32, 2, 6};
 
 std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool smooth, Effort effort,
                                      qint64& budget) {
@@ -1164,12 +1314,11 @@ std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool sm
                 const std::vector<ColorValue> right = guesses(steps, e, colors, k, true);
                 starts.insert(starts.end(), right.begin(), right.end());
             }
-            if (spread.set[std::size_t(k)])
-                starts.push_back(colors[std::size_t(k)]);
-            for (const std::vector<qsizetype>* side : {&before, &std::as_const(after)}) {
-                if (!side->empty())
-                    starts.push_back(steps.color(side->front()));
-            }
+            addStarts(starts, steps, before,
+                      spread.set[std::size_t(k)] ? std::optional(colors[std::size_t(k)])
+                                                 : std::nullopt);
+            if (!after.empty())
+                starts.push_back(steps.color(after.front()));
             std::vector<std::pair<Probe, ColorValue>> tries;
             for (const ColorValue c : starts) {
                 if (std::none_of(tries.begin(), tries.end(),
@@ -1216,6 +1365,11 @@ std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool sm
             moved = moved || !spread.set[std::size_t(k)] || best != colors[std::size_t(k)];
             colors[std::size_t(k)] = best;
             spread.set[std::size_t(k)] = true;
+        }
+        for (int k = 1; k + 2 < spread.m && budget > 0; ++k) {
+            if (!spread.fixed[std::size_t(k)] && !spread.fixed[std::size_t(k + 1)] &&
+                settlePair(steps, e, colors, spread.set, k, smooth, effort.pairs, budget))
+                moved = true;
         }
         if (std::optional<Gradient> g = exactSpread(steps, spread))
             return g;

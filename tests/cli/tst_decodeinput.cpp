@@ -18,6 +18,9 @@
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace huestrand;
 
 namespace {
@@ -66,6 +69,29 @@ private:
     int m_failAt;
 };
 
+// Standard input redirected from a file, as the command line takes it: a
+// device whose handle threads read at their own offsets.
+class HandleInput : public QIODevice, public FileAtOffsets {
+public:
+    explicit HandleInput(int handle) : m_handle(handle) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return 1 << 20; }
+    bool fileAt(int& handle, qint64& offset) const override {
+        handle = m_handle;
+        offset = 0;
+        return true;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    int m_handle;
+};
+
 // Starts threads until given ones are started (all where given is -1), then
 // refuses, as a system short of threads does.
 StartThread startingAtMost(int given) {
@@ -99,13 +125,14 @@ struct Chunk {
 std::vector<Chunk> chunksOf(QIODevice& source, qsizetype chunkBytes, int threads,
                             const StartThread& start = {}) {
     std::vector<Chunk> chunks;
+    QString why;
     const bool ok = ReadDecodeInput(
         source, chunkBytes,
         [&](const DecodeChunk& chunk) {
             chunks.push_back({chunk.offset, chunk.bytes.toByteArray(), chunk.last});
             return true;
         },
-        threads, start);
+        why, threads, start);
     if (!ok)
         chunks.clear();
     return chunks;
@@ -138,6 +165,8 @@ private Q_SLOTS:
     void aFileReadAtOffsets_data();
     void aFileReadAtOffsets();
     void aFileCutShortWhileRead();
+    void aFailedReadAtAnOffsetSaysWhy_data();
+    void aFailedReadAtAnOffsetSaysWhy();
 };
 
 void TestDecodeInput::everyByteInOrder_data() {
@@ -180,7 +209,8 @@ void TestDecodeInput::everyByteInOrder() {
         readAhead += chunk.prescan != nullptr;
         return stream.feed(chunk.bytes, chunk.prescan);
     };
-    QVERIFY(ReadDecodeInput(source, 65536 + 1, take, threads, start));
+    QString why;
+    QVERIFY(ReadDecodeInput(source, 65536 + 1, take, why, threads, start));
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QVERIFY(sawLast);
     QCOMPARE(joined, code);
@@ -223,6 +253,7 @@ void TestDecodeInput::stopsWhereTheCallerStops() {
     Source source(ownCode(), false, failAt);
     int taken = 0;
     qint64 next = 0;
+    QString why;
     const bool ok = ReadDecodeInput(
         source, 4096,
         [&](const DecodeChunk& chunk) {
@@ -231,11 +262,11 @@ void TestDecodeInput::stopsWhereTheCallerStops() {
             next += chunk.bytes.size();
             return taken++ != stopAt;
         },
-        threads);
+        why, threads);
     QCOMPARE(ok, read);
     QCOMPARE(taken, chunks);
     if (!read)
-        QCOMPARE(source.errorString(), QStringLiteral("failed"));
+        QCOMPARE(why, QStringLiteral("failed"));
 }
 
 void TestDecodeInput::aFileReadAtOffsets_data() {
@@ -281,6 +312,7 @@ void TestDecodeInput::aFileCutShortWhileRead() {
     QVERIFY(cutter.open(QIODevice::ReadWrite));
     qint64 next = 0;
     bool inOrder = true, sawLast = false;
+    QString why;
     const bool ok = ReadDecodeInput(
         file, 4096,
         [&](const DecodeChunk& chunk) {
@@ -291,11 +323,39 @@ void TestDecodeInput::aFileCutShortWhileRead() {
                 cutter.resize(bytes.size() / 2 + 1);
             return true;
         },
-        3);
+        why, 3);
     QVERIFY(ok);
     QVERIFY(inOrder);
     QVERIFY(sawLast);
     QVERIFY(next <= bytes.size());
+}
+
+void TestDecodeInput::aFailedReadAtAnOffsetSaysWhy_data() {
+    QTest::addColumn<int>("threads");
+    QTest::newRow("no thread") << 0;
+    QTest::newRow("three threads") << 3;
+}
+
+// A handle that opens but cannot be read, a folder's: read at offsets, the
+// failure is told in the words Qt's own reading of it gives.
+void TestDecodeInput::aFailedReadAtAnOffsetSaysWhy() {
+    QFETCH(int, threads);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const int handle = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(handle >= 0);
+    QFile inTurns;
+    QVERIFY(inTurns.open(handle, QIODevice::ReadOnly));
+    QString expected;
+    const auto take = [](const DecodeChunk&) { return true; };
+    QVERIFY(!ReadDecodeInput(inTurns, 4096, take, expected, 0));
+    QCOMPARE(expected, inTurns.errorString());
+    QVERIFY(!expected.isEmpty());
+    HandleInput atOffsets(handle);
+    QString why;
+    QVERIFY(!ReadDecodeInput(atOffsets, 4096, take, why, threads));
+    QCOMPARE(why, expected);
+    ::close(handle);
 }
 
 QTEST_GUILESS_MAIN(TestDecodeInput)

@@ -44,6 +44,26 @@ Gradient randomEvenStops(QRandomGenerator& random, int space, int hue, int stops
     return g;
 }
 
+// The row's gradient of `stops` over `n` pieces in `space` and `hue`: the
+// stops found give every colour again.
+void exactFitOfRow() {
+    QFETCH(QString, stops);
+    QFETCH(int, space);
+    QFETCH(int, hue);
+    QFETCH(int, n);
+    Gradient g = *ParseStops(stops);
+    g.space = ColorSpace(space);
+    g.hue = HueDirection(hue);
+    const std::vector<ColorValue> colors = SampledColors(g, n);
+    const StopsFit fit = FitStops(colors);
+    QVERIFY2(fit.exact,
+             qPrintable(QStringLiteral("%1 in %2, error %3")
+                            .arg(FormatStops(fit.gradient), ColorSpaceName(fit.gradient.space))
+                            .arg(fit.maxError)));
+    QCOMPARE(SampledColors(fit.gradient, n), colors);
+    QCOMPARE(fit.maxError, 0.0);
+}
+
 } // namespace
 
 class TestStopsFit : public QObject {
@@ -55,6 +75,8 @@ private Q_SLOTS:
     void stopsBetweenClustersPastGamutMapping();
     void longTextsComeBackExact_data();
     void longTextsComeBackExact();
+    void cornerColoursComeBack_data();
+    void cornerColoursComeBack();
     void otherwiseTheFitAndItsError();
     void unknownStepsFitAnyColour();
     void runsStayBounded();
@@ -145,21 +167,59 @@ void TestStopsFit::stopsBetweenClustersPastGamutMapping_data() {
 // Stops between clusters whose first guess, found from the colours beside
 // them, lands far off because gamut mapping moved those colours.
 void TestStopsFit::stopsBetweenClustersPastGamutMapping() {
-    QFETCH(QString, stops);
-    QFETCH(int, space);
-    QFETCH(int, hue);
-    QFETCH(int, n);
-    Gradient g = *ParseStops(stops);
-    g.space = ColorSpace(space);
-    g.hue = HueDirection(hue);
-    const std::vector<ColorValue> colors = SampledColors(g, n);
-    const StopsFit fit = FitStops(colors);
-    QVERIFY2(fit.exact,
-             qPrintable(QStringLiteral("%1 in %2, error %3")
-                            .arg(FormatStops(fit.gradient), ColorSpaceName(fit.gradient.space))
-                            .arg(fit.maxError)));
-    QCOMPARE(SampledColors(fit.gradient, n), colors);
-    QCOMPARE(fit.maxError, 0.0);
+    exactFitOfRow();
+}
+
+void TestStopsFit::cornerColoursComeBack_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("hue");
+    QTest::addColumn<int>("n");
+    const ColorValue corners[] = {
+        RgbColor(0, 0, 0),   RgbColor(255, 255, 255), RgbColor(255, 0, 0),   RgbColor(0, 255, 0),
+        RgbColor(0, 0, 255), RgbColor(255, 255, 0),   RgbColor(0, 255, 255), RgbColor(255, 0, 255)};
+    const auto row = [](const QString& stops, ColorSpace space, HueDirection hue, int n) {
+        QTest::addRow("%s %s %s, %d", qPrintable(stops), qPrintable(ColorSpaceName(space)),
+                      qPrintable(HueDirectionName(hue)), n)
+            << stops << int(space) << int(hue) << n;
+    };
+    // Pure primaries in oklch, the middle stop between clusters 4 and 5.
+    row(QStringLiteral("#ff0000, #00ff00, #0000ff"), ColorSpace::Oklch, HueDirection::Shorter, 10);
+    // Two stops between clusters, each right only with the other.
+    row(QStringLiteral("#ffff00, #000000, #ff00ff, #0000ff"), ColorSpace::Hsl, HueDirection::Longer,
+        39);
+    row(QStringLiteral("#00ff00, #000000, #00ff00, #000000"), ColorSpace::Oklch,
+        HueDirection::Longer, 38);
+    row(QStringLiteral("#00ff00, #ffffff, #ff00ff, #0000ff"), ColorSpace::Hsv, HueDirection::Longer,
+        23);
+    row(QStringLiteral("#ffff00, #ff0000, #ff00ff, #00ffff"), ColorSpace::Oklch,
+        HueDirection::Increasing, 18);
+    // And drawn at random: two to four of the cube's corners over 4 to 40.
+    QRandomGenerator random(14);
+    for (const ColorSpace space : {ColorSpace::SrgbLinear, ColorSpace::Oklab, ColorSpace::Oklch,
+                                   ColorSpace::Hsl, ColorSpace::Hsv}) {
+        for (const HueDirection hue : kHues) {
+            if (!HasHue(space) && hue != HueDirection::Shorter)
+                continue;
+            for (int count = 2; count <= 4; ++count) {
+                for (int round = 0; round < 8; ++round) {
+                    Gradient g;
+                    while (g.stops.size() < count) {
+                        const ColorValue c = corners[random.bounded(8)];
+                        if (g.stops.isEmpty() || g.stops.back().color != c)
+                            g.stops.append({c, std::nullopt});
+                    }
+                    row(FormatStops(g), space, hue, random.bounded(4, 41));
+                }
+            }
+        }
+    }
+}
+
+// Stops at the corners of the sRGB cube, where gamut mapping flattens the
+// colours beside them, come back exact.
+void TestStopsFit::cornerColoursComeBack() {
+    exactFitOfRow();
 }
 
 void TestStopsFit::longTextsComeBackExact_data() {
