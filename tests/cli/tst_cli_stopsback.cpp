@@ -269,14 +269,14 @@ void TestCliStopsBack::fewestStopsAtEveryLength_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("length");
     for (const QString& kind : {QStringLiteral("html-dq"), QStringLiteral("bbcode")}) {
-        for (const int length : {10, 101, 4096, 4098, 20000})
+        for (const int length : {10, 101, 4096, 4098, 20000, 50000})
             QTest::addRow("%s, %d", qPrintable(kind), length) << kind << length;
     }
 }
 
 // Three stops evenly spread, the middle one between two clusters wherever
 // the length is even: the same three come back, not a longer list that
-// happens to give the same colours, nor a fit, up to twenty thousand
+// happens to give the same colours, nor a fit, up to fifty thousand
 // characters.
 void TestCliStopsBack::fewestStopsAtEveryLength() {
     QFETCH(QString, kind);
