@@ -1108,25 +1108,35 @@ bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>
             Probe nextCost = best;
             const int makeUpB = int(std::lround(step * (1 - share) / share));
             const int makeUpA = int(std::lround(step * share / (1 - share)));
+            std::vector<std::pair<ColorValue, ColorValue>> tries;
             for (int channel = 0; channel < 3; ++channel) {
                 for (const int sign : {-1, 1}) {
                     const int d = sign * step;
-                    const std::pair<ColorValue, ColorValue> tries[] = {
-                        {moved(a, channel, d), b},
-                        {a, moved(b, channel, d)},
-                        {moved(a, channel, d), moved(b, channel, -sign * makeUpB)},
-                        {moved(a, channel, -sign * makeUpA), moved(b, channel, d)},
-                    };
-                    for (const auto& [x, y] : tries) {
-                        if (x == a && y == b)
-                            continue;
-                        const Probe p = cost(x, y);
-                        if (p < nextCost) {
-                            nextA = x;
-                            nextB = y;
-                            nextCost = p;
-                        }
-                    }
+                    tries.insert(tries.end(),
+                                 {{moved(a, channel, d), b},
+                                  {a, moved(b, channel, d)},
+                                  {moved(a, channel, d), moved(b, channel, -sign * makeUpB)},
+                                  {moved(a, channel, -sign * makeUpA), moved(b, channel, d)}});
+                }
+            }
+            // Last, counting wrong pieces, a step of one in any channel of
+            // each at once: the shared pieces may need the two to move in
+            // different channels.
+            if (step == 1 && !smooth) {
+                for (int x = 0; x < 6; ++x) {
+                    for (int y = 0; y < 6; ++y)
+                        tries.emplace_back(moved(a, x / 2, x % 2 ? 1 : -1),
+                                           moved(b, y / 2, y % 2 ? 1 : -1));
+                }
+            }
+            for (const auto& [x, y] : tries) {
+                if (x == a && y == b)
+                    continue;
+                const Probe p = cost(x, y);
+                if (p < nextCost) {
+                    nextA = x;
+                    nextB = y;
+                    nextCost = p;
                 }
             }
             if (nextA == a && nextB == b)
@@ -1288,7 +1298,7 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
             std::optional<Spread> missed;
             if (std::optional<Gradient> g = evenSpreadStops(steps, m, all[j], &missed))
                 return g;
-            if (missed && (n - 1) >= 2 * (m - 1))
+            if (missed && (n - 1) >= (m - 1))
                 unsettled.push_back(std::move(*missed));
         }
     }
@@ -1299,24 +1309,33 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
     // smooth measure, then by wrong pieces.
     constexpr std::size_t kSearched = 2;
     std::vector<Spread> plain = unsettled;
-    std::vector<std::pair<qsizetype, std::size_t>> order;
+    // Spreads whose segments are a piece or two long come near for many
+    // colours they do not give: they are ranked apart, after the others.
+    std::vector<std::pair<qsizetype, std::size_t>> order[2];
     for (std::size_t i = 0; i < unsettled.size(); ++i) {
         if (std::optional<Gradient> g = settleSpread(steps, unsettled[i], true, kGlance, budget))
             return g;
         const qsizetype wrong = fitOf(spreadGradient(unsettled[i]), steps, 0, n, false).mismatches;
-        order.emplace_back(wrong, i);
+        order[(n - 1) < 2 * (unsettled[i].m - 1)].emplace_back(wrong, i);
     }
-    std::stable_sort(order.begin(), order.end());
+    qsizetype nearest = n;
+    for (auto& ranked : order) {
+        std::stable_sort(ranked.begin(), ranked.end());
+        if (!ranked.empty())
+            nearest = std::min(nearest, ranked.front().first);
+    }
     // A spread that the glance left with most pieces right is likely
     // exact: its long search may take the whole budget again.
-    if (!order.empty() && 2 * order.front().first < n)
+    if (2 * nearest < n)
         budget += kSettleBudget;
-    for (std::size_t r = 0; r < order.size() && r < kSearched; ++r) {
-        const std::size_t i = order[r].second;
-        for (const bool smooth : {true, false}) {
-            if (std::optional<Gradient> g =
-                    settleSpread(steps, smooth ? unsettled[i] : plain[i], smooth, kSearch, budget))
-                return g;
+    for (const auto& ranked : order) {
+        for (std::size_t r = 0; r < ranked.size() && r < kSearched; ++r) {
+            const std::size_t i = ranked[r].second;
+            for (const bool smooth : {true, false}) {
+                if (std::optional<Gradient> g = settleSpread(
+                        steps, smooth ? unsettled[i] : plain[i], smooth, kSearch, budget))
+                    return g;
+            }
         }
     }
     return std::nullopt;
