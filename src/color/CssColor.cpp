@@ -271,6 +271,7 @@ std::optional<Component> takeComponent(QByteArrayView& s) {
 struct Arguments {
     Component c[3];
     std::optional<Component> alpha;
+    bool legacy = false; // apart by commas
 };
 
 std::optional<Arguments> takeArguments(QByteArrayView s, bool legacyCommas) {
@@ -298,6 +299,7 @@ std::optional<Arguments> takeArguments(QByteArrayView s, bool legacyCommas) {
         if (commas && c.unit == Component::Unit::None)
             return std::nullopt;
     }
+    args.legacy = commas;
     s = TrimAsciiSpace(s);
     if (!s.isEmpty() && s.front() == (commas ? ',' : '/')) {
         s = TrimAsciiSpace(s.sliced(1));
@@ -388,6 +390,9 @@ ColorValue fromLinearSrgb(Rgb linear) {
 }
 
 std::optional<ColorValue> rgbFunction(const Arguments& a) {
+    // The legacy form takes three numbers or three percentages, never both.
+    if (a.legacy && (a.c[0].unit != a.c[1].unit || a.c[1].unit != a.c[2].unit))
+        return std::nullopt;
     int channel[3];
     for (int k = 0; k < 3; ++k) {
         const std::optional<double> v = numberOrPercent(a.c[k], 255);
@@ -409,6 +414,9 @@ std::optional<std::array<double, 3>> hueAndTwo(const Arguments& a) {
 }
 
 std::optional<ColorValue> hslFunction(const Arguments& a) {
+    // The legacy form takes no plain numbers for percentages.
+    if (a.legacy && (a.c[1].unit != Unit::Percent || a.c[2].unit != Unit::Percent))
+        return std::nullopt;
     const auto v = hueAndTwo(a);
     if (!v)
         return std::nullopt;

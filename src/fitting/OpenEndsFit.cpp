@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace huestrand {
@@ -18,6 +20,11 @@ __extension__ typedef __int128 Int128;
 
 // Texts up to this many steps have three stops searched channel by channel.
 constexpr qsizetype kSolveSteps = 4096;
+// Evenly spread stops are looked for up to this many.
+constexpr int kMostStops = 8;
+// Pieces the search for evenly spread stops may colour over all spreads,
+// so that colours no stops give cost a bounded time.
+constexpr qint64 kSpreadBudget = 200'000;
 
 bool exactOn(const Gradient& g, const ColorRuns& colors) {
     return StopsFitError(g, colors) == 0;
@@ -170,12 +177,33 @@ public:
             at += r.count;
         }
     }
-    const StepRun& at(qsizetype i) const {
-        const auto r = std::upper_bound(m_starts.begin(), m_starts.end(), i) - m_starts.begin() - 1;
-        return m_runs[std::size_t(r)];
+    const StepRun& at(qsizetype i) const { return m_runs[runOf(i)]; }
+    // The first known step in [from, end), else end.
+    qsizetype nextKnown(qsizetype from, qsizetype end) const {
+        for (std::size_t r = runOf(from); from < end && r < m_runs.size(); ++r) {
+            if (m_runs[r].known)
+                return from;
+            from = m_starts[r] + m_runs[r].count;
+        }
+        return end;
+    }
+    // The last known step in [begin, end), else begin - 1.
+    qsizetype lastKnown(qsizetype begin, qsizetype end) const {
+        for (qsizetype i = end - 1; i >= begin;) {
+            const std::size_t r = runOf(i);
+            if (m_runs[r].known)
+                return i;
+            i = m_starts[r] - 1;
+        }
+        return begin - 1;
     }
 
 private:
+    std::size_t runOf(qsizetype i) const {
+        return std::size_t(std::upper_bound(m_starts.begin(), m_starts.end(), i) -
+                           m_starts.begin() - 1);
+    }
+
     const std::vector<StepRun>& m_runs;
     std::vector<qsizetype> m_starts;
 };
@@ -395,6 +423,476 @@ std::optional<Gradient> threeWithOpenMiddle(const ColorRuns& colors, qsizetype l
     return g;
 }
 
+// ---- Evenly spread stops in every space, their ends shown by no step ----
+
+struct Interpolation {
+    ColorSpace space;
+    HueDirection hue;
+};
+
+// srgb first, then the others, each hue direction of a space with a hue.
+std::vector<Interpolation> everyInterpolation() {
+    std::vector<Interpolation> all;
+    for (const ColorSpace space : {ColorSpace::Srgb, ColorSpace::SrgbLinear, ColorSpace::Oklab,
+                                   ColorSpace::Oklch, ColorSpace::Hsl, ColorSpace::Hsv}) {
+        for (const HueDirection hue : {HueDirection::Shorter, HueDirection::Longer,
+                                       HueDirection::Increasing, HueDirection::Decreasing}) {
+            if (hue == HueDirection::Shorter || HasHue(space))
+                all.push_back({space, hue});
+        }
+    }
+    return all;
+}
+
+// m stops evenly spread over n steps, stop k at step k (n - 1) / (m - 1):
+// piece i of segment k lies numerator / (n - 1) of the way along it.
+struct Spreading {
+    qsizetype n;
+    int m;
+    Interpolation in;
+
+    qsizetype firstPiece(int k) const { // the first at or after stop k
+        return qsizetype((Int128(k) * (n - 1) + (m - 2)) / (m - 1));
+    }
+    qsizetype endPiece(int segment) const { return segment == m - 2 ? n : firstPiece(segment + 1); }
+    Int128 numerator(qsizetype i, int k) const { return Int128(i) * (m - 1) - Int128(k) * (n - 1); }
+    double fraction(qsizetype i, int k) const { return double(numerator(i, k)) / double(n - 1); }
+    // A stop on a step: its index, else -1.
+    qsizetype stepOf(int k) const {
+        const Int128 at = Int128(k) * (n - 1);
+        return at % (m - 1) == 0 ? qsizetype(at / (m - 1)) : -1;
+    }
+
+    ColorValue colorAt(qsizetype i, int k, ColorValue from, ColorValue to) const {
+        if (in.space != ColorSpace::Srgb)
+            return SegmentColorAt(from, to, in.space, in.hue, fraction(i, k));
+        const Int128 num = numerator(i, k);
+        int v[3];
+        for (int c = 0; c < 3; ++c) {
+            const int a = channelOf(from, c), delta = channelOf(to, c) - a;
+            const int q = int(Int128(std::abs(delta)) * num / (n - 1));
+            v[c] = a + (delta < 0 ? -q : q);
+        }
+        return RgbColor(v[0], v[1], v[2]);
+    }
+};
+
+// How far the pieces a stop's colour gives lie from their own: the wrong
+// ones, and how far past its rounding each channel is (in srgb, whose rule
+// truncates, the squared distance of each wrong piece), so that a search
+// sees a colour come nearer while the pieces still round the same.
+struct Miss {
+    qsizetype wrong = 0;
+    double excess = 0;
+    bool operator<(const Miss& o) const {
+        return excess < o.excess || (excess == o.excess && wrong < o.wrong);
+    }
+};
+
+void addPiece(Miss& miss, const Spreading& s, qsizetype i, int k, ColorValue from, ColorValue to,
+              ColorValue want) {
+    if (s.in.space == ColorSpace::Srgb) {
+        const ColorValue got = s.colorAt(i, k, from, to);
+        if (got != want) {
+            ++miss.wrong;
+            for (int c = 0; c < 3; ++c)
+                miss.excess += std::pow(channelOf(got, c) - channelOf(want, c), 2);
+        }
+        return;
+    }
+    const Rgb f = SegmentExactAt(from, to, s.in.space, s.in.hue, s.fraction(i, k));
+    if (NearestColorValue(f) != want)
+        ++miss.wrong;
+    const double got[3] = {f.r, f.g, f.b};
+    for (int c = 0; c < 3; ++c) {
+        const double off = std::abs(std::clamp(got[c] * 255, 0.0, 255.0) - channelOf(want, c));
+        if (off > 0.5)
+            miss.excess += (off - 0.5) * (off - 0.5);
+    }
+}
+
+// Known pieces of [begin, end) that tell most about the stops at its ends:
+// the nearest to each, then a few spread between.
+std::vector<qsizetype> telling(const StepColors& steps, qsizetype begin, qsizetype end) {
+    constexpr int kNearest = 8, kSpread = 8;
+    std::vector<qsizetype> out;
+    qsizetype i = steps.nextKnown(begin, end);
+    for (int c = 0; c < kNearest && i < end; ++c, i = steps.nextKnown(i + 1, end))
+        out.push_back(i);
+    i = steps.lastKnown(begin, end);
+    for (int c = 0; c < kNearest && i >= begin; ++c, i = steps.lastKnown(begin, i))
+        out.push_back(i);
+    for (int j = 1; j <= kSpread; ++j) {
+        const qsizetype at = steps.nextKnown(begin + (end - begin) * j / (kSpread + 1), end);
+        if (at < end)
+            out.push_back(at);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// The colours that a straight line through the pieces of segment k, in
+// the space's coordinates, has at its two stops, through a stop's own
+// colour where it is given; pieces gamut mapping moved are left out while
+// two others remain.
+std::optional<std::pair<ColorValue, ColorValue>>
+lineEnds(const Spreading& s, const StepColors& steps, const std::vector<qsizetype>& pieces, int k,
+         std::optional<ColorValue> from, std::optional<ColorValue> to) {
+    const ColorSpace space = s.in.space;
+    const int hue = HasHue(space) ? HueIndexOf(space) : -1;
+    struct Point {
+        double u;
+        SpaceCoords x;
+    };
+    std::vector<Point> all, inside;
+    for (const qsizetype i : pieces) {
+        const ColorValue c = steps.at(i).color;
+        all.push_back({s.fraction(i, k), SpaceCoordsOf(c, space)});
+        const bool edge = RedOf(c) % 255 == 0 || GreenOf(c) % 255 == 0 || BlueOf(c) % 255 == 0;
+        if (!edge)
+            inside.push_back(all.back());
+    }
+    const std::vector<Point>& points =
+        inside.size() >= 2 && (space == ColorSpace::Oklab || space == ColorSpace::Oklch) ? inside
+                                                                                         : all;
+    if (points.empty())
+        return std::nullopt;
+    const SpaceCoords a = SpaceCoordsOf(from.value_or(ColorValue()), space);
+    const SpaceCoords b = SpaceCoordsOf(to.value_or(ColorValue()), space);
+    double ends[2][3];
+    for (int j = 0; j < 3; ++j) {
+        std::vector<std::pair<double, double>> uv;
+        double previous = 0;
+        bool started = false;
+        if (j == hue && from && !a.hueMissing) {
+            previous = a.v[j];
+            started = true;
+        }
+        for (const Point& p : points) {
+            if (j == hue && p.x.hueMissing)
+                continue;
+            double v = p.x.v[j];
+            if (j == hue && started)
+                v += 360 * std::round((previous - v) / 360);
+            previous = v;
+            started = true;
+            uv.emplace_back(p.u, v);
+        }
+        const auto held = [&](const std::optional<ColorValue>& given, const SpaceCoords& x) {
+            return given && !(j == hue && x.hueMissing);
+        };
+        double lo = 0, hi = 0; // the line's values at u = 0 and 1
+        if (uv.empty()) {
+            lo = hi = held(from, a) ? a.v[j] : held(to, b) ? b.v[j] : 0;
+        } else if (held(from, a)) {
+            double su = 0, sv = 0;
+            for (const auto& [u, v] : uv) {
+                su += u * u;
+                sv += u * (v - a.v[j]);
+            }
+            lo = a.v[j];
+            hi = lo + (su > 0 ? sv / su : 0);
+        } else if (held(to, b)) {
+            double bv = b.v[j];
+            if (j == hue)
+                bv += 360 * std::round((uv.back().second - bv) / 360);
+            double sw = 0, sv = 0;
+            for (const auto& [u, v] : uv) {
+                sw += (1 - u) * (1 - u);
+                sv += (1 - u) * (v - bv);
+            }
+            hi = bv;
+            lo = hi + (sw > 0 ? sv / sw : 0);
+        } else {
+            double mu = 0, mv = 0;
+            for (const auto& [u, v] : uv) {
+                mu += u;
+                mv += v;
+            }
+            mu /= double(uv.size());
+            mv /= double(uv.size());
+            double suu = 0, suv = 0;
+            for (const auto& [u, v] : uv) {
+                suu += (u - mu) * (u - mu);
+                suv += (u - mu) * (v - mv);
+            }
+            const double slope = suu > 1e-12 ? suv / suu : 0;
+            lo = mv - slope * mu;
+            hi = lo + slope;
+        }
+        ends[0][j] = lo;
+        ends[1][j] = hi;
+    }
+    std::pair<ColorValue, ColorValue> out;
+    for (int e = 0; e < 2; ++e) {
+        double* v = ends[e];
+        if (hue >= 0)
+            v[hue] = std::fmod(std::fmod(v[hue], 360) + 360, 360);
+        for (int j = 0; j < 3; ++j) {
+            if (j == hue || space == ColorSpace::Oklab)
+                continue;
+            const double top = space == ColorSpace::Srgb              ? 255
+                               : space == ColorSpace::Oklch && j == 1 ? 0.5
+                                                                      : 1;
+            v[j] = std::clamp(v[j], 0.0, top);
+        }
+        (e == 0 ? out.first : out.second) = ColorAtCoords(space, v);
+    }
+    return out;
+}
+
+// The colour near `start` whose pieces come nearest theirs: strides along
+// the channels, halving down to one, then among all neighbours.
+ColorValue climbTo(ColorValue start, Miss& best, const std::function<Miss(ColorValue)>& cost,
+                   int stride) {
+    ColorValue at = start;
+    const auto moveBy = [&](int step, bool diagonal) {
+        ColorValue next = at;
+        Miss nextMiss = best;
+        for (int d = 0; d < 27; ++d) {
+            const int dv[3] = {d % 3 - 1, d / 3 % 3 - 1, d / 9 - 1};
+            const int moves = std::abs(dv[0]) + std::abs(dv[1]) + std::abs(dv[2]);
+            if (moves == 0 || (!diagonal && moves != 1))
+                continue;
+            int v[3];
+            for (int c = 0; c < 3; ++c)
+                v[c] = std::clamp(channelOf(at, c) + dv[c] * step, 0, 255);
+            const ColorValue c = RgbColor(v[0], v[1], v[2]);
+            if (c == at)
+                continue;
+            if (const Miss miss = cost(c); miss < nextMiss) {
+                next = c;
+                nextMiss = miss;
+            }
+        }
+        const bool moved = next != at;
+        at = next;
+        best = nextMiss;
+        return moved;
+    };
+    for (int step = stride; step >= 1; step /= 2) {
+        for (int round = 0; round < 8 && best.wrong > 0 && moveBy(step, false); ++round) {
+        }
+    }
+    for (int round = 0; round < 3 && best.wrong > 0 && stride > 0 && moveBy(1, true); ++round) {
+    }
+    return at;
+}
+
+// m evenly spread stops in the interpolation: those on a known step take
+// its colour; the others, the end ones on steps no colour shows among them,
+// are found together, each from the line its segments' pieces lie on, then
+// moved in turn until every piece tried comes out right. The gradient when
+// it then gives every known step its colour.
+struct Effort {
+    int sweeps;
+    int stride; // the first of each climb
+    bool pairs; // neighbouring hidden stops moved together too
+};
+constexpr Effort kQuick{1, 0, false}, kWide{6, 16, true};
+
+ColorValue shifted(ColorValue c, const int by[3]) {
+    int v[3];
+    for (int j = 0; j < 3; ++j)
+        v[j] = std::clamp(channelOf(c, j) + by[j], 0, 255);
+    return RgbColor(v[0], v[1], v[2]);
+}
+
+std::optional<Gradient> openSpread(const ColorRuns& colors, const StepColors& steps, int m,
+                                   Interpolation in, Effort effort, qint64& budget,
+                                   qsizetype* wrong = nullptr) {
+    const qsizetype n = colors.steps();
+    const Spreading s{n, m, in};
+    std::vector<std::vector<qsizetype>> pieces(std::size_t(m - 1));
+    for (int k = 0; k + 1 < m; ++k)
+        pieces[std::size_t(k)] = telling(steps, s.firstPiece(k), s.endPiece(k));
+    const std::size_t stops = std::size_t(m);
+    std::vector<ColorValue> color(stops);
+    std::vector<bool> fixed(stops), set(stops);
+    for (int k = 0; k < m; ++k) {
+        const qsizetype at = s.stepOf(k);
+        if (at >= 0 && steps.at(at).known) {
+            color[std::size_t(k)] = steps.at(at).color;
+            fixed[std::size_t(k)] = true;
+        }
+    }
+    set = fixed;
+    const auto segmentMiss = [&](int k, ColorValue from, ColorValue to, Miss& miss) {
+        budget -= qint64(pieces[std::size_t(k)].size());
+        for (const qsizetype i : pieces[std::size_t(k)])
+            addPiece(miss, s, i, k, from, to, steps.at(i).color);
+    };
+    const auto stopMiss = [&](int k, ColorValue c) {
+        Miss miss;
+        if (k > 0 && set[std::size_t(k - 1)])
+            segmentMiss(k - 1, color[std::size_t(k - 1)], c, miss);
+        if (k + 1 < m && set[std::size_t(k + 1)])
+            segmentMiss(k, c, color[std::size_t(k + 1)], miss);
+        return miss;
+    };
+    // Segments between two known stops decide at once.
+    for (int k = 0; k + 1 < m; ++k) {
+        Miss miss;
+        if (fixed[std::size_t(k)] && fixed[std::size_t(k + 1)] &&
+            (segmentMiss(k, color[std::size_t(k)], color[std::size_t(k + 1)], miss), miss.wrong))
+            return std::nullopt;
+    }
+    std::vector<int> hidden;
+    for (int k = 0; k < m; ++k) {
+        if (!fixed[std::size_t(k)])
+            hidden.push_back(k);
+    }
+    // The colours stop k's segments' lines give it, from the stops beside.
+    const auto guessesFor = [&](int k, bool anyway) {
+        std::vector<ColorValue> out;
+        const auto known = [&](int j) {
+            return set[std::size_t(j)] ? std::optional(color[std::size_t(j)]) : std::nullopt;
+        };
+        if (k > 0 && (anyway || set[std::size_t(k - 1)])) {
+            if (const auto ends = lineEnds(s, steps, pieces[std::size_t(k - 1)], k - 1,
+                                           known(k - 1), std::nullopt))
+                out.push_back(ends->second);
+        }
+        if (k + 1 < m && (anyway || set[std::size_t(k + 1)])) {
+            if (const auto ends =
+                    lineEnds(s, steps, pieces[std::size_t(k)], k, std::nullopt, known(k + 1)))
+                out.push_back(ends->first);
+        }
+        return out;
+    };
+    // First guesses: beside a known stop first, then the rest.
+    for (const bool anyway : {false, false, true, true}) {
+        for (const int k : hidden) {
+            if (set[std::size_t(k)])
+                continue;
+            if (const std::vector<ColorValue> g = guessesFor(k, anyway); !g.empty()) {
+                color[std::size_t(k)] = g.front();
+                set[std::size_t(k)] = true;
+            }
+        }
+    }
+    for (const int k : hidden) {
+        if (!set[std::size_t(k)]) {
+            color[std::size_t(k)] = k > 0 ? color[std::size_t(k - 1)] : ColorValue();
+            set[std::size_t(k)] = true;
+        }
+    }
+    const auto gradient = [&] {
+        Gradient g;
+        g.space = in.space;
+        g.hue = in.hue;
+        for (const ColorValue c : color)
+            g.stops.append(GradientStop{c, std::nullopt});
+        return g;
+    };
+    for (int sweep = 0; sweep < effort.sweeps && budget > 0; ++sweep) {
+        bool moved = false, right = true;
+        qsizetype wrongs = 0;
+        for (const int k : hidden) {
+            const std::function<Miss(ColorValue)> cost = [&](ColorValue c) {
+                return stopMiss(k, c);
+            };
+            ColorValue best = color[std::size_t(k)];
+            Miss bestMiss = cost(best);
+            for (const ColorValue g : guessesFor(k, true)) {
+                if (const Miss miss = cost(g); miss < bestMiss) {
+                    best = g;
+                    bestMiss = miss;
+                }
+            }
+            best = climbTo(best, bestMiss, cost, sweep == 0 ? effort.stride : 4);
+            moved = moved || best != color[std::size_t(k)];
+            color[std::size_t(k)] = best;
+            right = right && bestMiss.wrong == 0;
+            wrongs += bestMiss.wrong;
+        }
+        // Two hidden stops side by side may each be right only with the
+        // other moved: an end stop and the one its segment runs to.
+        for (int k = 0; effort.pairs && !right && k + 1 < m; ++k) {
+            if (fixed[std::size_t(k)] || fixed[std::size_t(k + 1)])
+                continue;
+            ColorValue& a = color[std::size_t(k)];
+            ColorValue& b = color[std::size_t(k + 1)];
+            const auto pairMiss = [&](ColorValue x, ColorValue y) {
+                Miss miss;
+                if (k > 0)
+                    segmentMiss(k - 1, color[std::size_t(k - 1)], x, miss);
+                segmentMiss(k, x, y, miss);
+                if (k + 2 < m)
+                    segmentMiss(k + 1, y, color[std::size_t(k + 2)], miss);
+                return miss;
+            };
+            Miss best = pairMiss(a, b);
+            for (int step = 4; step >= 1 && best.wrong > 0; step /= 2) {
+                for (int round = 0; round < 8 && best.wrong > 0 && budget > 0; ++round) {
+                    ColorValue na = a, nb = b;
+                    Miss nextMiss = best;
+                    for (int d = 0; d < 27; ++d) {
+                        const int dv[3] = {(d % 3 - 1) * step, (d / 3 % 3 - 1) * step,
+                                           (d / 9 - 1) * step};
+                        if (d == 13)
+                            continue;
+                        const ColorValue pa = shifted(a, dv), pb = shifted(b, dv);
+                        for (const auto& [x, y] :
+                             {std::pair(pa, pb), std::pair(pa, b), std::pair(a, pb)}) {
+                            if (const Miss miss = pairMiss(x, y); miss < nextMiss) {
+                                na = x;
+                                nb = y;
+                                nextMiss = miss;
+                            }
+                        }
+                    }
+                    if (na == a && nb == b)
+                        break;
+                    a = na;
+                    b = nb;
+                    best = nextMiss;
+                    moved = true;
+                }
+            }
+        }
+        if (right || hidden.empty() || effort.pairs) {
+            const Gradient g = gradient();
+            if (exactOn(g, colors))
+                return g;
+            if (hidden.empty())
+                return std::nullopt;
+        }
+        if (wrong)
+            *wrong = wrongs;
+        if (!moved)
+            break;
+    }
+    return std::nullopt;
+}
+
+// The fewest evenly spread stops, in any space, that give the known steps.
+std::optional<Gradient> fewestOpenSpread(const ColorRuns& colors, const StepColors& steps) {
+    qint64 budget = kSpreadBudget;
+    const std::vector<Interpolation> all = everyInterpolation();
+    // A quick look at every spread, then a wide search of those that came
+    // nearest.
+    std::vector<std::tuple<qsizetype, int, std::size_t>> near;
+    for (int m = 2; m <= kMostStops && m <= colors.steps(); ++m) {
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            qsizetype wrong = colors.steps();
+            if (std::optional<Gradient> g =
+                    openSpread(colors, steps, m, all[j], kQuick, budget, &wrong))
+                return g;
+            near.emplace_back(wrong, m, j);
+        }
+    }
+    std::stable_sort(near.begin(), near.end());
+    constexpr std::size_t kSearched = 3;
+    for (std::size_t r = 0; r < near.size() && r < kSearched; ++r) {
+        const auto [wrong, m, j] = near[r];
+        if (std::optional<Gradient> g = openSpread(colors, steps, m, all[j], kWide, budget))
+            return g;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 StopsFit FitStopsOpenEnds(const ColorRuns& colors, bool fewest) {
@@ -418,8 +916,15 @@ StopsFit FitStopsOpenEnds(const ColorRuns& colors, bool fewest) {
             solveEnds(colors, firstGuess, lastGuess, lead == 0, trail == 0);
         two && exactOn(*two, colors))
         return {*two, true, 0};
-    // More, evenly spread, as the writer spreads them.
+    // More, evenly spread, as the writer spreads them: the fewest, srgb
+    // where as few do.
     const StepColors steps(colors);
+    const std::optional<Gradient> spread = fewestOpenSpread(colors, steps);
+    const auto fewer = [&](const Gradient& g) {
+        return spread && spread->stops.size() < g.stops.size() ? *spread : g;
+    };
+    if (spread && spread->stops.size() == 2)
+        return {*spread, true, 0};
     if (n <= kSolveSteps) {
         const ColorValue guesses[3] = {firstGuess, knownNearMiddle(colors, steps), lastGuess};
         if (const std::optional<Gradient> three = threeWithOpenMiddle(colors, lead, trail, guesses);
@@ -429,8 +934,10 @@ StopsFit FitStopsOpenEnds(const ColorRuns& colors, bool fewest) {
     for (int m = 3; m <= 8; ++m) {
         if (const std::optional<Gradient> even = evenWithOpenEnds(colors, steps, m, lead, trail);
             even && exactOn(*even, colors))
-            return {*even, true, 0};
+            return {fewer(*even), true, 0};
     }
+    if (spread && spread->stops.size() == 3)
+        return {*spread, true, 0};
 
     // A stop at each end whose colour the segment beside it tells.
     std::optional<StopsFit> solved;
@@ -441,7 +948,9 @@ StopsFit FitStopsOpenEnds(const ColorRuns& colors, bool fewest) {
     }
     const auto better = [&](StopsFit fit) {
         if (solved && (!fit.exact || solved->gradient.stops.size() <= fit.gradient.stops.size()))
-            return *solved;
+            fit = *solved;
+        if (spread && (!fit.exact || spread->stops.size() < fit.gradient.stops.size()))
+            return StopsFit{*spread, true, 0};
         return fit;
     };
 

@@ -5,6 +5,7 @@
 
 #include "color/Oklab.h"
 #include "color/Xterm256.h"
+#include "gradient/PieceColor.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,14 +15,40 @@
 namespace huestrand {
 namespace {
 
-// Texts past this many steps keep the fit: each try draws every step.
-constexpr qsizetype kMostSteps = 2048;
-// Tries of moved stop colours, each drawing every step.
+// Tries of moved stop colours for each start.
 constexpr int kMostMoves = 400;
+// Up to this many steps a try is drawn whole: its misses counted in the
+// middle of runs too guide the search better where steps are few.
+constexpr qsizetype kWholeSteps = 2048;
+
+// Known steps the gradient draws in another palette colour, and how far
+// their colours are from being drawn right (the OKLab distance to the
+// colour read past that to the colour drawn, added up), so that a try that
+// misses as many may still come nearer.
+struct Misses {
+    qsizetype steps = 0;
+    double margin = 0;
+    bool operator<(const Misses& o) const {
+        return steps != o.steps ? steps < o.steps : margin < o.margin;
+    }
+};
+
+// Known steps in a row that read one palette colour.
+struct KnownRun {
+    qsizetype begin = 0, end = 0;
+    ColorValue color;
+};
 
 class Drawn {
 public:
-    explicit Drawn(const ColorRuns& colors) : m_colors(colors) {}
+    explicit Drawn(const ColorRuns& colors) : m_colors(colors) {
+        qsizetype at = 0;
+        for (const StepRun& run : colors.runs()) {
+            if (run.known && run.count > 0)
+                m_known.push_back({at, at + run.count, run.color});
+            at += run.count;
+        }
+    }
 
     // The palette colour the writer draws for a colour.
     ColorValue of(ColorValue c) {
@@ -31,43 +58,98 @@ public:
         return at->second;
     }
 
-    // Known steps the gradient draws in another palette colour, and how far
-    // their colours are from being drawn right (the OKLab distance to the
-    // colour read past that to the colour drawn, added up), so that a try
-    // that misses as many may still come nearer. Stops counting past
-    // `enough` misses.
-    struct Misses {
-        qsizetype steps = 0;
-        double margin = 0;
-        bool operator<(const Misses& o) const {
-            return steps != o.steps ? steps < o.steps : margin < o.margin;
-        }
-    };
+    // The misses of every step, drawn as the writer draws them. Stops
+    // counting past `enough` misses.
     Misses misses(const Gradient& g, qsizetype enough = -1) {
         const GradientSampler sampler(g, m_colors.steps());
         Misses missed;
-        qsizetype at = 0;
-        for (const StepRun& run : m_colors.runs()) {
-            const qsizetype end = at + run.count;
-            for (qsizetype i = at; run.known && i < end; i = sampler.sameColorUntil(i)) {
-                const ColorValue c = sampler.colorAt(i), got = of(c);
-                if (got == run.color)
+        for (const KnownRun& run : m_known) {
+            for (qsizetype i = run.begin; i < run.end; i = sampler.sameColorUntil(i)) {
+                const ColorValue c = sampler.colorAt(i);
+                const qsizetype count = std::min(run.end, sampler.sameColorUntil(i)) - i;
+                if (!miss(c, run.color, count, missed))
                     continue;
-                const qsizetype count = std::min(end, sampler.sameColorUntil(i)) - i;
-                missed.steps += count;
-                const Oklab lab = OklabOf(c);
-                missed.margin += double(count) *
-                                 (DeltaEOK(lab, OklabOf(run.color)) - DeltaEOK(lab, OklabOf(got)));
                 if (enough >= 0 && missed.steps > enough)
                     return missed;
             }
-            at = end;
         }
         return missed;
     }
 
+    // The misses of a try at the ends of each run of one palette colour
+    // only, past kWholeSteps: from each end inwards, the steps up to the first drawn right
+    // (an index run is short of a gradient's steps, so a try costs a few
+    // pieces a run, not every step). A try that misses none there is drawn
+    // whole, and counts what that misses.
+    Misses endMisses(const Gradient& g, qsizetype enough = -1) {
+        if (m_colors.steps() <= kWholeSteps)
+            return misses(g, enough);
+        const PieceColors pieces(g, m_colors.steps());
+        Misses missed;
+        for (const KnownRun& run : m_known) {
+            const auto right = [&](qsizetype i) { return of(pieces.at(i)) == run.color; };
+            // The first step from the left drawn right, and the last.
+            qsizetype first = run.begin;
+            if (!right(first)) {
+                miss(pieces.at(first), run.color, 1, missed);
+                first = firstRight(run.begin, run.end, +1, right);
+                missed.steps += (first < 0 ? run.end - run.begin : first - run.begin) - 1;
+            }
+            if (first >= 0 && !right(run.end - 1)) {
+                miss(pieces.at(run.end - 1), run.color, 1, missed);
+                const qsizetype last = firstRight(run.end - 1, first, -1, right);
+                missed.steps += run.end - 1 - last - 1;
+            }
+            if (enough >= 0 && missed.steps > enough)
+                return missed;
+        }
+        return missed.steps == 0 ? misses(g, enough) : missed;
+    }
+
 private:
+    // Adds a step run drawn in another colour than `read`; false when it is not.
+    bool miss(ColorValue c, ColorValue read, qsizetype count, Misses& missed) {
+        const ColorValue got = of(c);
+        if (got == read)
+            return false;
+        missed.steps += count;
+        const Oklab lab = OklabOf(c);
+        missed.margin +=
+            double(count) * (DeltaEOK(lab, OklabOf(read)) - DeltaEOK(lab, OklabOf(got)));
+        return true;
+    }
+
+    // From `from` (drawn wrong) towards `to` by `dir`, the nearest step drawn
+    // right, in doubling strides and then halving ones; -1 when none is
+    // found before `to` (exclusive for +1, inclusive for -1).
+    template <typename Right>
+    static qsizetype firstRight(qsizetype from, qsizetype to, int dir, const Right& right) {
+        qsizetype wrong = from, stride = 1, at = 0;
+        for (;;) {
+            at = from + dir * stride;
+            if (dir > 0 ? at >= to - 1 : at <= to) {
+                at = dir > 0 ? to - 1 : to;
+                if (at == wrong || !right(at))
+                    return -1;
+                break;
+            }
+            if (right(at))
+                break;
+            wrong = at;
+            stride *= 2;
+        }
+        while ((at - wrong) * dir > 1) {
+            const qsizetype mid = wrong + (at - wrong) / 2;
+            if (right(mid))
+                at = mid;
+            else
+                wrong = mid;
+        }
+        return at;
+    }
+
     const ColorRuns& m_colors;
+    std::vector<KnownRun> m_known;
     std::unordered_map<std::uint32_t, ColorValue> m_cache;
 };
 
@@ -122,8 +204,6 @@ ColorValue moved(ColorValue c, int channel, int by) {
     return RgbColor(rgb[0], rgb[1], rgb[2]);
 }
 
-using Misses = Drawn::Misses;
-
 // Each stop colour moved a channel at a time, in shrinking strides, while
 // the steps drawn otherwise come nearer; at most `tries` gradients drawn.
 Misses descend(Drawn& drawn, Gradient& best, Misses bestMisses, int tries) {
@@ -139,7 +219,7 @@ Misses descend(Drawn& drawn, Gradient& best, Misses bestMisses, int tries) {
                         if (tried.stops[k].color == best.stops[k].color)
                             continue;
                         --tries;
-                        const Misses misses = drawn.misses(tried, bestMisses.steps);
+                        const Misses misses = drawn.endMisses(tried, bestMisses.steps);
                         if (misses < bestMisses) {
                             best = tried;
                             bestMisses = misses;
@@ -156,7 +236,7 @@ Misses descend(Drawn& drawn, Gradient& best, Misses bestMisses, int tries) {
 } // namespace
 
 Gradient PaletteStops(const ColorRuns& colors, const Gradient& fit) {
-    if (colors.steps() > kMostSteps || colors.thinned())
+    if (colors.thinned())
         return fit;
     Drawn drawn(colors);
     const Misses fitMisses = drawn.misses(fit);
@@ -172,7 +252,7 @@ Gradient PaletteStops(const ColorRuns& colors, const Gradient& fit) {
         std::optional<Start> bestEven;
         for (const Interpolation in : interpolations()) {
             const Gradient even = evenStops(colors, m, in);
-            const Misses misses = drawn.misses(even, bestEven ? bestEven->misses.steps : -1);
+            const Misses misses = drawn.endMisses(even, bestEven ? bestEven->misses.steps : -1);
             if (misses.steps == 0)
                 return even;
             if (!bestEven || misses < bestEven->misses)

@@ -294,6 +294,7 @@ void TestCliStopsBack::terminalLineBreaks_data() {
     QTest::addColumn<QString>("stops");
     QTest::addColumn<bool>("skipSpaces");
     QTest::addColumn<bool>("noNewline");
+    QTest::addColumn<QStringList>("space"); // and hue direction, for the writer
     const char* const kTexts[] = {"ab\ncd",
                                   "abcd\nefgh",
                                   "abcdefgh\nijklmnop",
@@ -323,9 +324,54 @@ void TestCliStopsBack::terminalLineBreaks_data() {
                         QByteArray(text).replace('\n', "\\n").replace('\r', "\\r").constData(),
                         stops, skip ? ", skip spaces" : "", noNewline ? ", -n" : "")
                         << QString::fromUtf8(text) << QString::fromLatin1(stops) << skip
-                        << noNewline;
+                        << noNewline << QStringList();
             }
         }
+    }
+    // More stops, evenly spread, in other spaces: the end stops lie on
+    // steps no colour shows, the inner ones mostly between characters.
+    struct OpenEnds {
+        const char* name;
+        QString text;
+        const char* stops;
+        QStringList space;
+        bool skip;
+    };
+    const auto in = [](const char* space, const char* hue = nullptr) {
+        QStringList options{QStringLiteral("--space"), QString::fromLatin1(space)};
+        if (hue)
+            options << QStringLiteral("--hue") << QString::fromLatin1(hue);
+        return options;
+    };
+    const QString longText = QString(5000, QLatin1Char('a'));
+    const OpenEnds kOpenEnds[] = {
+        {"4 oklab", QStringLiteral("\nabcdefghijklmnop\n"), "#ff0000, #00ff00, #0000ff, #ffff00",
+         in("oklab"), false},
+        {"5 hsl increasing", QStringLiteral("\n\nabcdefghijklmnopqrstu"),
+         "#123456, #fe0a33, #00ff99, #ffffff, #7700aa", in("hsl", "increasing"), false},
+        {"7 srgb-linear", QStringLiteral("\n  abc def ghi jkl mno pqr stu\n"),
+         "#c2d754, #11ec11, #c3dde6, #ea03f1, #0c71f6, #437893, #7694e0", in("srgb-linear"), false},
+        {"8 hsv decreasing", QStringLiteral("\n\n\nabcdefghijklmnopqrstuvwxyz0123456789\n"),
+         "#cb6d33, #8a5f59, #5b369e, #25965e, #052f81, #b2eb1f, #877774, #d280ee",
+         in("hsv", "decreasing"), false},
+        {"8 hsv decreasing, skip spaces",
+         QStringLiteral("\n\n\nabcdefghijklmnopqrstuvwxyz0123456789\n"),
+         "#cb6d33, #8a5f59, #5b369e, #25965e, #052f81, #b2eb1f, #877774, #d280ee",
+         in("hsv", "decreasing"), true},
+        {"4 oklch, skip spaces", QStringLiteral("\nabcdefghijklmnopqrstuvwxyz\n"),
+         "#9ebfa6, #9a1738, #f376e8, #44ff03", in("oklch"), true},
+        {"4 oklch, 5000", QLatin1Char('\n') + longText + QLatin1Char('\n'),
+         "#ff0000, #00ff00, #0000ff, #ffff00", in("oklch"), false},
+        {"5 oklab, 4500", QStringLiteral("\n\n") + longText.left(4500) + QLatin1Char('\n'),
+         "#123456, #fe0a33, #00ff99, #ffffff, #7700aa", in("oklab"), false},
+        {"5 hsl, 4500 with spaces",
+         QLatin1Char('\n') + QStringLiteral("ab ").repeated(1500) + QLatin1Char('\n'),
+         "#ff8000, #0080ff, #80ff00, #ff0080, #00ff80", in("hsl"), false},
+    };
+    for (const OpenEnds& row : kOpenEnds) {
+        for (const bool noNewline : {false, true})
+            QTest::addRow("%s%s", row.name, noNewline ? ", -n" : "")
+                << row.text << QString::fromLatin1(row.stops) << row.skip << noNewline << row.space;
     }
 }
 
@@ -339,8 +385,10 @@ void TestCliStopsBack::terminalLineBreaks() {
     QFETCH(QString, stops);
     QFETCH(bool, skipSpaces);
     QFETCH(bool, noNewline);
-    QStringList options{QStringLiteral("--code"), QStringLiteral("ansi"), QStringLiteral("--stops"),
-                        stops};
+    QFETCH(QStringList, space);
+    QStringList options = QStringList{QStringLiteral("--code"), QStringLiteral("ansi"),
+                                      QStringLiteral("--stops"), stops} +
+                          space;
     if (skipSpaces)
         options << QStringLiteral("--skip-spaces");
     Figures f;
@@ -365,6 +413,29 @@ void TestCliStopsBack::palette256ComesBack_data() {
     row("hsl", {QStringLiteral("--stops"), QStringLiteral("#123456, #fe0199, #00ff00, #ffffff"),
                 QStringLiteral("--space"), QStringLiteral("hsl")});
     row("rainbow", {QStringLiteral("--preset"), QStringLiteral("rainbow")});
+    // Past 2 048 steps.
+    const auto lengthRow = [](const char* name, int length, const QStringList& options) {
+        QTest::addRow("%s, %d characters", name, length) << options << QString(length, u'a');
+    };
+    const QStringList two{QStringLiteral("--stops"), QStringLiteral("#ff0000, #0000ff")};
+    const QStringList three{QStringLiteral("--stops"), QStringLiteral("#ff8800, #00ff88, #8800ff")};
+    const QStringList hsl{QStringLiteral("--stops"),
+                          QStringLiteral("#123456, #fe0199, #00ff00, #ffffff"),
+                          QStringLiteral("--space"), QStringLiteral("hsl")};
+    const QStringList hsv{QStringLiteral("--stops"),
+                          QStringLiteral("#ff0000, #ffff00, #00ff00, #00ffff, #0000ff, #ff00ff"),
+                          QStringLiteral("--space"), QStringLiteral("hsv")};
+    lengthRow("two colours", 3000, two);
+    lengthRow("two colours", 300000, two);
+    lengthRow("three colours", 3000, three);
+    lengthRow("three colours", 20000, three);
+    lengthRow("three colours", 300000, three);
+    lengthRow("hsl", 20000, hsl);
+    lengthRow("hsl", 300000, hsl);
+    lengthRow("hsv", 3000, hsv);
+    lengthRow("hsv", 20000, hsv);
+    lengthRow("srgb-linear", 20000,
+              three + QStringList{QStringLiteral("--space"), QStringLiteral("srgb-linear")});
 }
 
 // The stops read from 256-colour code draw the same palette indices again.

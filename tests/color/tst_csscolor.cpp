@@ -82,6 +82,15 @@ void TestCssColor::parse_data() {
     QTest::newRow("lab takes no commas") << QByteArray("lab(50, 10, 10)") << "";
     QTest::newRow("a hue takes no percentage") << QByteArray("hsl(10% 50% 50%)") << "";
     QTest::newRow("none in legacy commas") << QByteArray("rgb(none, 0, 0)") << "";
+    // The legacy form apart by commas takes no mix of numbers and
+    // percentages, as a browser's CSS parser refuses it.
+    QTest::newRow("legacy rgb mixing numbers and percentages")
+        << QByteArray("rgb(255, 50%, 0)") << "";
+    QTest::newRow("legacy rgba with a zero among percentages")
+        << QByteArray("rgba(100%, 0%, 0, 1)") << "";
+    QTest::newRow("legacy hsl with plain numbers") << QByteArray("hsl(30, 80, 40)") << "";
+    QTest::newRow("legacy hsl with an angle") << QByteArray("hsla(30deg, 80%, 40%, 1)") << "b86614";
+    QTest::newRow("rgb apart by spaces mixing") << QByteArray("rgb(255 50% 0)") << "ff8000";
     QTest::newRow("unknown unit") << QByteArray("hsl(10px 50% 50%)") << "";
     QTest::newRow("unknown function") << QByteArray("color(srgb 1 0 0)") << "";
 }

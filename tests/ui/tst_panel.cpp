@@ -126,6 +126,8 @@ private Q_SLOTS:
     void shortcutsInThePanel();
     void damagedPanelValues_data();
     void damagedPanelValues();
+    void damagedStoreLosesNothing_data();
+    void damagedStoreLosesNothing();
     void readBack_data();
     void readBack();
     void readBackFromTheClipboard();
@@ -1286,6 +1288,64 @@ void TestPanel::damagedPanelValues() {
     QCOMPARE(testfiles::readAll(storePath()), file);
 }
 
+void TestPanel::damagedStoreLosesNothing_data() {
+    QTest::addColumn<QByteArray>("values");  // the program's key's, a good one first
+    QTest::addColumn<QByteArray>("preset2"); // its line, or none
+    QTest::addColumn<QByteArray>("preset3");
+    QTest::addColumn<int>("errors"); // read-error boxes at a start
+    const QByteArray second = "\"Preset2\"=\"Второй = #00ff00, #0000ff; srgb\"\r\n";
+    const QByteArray dark = "\"DarkPreview\"=dword:00000001\r\n";
+    const QByteArray damagedLimit = "\"LengthLimit\"=dword:ffffffff\r\n";
+    QTest::newRow("a damaged preset and panel value")
+        << dark + damagedLimit << second
+        << QByteArray("\"Preset3\"=\"Сломан = #ff00, #0000ff; oklab\"\r\n") << 1;
+    QTest::newRow("a preset of more stops than a gradient takes")
+        << dark << second
+        << "\"Preset3\"=\"Огромный = " + QList<QByteArray>(1001, "#ff0000").join(", ") +
+               "; srgb\"\r\n"
+        << 1;
+    QTest::newRow("a gap") << dark << QByteArray()
+                           << QByteArray("\"Preset3\"=\"Третий = #0000ff, #ffffff; oklch\"\r\n")
+                           << 0;
+}
+
+// Of a store with a damaged value the window loses nothing: the good presets
+// are listed, a new one takes a free number, a change in the panel leaves
+// every good value, and the damaged one stays to be reported again.
+void TestPanel::damagedStoreLosesNothing() {
+    QFETCH(QByteArray, values);
+    QFETCH(QByteArray, preset2);
+    QFETCH(QByteArray, preset3);
+    QFETCH(int, errors);
+    const QByteArray first = "\"Preset1\"=\"Первый = #ff0000, #0000ff; oklab\"\r\n";
+    QVERIFY(testfiles::writeAll(storePath(),
+                                kHeader + values + kPresetsHeader + first + preset2 + preset3));
+    const qsizetype builtIn = PresetBook::builtIn().size();
+    const qsizetype good = (preset2.isEmpty() ? 1 : 2) + (errors ? 0 : 1);
+    makePanelForm();
+    QCOMPARE(m_messages.size(), errors);
+    auto* presets = child<QComboBox>("PresetList");
+    QCOMPARE(presets->count(), builtIn + 1 + good);
+    QVERIFY(child<QCheckBox>("PreviewDark")->isChecked());
+    openPanel();
+    m_nameGiven = QStringLiteral("Новый");
+    QTest::mouseClick(child<QPushButton>("PresetSave"), Qt::LeftButton);
+    QCOMPARE(stored(kPresetsKeyPath, QStringLiteral("Preset4")),
+             QStringLiteral("Новый = #000000, #ffffff; srgb"));
+    toggle(child<QCheckBox>("SkipSpaces"));
+    const QByteArray after = testfiles::readAll(storePath());
+    for (const QByteArray& kept :
+         {first, preset2, preset3, values.first(values.indexOf("\r\n") + 2),
+          QByteArray("\"SkipSpaces\"=dword:00000001\r\n")})
+        QVERIFY2(after.contains(kept), kept.left(60).constData());
+    // The next start reports the damage again and lists every good preset.
+    m_form.reset();
+    makePanelForm();
+    QCOMPARE(m_messages.size(), 2 * errors);
+    QCOMPARE(child<QComboBox>("PresetList")->count(), builtIn + 1 + good + 1);
+    QVERIFY(child<QCheckBox>("SkipSpaces")->isChecked());
+}
+
 // --- Reading code back --------------------------------------------------
 
 void TestPanel::readBack_data() {
@@ -1390,7 +1450,9 @@ void TestPanel::readBackKeepsColoursAndKind() {
     QCOMPARE(codeBox()->text(), QString::fromUtf8(made.code));
 
     child<RadioGroup>("CodeType")->setItemIndex(int(CodeKind::BBCode));
-    m_pasted = QStringLiteral("<FONT COLOR=\"#ff0000\">H</FONT><font color=#0000ff>i</font>");
+    // Markup inside a colour tag is not text.
+    m_pasted =
+        QStringLiteral("<FONT COLOR=\"#ff0000\"><b>H</b></FONT><font color=#0000ff>i</font>");
     QTest::mouseClick(child<QPushButton>("ReadBack"), Qt::LeftButton);
     QCOMPARE(m_messages.size(), 0);
     QCOMPARE(ish()->text(), QStringLiteral("Hi"));
