@@ -1027,7 +1027,8 @@ void dropRepeats(std::vector<ColorValue>& colors) {
 // other makes up for it on the shared pieces. True when the pair fits its
 // three segments better than before.
 bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>& colors,
-                const std::vector<bool>& set, int k, bool smooth, int width, qint64& budget) {
+                const std::vector<bool>& set, int k, bool smooth, int width, int stride,
+                qint64& budget) {
     const std::vector<qsizetype> before = piecesTelling(steps, e, k - 1, true);
     std::vector<qsizetype> between = piecesTelling(steps, e, k, false);
     for (const qsizetype i : piecesTelling(steps, e, k, true)) {
@@ -1102,7 +1103,7 @@ bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>
         v[channel] = std::clamp(v[channel] + by, 0, 255);
         return RgbColor(v[0], v[1], v[2]);
     };
-    for (int step = 32; step >= 1 && best.mismatches > 0; step /= 2) {
+    for (int step = stride; step >= 1 && best.mismatches > 0; step /= 2) {
         for (int round = 0; round < 8 && best.mismatches > 0 && budget > 0; ++round) {
             ColorValue nextA = a, nextB = b;
             Probe nextCost = best;
@@ -1153,6 +1154,12 @@ bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>
     return true;
 }
 
+// Segments shorter than two pieces: such a spread comes near for many
+// colours it does not give.
+bool shortSegments(qsizetype n, int m) {
+    return n - 1 < 2 * qsizetype(m - 1);
+}
+
 // The wider search, for a spread the quick one missed: each stop between
 // clusters in turn climbs from far off, by long strides first, from its
 // guesses on both sides, from the clusters beside it and from where it was,
@@ -1163,8 +1170,9 @@ struct Effort {
     int firstStride; // of each climb
     int looks;       // along the space's coordinates, once a climb stalls
     int pairs;       // starts of each of two neighbouring stops tried together
+    int pairStride;  // of their climb together; none at a glance
 };
-constexpr Effort kGlance{1, 1, 32, 0, 3}, kSearch{8, 3, 32, 2, 6};
+constexpr Effort kGlance{1, 1, 32, 0, 3, 0}, kSearch{8, 3, 32, 2, 6, 32};
 
 std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool smooth, Effort effort,
                                      qint64& budget) {
@@ -1244,9 +1252,12 @@ std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool sm
             colors[std::size_t(k)] = best;
             spread.set[std::size_t(k)] = true;
         }
-        for (int k = 1; k + 2 < spread.m && budget > 0; ++k) {
+        // A glance leaves the pairs of short segments to the long search.
+        const bool pairs = effort.pairStride > 0 || !shortSegments(e.n, spread.m);
+        for (int k = 1; pairs && k + 2 < spread.m && budget > 0; ++k) {
             if (!spread.fixed[std::size_t(k)] && !spread.fixed[std::size_t(k + 1)] &&
-                settlePair(steps, e, colors, spread.set, k, smooth, effort.pairs, budget))
+                settlePair(steps, e, colors, spread.set, k, smooth, effort.pairs, effort.pairStride,
+                           budget))
                 moved = true;
         }
         if (std::optional<Gradient> g = exactSpread(steps, spread))
@@ -1309,14 +1320,14 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
     // smooth measure, then by wrong pieces.
     constexpr std::size_t kSearched = 2;
     std::vector<Spread> plain = unsettled;
-    // Spreads whose segments are a piece or two long come near for many
-    // colours they do not give: they are ranked apart, after the others.
+    // Spreads of short segments are ranked apart, after the others, and
+    // searched long only when the glance left most pieces right.
     std::vector<std::pair<qsizetype, std::size_t>> order[2];
     for (std::size_t i = 0; i < unsettled.size(); ++i) {
         if (std::optional<Gradient> g = settleSpread(steps, unsettled[i], true, kGlance, budget))
             return g;
         const qsizetype wrong = fitOf(spreadGradient(unsettled[i]), steps, 0, n, false).mismatches;
-        order[(n - 1) < 2 * (unsettled[i].m - 1)].emplace_back(wrong, i);
+        order[shortSegments(n, unsettled[i].m)].emplace_back(wrong, i);
     }
     qsizetype nearest = n;
     for (auto& ranked : order) {
@@ -1331,6 +1342,8 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
     for (const auto& ranked : order) {
         for (std::size_t r = 0; r < ranked.size() && r < kSearched; ++r) {
             const std::size_t i = ranked[r].second;
+            if (&ranked == &order[1] && 2 * ranked[r].first > n)
+                break;
             for (const bool smooth : {true, false}) {
                 if (std::optional<Gradient> g = settleSpread(
                         steps, smooth ? unsettled[i] : plain[i], smooth, kSearch, budget))
