@@ -591,48 +591,136 @@ void stopCoords(ColorValue c, ColorSpace space, double out[3]) {
     }
 }
 
-// Whether some colour of stop k (between clusters) lets the known clusters
-// of the segments beside it lie on their straight lines in the linear
-// coordinates, from each neighbour stop whose colour is known.
+// Piece ranges of [begin, end) that tell most about a segment: the pieces
+// nearest the ends asked for, which a wrong stop puts off most, and some
+// spread over the rest. A wrong spread seldom gets past them, so that whole
+// segments are read for few spreads.
+struct PieceRange {
+    qsizetype from = 0, to = 0;
+};
+
+std::vector<PieceRange> telltalePieces(qsizetype begin, qsizetype end, bool nearBegin,
+                                       bool nearEnd) {
+    constexpr qsizetype kNearest = 128, kSpread = 64;
+    std::vector<PieceRange> ranges;
+    if (nearBegin)
+        ranges.push_back({begin, std::min(end, begin + kNearest)});
+    if (nearEnd)
+        ranges.push_back({std::max(begin, end - kNearest), end});
+    const qsizetype length = end - begin;
+    for (qsizetype j = 0; j < kSpread && length > 0; ++j) {
+        const qsizetype i = begin + j * length / kSpread;
+        ranges.push_back({i, i + 1});
+    }
+    return ranges;
+}
+
+// The colours of stop k (between clusters) that let the known clusters of
+// the segments beside it lie on their straight lines in the linear
+// coordinates, from each neighbour stop whose colour is known: narrowed
+// piece range by piece range, one run of a colour at a time.
+class StopRoom {
+public:
+    StopRoom(const Steps& steps, const EvenSpread& e, const std::vector<ColorValue>& colors,
+             const std::vector<bool>& fixed, int k)
+        : m_steps(steps), m_e(e) {
+        for (Span& r : m_room)
+            r = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        for (const bool fromLeft : {true, false}) {
+            Side& side = m_sides[fromLeft ? 0 : 1];
+            side.segment = fromLeft ? k - 1 : k;
+            side.used = fixed[std::size_t(fromLeft ? k - 1 : k + 1)];
+            side.begin = e.firstPiece(side.segment);
+            side.end = std::min(e.firstPiece(side.segment + 1), e.n - 1);
+            if (side.used)
+                stopCoords(colors[std::size_t(fromLeft ? k - 1 : k + 1)], e.in.space, side.stop);
+        }
+    }
+
+    // Pieces [from, to) of the segment on the left of the stop, or its right.
+    void narrow(bool left, qsizetype from, qsizetype to) {
+        const Side& side = m_sides[left ? 0 : 1];
+        if (!side.used)
+            return;
+        from = std::max(from, side.begin);
+        to = std::min(to, side.end);
+        m_steps.forEach(from, to, [&](qsizetype i, qsizetype end, const StepRun& run) {
+            if (!run.known)
+                return;
+            // The unknown stop's share goes one way along a run, and so does
+            // each bound it puts on the stop: the run's two ends hold them.
+            if (left && share(left, side, i) <= 1e-9)
+                ++i;
+            if (i >= end)
+                return;
+            Span at[3];
+            m_count = linearCoords(run.color, m_e.in.space, at);
+            for (const qsizetype piece : {i, end - 1}) {
+                const double w = share(left, side, piece);
+                for (int j = 0; j < m_count; ++j) {
+                    // srgb truncates: the line lies within one either way.
+                    const double slack = m_e.in.space == ColorSpace::Srgb ? 1 : 0;
+                    const double rest = (1 - w) * side.stop[j];
+                    m_room[j].lo = std::max(m_room[j].lo, (at[j].lo - slack - rest) / w - 1e-9);
+                    m_room[j].hi = std::min(m_room[j].hi, (at[j].hi + slack - rest) / w + 1e-9);
+                }
+            }
+        });
+    }
+
+    // The telltale pieces alone: those nearest the stop bound it most tightly.
+    void narrowSampled() {
+        for (const bool left : {true, false}) {
+            const Side& side = m_sides[left ? 0 : 1];
+            for (const PieceRange& r : telltalePieces(side.begin, side.end, !left, left))
+                narrow(left, r.from, r.to);
+        }
+    }
+
+    void narrowAll() {
+        for (const bool left : {true, false})
+            narrow(left, m_sides[left ? 0 : 1].begin, m_sides[left ? 0 : 1].end);
+    }
+
+    bool leaves() const {
+        for (int j = 0; j < m_count; ++j) {
+            if (m_room[j].lo > m_room[j].hi)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Side {
+        int segment = 0;
+        bool used = false;
+        qsizetype begin = 0, end = 0;
+        double stop[3] = {0, 0, 0};
+    };
+
+    // The unknown stop's share in piece i's colour.
+    double share(bool left, const Side& side, qsizetype i) const {
+        const double u = double(m_e.numerator(i, side.segment)) / double(m_e.span());
+        return left ? u : 1 - u;
+    }
+
+    const Steps& m_steps;
+    const EvenSpread& m_e;
+    Side m_sides[2];
+    Span m_room[3];
+    int m_count = 0;
+};
+
+// Whether some colour of stop k (between clusters) leaves every known
+// cluster beside it on its straight line: the sample first, then every run.
 bool stopLeavesRoom(const Steps& steps, const EvenSpread& e, const std::vector<ColorValue>& colors,
                     const std::vector<bool>& fixed, int k) {
-    const ColorSpace space = e.in.space;
-    Span room[3];
-    for (Span& r : room)
-        r = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    int count = 0;
-    const auto narrow = [&](int segment, bool fromLeft) {
-        double stop[3];
-        stopCoords(colors[std::size_t(fromLeft ? k - 1 : k + 1)], space, stop);
-        const qsizetype begin = e.firstPiece(segment), end = e.firstPiece(segment + 1);
-        for (qsizetype i = begin; i < end && i < e.n - 1; ++i) {
-            if (!steps.known(i))
-                continue;
-            const double u = double(e.numerator(i, segment)) / double(e.span());
-            const double w = fromLeft ? u : 1 - u; // the unknown stop's share
-            if (w <= 1e-9)
-                continue;
-            Span at[3];
-            count = linearCoords(steps.color(i), space, at);
-            for (int j = 0; j < count; ++j) {
-                // srgb truncates: the line lies within one either way.
-                const double lo = at[j].lo - (space == ColorSpace::Srgb ? 1 : 0);
-                const double hi = at[j].hi + (space == ColorSpace::Srgb ? 1 : 0);
-                const double rest = (1 - w) * stop[j];
-                room[j].lo = std::max(room[j].lo, (lo - rest) / w - 1e-9);
-                room[j].hi = std::min(room[j].hi, (hi - rest) / w + 1e-9);
-            }
-        }
-    };
-    if (fixed[std::size_t(k - 1)])
-        narrow(k - 1, true);
-    if (fixed[std::size_t(k + 1)])
-        narrow(k, false);
-    for (int j = 0; j < count; ++j) {
-        if (room[j].lo > room[j].hi)
-            return false;
-    }
-    return true;
+    StopRoom room(steps, e, colors, fixed, k);
+    room.narrowSampled();
+    if (!room.leaves())
+        return false;
+    room.narrowAll();
+    return room.leaves();
 }
 
 // The known pieces of segment k nearest stop `toward` (k or k + 1) first.
@@ -841,6 +929,50 @@ std::optional<Gradient> exactSpread(const Steps& steps, const Spread& s) {
     return std::nullopt;
 }
 
+// Texts up to this many clusters have the spreads the quick search missed
+// searched wider. Its guesses miss on segments of a few pieces; a long
+// text's segments have so many that they land, and the wider search's
+// bounded time would go to colours no stops give.
+constexpr qsizetype kWiderSearchUpTo = 20'000;
+
+// The pieces of segment k, and its telltale ones.
+PieceRange segmentPieces(const EvenSpread& e, int k) {
+    return {e.firstPiece(k), std::min(e.firstPiece(k + 1), e.n - 1)};
+}
+
+std::vector<PieceRange> segmentTelltales(const EvenSpread& e, int k) {
+    const PieceRange all = segmentPieces(e, k);
+    return telltalePieces(all.from, all.to, true, true);
+}
+
+// Whether the known pieces of segment k within the ranges take the colours
+// the stops give.
+bool piecesComeBack(const Steps& steps, const EvenSpread& e, const std::vector<ColorValue>& colors,
+                    int k, const std::vector<PieceRange>& ranges) {
+    for (const PieceRange& r : ranges) {
+        bool same = true;
+        steps.forEach(r.from, r.to, [&](qsizetype i, qsizetype to, const StepRun& run) {
+            for (; same && run.known && i < to; ++i)
+                same = e.colorAt(i, k, colors[std::size_t(k)], colors[std::size_t(k + 1)]) ==
+                       run.color;
+        });
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+// Whether every segment's telltale pieces come back: checking all of them
+// needs a sampler, whose making costs a walk of every segment.
+bool spreadMayBeExact(const Steps& steps, const EvenSpread& e,
+                      const std::vector<ColorValue>& colors) {
+    for (int k = 0; k + 1 < e.m; ++k) {
+        if (!piecesComeBack(steps, e, colors, k, segmentTelltales(e, k)))
+            return false;
+    }
+    return true;
+}
+
 // m evenly spread stops in the interpolation: the colours of those that fall
 // on a known cluster are that cluster's; the others are found from the
 // clusters on either side, quickly. Nothing when no colours give every
@@ -866,18 +998,16 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
         return std::nullopt;
     spread.set = fixed;
     const auto missed = [&] {
-        *unsettled = spread;
+        if (e.n <= kWiderSearchUpTo)
+            *unsettled = spread;
         return std::nullopt;
     };
     // Segments between two known stops decide at once.
     for (int k = 0; k + 1 < m; ++k) {
-        if (!fixed[std::size_t(k)] || !fixed[std::size_t(k + 1)])
-            continue;
-        for (const qsizetype i : piecesNear(steps, e, k, true, e.n)) {
-            if (e.colorAt(i, k, colors[std::size_t(k)], colors[std::size_t(k + 1)]) !=
-                steps.color(i))
-                return std::nullopt;
-        }
+        if (fixed[std::size_t(k)] && fixed[std::size_t(k + 1)] &&
+            !(piecesComeBack(steps, e, colors, k, segmentTelltales(e, k)) &&
+              piecesComeBack(steps, e, colors, k, {segmentPieces(e, k)})))
+            return std::nullopt;
     }
     for (int k = 1; k + 1 < m; ++k) {
         if (!fixed[std::size_t(k)] && !stopLeavesRoom(steps, e, colors, fixed, k))
@@ -930,6 +1060,8 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
                 (sweep == 0 || fixed[std::size_t(k + 1)]))
                 return missed();
         }
+        if (!spreadMayBeExact(steps, e, colors))
+            continue;
         if (std::optional<Gradient> g = exactSpread(steps, spread))
             return g;
     }
@@ -1283,8 +1415,9 @@ bool spreadCoversHints(const Hints& hints, qsizetype n, int m) {
 }
 
 // Texts up to this many coloured clusters have their colours found for
-// evenly spread stops that fall between clusters.
-constexpr qsizetype kSpreadBetween = 20'000;
+// evenly spread stops that fall between clusters: as many as the runs hold
+// before they are thinned.
+constexpr qsizetype kSpreadBetween = qsizetype(ColorRuns::kMaxColorRuns);
 
 // Colours of pieces the wider search may try, over all the spreads of a
 // text, so that colours no stops give cost a bounded time; where srgb
