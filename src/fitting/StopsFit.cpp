@@ -1159,7 +1159,8 @@ void dropRepeats(std::vector<ColorValue>& colors) {
 // other makes up for it on the shared pieces. True when the pair fits its
 // three segments better than before.
 bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>& colors,
-                const std::vector<bool>& set, int k, bool smooth, int width, qint64& budget) {
+                const std::vector<bool>& set, int k, bool smooth, int width, int stride,
+                qint64& budget) {
     const std::vector<qsizetype> before = piecesTelling(steps, e, k - 1, true);
     std::vector<qsizetype> between = piecesTelling(steps, e, k, false);
     for (const qsizetype i : piecesTelling(steps, e, k, true)) {
@@ -1234,31 +1235,41 @@ bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>
         v[channel] = std::clamp(v[channel] + by, 0, 255);
         return RgbColor(v[0], v[1], v[2]);
     };
-    for (int step = 32; step >= 1 && best.mismatches > 0; step /= 2) {
+    for (int step = stride; step >= 1 && best.mismatches > 0; step /= 2) {
         for (int round = 0; round < 8 && best.mismatches > 0 && budget > 0; ++round) {
             ColorValue nextA = a, nextB = b;
             Probe nextCost = best;
             const int makeUpB = int(std::lround(step * (1 - share) / share));
             const int makeUpA = int(std::lround(step * share / (1 - share)));
+            std::vector<std::pair<ColorValue, ColorValue>> tries;
             for (int channel = 0; channel < 3; ++channel) {
                 for (const int sign : {-1, 1}) {
                     const int d = sign * step;
-                    const std::pair<ColorValue, ColorValue> tries[] = {
-                        {moved(a, channel, d), b},
-                        {a, moved(b, channel, d)},
-                        {moved(a, channel, d), moved(b, channel, -sign * makeUpB)},
-                        {moved(a, channel, -sign * makeUpA), moved(b, channel, d)},
-                    };
-                    for (const auto& [x, y] : tries) {
-                        if (x == a && y == b)
-                            continue;
-                        const Probe p = cost(x, y);
-                        if (p < nextCost) {
-                            nextA = x;
-                            nextB = y;
-                            nextCost = p;
-                        }
-                    }
+                    tries.insert(tries.end(),
+                                 {{moved(a, channel, d), b},
+                                  {a, moved(b, channel, d)},
+                                  {moved(a, channel, d), moved(b, channel, -sign * makeUpB)},
+                                  {moved(a, channel, -sign * makeUpA), moved(b, channel, d)}});
+                }
+            }
+            // Last, counting wrong pieces, a step of one in any channel of
+            // each at once: the shared pieces may need the two to move in
+            // different channels.
+            if (step == 1 && !smooth) {
+                for (int x = 0; x < 6; ++x) {
+                    for (int y = 0; y < 6; ++y)
+                        tries.emplace_back(moved(a, x / 2, x % 2 ? 1 : -1),
+                                           moved(b, y / 2, y % 2 ? 1 : -1));
+                }
+            }
+            for (const auto& [x, y] : tries) {
+                if (x == a && y == b)
+                    continue;
+                const Probe p = cost(x, y);
+                if (p < nextCost) {
+                    nextA = x;
+                    nextB = y;
+                    nextCost = p;
                 }
             }
             if (nextA == a && nextB == b)
@@ -1275,6 +1286,12 @@ bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>
     return true;
 }
 
+// Segments shorter than two pieces: such a spread comes near for many
+// colours it does not give.
+bool shortSegments(qsizetype n, int m) {
+    return n - 1 < 2 * qsizetype(m - 1);
+}
+
 // The wider search, for a spread the quick one missed: each stop between
 // clusters in turn climbs from far off, by long strides first, from its
 // guesses on both sides, from the clusters beside it and from where it was,
@@ -1285,8 +1302,9 @@ struct Effort {
     int firstStride; // of each climb
     int looks;       // along the space's coordinates, once a climb stalls
     int pairs;       // starts of each of two neighbouring stops tried together
+    int pairStride;  // of their climb together; none at a glance
 };
-constexpr Effort kGlance{1, 1, 32, 0, 3}, kSearch{8, 3, 32, 2, 6};
+constexpr Effort kGlance{1, 1, 32, 0, 3, 0}, kSearch{8, 3, 32, 2, 6, 32};
 
 std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool smooth, Effort effort,
                                      qint64& budget) {
@@ -1366,9 +1384,12 @@ std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool sm
             colors[std::size_t(k)] = best;
             spread.set[std::size_t(k)] = true;
         }
-        for (int k = 1; k + 2 < spread.m && budget > 0; ++k) {
+        // A glance leaves the pairs of short segments to the long search.
+        const bool pairs = effort.pairStride > 0 || !shortSegments(e.n, spread.m);
+        for (int k = 1; pairs && k + 2 < spread.m && budget > 0; ++k) {
             if (!spread.fixed[std::size_t(k)] && !spread.fixed[std::size_t(k + 1)] &&
-                settlePair(steps, e, colors, spread.set, k, smooth, effort.pairs, budget))
+                settlePair(steps, e, colors, spread.set, k, smooth, effort.pairs, effort.pairStride,
+                           budget))
                 moved = true;
         }
         if (std::optional<Gradient> g = exactSpread(steps, spread))
@@ -1421,7 +1442,7 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
             std::optional<Spread> missed;
             if (std::optional<Gradient> g = evenSpreadStops(steps, m, all[j], &missed))
                 return g;
-            if (missed && (n - 1) >= 2 * (m - 1))
+            if (missed && (n - 1) >= (m - 1))
                 unsettled.push_back(std::move(*missed));
         }
     }
@@ -1432,24 +1453,35 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
     // smooth measure, then by wrong pieces.
     constexpr std::size_t kSearched = 2;
     std::vector<Spread> plain = unsettled;
-    std::vector<std::pair<qsizetype, std::size_t>> order;
+    // Spreads of short segments are ranked apart, after the others, and
+    // searched long only when the glance left most pieces right.
+    std::vector<std::pair<qsizetype, std::size_t>> order[2];
     for (std::size_t i = 0; i < unsettled.size(); ++i) {
         if (std::optional<Gradient> g = settleSpread(steps, unsettled[i], true, kGlance, budget))
             return g;
         const qsizetype wrong = fitOf(spreadGradient(unsettled[i]), steps, 0, n, false).mismatches;
-        order.emplace_back(wrong, i);
+        order[shortSegments(n, unsettled[i].m)].emplace_back(wrong, i);
     }
-    std::stable_sort(order.begin(), order.end());
+    qsizetype nearest = n;
+    for (auto& ranked : order) {
+        std::stable_sort(ranked.begin(), ranked.end());
+        if (!ranked.empty())
+            nearest = std::min(nearest, ranked.front().first);
+    }
     // A spread that the glance left with most pieces right is likely
     // exact: its long search may take the whole budget again.
-    if (!order.empty() && 2 * order.front().first < n)
+    if (2 * nearest < n)
         budget += kSettleBudget;
-    for (std::size_t r = 0; r < order.size() && r < kSearched; ++r) {
-        const std::size_t i = order[r].second;
-        for (const bool smooth : {true, false}) {
-            if (std::optional<Gradient> g =
-                    settleSpread(steps, smooth ? unsettled[i] : plain[i], smooth, kSearch, budget))
-                return g;
+    for (const auto& ranked : order) {
+        for (std::size_t r = 0; r < ranked.size() && r < kSearched; ++r) {
+            const std::size_t i = ranked[r].second;
+            if (&ranked == &order[1] && 2 * ranked[r].first > n)
+                break;
+            for (const bool smooth : {true, false}) {
+                if (std::optional<Gradient> g = settleSpread(
+                        steps, smooth ? unsettled[i] : plain[i], smooth, kSearch, budget))
+                    return g;
+            }
         }
     }
     return std::nullopt;
