@@ -18,6 +18,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 
@@ -229,6 +230,38 @@ void BM_StopsForDecodedNearest(benchmark::State& state) {
     state.counters["clusters"] = double(result.clusters);
 }
 
+// Our own BB-code of many stops evenly spread over 100 000 clusters, between
+// them, in srgb (0) or oklch (1): the stops found give every colour again.
+void BM_StopsForDecodedMany(benchmark::State& state) {
+    constexpr qsizetype n = 100'000;
+    const int count = int(state.range(0));
+    huestrand::Gradient g;
+    g.space = state.range(1) ? huestrand::ColorSpace::Oklch : huestrand::ColorSpace::Srgb;
+    std::uint32_t seed = 12345;
+    for (int k = 0; k < count; ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        g.stops.append({huestrand::ColorValue(seed >> 8), std::nullopt});
+    }
+    const huestrand::GradientSampler sampler(g, n);
+    QByteArray code;
+    for (qsizetype i = 0; i < n; ++i)
+        code += "[color=" + huestrand::FormatWebColor(sampler.colorAt(i)).toLatin1() + "]a[/color]";
+    const huestrand::DecodeResult result = *huestrand::DecodeGradientCode(code);
+    huestrand::Gradient stops;
+    for (auto _ : state) {
+        stops = huestrand::StopsForDecoded(result);
+        benchmark::DoNotOptimize(stops.stops.data());
+    }
+    const huestrand::GradientSampler back(stops, n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (back.colorAt(i) != sampler.colorAt(i)) {
+            state.SkipWithError("the stops found do not give the colours again");
+            break;
+        }
+    }
+    state.counters["stops"] = double(stops.stops.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_DecodeGeneratorSpanCode)->Unit(benchmark::kMillisecond);
@@ -238,5 +271,11 @@ BENCHMARK(BM_StreamDefaultCode10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_DecodeInputClass)->Apply(inputClassArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopsForDecoded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopsForDecodedNearest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopsForDecodedMany)
+    ->Args({12, 0})
+    ->Args({64, 0})
+    ->Args({12, 1})
+    ->Args({64, 1})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
