@@ -117,13 +117,28 @@ QByteArray inputOfClass(const InputClass& c, qsizetype bytes) {
     return code;
 }
 
-// Time per MB of each input class at 1, 2, 4, 8 and 16 MB.
+// Time per MB of each input class at 1, 2, 4, 8 and 16 MB, read whole as the
+// window reads it (/0) or as a stream of 1 MiB chunks as --decode does (/1).
 void BM_DecodeInputClass(benchmark::State& state) {
     const InputClass& c = kInputClasses[state.range(0)];
     const QByteArray code = inputOfClass(c, state.range(1) << 20);
+    constexpr qsizetype kChunk = 1 << 20;
     for (auto _ : state) {
-        std::optional<huestrand::DecodeResult> result = huestrand::DecodeGradientCode(code);
-        benchmark::DoNotOptimize(result);
+        if (state.range(2) == 0) {
+            std::optional<huestrand::DecodeResult> result = huestrand::DecodeGradientCode(code);
+            benchmark::DoNotOptimize(result);
+            continue;
+        }
+        qsizetype text = 0;
+        huestrand::CodeStream stream([&text](QByteArrayView t) {
+            text += t.size();
+            return true;
+        });
+        bool read = true;
+        for (qsizetype at = 0; read && at < code.size(); at += kChunk)
+            read = stream.feed(QByteArrayView(code).sliced(at, std::min(kChunk, code.size() - at)));
+        benchmark::DoNotOptimize(read && stream.finish());
+        benchmark::DoNotOptimize(text);
     }
     state.SetLabel(c.name);
     state.SetBytesProcessed(state.iterations() * code.size());
@@ -131,9 +146,11 @@ void BM_DecodeInputClass(benchmark::State& state) {
 }
 
 void inputClassArgs(benchmark::internal::Benchmark* b) {
-    for (int c = 0; c < int(std::size(kInputClasses)); ++c) {
-        for (int mb = 1; mb <= 16; mb *= 2)
-            b->Args({c, mb});
+    for (int reader = 0; reader <= 1; ++reader) {
+        for (int c = 0; c < int(std::size(kInputClasses)); ++c) {
+            for (int mb = 1; mb <= 16; mb *= 2)
+                b->Args({c, mb, reader});
+        }
     }
 }
 

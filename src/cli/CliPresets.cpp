@@ -11,11 +11,11 @@
 namespace huestrand {
 namespace {
 
-QList<GradientPreset> ownPresets() {
+QList<GradientPreset> ownPresets(QList<GradientPreset>* damaged = nullptr) {
     RegistryStore store;
     PendingPanelSettings unused;
     QList<GradientPreset> presets;
-    LoadPanelSettings(store, unused, presets);
+    LoadPanelSettings(store, unused, presets, damaged);
     return presets;
 }
 
@@ -45,7 +45,11 @@ std::optional<Gradient> FindPreset(const QString& name, QString* error) {
     if (const BuiltInPreset* p = FindBuiltInPreset(name))
         gradient = QString::fromUtf8(p->gradient);
     if (gradient.isEmpty()) {
-        for (const GradientPreset& p : ownPresets()) {
+        // A damaged one of the name is named with its fault, not as unknown.
+        QList<GradientPreset> damaged;
+        QList<GradientPreset> presets = ownPresets(&damaged);
+        presets += damaged;
+        for (const GradientPreset& p : presets) {
             if (name.compare(p.name, Qt::CaseInsensitive) == 0) {
                 gradient = p.gradient;
                 break;
@@ -56,9 +60,18 @@ std::optional<Gradient> FindPreset(const QString& name, QString* error) {
         *error = CliWords::tr("неизвестный набор \"%1\" (см. --list-presets)").arg(name);
         return std::nullopt;
     }
-    std::optional<Gradient> parsed = ParsePresetGradient(gradient);
-    if (!parsed)
-        *error = CliWords::tr("набор \"%1\" не читается: %2").arg(name, gradient);
+    QString why;
+    std::optional<Gradient> parsed = ParsePresetGradient(gradient, &why);
+    if (!parsed) {
+        // The stops' fault, or else the space and hue after them.
+        constexpr qsizetype kShown = 60;
+        if (why.isEmpty()) {
+            why = gradient.section(QLatin1Char(';'), -1).trimmed();
+            if (why.size() > kShown)
+                why = why.left(kShown) + QChar(0x2026);
+        }
+        *error = CliWords::tr("набор \"%1\" не читается: %2").arg(name, why);
+    }
     return parsed;
 }
 

@@ -591,48 +591,136 @@ void stopCoords(ColorValue c, ColorSpace space, double out[3]) {
     }
 }
 
-// Whether some colour of stop k (between clusters) lets the known clusters
-// of the segments beside it lie on their straight lines in the linear
-// coordinates, from each neighbour stop whose colour is known.
+// Piece ranges of [begin, end) that tell most about a segment: the pieces
+// nearest the ends asked for, which a wrong stop puts off most, and some
+// spread over the rest. A wrong spread seldom gets past them, so that whole
+// segments are read for few spreads.
+struct PieceRange {
+    qsizetype from = 0, to = 0;
+};
+
+std::vector<PieceRange> telltalePieces(qsizetype begin, qsizetype end, bool nearBegin,
+                                       bool nearEnd) {
+    constexpr qsizetype kNearest = 128, kSpread = 64;
+    std::vector<PieceRange> ranges;
+    if (nearBegin)
+        ranges.push_back({begin, std::min(end, begin + kNearest)});
+    if (nearEnd)
+        ranges.push_back({std::max(begin, end - kNearest), end});
+    const qsizetype length = end - begin;
+    for (qsizetype j = 0; j < kSpread && length > 0; ++j) {
+        const qsizetype i = begin + j * length / kSpread;
+        ranges.push_back({i, i + 1});
+    }
+    return ranges;
+}
+
+// The colours of stop k (between clusters) that let the known clusters of
+// the segments beside it lie on their straight lines in the linear
+// coordinates, from each neighbour stop whose colour is known: narrowed
+// piece range by piece range, one run of a colour at a time.
+class StopRoom {
+public:
+    StopRoom(const Steps& steps, const EvenSpread& e, const std::vector<ColorValue>& colors,
+             const std::vector<bool>& fixed, int k)
+        : m_steps(steps), m_e(e) {
+        for (Span& r : m_room)
+            r = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        for (const bool fromLeft : {true, false}) {
+            Side& side = m_sides[fromLeft ? 0 : 1];
+            side.segment = fromLeft ? k - 1 : k;
+            side.used = fixed[std::size_t(fromLeft ? k - 1 : k + 1)];
+            side.begin = e.firstPiece(side.segment);
+            side.end = std::min(e.firstPiece(side.segment + 1), e.n - 1);
+            if (side.used)
+                stopCoords(colors[std::size_t(fromLeft ? k - 1 : k + 1)], e.in.space, side.stop);
+        }
+    }
+
+    // Pieces [from, to) of the segment on the left of the stop, or its right.
+    void narrow(bool left, qsizetype from, qsizetype to) {
+        const Side& side = m_sides[left ? 0 : 1];
+        if (!side.used)
+            return;
+        from = std::max(from, side.begin);
+        to = std::min(to, side.end);
+        m_steps.forEach(from, to, [&](qsizetype i, qsizetype end, const StepRun& run) {
+            if (!run.known)
+                return;
+            // The unknown stop's share goes one way along a run, and so does
+            // each bound it puts on the stop: the run's two ends hold them.
+            if (left && share(left, side, i) <= 1e-9)
+                ++i;
+            if (i >= end)
+                return;
+            Span at[3];
+            m_count = linearCoords(run.color, m_e.in.space, at);
+            for (const qsizetype piece : {i, end - 1}) {
+                const double w = share(left, side, piece);
+                for (int j = 0; j < m_count; ++j) {
+                    // srgb truncates: the line lies within one either way.
+                    const double slack = m_e.in.space == ColorSpace::Srgb ? 1 : 0;
+                    const double rest = (1 - w) * side.stop[j];
+                    m_room[j].lo = std::max(m_room[j].lo, (at[j].lo - slack - rest) / w - 1e-9);
+                    m_room[j].hi = std::min(m_room[j].hi, (at[j].hi + slack - rest) / w + 1e-9);
+                }
+            }
+        });
+    }
+
+    // The telltale pieces alone: those nearest the stop bound it most tightly.
+    void narrowSampled() {
+        for (const bool left : {true, false}) {
+            const Side& side = m_sides[left ? 0 : 1];
+            for (const PieceRange& r : telltalePieces(side.begin, side.end, !left, left))
+                narrow(left, r.from, r.to);
+        }
+    }
+
+    void narrowAll() {
+        for (const bool left : {true, false})
+            narrow(left, m_sides[left ? 0 : 1].begin, m_sides[left ? 0 : 1].end);
+    }
+
+    bool leaves() const {
+        for (int j = 0; j < m_count; ++j) {
+            if (m_room[j].lo > m_room[j].hi)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Side {
+        int segment = 0;
+        bool used = false;
+        qsizetype begin = 0, end = 0;
+        double stop[3] = {0, 0, 0};
+    };
+
+    // The unknown stop's share in piece i's colour.
+    double share(bool left, const Side& side, qsizetype i) const {
+        const double u = double(m_e.numerator(i, side.segment)) / double(m_e.span());
+        return left ? u : 1 - u;
+    }
+
+    const Steps& m_steps;
+    const EvenSpread& m_e;
+    Side m_sides[2];
+    Span m_room[3];
+    int m_count = 0;
+};
+
+// Whether some colour of stop k (between clusters) leaves every known
+// cluster beside it on its straight line: the sample first, then every run.
 bool stopLeavesRoom(const Steps& steps, const EvenSpread& e, const std::vector<ColorValue>& colors,
                     const std::vector<bool>& fixed, int k) {
-    const ColorSpace space = e.in.space;
-    Span room[3];
-    for (Span& r : room)
-        r = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    int count = 0;
-    const auto narrow = [&](int segment, bool fromLeft) {
-        double stop[3];
-        stopCoords(colors[std::size_t(fromLeft ? k - 1 : k + 1)], space, stop);
-        const qsizetype begin = e.firstPiece(segment), end = e.firstPiece(segment + 1);
-        for (qsizetype i = begin; i < end && i < e.n - 1; ++i) {
-            if (!steps.known(i))
-                continue;
-            const double u = double(e.numerator(i, segment)) / double(e.span());
-            const double w = fromLeft ? u : 1 - u; // the unknown stop's share
-            if (w <= 1e-9)
-                continue;
-            Span at[3];
-            count = linearCoords(steps.color(i), space, at);
-            for (int j = 0; j < count; ++j) {
-                // srgb truncates: the line lies within one either way.
-                const double lo = at[j].lo - (space == ColorSpace::Srgb ? 1 : 0);
-                const double hi = at[j].hi + (space == ColorSpace::Srgb ? 1 : 0);
-                const double rest = (1 - w) * stop[j];
-                room[j].lo = std::max(room[j].lo, (lo - rest) / w - 1e-9);
-                room[j].hi = std::min(room[j].hi, (hi - rest) / w + 1e-9);
-            }
-        }
-    };
-    if (fixed[std::size_t(k - 1)])
-        narrow(k - 1, true);
-    if (fixed[std::size_t(k + 1)])
-        narrow(k, false);
-    for (int j = 0; j < count; ++j) {
-        if (room[j].lo > room[j].hi)
-            return false;
-    }
-    return true;
+    StopRoom room(steps, e, colors, fixed, k);
+    room.narrowSampled();
+    if (!room.leaves())
+        return false;
+    room.narrowAll();
+    return room.leaves();
 }
 
 // The known pieces of segment k nearest stop `toward` (k or k + 1) first.
@@ -841,6 +929,50 @@ std::optional<Gradient> exactSpread(const Steps& steps, const Spread& s) {
     return std::nullopt;
 }
 
+// Texts up to this many clusters have the spreads the quick search missed
+// searched wider. Its guesses miss on segments of a few pieces; a long
+// text's segments have so many that they land, and the wider search's
+// bounded time would go to colours no stops give.
+constexpr qsizetype kWiderSearchUpTo = 20'000;
+
+// The pieces of segment k, and its telltale ones.
+PieceRange segmentPieces(const EvenSpread& e, int k) {
+    return {e.firstPiece(k), std::min(e.firstPiece(k + 1), e.n - 1)};
+}
+
+std::vector<PieceRange> segmentTelltales(const EvenSpread& e, int k) {
+    const PieceRange all = segmentPieces(e, k);
+    return telltalePieces(all.from, all.to, true, true);
+}
+
+// Whether the known pieces of segment k within the ranges take the colours
+// the stops give.
+bool piecesComeBack(const Steps& steps, const EvenSpread& e, const std::vector<ColorValue>& colors,
+                    int k, const std::vector<PieceRange>& ranges) {
+    for (const PieceRange& r : ranges) {
+        bool same = true;
+        steps.forEach(r.from, r.to, [&](qsizetype i, qsizetype to, const StepRun& run) {
+            for (; same && run.known && i < to; ++i)
+                same = e.colorAt(i, k, colors[std::size_t(k)], colors[std::size_t(k + 1)]) ==
+                       run.color;
+        });
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+// Whether every segment's telltale pieces come back: checking all of them
+// needs a sampler, whose making costs a walk of every segment.
+bool spreadMayBeExact(const Steps& steps, const EvenSpread& e,
+                      const std::vector<ColorValue>& colors) {
+    for (int k = 0; k + 1 < e.m; ++k) {
+        if (!piecesComeBack(steps, e, colors, k, segmentTelltales(e, k)))
+            return false;
+    }
+    return true;
+}
+
 // m evenly spread stops in the interpolation: the colours of those that fall
 // on a known cluster are that cluster's; the others are found from the
 // clusters on either side, quickly. Nothing when no colours give every
@@ -866,18 +998,16 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
         return std::nullopt;
     spread.set = fixed;
     const auto missed = [&] {
-        *unsettled = spread;
+        if (e.n <= kWiderSearchUpTo)
+            *unsettled = spread;
         return std::nullopt;
     };
     // Segments between two known stops decide at once.
     for (int k = 0; k + 1 < m; ++k) {
-        if (!fixed[std::size_t(k)] || !fixed[std::size_t(k + 1)])
-            continue;
-        for (const qsizetype i : piecesNear(steps, e, k, true, e.n)) {
-            if (e.colorAt(i, k, colors[std::size_t(k)], colors[std::size_t(k + 1)]) !=
-                steps.color(i))
-                return std::nullopt;
-        }
+        if (fixed[std::size_t(k)] && fixed[std::size_t(k + 1)] &&
+            !(piecesComeBack(steps, e, colors, k, segmentTelltales(e, k)) &&
+              piecesComeBack(steps, e, colors, k, {segmentPieces(e, k)})))
+            return std::nullopt;
     }
     for (int k = 1; k + 1 < m; ++k) {
         if (!fixed[std::size_t(k)] && !stopLeavesRoom(steps, e, colors, fixed, k))
@@ -930,6 +1060,8 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
                 (sweep == 0 || fixed[std::size_t(k + 1)]))
                 return missed();
         }
+        if (!spreadMayBeExact(steps, e, colors))
+            continue;
         if (std::optional<Gradient> g = exactSpread(steps, spread))
             return g;
     }
@@ -1027,7 +1159,8 @@ void dropRepeats(std::vector<ColorValue>& colors) {
 // other makes up for it on the shared pieces. True when the pair fits its
 // three segments better than before.
 bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>& colors,
-                const std::vector<bool>& set, int k, bool smooth, int width, qint64& budget) {
+                const std::vector<bool>& set, int k, bool smooth, int width, int stride,
+                qint64& budget) {
     const std::vector<qsizetype> before = piecesTelling(steps, e, k - 1, true);
     std::vector<qsizetype> between = piecesTelling(steps, e, k, false);
     for (const qsizetype i : piecesTelling(steps, e, k, true)) {
@@ -1102,31 +1235,41 @@ bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>
         v[channel] = std::clamp(v[channel] + by, 0, 255);
         return RgbColor(v[0], v[1], v[2]);
     };
-    for (int step = 32; step >= 1 && best.mismatches > 0; step /= 2) {
+    for (int step = stride; step >= 1 && best.mismatches > 0; step /= 2) {
         for (int round = 0; round < 8 && best.mismatches > 0 && budget > 0; ++round) {
             ColorValue nextA = a, nextB = b;
             Probe nextCost = best;
             const int makeUpB = int(std::lround(step * (1 - share) / share));
             const int makeUpA = int(std::lround(step * share / (1 - share)));
+            std::vector<std::pair<ColorValue, ColorValue>> tries;
             for (int channel = 0; channel < 3; ++channel) {
                 for (const int sign : {-1, 1}) {
                     const int d = sign * step;
-                    const std::pair<ColorValue, ColorValue> tries[] = {
-                        {moved(a, channel, d), b},
-                        {a, moved(b, channel, d)},
-                        {moved(a, channel, d), moved(b, channel, -sign * makeUpB)},
-                        {moved(a, channel, -sign * makeUpA), moved(b, channel, d)},
-                    };
-                    for (const auto& [x, y] : tries) {
-                        if (x == a && y == b)
-                            continue;
-                        const Probe p = cost(x, y);
-                        if (p < nextCost) {
-                            nextA = x;
-                            nextB = y;
-                            nextCost = p;
-                        }
-                    }
+                    tries.insert(tries.end(),
+                                 {{moved(a, channel, d), b},
+                                  {a, moved(b, channel, d)},
+                                  {moved(a, channel, d), moved(b, channel, -sign * makeUpB)},
+                                  {moved(a, channel, -sign * makeUpA), moved(b, channel, d)}});
+                }
+            }
+            // Last, counting wrong pieces, a step of one in any channel of
+            // each at once: the shared pieces may need the two to move in
+            // different channels.
+            if (step == 1 && !smooth) {
+                for (int x = 0; x < 6; ++x) {
+                    for (int y = 0; y < 6; ++y)
+                        tries.emplace_back(moved(a, x / 2, x % 2 ? 1 : -1),
+                                           moved(b, y / 2, y % 2 ? 1 : -1));
+                }
+            }
+            for (const auto& [x, y] : tries) {
+                if (x == a && y == b)
+                    continue;
+                const Probe p = cost(x, y);
+                if (p < nextCost) {
+                    nextA = x;
+                    nextB = y;
+                    nextCost = p;
                 }
             }
             if (nextA == a && nextB == b)
@@ -1143,6 +1286,12 @@ bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>
     return true;
 }
 
+// Segments shorter than two pieces: such a spread comes near for many
+// colours it does not give.
+bool shortSegments(qsizetype n, int m) {
+    return n - 1 < 2 * qsizetype(m - 1);
+}
+
 // The wider search, for a spread the quick one missed: each stop between
 // clusters in turn climbs from far off, by long strides first, from its
 // guesses on both sides, from the clusters beside it and from where it was,
@@ -1153,8 +1302,9 @@ struct Effort {
     int firstStride; // of each climb
     int looks;       // along the space's coordinates, once a climb stalls
     int pairs;       // starts of each of two neighbouring stops tried together
+    int pairStride;  // of their climb together; none at a glance
 };
-constexpr Effort kGlance{1, 1, 32, 0, 3}, kSearch{8, 3, 32, 2, 6};
+constexpr Effort kGlance{1, 1, 32, 0, 3, 0}, kSearch{8, 3, 32, 2, 6, 32};
 
 std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool smooth, Effort effort,
                                      qint64& budget) {
@@ -1234,9 +1384,12 @@ std::optional<Gradient> settleSpread(const Steps& steps, Spread& spread, bool sm
             colors[std::size_t(k)] = best;
             spread.set[std::size_t(k)] = true;
         }
-        for (int k = 1; k + 2 < spread.m && budget > 0; ++k) {
+        // A glance leaves the pairs of short segments to the long search.
+        const bool pairs = effort.pairStride > 0 || !shortSegments(e.n, spread.m);
+        for (int k = 1; pairs && k + 2 < spread.m && budget > 0; ++k) {
             if (!spread.fixed[std::size_t(k)] && !spread.fixed[std::size_t(k + 1)] &&
-                settlePair(steps, e, colors, spread.set, k, smooth, effort.pairs, budget))
+                settlePair(steps, e, colors, spread.set, k, smooth, effort.pairs, effort.pairStride,
+                           budget))
                 moved = true;
         }
         if (std::optional<Gradient> g = exactSpread(steps, spread))
@@ -1262,8 +1415,9 @@ bool spreadCoversHints(const Hints& hints, qsizetype n, int m) {
 }
 
 // Texts up to this many coloured clusters have their colours found for
-// evenly spread stops that fall between clusters.
-constexpr qsizetype kSpreadBetween = 20'000;
+// evenly spread stops that fall between clusters: as many as the runs hold
+// before they are thinned.
+constexpr qsizetype kSpreadBetween = qsizetype(ColorRuns::kMaxColorRuns);
 
 // Colours of pieces the wider search may try, over all the spreads of a
 // text, so that colours no stops give cost a bounded time; where srgb
@@ -1288,7 +1442,7 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
             std::optional<Spread> missed;
             if (std::optional<Gradient> g = evenSpreadStops(steps, m, all[j], &missed))
                 return g;
-            if (missed && (n - 1) >= 2 * (m - 1))
+            if (missed && (n - 1) >= (m - 1))
                 unsettled.push_back(std::move(*missed));
         }
     }
@@ -1299,24 +1453,35 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
     // smooth measure, then by wrong pieces.
     constexpr std::size_t kSearched = 2;
     std::vector<Spread> plain = unsettled;
-    std::vector<std::pair<qsizetype, std::size_t>> order;
+    // Spreads of short segments are ranked apart, after the others, and
+    // searched long only when the glance left most pieces right.
+    std::vector<std::pair<qsizetype, std::size_t>> order[2];
     for (std::size_t i = 0; i < unsettled.size(); ++i) {
         if (std::optional<Gradient> g = settleSpread(steps, unsettled[i], true, kGlance, budget))
             return g;
         const qsizetype wrong = fitOf(spreadGradient(unsettled[i]), steps, 0, n, false).mismatches;
-        order.emplace_back(wrong, i);
+        order[shortSegments(n, unsettled[i].m)].emplace_back(wrong, i);
     }
-    std::stable_sort(order.begin(), order.end());
+    qsizetype nearest = n;
+    for (auto& ranked : order) {
+        std::stable_sort(ranked.begin(), ranked.end());
+        if (!ranked.empty())
+            nearest = std::min(nearest, ranked.front().first);
+    }
     // A spread that the glance left with most pieces right is likely
     // exact: its long search may take the whole budget again.
-    if (!order.empty() && 2 * order.front().first < n)
+    if (2 * nearest < n)
         budget += kSettleBudget;
-    for (std::size_t r = 0; r < order.size() && r < kSearched; ++r) {
-        const std::size_t i = order[r].second;
-        for (const bool smooth : {true, false}) {
-            if (std::optional<Gradient> g =
-                    settleSpread(steps, smooth ? unsettled[i] : plain[i], smooth, kSearch, budget))
-                return g;
+    for (const auto& ranked : order) {
+        for (std::size_t r = 0; r < ranked.size() && r < kSearched; ++r) {
+            const std::size_t i = ranked[r].second;
+            if (&ranked == &order[1] && 2 * ranked[r].first > n)
+                break;
+            for (const bool smooth : {true, false}) {
+                if (std::optional<Gradient> g = settleSpread(
+                        steps, smooth ? unsettled[i] : plain[i], smooth, kSearch, budget))
+                    return g;
+            }
         }
     }
     return std::nullopt;

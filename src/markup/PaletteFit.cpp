@@ -20,6 +20,10 @@ constexpr int kMostMoves = 400;
 // Up to this many steps a try is drawn whole: its misses counted in the
 // middle of runs too guide the search better where steps are few.
 constexpr qsizetype kWholeSteps = 2048;
+// Past kWholeSteps, the pieces a search may work out, so that code no stops
+// give back costs little more than the fit: about twice what three stops
+// found on a million steps take.
+constexpr qsizetype kMostPieces = 400'000;
 
 // Known steps the gradient draws in another palette colour, and how far
 // their colours are from being drawn right (the OKLab distance to the
@@ -87,7 +91,10 @@ public:
         const PieceColors pieces(g, m_colors.steps());
         Misses missed;
         for (const KnownRun& run : m_known) {
-            const auto right = [&](qsizetype i) { return of(pieces.at(i)) == run.color; };
+            const auto right = [&](qsizetype i) {
+                ++m_pieces;
+                return of(pieces.at(i)) == run.color;
+            };
             // The first step from the left drawn right, and the last.
             qsizetype first = run.begin;
             if (!right(first)) {
@@ -105,6 +112,9 @@ public:
         }
         return missed.steps == 0 ? misses(g, enough) : missed;
     }
+
+    // Whether the search has worked out all the pieces it may.
+    bool spent() const { return m_pieces > kMostPieces; }
 
 private:
     // Adds a step run drawn in another colour than `read`; false when it is not.
@@ -150,6 +160,7 @@ private:
 
     const ColorRuns& m_colors;
     std::vector<KnownRun> m_known;
+    qsizetype m_pieces = 0;
     std::unordered_map<std::uint32_t, ColorValue> m_cache;
 };
 
@@ -209,7 +220,7 @@ ColorValue moved(ColorValue c, int channel, int by) {
 Misses descend(Drawn& drawn, Gradient& best, Misses bestMisses, int tries) {
     for (const int stride : {32, 8, 2, 1}) {
         bool better = true;
-        while (better && bestMisses.steps > 0 && tries > 0) {
+        while (better && bestMisses.steps > 0 && tries > 0 && !drawn.spent()) {
             better = false;
             for (qsizetype k = 0; k < best.stops.size() && bestMisses.steps > 0; ++k) {
                 for (int channel = 0; channel < 3 && tries > 0; ++channel) {
@@ -248,7 +259,7 @@ Gradient PaletteStops(const ColorRuns& colors, const Gradient& fit) {
         Misses misses;
     };
     std::vector<Start> starts;
-    for (int m = 2; m <= 8; ++m) {
+    for (int m = 2; m <= 8 && !drawn.spent(); ++m) {
         std::optional<Start> bestEven;
         for (const Interpolation in : interpolations()) {
             const Gradient even = evenStops(colors, m, in);

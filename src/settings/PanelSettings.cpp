@@ -158,7 +158,8 @@ bool readPanel(RegistryStore& reg, PendingPanelSettings& p) {
 // Every PresetN in number order, gaps and all; an empty value holds none.
 // True when some preset was damaged: it stays in the store as it is and is
 // never applied.
-bool readPresets(RegistryStore& reg, QList<GradientPreset>& presets) {
+bool readPresets(RegistryStore& reg, QList<GradientPreset>& presets,
+                 QList<GradientPreset>* damagedPresets) {
     bool damaged = false;
     for (const int number : presetNumbers(reg)) {
         const QString name = presetValueName(number);
@@ -167,9 +168,12 @@ bool readPresets(RegistryStore& reg, QList<GradientPreset>& presets) {
             if (value.isEmpty())
                 return true;
             GradientPreset preset;
-            if (!DecodePreset(value, preset))
-                return false;
             preset.number = number;
+            if (!DecodePreset(value, preset)) {
+                if (damagedPresets && !preset.name.isEmpty())
+                    damagedPresets->push_back(preset);
+                return false;
+            }
             presets.push_back(preset);
             return true;
         });
@@ -186,11 +190,11 @@ QString FormatPresetGradient(const Gradient& gradient) {
     return text;
 }
 
-std::optional<Gradient> ParsePresetGradient(QStringView text) {
+std::optional<Gradient> ParsePresetGradient(QStringView text, QString* stopsError) {
     const qsizetype semicolon = text.lastIndexOf(QLatin1Char(';'));
     if (semicolon < 0)
         return std::nullopt;
-    std::optional<Gradient> gradient = ParseStops(text.first(semicolon).trimmed());
+    std::optional<Gradient> gradient = ParseStops(text.first(semicolon).trimmed(), stopsError);
     if (!gradient)
         return std::nullopt;
     const QList<QStringView> words =
@@ -224,9 +228,12 @@ bool DecodePreset(const QString& value, GradientPreset& preset) {
 }
 
 LoadResult LoadPanelSettings(RegistryStore& registry, PendingPanelSettings& panel,
-                             QList<GradientPreset>& presets) {
+                             QList<GradientPreset>& presets,
+                             QList<GradientPreset>* damagedPresets) {
     panel = {};
     presets.clear();
+    if (damagedPresets)
+        damagedPresets->clear();
     bool damaged = false;
     const auto readKey = [&](const QString& path, auto read) {
         // Opening reads the file once; a damaged or unreadable one raises.
@@ -243,7 +250,7 @@ LoadResult LoadPanelSettings(RegistryStore& registry, PendingPanelSettings& pane
     };
     const bool hasMain = readKey(kSettingsKeyPath, [&] { return readPanel(registry, panel); });
     const bool hasPresets =
-        readKey(kPresetsKeyPath, [&] { return readPresets(registry, presets); });
+        readKey(kPresetsKeyPath, [&] { return readPresets(registry, presets, damagedPresets); });
     if (damaged)
         return LoadResult::ReadError;
     return hasMain || hasPresets ? LoadResult::Loaded : LoadResult::NoKey;

@@ -75,9 +75,11 @@ inline const QString kPresetsKeyPath = QStringLiteral("Software\\Velmora\\Huestr
 // Reads the panel's values and the user's presets, each value on its own.
 // A damaged one (the wrong type, an unknown name, a negative limit, a preset
 // that does not parse) makes the result ReadError; the good ones are still
-// returned, and the damaged ones stay in the store as they are.
+// returned, and the damaged ones stay in the store as they are. Where asked,
+// damaged presets that have a name are given too, their gradient as stored.
 LoadResult LoadPanelSettings(RegistryStore& registry, PendingPanelSettings& panel,
-                             QList<GradientPreset>& presets);
+                             QList<GradientPreset>& presets,
+                             QList<GradientPreset>* damagedPresets = nullptr);
 
 // Writes the panel's values; false when a write failed.
 bool SavePanelSettings(RegistryStore& registry, const PanelSettings& panel);
@@ -96,7 +98,9 @@ void ApplyPendingPanel(const PendingPanelSettings& pending, PanelSettings& panel
 // A preset's gradient: the stops, "; ", the space's name and, for a space
 // with a hue, a space and the hue direction ("#ff0000, #0000ff; oklch shorter").
 QString FormatPresetGradient(const Gradient& gradient);
-std::optional<Gradient> ParsePresetGradient(QStringView text);
+// stopsError, where given, says why the stops do not parse; it stays empty
+// where the space or hue direction is at fault.
+std::optional<Gradient> ParsePresetGradient(QStringView text, QString* stopsError = nullptr);
 
 // The stops between the two ends, in the stops syntax ("#ff0000 30%, ...");
 // parsing gives none for text that does not parse, and an empty list for

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void asATerminalTool_data();
     void asATerminalTool();
     void ownPresetsFromTheStore();
+    void damagedOwnPresetSaysWhy_data();
+    void damagedOwnPresetSaysWhy();
     void oneCtrlDEndsTheKeyboard();
     void speaksTheLocalesLanguage_data();
     void speaksTheLocalesLanguage();
@@ -777,6 +779,54 @@ void TestCli::ownPresetsFromTheStore() {
     QCOMPARE(QFileInfo(store).lastModified(), modified);
     QCOMPARE(QDir(config.filePath(QStringLiteral("Velmora"))).entryList(QDir::Files),
              QStringList{QStringLiteral("Huestrand.reg")});
+}
+
+void TestCli::damagedOwnPresetSaysWhy_data() {
+    QTest::addColumn<QByteArray>("gradient"); // of the preset "Мой", as stored
+    QTest::addColumn<QByteArray>("why");
+    QTest::newRow("more stops than a gradient takes")
+        << QList<QByteArray>(1001, "#ff0000").join(", ") + "; srgb"
+        << QByteArray("a gradient takes at most 1000 stops, 1001 given");
+    QTest::newRow("a colour that does not parse")
+        << QByteArray("#ff00, #0000ff; oklab")
+        << QByteArray("stop 1: malformed colour \"#ff00\" (use an opaque CSS colour: #rrggbb, a "
+                      "name, rgb(), oklch() ...)");
+    QTest::newRow("an unknown space") << QByteArray("#ff0000, #0000ff; cmyk") << QByteArray("cmyk");
+}
+
+// A preset of the store that is damaged is refused with its fault, not as
+// unknown, while the good one beside it is taken.
+void TestCli::damagedOwnPresetSaysWhy() {
+    QFETCH(QByteArray, gradient);
+    QFETCH(QByteArray, why);
+    QTemporaryDir config;
+    QVERIFY(QDir(config.path()).mkdir(QStringLiteral("Velmora")));
+    QFile store(config.filePath(QStringLiteral("Velmora/Huestrand.reg")));
+    const QByteArray bytes = "Windows Registry Editor Version 5.00\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Velmora\\Huestrand\\Presets]\r\n"
+                             "\"Preset1\"=\"Мой = " +
+                             gradient + "\"\r\n\"Preset2\"=\"Другой = #ff0000, #0000ff; srgb\"\r\n";
+    QVERIFY(store.open(QIODevice::WriteOnly) && store.write(bytes) == bytes.size());
+    store.close();
+    const auto run = [&](const QString& preset) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(HUESTRAND_CLI_PATH), {"-n", "-p", preset, "ab"});
+        process.closeWriteChannel();
+        process.waitForFinished();
+        return Run{process.exitCode(), process.readAllStandardOutput(),
+                   process.readAllStandardError()};
+    };
+    const Run damaged = run(QStringLiteral("мой"));
+    QCOMPARE(damaged.status, 2);
+    QCOMPARE(damaged.out, QByteArray());
+    QCOMPARE(damaged.err, "huestrand-cli: the preset \"мой\" does not parse: " + why + "\n");
+    const Run good = run(QStringLiteral("Другой"));
+    QCOMPARE(good.status, 0);
+    QCOMPARE(good.out, runCode({"-s", "#ff0000, #0000ff", "ab"}).out);
 }
 
 // From a terminal, one Ctrl-D at the start of a line ends the text, as in

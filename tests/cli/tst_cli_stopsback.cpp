@@ -150,6 +150,7 @@ private Q_SLOTS:
     void palette256ComesBack_data();
     void palette256ComesBack();
     void palette256NeverClaimsTooMuch();
+    void palette256NeverClaimsTooMuchOnLongText();
     void foreignRainbowError_data();
     void foreignRainbowError();
 };
@@ -268,14 +269,14 @@ void TestCliStopsBack::fewestStopsAtEveryLength_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("length");
     for (const QString& kind : {QStringLiteral("html-dq"), QStringLiteral("bbcode")}) {
-        for (const int length : {10, 101, 4096, 4098, 20000})
+        for (const int length : {10, 101, 4096, 4098, 20000, 50000})
             QTest::addRow("%s, %d", qPrintable(kind), length) << kind << length;
     }
 }
 
 // Three stops evenly spread, the middle one between two clusters wherever
 // the length is even: the same three come back, not a longer list that
-// happens to give the same colours, nor a fit, up to twenty thousand
+// happens to give the same colours, nor a fit, up to fifty thousand
 // characters.
 void TestCliStopsBack::fewestStopsAtEveryLength() {
     QFETCH(QString, kind);
@@ -486,6 +487,33 @@ void TestCliStopsBack::palette256NeverClaimsTooMuch() {
             QStringLiteral("--code"),  QStringLiteral("ansi256"),
             QStringLiteral("--stops"), randomStops(random, random.bounded(2, 5)),
             QStringLiteral("--space"), QString::fromLatin1(kSpaces[random.bounded(5)])};
+        const Run code = runCli(options + QStringList{QStringLiteral("--"), text});
+        const Run read = runCli({QStringLiteral("--decode"), QStringLiteral("--stats")}, code.out);
+        const Figures f = figuresOf(read.err);
+        if (!f.exact)
+            continue;
+        ++claimed;
+        QVERIFY2(writtenBy(optionsAgain(options, f), f, read.out).out == code.out,
+                 read.err.constData());
+    }
+    QVERIFY(claimed > 0);
+}
+
+// The same past 2 048 steps, where a try is judged by the ends of each run
+// of one palette index before it is drawn whole.
+void TestCliStopsBack::palette256NeverClaimsTooMuchOnLongText() {
+    QRandomGenerator random(2049);
+    const char* const kSpaces[] = {"srgb", "srgb-linear", "oklab", "hsl", "hsv"};
+    int claimed = 0;
+    for (int round = 0; round < 8; ++round) {
+        const QString text(random.bounded(2049, 12000), u'a');
+        // Every other round a gradient whose stops come back.
+        const QString stops = round % 2 ? randomStops(random, random.bounded(2, 5))
+                                        : QStringLiteral("#ff0000, #ffff00, #00ff00, #00ffff");
+        const QStringList options{
+            QStringLiteral("--code"),  QStringLiteral("ansi256"),
+            QStringLiteral("--stops"), stops,
+            QStringLiteral("--space"), QString::fromLatin1(kSpaces[round % 5])};
         const Run code = runCli(options + QStringList{QStringLiteral("--"), text});
         const Run read = runCli({QStringLiteral("--decode"), QStringLiteral("--stats")}, code.out);
         const Figures f = figuresOf(read.err);

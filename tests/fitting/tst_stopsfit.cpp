@@ -20,6 +20,30 @@ const ColorSpace kSpaces[] = {ColorSpace::Srgb,  ColorSpace::SrgbLinear, ColorSp
 const HueDirection kHues[] = {HueDirection::Shorter, HueDirection::Longer, HueDirection::Increasing,
                               HueDirection::Decreasing};
 
+// Calls f(space, hue, stops) for two to eight stops in every space and
+// every hue direction of those with a hue.
+template <typename F> void forEveryKindOfGradient(F&& f) {
+    for (const ColorSpace space : kSpaces) {
+        for (const HueDirection hue : kHues) {
+            if (!HasHue(space) && hue != HueDirection::Shorter)
+                continue;
+            for (int stops = 2; stops <= 8; ++stops)
+                f(space, hue, stops);
+        }
+    }
+}
+
+// Evenly spread stops of random colours.
+Gradient randomEvenStops(QRandomGenerator& random, int space, int hue, int stops) {
+    Gradient g;
+    g.space = ColorSpace(space);
+    g.hue = HueDirection(hue);
+    for (int k = 0; k < stops; ++k)
+        g.stops.append({RgbColor(random.bounded(256), random.bounded(256), random.bounded(256)),
+                        std::nullopt});
+    return g;
+}
+
 // The row's gradient of `stops` over `n` pieces in `space` and `hue`: the
 // stops found give every colour again.
 void exactFitOfRow() {
@@ -49,6 +73,8 @@ private Q_SLOTS:
     void ownColoursComeBackInEverySpace();
     void stopsBetweenClustersPastGamutMapping_data();
     void stopsBetweenClustersPastGamutMapping();
+    void longTextsComeBackExact_data();
+    void longTextsComeBackExact();
     void cornerColoursComeBack_data();
     void cornerColoursComeBack();
     void otherwiseTheFitAndItsError();
@@ -61,20 +87,14 @@ void TestStopsFit::ownColoursComeBackInEverySpace_data() {
     QTest::addColumn<int>("hue");
     QTest::addColumn<int>("stops");
     QTest::addColumn<bool>("onClusters");
-    for (const ColorSpace space : kSpaces) {
-        for (const HueDirection hue : kHues) {
-            if (!HasHue(space) && hue != HueDirection::Shorter)
-                continue;
-            for (int stops = 2; stops <= 8; ++stops) {
-                for (const bool onClusters : {true, false}) {
-                    QTest::addRow("%s %s, %d stops%s", qPrintable(ColorSpaceName(space)),
-                                  qPrintable(HueDirectionName(hue)), stops,
-                                  onClusters ? " on clusters" : " between")
-                        << int(space) << int(hue) << stops << onClusters;
-                }
-            }
+    forEveryKindOfGradient([](ColorSpace space, HueDirection hue, int stops) {
+        for (const bool onClusters : {true, false}) {
+            QTest::addRow("%s %s, %d stops%s", qPrintable(ColorSpaceName(space)),
+                          qPrintable(HueDirectionName(hue)), stops,
+                          onClusters ? " on clusters" : " between")
+                << int(space) << int(hue) << stops << onClusters;
         }
-    }
+    });
 }
 
 // Random gradients of two to eight stops evenly spread, on clusters or
@@ -92,22 +112,25 @@ void TestStopsFit::ownColoursComeBackInEverySpace() {
             n += random.bounded(1, stops - 1 + (stops == 2));
         if (!onClusters && stops == 2)
             n = random.bounded(2, 30);
-        Gradient g;
-        g.space = ColorSpace(space);
-        g.hue = HueDirection(hue);
-        for (int k = 0; k < stops; ++k)
-            g.stops.append({RgbColor(random.bounded(256), random.bounded(256), random.bounded(256)),
-                            std::nullopt});
+        const Gradient g = randomEvenStops(random, space, hue, stops);
         const std::vector<ColorValue> colors = SampledColors(g, n);
         const StopsFit fit = FitStops(colors);
         // The gradient's own stops are hex, so an exact answer always
-        // exists. Up to six stops between clusters have it found, but for
-        // one row; seven or eight, each found from colours it shares with
-        // the next over segments of a piece or two, not always: a fit short
-        // of exact then says how far it is.
+        // exists, and is found but for these: seven or eight stops over
+        // segments of a piece or two, with the hue the long way or one way
+        // round, mostly in oklch, where gamut mapping hides the stops from
+        // the pieces beside them. A fit short of exact then says how far
+        // it is.
+        static const std::pair<const char*, int> kMisses[] = {
+            {"oklch longer, 7 stops between", 1},     {"oklch longer, 7 stops between", 4},
+            {"oklch increasing, 8 stops between", 1}, {"oklch decreasing, 7 stops between", 0},
+            {"oklch decreasing, 7 stops between", 4}, {"oklch decreasing, 8 stops between", 3},
+            {"hsl longer, 8 stops between", 3},
+        };
         const bool mayMiss =
-            !onClusters && (stops > 6 || QTest::currentDataTag() ==
-                                             QByteArray("oklch decreasing, 6 stops between"));
+            std::any_of(std::begin(kMisses), std::end(kMisses), [&](const auto& m) {
+                return round == m.second && QTest::currentDataTag() == QByteArray(m.first);
+            });
         if (mayMiss && !fit.exact) {
             QVERIFY(fit.maxError > 0);
             QCOMPARE(fit.maxError, LargestDeltaE(SampledColors(fit.gradient, n), colors));
@@ -205,6 +228,46 @@ void TestStopsFit::cornerColoursComeBack_data() {
 // colours beside them, come back exact.
 void TestStopsFit::cornerColoursComeBack() {
     exactFitOfRow();
+}
+
+void TestStopsFit::longTextsComeBackExact_data() {
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("hue");
+    QTest::addColumn<int>("stops");
+    QTest::addColumn<int>("length");
+    forEveryKindOfGradient([](ColorSpace space, HueDirection hue, int stops) {
+        // The longer text in a third of the rows, for time.
+        const bool longer = (stops + int(hue)) % 3 == 0;
+        for (const int length : {50'000, 200'001}) {
+            if (length > 50'000 && !longer)
+                continue;
+            // Some stop between two clusters, but for two stops.
+            int n = length;
+            while (stops > 2 && (n - 1) % (stops - 1) == 0)
+                ++n;
+            QTest::addRow("%s %s, %d stops, %d", qPrintable(ColorSpaceName(space)),
+                          qPrintable(HueDirectionName(hue)), stops, n)
+                << int(space) << int(hue) << stops << n;
+        }
+    });
+}
+
+// Evenly spread stops on long texts, some of them between clusters: the
+// stops found give every colour again, not a fit.
+void TestStopsFit::longTextsComeBackExact() {
+    QFETCH(int, space);
+    QFETCH(int, hue);
+    QFETCH(int, stops);
+    QFETCH(int, length);
+    QRandomGenerator random(uint(31 * space + 7 * hue + 1000 * stops + length));
+    const Gradient g = randomEvenStops(random, space, hue, stops);
+    const std::vector<ColorValue> colors = SampledColors(g, length);
+    const StopsFit fit = FitStops(colors);
+    QVERIFY2(fit.exact, qPrintable(QStringLiteral("%1 in %2, error %3")
+                                       .arg(FormatStops(g), ColorSpaceName(g.space))
+                                       .arg(fit.maxError)));
+    QVERIFY(SampledColors(fit.gradient, length) == colors);
+    QCOMPARE(fit.maxError, 0.0);
 }
 
 // Runs of colours and steps of none: a step without a colour on a stop
