@@ -60,4 +60,48 @@ std::vector<StopPosition> FixStopPositions(const QList<GradientStop>& stops) {
     return result;
 }
 
+namespace {
+
+PieceProduct ceilDiv(PieceProduct a, PieceProduct b) { // b > 0
+    return a >= 0 ? (a + b - 1) / b : -(-a / b);
+}
+
+} // namespace
+
+PieceLayout LayOutPieces(const QList<GradientStop>& stops, qsizetype n) {
+    PieceLayout layout;
+    if (stops.isEmpty()) {
+        layout.firstPiece = layout.lastPiece = n;
+        return layout;
+    }
+    const std::vector<StopPosition> positions = FixStopPositions(stops);
+    const PieceProduct divisor = std::max<qsizetype>(n - 1, 1);
+    // The first piece at or after a position: the later stop owns its
+    // place. Stops before the start or after the end own no piece.
+    const auto pieceAt = [&](const StopPosition& p) {
+        const PieceProduct first = ceilDiv(PieceProduct(p.numerator) * divisor, p.denominator);
+        return qsizetype(std::clamp<PieceProduct>(first, 0, n));
+    };
+    layout.firstPiece = pieceAt(positions.front());
+    layout.lastPiece = pieceAt(positions.back());
+    for (qsizetype k = 0; k + 1 < stops.size(); ++k) {
+        const StopPosition& a = positions[std::size_t(k)];
+        const StopPosition& b = positions[std::size_t(k + 1)];
+        PieceSegment s;
+        s.stop = k;
+        s.begin = pieceAt(a);
+        s.end = pieceAt(b);
+        if (s.end <= s.begin)
+            continue;
+        const std::int64_t common = std::lcm(a.denominator, b.denominator);
+        const PieceProduct first = PieceProduct(a.numerator) * (common / a.denominator);
+        const PieceProduct second = PieceProduct(b.numerator) * (common / b.denominator);
+        s.scale = common;
+        s.offset = first * divisor;
+        s.span = (second - first) * divisor;
+        layout.segments.push_back(s);
+    }
+    return layout;
+}
+
 } // namespace huestrand

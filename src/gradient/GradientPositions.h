@@ -30,4 +30,32 @@ constexpr double kFarPercent = 1e7;
 // The CSS fix-up of every stop's position, in list order.
 std::vector<StopPosition> FixStopPositions(const QList<GradientStop>& stops);
 
+// Products of piece indices and position denominators need more than 64 bits.
+__extension__ typedef __int128 PieceProduct;
+
+// The pieces [begin, end) of a text's n that lie between stops `stop` and
+// stop + 1. Piece i sits at the fraction u = (i * scale - offset) / span of
+// the way from the one to the other, exactly: scale is the common
+// denominator of the two positions, offset and span the first position and
+// the distance between them, both times n - 1 over that denominator.
+struct PieceSegment {
+    qsizetype stop = 0;
+    qsizetype begin = 0, end = 0;
+    PieceProduct scale = 1, offset = 0, span = 1;
+
+    PieceProduct numeratorAt(qsizetype i) const { return PieceProduct(i) * scale - offset; }
+    double fractionAt(qsizetype i) const { return double(numeratorAt(i)) / double(span); }
+};
+
+// Where the stops put n pieces: those before firstPiece take the first
+// stop's colour, those from lastPiece on the last's, and the segments
+// between, in order, tile the rest. A piece exactly on a stop's position
+// belongs to the segment after it; a hard edge, or a segment too short for
+// a piece, owns none and is left out.
+struct PieceLayout {
+    qsizetype firstPiece = 0, lastPiece = 0;
+    std::vector<PieceSegment> segments;
+};
+PieceLayout LayOutPieces(const QList<GradientStop>& stops, qsizetype n);
+
 } // namespace huestrand

@@ -188,14 +188,8 @@ Sample sampleOf(ColorSpace space, const double v[3], Exact exact) {
 
 } // namespace
 
-// Pieces [begin, end) lie between two stops. Piece i sits at the fraction
-// u = (i * scale - offset) / span of the way from the first stop to the
-// second, exactly: scale is the common denominator of the two positions,
-// offset and span the first position and the distance between them, both
-// times n - 1 over that denominator.
-struct GradientSampler::Segment {
-    qsizetype begin = 0, end = 0;
-    Int128 scale = 1, offset = 0, span = 1;
+// Pieces [begin, end) between two stops, and their colours.
+struct GradientSampler::Segment : PieceSegment {
 
     // srgb: the first stop's channels and the signed distance to the second's.
     int first[3] = {};
@@ -217,9 +211,6 @@ struct GradientSampler::Segment {
     // A long segment's colour runs: where each begins, and its colour.
     std::vector<qsizetype> runStarts;
     std::vector<ColorValue> runColors;
-
-    Int128 numeratorAt(qsizetype i) const { return Int128(i) * scale - offset; }
-    double fractionAt(qsizetype i) const { return double(numeratorAt(i)) / double(span); }
 
     // The table entry of piece i: its own, or the nearest step's in a long
     // segment.
@@ -355,34 +346,13 @@ GradientSampler::GradientSampler(const Gradient& gradient, qsizetype n)
     m_firstExact = OklabOf(m_firstColor);
     m_lastExact = OklabOf(m_lastColor);
 
-    const std::vector<StopPosition> positions = FixStopPositions(stops);
-    const Int128 divisor = std::max<qsizetype>(m_count - 1, 1);
-    // The first piece at or after a position: the later stop owns its place.
-    const auto firstPieceAt = [&](const StopPosition& p) {
-        return ceilDiv(Int128(p.numerator) * divisor, p.denominator);
-    };
-    // Stops before the start or after the end own no piece of their own.
-    const auto pieceAt = [&](const StopPosition& p) {
-        return qsizetype(std::clamp<Int128>(firstPieceAt(p), 0, m_count));
-    };
-    m_firstPiece = pieceAt(positions.front());
-    m_lastPiece = pieceAt(positions.back());
-
-    for (qsizetype k = 0; k + 1 < stops.size(); ++k) {
-        const StopPosition& a = positions[std::size_t(k)];
-        const StopPosition& b = positions[std::size_t(k + 1)];
+    const PieceLayout layout = LayOutPieces(stops, m_count);
+    m_firstPiece = layout.firstPiece;
+    m_lastPiece = layout.lastPiece;
+    for (const PieceSegment& piece : layout.segments) {
+        const qsizetype k = piece.stop;
         Segment s;
-        s.begin = pieceAt(a);
-        s.end = pieceAt(b);
-        if (s.end <= s.begin)
-            continue; // a hard edge, or too short for any piece
-        const std::int64_t common = std::lcm(a.denominator, b.denominator);
-        const Int128 first = Int128(a.numerator) * (common / a.denominator);
-        const Int128 second = Int128(b.numerator) * (common / b.denominator);
-        s.scale = common;
-        s.offset = first * divisor;
-        s.span = (second - first) * divisor;
-
+        static_cast<PieceSegment&>(s) = piece;
         const ColorValue from = stops[k].color, to = stops[k + 1].color;
         if (m_space == ColorSpace::Srgb) {
             const int begins[3] = {RedOf(from), GreenOf(from), BlueOf(from)};
@@ -394,13 +364,9 @@ GradientSampler::GradientSampler(const Gradient& gradient, qsizetype n)
                 s.to[c] = ends[c];
             }
         } else {
-            Coords ca = coordsOf(from, m_space), cb = coordsOf(to, m_space);
-            if (HasHue(m_space)) {
-                const int h = hueIndex(m_space);
-                fixHues(ca.v[h], ca.hueMissing, cb.v[h], cb.hueMissing, gradient.hue);
-            }
-            std::copy(std::begin(ca.v), std::end(ca.v), s.from);
-            std::copy(std::begin(cb.v), std::end(cb.v), s.to);
+            const SegmentEnds ends = SegmentEndsOf(from, to, m_space, gradient.hue);
+            std::copy(std::begin(ends.from), std::end(ends.from), s.from);
+            std::copy(std::begin(ends.to), std::end(ends.to), s.to);
             const qsizetype pieces = s.end - s.begin;
             s.perPiece = pieces <= kTableSteps + 1;
             if (s.perPiece) {
@@ -548,16 +514,24 @@ namespace {
 // The coordinates at fraction u of the way between two stops.
 void segmentCoords(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue, double u,
                    double v[3]) {
+    const SegmentEnds ends = SegmentEndsOf(from, to, space, hue);
+    for (int k = 0; k < 3; ++k)
+        v[k] = ends.from[k] + (ends.to[k] - ends.from[k]) * u;
+}
+
+} // namespace
+
+SegmentEnds SegmentEndsOf(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue) {
     Coords a = coordsOf(from, space), b = coordsOf(to, space);
     if (HasHue(space)) {
         const int h = hueIndex(space);
         fixHues(a.v[h], a.hueMissing, b.v[h], b.hueMissing, hue);
     }
-    for (int k = 0; k < 3; ++k)
-        v[k] = a.v[k] + (b.v[k] - a.v[k]) * u;
+    SegmentEnds ends;
+    std::copy(std::begin(a.v), std::end(a.v), ends.from);
+    std::copy(std::begin(b.v), std::end(b.v), ends.to);
+    return ends;
 }
-
-} // namespace
 
 ColorValue SegmentColorAt(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue,
                           double u) {

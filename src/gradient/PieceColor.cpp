@@ -11,25 +11,15 @@
 namespace huestrand {
 namespace {
 
-// Products of piece indices and position denominators need more than 64 bits.
-__extension__ typedef __int128 Int128;
-
-Int128 ceilDiv(Int128 a, Int128 b) { // b > 0
-    return a >= 0 ? (a + b - 1) / b : -(-a / b);
-}
-
 ColorValue opaque(ColorValue c) {
     return RgbColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
 } // namespace
 
-// Piece i of [begin, end) sits at u = (i * scale - offset) / span of the way
-// from one stop to the next, as in the sampler.
-struct PieceColors::Segment {
-    qsizetype begin = 0, end = 0;
-    Int128 scale = 1, offset = 0, span = 1;
+struct PieceColors::Segment : PieceSegment {
     ColorValue from, to;
+    SegmentEnds ends; // other spaces than srgb
 };
 
 PieceColors::PieceColors(PieceColors&&) noexcept = default;
@@ -37,7 +27,7 @@ PieceColors& PieceColors::operator=(PieceColors&&) noexcept = default;
 PieceColors::~PieceColors() = default;
 
 PieceColors::PieceColors(const Gradient& gradient, qsizetype n)
-    : m_space(gradient.space), m_hue(gradient.hue), m_count(std::max<qsizetype>(n, 0)) {
+    : m_space(gradient.space), m_count(std::max<qsizetype>(n, 0)) {
     const QList<GradientStop>& stops = gradient.stops;
     if (stops.isEmpty()) {
         m_firstPiece = m_lastPiece = m_count;
@@ -45,30 +35,17 @@ PieceColors::PieceColors(const Gradient& gradient, qsizetype n)
     }
     m_firstColor = opaque(stops.front().color);
     m_lastColor = opaque(stops.back().color);
-    const std::vector<StopPosition> positions = FixStopPositions(stops);
-    const Int128 divisor = std::max<qsizetype>(m_count - 1, 1);
-    const auto pieceAt = [&](const StopPosition& p) {
-        const Int128 first = ceilDiv(Int128(p.numerator) * divisor, p.denominator);
-        return qsizetype(std::clamp<Int128>(first, 0, m_count));
-    };
-    m_firstPiece = pieceAt(positions.front());
-    m_lastPiece = pieceAt(positions.back());
-    for (qsizetype k = 0; k + 1 < stops.size(); ++k) {
-        const StopPosition& a = positions[std::size_t(k)];
-        const StopPosition& b = positions[std::size_t(k + 1)];
+    const PieceLayout layout = LayOutPieces(stops, m_count);
+    m_firstPiece = layout.firstPiece;
+    m_lastPiece = layout.lastPiece;
+    for (const PieceSegment& piece : layout.segments) {
         Segment s;
-        s.begin = pieceAt(a);
-        s.end = pieceAt(b);
-        if (s.end <= s.begin)
-            continue;
-        const std::int64_t common = std::lcm(a.denominator, b.denominator);
-        const Int128 first = Int128(a.numerator) * (common / a.denominator);
-        const Int128 second = Int128(b.numerator) * (common / b.denominator);
-        s.scale = common;
-        s.offset = first * divisor;
-        s.span = (second - first) * divisor;
+        static_cast<PieceSegment&>(s) = piece;
+        const qsizetype k = piece.stop;
         s.from = stops[k].color;
         s.to = stops[k + 1].color;
+        if (m_space != ColorSpace::Srgb)
+            s.ends = SegmentEndsOf(s.from, s.to, m_space, gradient.hue);
         m_segments.push_back(s);
     }
 }
@@ -86,16 +63,21 @@ ColorValue PieceColors::at(qsizetype i) const {
     const Segment& s = *(it - 1);
     if (i >= s.end)
         return m_lastColor;
-    const Int128 numerator = Int128(i) * s.scale - s.offset;
-    if (m_space != ColorSpace::Srgb)
-        return SegmentColorAt(s.from, s.to, m_space, m_hue, double(numerator) / double(s.span));
+    const PieceProduct numerator = s.numeratorAt(i);
+    if (m_space != ColorSpace::Srgb) {
+        const double u = double(numerator) / double(s.span);
+        double v[3];
+        for (int c = 0; c < 3; ++c)
+            v[c] = s.ends.from[c] + (s.ends.to[c] - s.ends.from[c]) * u;
+        return ColorAtCoords(m_space, v);
+    }
     // Each channel the first colour's plus trunc(delta * u).
     const int a[3] = {RedOf(s.from), GreenOf(s.from), BlueOf(s.from)};
     const int b[3] = {RedOf(s.to), GreenOf(s.to), BlueOf(s.to)};
     int v[3];
     for (int c = 0; c < 3; ++c) {
         const int delta = b[c] - a[c];
-        const int q = int(Int128(delta < 0 ? -delta : delta) * numerator / s.span);
+        const int q = int(PieceProduct(delta < 0 ? -delta : delta) * numerator / s.span);
         v[c] = a[c] + (delta < 0 ? -q : q);
     }
     return RgbColor(v[0], v[1], v[2]);

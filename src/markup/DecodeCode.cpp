@@ -194,15 +194,38 @@ StepFit rgbStopsFor(const DecodeResult& result, TerminalSpaces spaces, TerminalE
     return fit;
 }
 
+// A palette search's stops, kept for another reading of the same steps and
+// fit (a text without white space reads the same with and without steps
+// for it); kept for few runs only, as our own code has.
+struct PaletteAnswer {
+    std::vector<StepRun> runs;
+    Gradient fit, stops;
+};
+using PaletteAnswers = std::vector<PaletteAnswer>;
+constexpr std::size_t kMostKeptRuns = 1 << 16;
+
+bool sameRuns(const std::vector<StepRun>& a, const std::vector<StepRun>& b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const StepRun& x, const StepRun& y) {
+            return x.known == y.known && x.count == y.count && (!x.known || x.color == y.color);
+        });
+}
+
 // 256-colour code: the writer draws each step's colour from the palette,
 // and the stops are judged by the colours drawn.
 StepFit stopsFor(const DecodeResult& result, TerminalSpaces spaces, TerminalEnd end,
-                 bool fewest = false) {
+                 PaletteAnswers& answers, bool fewest = false) {
     StepFit fit = rgbStopsFor(result, spaces, end, fewest);
     if (result.kind == DecodedKind::Ansi256) {
         const ColorRuns runs = stepRuns(result, spaces, end);
-        fit.stops = PaletteStops(runs, fit.stops);
+        const auto kept = std::find_if(answers.begin(), answers.end(), [&](const PaletteAnswer& a) {
+            return a.fit == fit.stops && sameRuns(a.runs, runs.runs());
+        });
+        const Gradient given = fit.stops;
+        fit.stops = kept != answers.end() ? kept->stops : PaletteStops(runs, fit.stops);
         fit.mismatches = PaletteMisses(fit.stops, runs);
+        if (kept == answers.end() && runs.runs().size() <= kMostKeptRuns)
+            answers.push_back({runs.runs(), given, fit.stops});
     }
     return fit;
 }
@@ -325,17 +348,22 @@ DecodedStops terminalStops(const DecodeResult& result) {
                                              [](const GradientStop& s) { return s.position; });
         return std::make_tuple(f.mismatches, f.stops.stops.size(), positions);
     };
+    PaletteAnswers answers;
     // Where only one reading can be the writer's, it is taken.
     const bool maySkip = MaySkipSpaces(result);
     if (maySkip && !MayTakeSteps(result))
-        return {stopsFor(result, TerminalSpaces::TakeNone, TerminalEnd::LineEnd, true).stops, true};
-    const StepFit lineEnd = stopsFor(result, TerminalSpaces::TakeSteps, TerminalEnd::LineEnd);
+        return {
+            stopsFor(result, TerminalSpaces::TakeNone, TerminalEnd::LineEnd, answers, true).stops,
+            true};
+    const StepFit lineEnd =
+        stopsFor(result, TerminalSpaces::TakeSteps, TerminalEnd::LineEnd, answers);
     DecodedStops best{lineEnd.stops};
     auto bestScore = score(lineEnd);
     bool unknownSteps = lineEnd.unknownSteps;
     const auto fewest = std::make_tuple(qsizetype(0), qsizetype(2), qsizetype(0));
     if (EndsInUncolouredLineBreak(result) && bestScore != fewest) {
-        const StepFit asStep = stopsFor(result, TerminalSpaces::TakeSteps, TerminalEnd::Step);
+        const StepFit asStep =
+            stopsFor(result, TerminalSpaces::TakeSteps, TerminalEnd::Step, answers);
         // Read so only where it gives every colour: a fit keeps the line end.
         if (asStep.mismatches == 0 && score(asStep) < bestScore) {
             best = {asStep.stops, false, true};
@@ -346,7 +374,7 @@ DecodedStops terminalStops(const DecodeResult& result) {
     if (!maySkip)
         return best;
     const StepFit without =
-        stopsFor(result, TerminalSpaces::TakeNone, TerminalEnd::LineEnd, unknownSteps);
+        stopsFor(result, TerminalSpaces::TakeNone, TerminalEnd::LineEnd, answers, unknownSteps);
     if (score(without) < bestScore)
         best = {without.stops, true, false};
     return best;
