@@ -390,6 +390,20 @@ void TestCliStopsBack::terminalLineBreaks_data() {
     };
     const QString longText = QString(5000, QLatin1Char('a'));
     const OpenEnds kOpenEnds[] = {
+        {"4 srgb",
+         QStringLiteral("✓ghagehicfcd✓gbbЖfchéiЖhichcad✓gfé✓e\n\n"),
+         "#6dde9e, #0da9ed, #a3d9e6, #cf39d1",
+         {},
+         false},
+        {"6 srgb",
+         QStringLiteral("ccЖghgbjceeééЖéjaiaécg✓\n\n"),
+         "#dd290f, #d834fb, #8d5819, #bd8387, #d11ddb, #cff0c5",
+         {},
+         false},
+        {"5 hsv longer", QStringLiteral("\n\n\ncédiédd✓✓jeijgd✓jcg\n"),
+         "#59dd61, #c5d2a8, #c48f35, #4f9d57, #3b0383", in("hsv", "longer"), false},
+        {"4 oklch", QStringLiteral("\nieadgféeéfdéc"), "#e6c572, #aac51e, #3400ec, #054180",
+         in("oklch"), false},
         {"4 oklab", QStringLiteral("\nabcdefghijklmnop\n"), "#ff0000, #00ff00, #0000ff, #ffff00",
          in("oklab"), false},
         {"5 hsl increasing", QStringLiteral("\n\nabcdefghijklmnopqrstu"),
