@@ -146,6 +146,7 @@ private Q_SLOTS:
     void fewestStopsAtEveryLength();
     void stopsBetweenClustersInEverySpace_data();
     void stopsBetweenClustersInEverySpace();
+    void stopBesideGamutMappedColours_data();
     void stopBesideGamutMappedColours();
     void terminalLineBreaks_data();
     void terminalLineBreaks();
@@ -297,16 +298,39 @@ void TestCliStopsBack::stopsBetweenClustersInEverySpace() {
     }
 }
 
-// Every colour beside the middle stop is gamut mapped, so the colours next
-// to it say little of where it lies.
+void TestCliStopsBack::stopBesideGamutMappedColours_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("sameStops"); // else others that give the same colours
+    // Every colour beside the middle stop is gamut mapped.
+    QTest::addRow("mapped beside it") << QStringLiteral("#54864a, #1c3eec, #7bcf2c")
+                                      << QStringLiteral("abcdefghijkl") << QString() << false;
+    // Pure primaries: the middle stop between clusters 4 and 5 is a corner
+    // of the gamut, which the colours beside it only approach.
+    QTest::addRow("pure primaries")
+        << QStringLiteral("#ff0000, #00ff00, #0000ff") << QString(10, QLatin1Char('a'))
+        << QStringLiteral("bbcode") << true;
+}
+
+// Stops in oklch between clusters whose neighbours gamut mapping moved, so
+// the colours next to them say little of where they lie: stops that give
+// every colour come back.
 void TestCliStopsBack::stopBesideGamutMappedColours() {
+    QFETCH(QString, stops);
+    QFETCH(QString, text);
+    QFETCH(QString, kind);
+    QFETCH(bool, sameStops);
+    QStringList options{QStringLiteral("--space"), QStringLiteral("oklch"),
+                        QStringLiteral("--stops"), stops};
+    if (!kind.isEmpty())
+        options << QStringLiteral("--code") << kind;
     Figures f;
-    QCOMPARE(writtenAgain({QStringLiteral("--space"), QStringLiteral("oklch"),
-                           QStringLiteral("--stops"), QStringLiteral("#54864a, #1c3eec, #7bcf2c")},
-                          QStringLiteral("abcdefghijkl"), &f),
-             QByteArray("same"));
+    QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
     QVERIFY(f.exact);
     QCOMPARE(f.space, QStringLiteral("oklch"));
+    if (sameStops)
+        QCOMPARE(f.stops, stops);
 }
 
 void TestCliStopsBack::fewestStopsAtEveryLength_data() {
