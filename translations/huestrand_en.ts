@@ -243,8 +243,8 @@
     </message>
     <message>
         <location filename="../src/cli/CliOptions.cpp" line="144"/>
-        <source>Прочитать код градиента и вывести его простой текст; с --stats — вид, отрезки и опорные цвета (с пространством и направлением тона), дающие те же цвета, а где таких нет — ближайшие и их наибольшая ошибка error=: расстояние OKLab (0–1) между цветом знака в коде и тем, что дают опорные цвета (для ansi256 — цветом палитры).</source>
-        <translation>Read gradient code and write its plain text; with --stats, the kind, the runs and stops (with their space and hue direction) that give the same colours, or where none do, the nearest ones and their largest error, error=: the OKLab distance (0–1) between a character&apos;s colour in the code and the one the stops give it (for ansi256, the palette colour drawn).</translation>
+        <source>Прочитать код градиента и вывести его простой текст; с --stats — вид, отрезки и опорные цвета (с пространством и направлением тона), дающие те же цвета (до 64), а где таких нет — ближайшие (не больше восьми) и их наибольшая ошибка error=: расстояние OKLab (0–1) между цветом знака в коде и тем, что дают опорные цвета (для ansi256 — цветом палитры).</source>
+        <translation>Read gradient code and write its plain text; with --stats, the kind, the runs and stops (with their space and hue direction) that give the same colours (up to 64), or where none do, the nearest ones (at most eight) and their largest error, error=: the OKLab distance (0–1) between a character&apos;s colour in the code and the one the stops give it (for ansi256, the palette colour drawn).</translation>
     </message>
     <message>
         <location filename="../src/cli/CliOptions.cpp" line="149"/>

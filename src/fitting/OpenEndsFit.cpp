@@ -6,6 +6,7 @@
 #include "gradient/GradientPositions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -24,7 +25,7 @@ constexpr qsizetype kSolveSteps = 4096;
 constexpr int kMostStops = 8;
 // Pieces the search for evenly spread stops may colour over all spreads,
 // so that colours no stops give cost a bounded time.
-constexpr qint64 kSpreadBudget = 200'000;
+constexpr qint64 kSpreadBudget = 80'000;
 
 bool exactOn(const Gradient& g, const ColorRuns& colors) {
     return StopsFitError(g, colors) == 0;
@@ -487,6 +488,7 @@ struct Miss {
     bool operator<(const Miss& o) const {
         return excess < o.excess || (excess == o.excess && wrong < o.wrong);
     }
+    Miss operator+(const Miss& o) const { return {wrong + o.wrong, excess + o.excess}; }
 };
 
 void addPiece(Miss& miss, const Spreading& s, qsizetype i, int k, ColorValue from, ColorValue to,
@@ -701,7 +703,7 @@ ColorValue shifted(ColorValue c, const int by[3]) {
 
 std::optional<Gradient> openSpread(const ColorRuns& colors, const StepColors& steps, int m,
                                    Interpolation in, Effort effort, qint64& budget,
-                                   qsizetype* wrong = nullptr) {
+                                   double* near = nullptr) {
     const qsizetype n = colors.steps();
     const Spreading s{n, m, in};
     std::vector<std::vector<qsizetype>> pieces(std::size_t(m - 1));
@@ -788,7 +790,6 @@ std::optional<Gradient> openSpread(const ColorRuns& colors, const StepColors& st
     };
     for (int sweep = 0; sweep < effort.sweeps && budget > 0; ++sweep) {
         bool moved = false, right = true;
-        qsizetype wrongs = 0;
         for (const int k : hidden) {
             const std::function<Miss(ColorValue)> cost = [&](ColorValue c) {
                 return stopMiss(k, c);
@@ -805,7 +806,6 @@ std::optional<Gradient> openSpread(const ColorRuns& colors, const StepColors& st
             moved = moved || best != color[std::size_t(k)];
             color[std::size_t(k)] = best;
             right = right && bestMiss.wrong == 0;
-            wrongs += bestMiss.wrong;
         }
         // Two hidden stops side by side may each be right only with the
         // other moved: an end stop and the one its segment runs to.
@@ -814,31 +814,48 @@ std::optional<Gradient> openSpread(const ColorRuns& colors, const StepColors& st
                 continue;
             ColorValue& a = color[std::size_t(k)];
             ColorValue& b = color[std::size_t(k + 1)];
-            const auto pairMiss = [&](ColorValue x, ColorValue y) {
+            // The segments beside the pair each hang on one of them.
+            const auto leftMiss = [&](ColorValue x) {
                 Miss miss;
                 if (k > 0)
                     segmentMiss(k - 1, color[std::size_t(k - 1)], x, miss);
-                segmentMiss(k, x, y, miss);
+                return miss;
+            };
+            const auto rightMiss = [&](ColorValue y) {
+                Miss miss;
                 if (k + 2 < m)
                     segmentMiss(k + 1, y, color[std::size_t(k + 2)], miss);
                 return miss;
             };
-            Miss best = pairMiss(a, b);
+            Miss best = leftMiss(a) + rightMiss(b);
+            segmentMiss(k, a, b, best);
+            // Long strides move one or both alike; the last, each its own way.
             for (int step = 4; step >= 1 && best.wrong > 0; step /= 2) {
-                for (int round = 0; round < 8 && best.wrong > 0 && budget > 0; ++round) {
+                for (int round = 0; round < 4 && best.wrong > 0 && budget > 0; ++round) {
                     ColorValue na = a, nb = b;
                     Miss nextMiss = best;
+                    ColorValue as[27], bs[27];
+                    Miss byA[27], byB[27];
                     for (int d = 0; d < 27; ++d) {
                         const int dv[3] = {(d % 3 - 1) * step, (d / 3 % 3 - 1) * step,
                                            (d / 9 - 1) * step};
-                        if (d == 13)
-                            continue;
-                        const ColorValue pa = shifted(a, dv), pb = shifted(b, dv);
-                        for (const auto& [x, y] :
-                             {std::pair(pa, pb), std::pair(pa, b), std::pair(a, pb)}) {
-                            if (const Miss miss = pairMiss(x, y); miss < nextMiss) {
-                                na = x;
-                                nb = y;
+                        as[d] = shifted(a, dv);
+                        bs[d] = shifted(b, dv);
+                        byA[d] = leftMiss(as[d]);
+                        byB[d] = rightMiss(bs[d]);
+                    }
+                    for (int d = 0; d < 27; ++d) {
+                        for (int e = 0; e < 27; ++e) {
+                            if ((step > 1 && e != d && e != 13 && d != 13) ||
+                                (as[d] == a && bs[e] == b))
+                                continue;
+                            Miss miss = byA[d] + byB[e];
+                            if (nextMiss < miss)
+                                continue;
+                            segmentMiss(k, as[d], bs[e], miss);
+                            if (miss < nextMiss) {
+                                na = as[d];
+                                nb = bs[e];
                                 nextMiss = miss;
                             }
                         }
@@ -859,12 +876,118 @@ std::optional<Gradient> openSpread(const ColorRuns& colors, const StepColors& st
             if (hidden.empty())
                 return std::nullopt;
         }
-        if (wrong)
-            *wrong = wrongs;
+        if (near) {
+            // The share of the pieces tried that come out wrong.
+            qsizetype wrongs = 0, tried = 0;
+            for (int k = 0; k + 1 < m; ++k) {
+                Miss miss;
+                segmentMiss(k, color[std::size_t(k)], color[std::size_t(k + 1)], miss);
+                wrongs += miss.wrong;
+                tried += qsizetype(pieces[std::size_t(k)].size());
+            }
+            *near = tried ? double(wrongs) / double(tried) : 1;
+        }
         if (!moved)
             break;
     }
     return std::nullopt;
+}
+
+// m evenly spread srgb stops, found exactly: the integer rule takes each
+// channel apart, so channel by channel, stop by stop, the values stop k + 1
+// may take are those that some value of stop k reaches through every known
+// run of their segment; a channel is monotonic along a segment, so the ends
+// of each run decide.
+std::optional<Gradient> srgbOpenSpread(const ColorRuns& colors, const StepColors& steps, int m) {
+    const qsizetype n = colors.steps();
+    const Spreading s{n, m, {ColorSpace::Srgb, HueDirection::Shorter}};
+    struct Part {
+        qsizetype lo, hi; // pieces [lo, hi] of one run and one segment
+        ColorValue color;
+    };
+    std::vector<std::vector<Part>> parts(std::size_t(m - 1));
+    qsizetype at = 0;
+    for (const StepRun& run : colors.runs()) {
+        for (qsizetype lo = at; run.known && lo < at + run.count;) {
+            const int k = int(std::min<Int128>(Int128(lo) * (m - 1) / (n - 1), m - 2));
+            const qsizetype hi = std::min(at + run.count, s.endPiece(k));
+            parts[std::size_t(k)].push_back({lo, hi - 1, run.color});
+            lo = hi;
+        }
+        at += run.count;
+    }
+    // The runs nearest either stop first: they rule most values out.
+    for (std::vector<Part>& segment : parts) {
+        std::vector<Part> order;
+        for (std::size_t a = 0, b = segment.size(); a < b; ++a) {
+            order.push_back(segment[a]);
+            if (a + 1 < b)
+                order.push_back(segment[--b]);
+        }
+        segment = std::move(order);
+    }
+    const std::size_t stops = std::size_t(m);
+    std::vector<bool> onStep(stops); // a known step's: its colour
+    for (int k = 0; k < m; ++k) {
+        const qsizetype i = s.stepOf(k);
+        onStep[std::size_t(k)] = i >= 0 && steps.at(i).known;
+    }
+    int found[3][kMostStops];
+    for (int c = 0; c < 3; ++c) {
+        const auto fits = [&](int k, int a, int b) {
+            const int delta = b - a;
+            const auto value = [&](qsizetype i) {
+                const int q = int(Int128(std::abs(delta)) * s.numerator(i, k) / (n - 1));
+                return a + (delta < 0 ? -q : q);
+            };
+            for (const Part& p : parts[std::size_t(k)]) {
+                const int want = channelOf(p.color, c);
+                if (value(p.lo) != want || value(p.hi) != want)
+                    return false;
+            }
+            return true;
+        };
+        const auto valuesOf = [&](int k) {
+            std::vector<int> v;
+            if (onStep[std::size_t(k)]) {
+                v.push_back(channelOf(steps.at(s.stepOf(k)).color, c));
+                return v;
+            }
+            for (int x = 0; x < 256; ++x)
+                v.push_back(x);
+            return v;
+        };
+        // from[k][b]: a value of stop k - 1 that leads to b, or -1.
+        std::vector<std::array<int, 256>> from(stops);
+        std::vector<int> reach = valuesOf(0);
+        for (int k = 0; k + 1 < m; ++k) {
+            std::array<int, 256>& back = from[std::size_t(k + 1)];
+            back.fill(-1);
+            std::vector<int> next;
+            for (const int b : valuesOf(k + 1)) {
+                for (const int a : reach) {
+                    if (fits(k, a, b)) {
+                        back[std::size_t(b)] = a;
+                        next.push_back(b);
+                        break;
+                    }
+                }
+            }
+            if (next.empty())
+                return std::nullopt;
+            reach = std::move(next);
+        }
+        int v = reach.front();
+        for (int k = m - 1; k >= 0; --k) {
+            found[c][k] = v;
+            if (k > 0)
+                v = from[std::size_t(k)][std::size_t(v)];
+        }
+    }
+    Gradient g;
+    for (int k = 0; k < m; ++k)
+        g.stops.append(GradientStop{RgbColor(found[0][k], found[1][k], found[2][k]), std::nullopt});
+    return g;
 }
 
 // The fewest evenly spread stops, in any space, that give the known steps.
@@ -873,10 +996,12 @@ std::optional<Gradient> fewestOpenSpread(const ColorRuns& colors, const StepColo
     const std::vector<Interpolation> all = everyInterpolation();
     // A quick look at every spread, then a wide search of those that came
     // nearest.
-    std::vector<std::tuple<qsizetype, int, std::size_t>> near;
+    std::vector<std::tuple<double, int, std::size_t>> near;
     for (int m = 2; m <= kMostStops && m <= colors.steps(); ++m) {
-        for (std::size_t j = 0; j < all.size(); ++j) {
-            qsizetype wrong = colors.steps();
+        if (std::optional<Gradient> g = srgbOpenSpread(colors, steps, m))
+            return g;
+        for (std::size_t j = 1; j < all.size(); ++j) {
+            double wrong = 1;
             if (std::optional<Gradient> g =
                     openSpread(colors, steps, m, all[j], kQuick, budget, &wrong))
                 return g;

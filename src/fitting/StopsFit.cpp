@@ -54,8 +54,17 @@ namespace {
 
 __extension__ typedef __int128 Int128;
 
-// Stops worth offering for one text; past this a list stops being a summary.
+// Stops worth offering for one text that only come near; past this a list
+// stops being a summary.
 constexpr int kMaxStops = 8;
+// Stops an exact answer may have. Every pass over the number of stops (even
+// spreads on and between clusters, in each space and hue direction) grows
+// with it; a hand-made gradient has a handful, and past this many a list of
+// colours is a palette more than a gradient.
+constexpr int kMaxExactStops = 64;
+// Past kMaxStops, the clusters a segment spans at the least on average: stops
+// on nearly every cluster give any colours again, and say nothing of them.
+constexpr qsizetype kManyStopsSpan = 4;
 // A fit whose every cluster is within this of its colour looks the same.
 constexpr double kJustNoticeable = kJustNoticeableDifference;
 // Breakpoints tried on each side of the worst cluster.
@@ -325,6 +334,50 @@ void prune(const Steps& steps, std::vector<qsizetype>& breaks, Interpolation in)
     }
 }
 
+// Breakpoints that give every colour again, of at most `most`, from the
+// given ones: each segment that fails is split at its worst cluster, nudged
+// to the nearby one that fits both halves best, and only the halves are
+// looked at again, so that many stops cost about one pass per level of
+// splitting rather than one per stop.
+std::optional<std::vector<qsizetype>> splitToExact(const Steps& steps, Interpolation in,
+                                                   std::vector<qsizetype> breaks,
+                                                   std::size_t most) {
+    // Hinted breakpoints past the bound may be pruned below it.
+    const std::size_t limit = std::max(most, breaks.size());
+    for (std::size_t j = 0; j + 1 < breaks.size();) {
+        const qsizetype lo = breaks[j], hi = breaks[j + 1];
+        const Fit fit =
+            fitOf(gradientFor(steps, breaks, true, in, j, j + 1), steps, lo, hi + 1, false);
+        if (fit.mismatches == 0) {
+            ++j;
+            continue;
+        }
+        if (breaks.size() >= limit || fit.worst < 0)
+            return std::nullopt;
+        qsizetype best = -1;
+        Fit bestFit;
+        for (qsizetype c = std::max(lo + 1, fit.worst - kSearchRadius);
+             c <= std::min(hi - 1, fit.worst + kSearchRadius); ++c) {
+            if (!steps.known(c))
+                continue;
+            std::vector<qsizetype> tried = breaks;
+            tried.insert(tried.begin() + qsizetype(j) + 1, c);
+            const Fit f = fitAround(steps, tried, j + 1, in);
+            if (best < 0 || betterFit(f, bestFit, Aim::Exact)) {
+                best = c;
+                bestFit = f;
+            }
+        }
+        if (best < 0)
+            return std::nullopt;
+        breaks.insert(breaks.begin() + qsizetype(j) + 1, best);
+    }
+    prune(steps, breaks, in);
+    if (breaks.size() > most || !exactOn(gradientFor(steps, breaks, true, in), steps))
+        return std::nullopt;
+    return breaks;
+}
+
 struct Search {
     bool exact = false;
     std::vector<qsizetype> breaks; // the exact fit's, or the nearest's
@@ -503,14 +556,23 @@ bool oneSegment(ColorValue a, ColorValue b, ColorValue c, ColorSpace space) {
 // need more stops than a fit has.
 struct Hints {
     bool possible = true;
+    qsizetype disjoint = 0; // centres two or more apart, each needing a stop of its own
     std::vector<qsizetype> centres;
 };
 
+// Whether the hints leave room for a gradient of at most `most` stops.
+bool hintsAllow(const Hints& hints, int most) {
+    const qsizetype inner = most - 2;
+    return hints.possible && hints.disjoint <= inner &&
+           qsizetype(hints.centres.size()) <= 2 * inner;
+}
+
 Hints stopHints(const Steps& steps, ColorSpace space) {
-    constexpr qsizetype kInner = kMaxStops - 2;
+    constexpr qsizetype kInner = kMaxExactStops - 2;
     Hints hints;
     const qsizetype n = steps.size();
-    qsizetype lastTried = 0, lastDisjoint = -2, disjoint = 0;
+    qsizetype lastTried = 0, lastDisjoint = -2;
+    qsizetype& disjoint = hints.disjoint;
     const auto tryCentre = [&](qsizetype i) {
         if (i < 1 || i > n - 2 || i <= lastTried)
             return;
@@ -909,7 +971,8 @@ struct Spread {
     Interpolation in;
     std::vector<ColorValue> colors;
     std::vector<bool> fixed, set;
-    bool stuck = false; // the wider search moved no colour in its last sweep
+    bool stuck = false;       // the wider search moved no colour in its last sweep
+    bool probesRight = false; // the quick search gave every probed piece its colour
 };
 
 Gradient spreadGradient(const Spread& s) {
@@ -1015,6 +1078,7 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
     }
     constexpr qsizetype kProbes = 6;
     for (int sweep = 0; sweep < 3; ++sweep) {
+        spread.probesRight = true;
         for (int k = 1; k + 1 < m; ++k) {
             if (fixed[std::size_t(k)])
                 continue;
@@ -1038,8 +1102,10 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
             const qsizetype probes = qsizetype(before.size() + after.size());
             constexpr qint64 kNear = 3 * 4 * 4; // about four a channel
             if (sweep == 0 && fixed[std::size_t(k - 1)] && !tries.empty() &&
-                tries.front().first.squaredRgb > kNear * std::max<qsizetype>(probes, 1))
+                tries.front().first.squaredRgb > kNear * std::max<qsizetype>(probes, 1)) {
+                spread.probesRight = false;
                 return missed();
+            }
             if (tries.size() > 2)
                 tries.resize(2);
             for (const auto& [guessCost, guess] : tries) {
@@ -1053,6 +1119,7 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
                 }
             }
             colors[std::size_t(k)] = best;
+            spread.probesRight = spread.probesRight && bestCost.mismatches == 0;
             spread.set[std::size_t(k)] = true;
             // Beside a known stop, clusters the quick search gives no colour
             // for rule it out.
@@ -1124,6 +1191,56 @@ std::vector<ColorValue> alongCoordinates(ColorValue c, ColorSpace space) {
         }
     }
     return out;
+}
+
+// A spread whose probes all came right while clusters elsewhere in its
+// segments did not: each stop beside such a segment climbs again, those
+// clusters among its probes, until the spread gives every colour again or
+// stops moving.
+std::optional<Gradient> repairSpread(const Steps& steps, Spread& spread) {
+    const EvenSpread e{steps.size(), spread.m, spread.in};
+    constexpr std::size_t kWrongEach = 4;
+    constexpr qsizetype kProbes = 6;
+    for (int round = 0; round < 4; ++round) {
+        const GradientSampler sampler(spreadGradient(spread), e.n);
+        std::vector<std::vector<qsizetype>> wrong(std::size_t(spread.m - 1));
+        steps.forEach(0, e.n, [&](qsizetype i, qsizetype end, const StepRun& run) {
+            for (; run.known && i < end; i = std::min(end, sampler.sameColorUntil(i))) {
+                if (sampler.colorAt(i) == run.color)
+                    continue;
+                // A cluster on a stop belongs to the segment after it.
+                const int k = int(
+                    std::min<Int128>(spread.m - 2, Int128(i) * (spread.m - 1) / Int128(e.n - 1)));
+                if (wrong[std::size_t(k)].size() < kWrongEach)
+                    wrong[std::size_t(k)].push_back(i);
+            }
+        });
+        bool moved = false;
+        for (int k = 1; k + 1 < spread.m; ++k) {
+            if (spread.fixed[std::size_t(k)] ||
+                (wrong[std::size_t(k - 1)].empty() && wrong[std::size_t(k)].empty()))
+                continue;
+            std::vector<qsizetype> before = piecesNear(steps, e, k - 1, true, kProbes);
+            std::vector<qsizetype> after = piecesNear(steps, e, k, false, kProbes);
+            before.insert(before.end(), wrong[std::size_t(k - 1)].begin(),
+                          wrong[std::size_t(k - 1)].end());
+            after.insert(after.end(), wrong[std::size_t(k)].begin(), wrong[std::size_t(k)].end());
+            const auto cost = [&](ColorValue s) {
+                return probe(steps, e, spread.colors, k, s, before, after);
+            };
+            const ColorValue at = spread.colors[std::size_t(k)];
+            const ColorValue c = climb(at, cost);
+            if (cost(c) < cost(at)) {
+                spread.colors[std::size_t(k)] = c;
+                moved = true;
+            }
+        }
+        if (std::optional<Gradient> g = exactSpread(steps, spread))
+            return g;
+        if (!moved)
+            break;
+    }
+    return std::nullopt;
 }
 
 // The eight corners of the sRGB cube: stops at the gamut's edge, which
@@ -1414,6 +1531,47 @@ bool spreadCoversHints(const Hints& hints, qsizetype n, int m) {
     return true;
 }
 
+// Whether a few known clusters spread over every segment of m evenly
+// spread stops lie on the line between its first and last in the space's
+// linear coordinates, as they must if the stops give the colours: a quick
+// test that rules out most wrong counts of stops where the hints, of
+// neighbours only, say nothing.
+bool spreadSegmentsLinear(const Steps& steps, int m, ColorSpace space) {
+    constexpr qsizetype kLooks = 6;
+    const EvenSpread e{steps.size(), m, {space, HueDirection::Shorter}};
+    // srgb truncates: each lies within one of its line, on the same side.
+    const double slack = space == ColorSpace::Srgb ? 1 : 1e-9;
+    for (int k = 0; k + 1 < m; ++k) {
+        const qsizetype first = e.firstPiece(k), last = std::min(e.firstPiece(k + 1), e.n) - 1;
+        if (last - first < 2 || !steps.known(first) || !steps.known(last))
+            continue;
+        Span a[3], c[3];
+        const int count = linearCoords(steps.color(first), space, a);
+        linearCoords(steps.color(last), space, c);
+        const qsizetype looks = std::min(kLooks, last - first - 1);
+        for (qsizetype t = 1; t <= looks; ++t) {
+            const qsizetype i = first + t * (last - first) / (looks + 1);
+            if (!steps.known(i))
+                continue;
+            Span b[3];
+            linearCoords(steps.color(i), space, b);
+            const double w = double(e.numerator(i, k) - e.numerator(first, k)) /
+                             double(e.numerator(last, k) - e.numerator(first, k));
+            for (int j = 0; j < count; ++j) {
+                if ((1 - w) * a[j].lo + w * c[j].lo > b[j].hi + slack ||
+                    (1 - w) * a[j].hi + w * c[j].hi < b[j].lo - slack)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Spreads of more stops than kMaxStops searched for one text at the most,
+// once they pass the quick look: the search costs most where gamut mapping
+// leaves the colours' lightness alone to look at.
+constexpr int kManySpreads = 8;
+
 // Texts up to this many coloured clusters have their colours found for
 // evenly spread stops that fall between clusters: as many as the runs hold
 // before they are thinned.
@@ -1428,20 +1586,35 @@ constexpr qint64 kSettleBudget = 150'000, kShortSettleBudget = 8'000;
 // Stops other than the srgb breakpoints that give every colour again: evenly
 // spread ones, then breakpoints in the other spaces, each tried only in a
 // space whose colours leave room for them.
-// Evenly spread stops, up to the given number, the fewest first; with
+// Evenly spread stops, from least up to most of them, the fewest first; with
 // a budget, the wider search where the quick one missed.
-std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>& hints, int most,
-                                    qint64 budget) {
+std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>& hints, int least,
+                                    int most, qint64 budget) {
     const qsizetype n = steps.size();
     const std::vector<Interpolation> all = interpolations();
     std::vector<Spread> unsettled;
-    for (int m = 2; m <= most && n <= kSpreadBetween; ++m) {
-        for (std::size_t j = 0; j < all.size(); ++j) {
-            if (!hints[j].possible || !spreadCoversHints(hints[j], n, m))
+    int searchedMany = 0;
+    for (int m = least; m <= most && n <= kSpreadBetween && searchedMany < kManySpreads; ++m) {
+        for (std::size_t j = 0; j < all.size() && searchedMany < kManySpreads; ++j) {
+            if (!hintsAllow(hints[j], most) || !spreadCoversHints(hints[j], n, m))
                 continue;
+            // Past the nearest's cap there are many more counts to try: each
+            // looked at quickly, and only a few searched.
+            if (m > kMaxStops && (j == 0 || all[j].space != all[j - 1].space) &&
+                !spreadSegmentsLinear(steps, m, all[j].space)) {
+                while (j + 1 < all.size() && all[j + 1].space == all[j].space)
+                    ++j;
+                continue;
+            }
+            searchedMany += m > kMaxStops;
             std::optional<Spread> missed;
             if (std::optional<Gradient> g = evenSpreadStops(steps, m, all[j], &missed))
                 return g;
+            if (missed && missed->probesRight) {
+                Spread repaired = *missed;
+                if (std::optional<Gradient> g = repairSpread(steps, repaired))
+                    return g;
+            }
             if (missed && (n - 1) >= (m - 1))
                 unsettled.push_back(std::move(*missed));
         }
@@ -1487,29 +1660,49 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
     return std::nullopt;
 }
 
+// Breakpoints at the ends and at each known cluster the hints name.
+std::vector<qsizetype> hintedBreaks(const Steps& steps, const Hints& hints) {
+    std::vector<qsizetype> seed{0};
+    for (const qsizetype i : hints.centres) {
+        if (i > seed.back() && steps.known(i))
+            seed.push_back(i);
+    }
+    if (seed.back() != steps.size() - 1)
+        seed.push_back(steps.size() - 1);
+    return seed;
+}
+
+// Stops from least up to most of them, other than the srgb breakpoints,
+// that give every colour again. farOff marks the spaces whose breakpoints
+// where the hints put them leave too many clusters wrong to search from;
+// they are not looked at again.
 std::optional<Gradient> exactElsewhere(const Steps& steps, const std::vector<Hints>& hints,
-                                       qint64 budget) {
+                                       int least, int most, qint64 budget,
+                                       std::vector<bool>& farOff) {
     const qsizetype n = steps.size();
     const std::vector<Interpolation> all = interpolations();
-    if (std::optional<Gradient> g = evenSpreads(steps, hints, kMaxStops, budget))
+    if (std::optional<Gradient> g = evenSpreads(steps, hints, least, most, budget))
         return g;
+    farOff.resize(all.size());
     for (std::size_t j = 1; j < all.size(); ++j) {
-        if (!hints[j].possible)
+        if (!hintsAllow(hints[j], most) || farOff[j])
             continue;
-        std::vector<qsizetype> seed{0};
-        for (const qsizetype i : hints[j].centres) {
-            if (i > seed.back() && steps.known(i))
-                seed.push_back(i);
-        }
-        seed.push_back(n - 1);
-        if (int(seed.size()) > kMaxStops)
+        const std::vector<qsizetype> seed = hintedBreaks(steps, hints[j]);
+        if (int(seed.size()) > most)
             continue;
         // Searching costs; it is for a few stops the hints missed.
         const Fit seeded = fitOf(gradientFor(steps, seed, true, all[j]), steps, 0, n, false);
         if (seeded.mismatches == 0)
             return gradientFor(steps, seed, true, all[j]);
-        if (seeded.mismatches * 8 > n)
+        farOff[j] = seeded.mismatches * 8 > n;
+        if (farOff[j])
             continue;
+        if (most > kMaxStops) {
+            if (std::optional<std::vector<qsizetype>> breaks =
+                    splitToExact(steps, all[j], seed, std::size_t(most)))
+                return gradientFor(steps, *breaks, true, all[j]);
+            continue;
+        }
         // The hints put most stops already: a few more rounds settle them.
         const Search found =
             search(steps, Aim::Exact, all[j], seed, kMaxStops - int(seed.size()) + 2);
@@ -1521,15 +1714,41 @@ std::optional<Gradient> exactElsewhere(const Steps& steps, const std::vector<Hin
 
 Gradient nearestSrgbStops(const Steps& steps, const Search& exact);
 
+// The srgb stops on exact breakpoints; positions that are the even spread
+// anyway go unwritten.
+Gradient srgbStops(const Steps& steps, const std::vector<qsizetype>& breaks) {
+    const Gradient plain = gradientFor(steps, breaks, false);
+    return exactOn(plain, steps) ? plain : gradientFor(steps, breaks, true);
+}
+
+// Whether the middle cluster of each segment between the breakpoints comes
+// out within one of its colour: a test of a few colours before the whole
+// text is sampled, loose enough for the sampler's own rounding of the way.
+bool middlesNear(const Steps& steps, const std::vector<qsizetype>& breaks, Interpolation in) {
+    for (std::size_t k = 0; k + 1 < breaks.size(); ++k) {
+        const qsizetype lo = breaks[k], hi = breaks[k + 1], middle = lo + (hi - lo) / 2;
+        if (middle == lo || !steps.known(middle))
+            continue;
+        const ColorValue got = SegmentColorAt(steps.color(lo), steps.color(hi), in.space, in.hue,
+                                              double(middle - lo) / double(hi - lo));
+        const ColorValue want = steps.color(middle);
+        if (std::abs(RedOf(got) - RedOf(want)) > 1 || std::abs(GreenOf(got) - GreenOf(want)) > 1 ||
+            std::abs(BlueOf(got) - BlueOf(want)) > 1)
+            return false;
+    }
+    return true;
+}
+
 // Evenly spread stops on clusters, as the writer puts them by default: the
 // fewest that give every colour again in a space other than srgb.
-std::optional<Gradient> evenStopsOnClusters(const Steps& steps, const std::vector<Hints>& hints) {
+std::optional<Gradient> evenStopsOnClusters(const Steps& steps, const std::vector<Hints>& hints,
+                                            int least, int most) {
     const qsizetype n = steps.size();
     std::vector<bool> possible;
     const std::vector<Interpolation> all = interpolations();
     for (std::size_t j = 0; j < all.size(); ++j)
         possible.push_back(all[j].space != ColorSpace::Srgb && hints[j].possible);
-    for (qsizetype m = 2; m <= kMaxStops; ++m) {
+    for (qsizetype m = least; m <= most; ++m) {
         if ((n - 1) % (m - 1) != 0)
             continue;
         std::vector<qsizetype> breaks;
@@ -1538,7 +1757,9 @@ std::optional<Gradient> evenStopsOnClusters(const Steps& steps, const std::vecto
         if (std::any_of(breaks.begin(), breaks.end(), [&](qsizetype b) { return !steps.known(b); }))
             continue;
         for (std::size_t j = 0; j < all.size(); ++j) {
-            if (!possible[j])
+            if (!possible[j] || !hintsAllow(hints[j], int(m)))
+                continue;
+            if (!middlesNear(steps, breaks, all[j]))
                 continue;
             const Gradient even = gradientFor(steps, breaks, false, all[j]);
             if (exactOn(even, steps))
@@ -1546,6 +1767,34 @@ std::optional<Gradient> evenStopsOnClusters(const Steps& steps, const std::vecto
         }
     }
     return std::nullopt;
+}
+
+// Exact stops past the nearest's cap: srgb breakpoints where the colours
+// show them, split where they fail, then fewer stops in another space,
+// evenly spread or where its colours show them.
+std::optional<Gradient> manyStops(const Steps& steps, const std::vector<Hints>& hints,
+                                  qint64 budget, std::vector<bool>& farOff) {
+    int most = int(std::min<qsizetype>((steps.size() - 1) / kManyStopsSpan + 1, kMaxExactStops));
+    if (most <= kMaxStops)
+        return std::nullopt;
+    // The wider search has had its budget under the cap already.
+    budget = std::min(budget, kShortSettleBudget);
+    std::optional<Gradient> srgb;
+    if (hintsAllow(hints.front(), most)) {
+        if (std::optional<std::vector<qsizetype>> breaks = splitToExact(
+                steps, Interpolation{}, hintedBreaks(steps, hints.front()), std::size_t(most))) {
+            srgb = srgbStops(steps, *breaks);
+            most = int(breaks->size()) - 1;
+        }
+    }
+    if (most > kMaxStops) {
+        if (std::optional<Gradient> even = evenStopsOnClusters(steps, hints, kMaxStops + 1, most))
+            return even;
+        if (std::optional<Gradient> other =
+                exactElsewhere(steps, hints, kMaxStops + 1, most, budget, farOff))
+            return other;
+    }
+    return srgb;
 }
 
 } // namespace
@@ -1599,20 +1848,20 @@ StopsFit FitStops(const ColorRuns& colors, bool fewest) {
         if (fewest && srgb.breaks.size() > 2) {
             findHints();
             if (std::optional<Gradient> even =
-                    evenSpreads(steps, hints, int(srgb.breaks.size()) - 1, 0))
+                    evenSpreads(steps, hints, 2, int(srgb.breaks.size()) - 1, 0))
                 return {*even, true, 0};
         }
-        // Positions that are the even spread anyway go unwritten.
-        const Gradient plain = gradientFor(steps, srgb.breaks, false);
-        return {exactOn(plain, steps) ? plain : gradientFor(steps, srgb.breaks, true), true, 0};
+        return {srgbStops(steps, srgb.breaks), true, 0};
     }
     findHints();
-    if (std::optional<Gradient> even = evenStopsOnClusters(steps, hints))
+    if (std::optional<Gradient> even = evenStopsOnClusters(steps, hints, 2, kMaxStops))
         return {*even, true, 0};
-    if (std::optional<Gradient> other = exactElsewhere(
-            steps, hints,
-            srgb.fit.maxDeltaE > kJustNoticeable ? kSettleBudget : kShortSettleBudget))
+    const qint64 budget = srgb.fit.maxDeltaE > kJustNoticeable ? kSettleBudget : kShortSettleBudget;
+    std::vector<bool> farOff;
+    if (std::optional<Gradient> other = exactElsewhere(steps, hints, 2, kMaxStops, budget, farOff))
         return {*other, true, 0};
+    if (std::optional<Gradient> many = manyStops(steps, hints, budget, farOff))
+        return {*many, true, 0};
     const Gradient nearestStops = nearestSrgbStops(steps, srgb);
     return {nearestStops, false, StopsFitError(nearestStops, colors)};
 }

@@ -55,9 +55,10 @@ private:
 
 // Stops in some space and hue direction that give every known colour of
 // the list (one a step, in order) again, when such stops are found, the
-// fewest of them, srgb where it does: stops on steps, or evenly spread ones;
-// else the few srgb stops (at most eight) that come nearest, by colour error
-// in OKLab. An empty list gives black to black.
+// fewest of them, srgb where it does: stops on steps, or evenly spread ones,
+// up to 64 of them, more than eight only four steps or more apart on
+// average; else the few srgb stops (at most eight) that come nearest, by
+// colour error in OKLab. An empty list gives black to black.
 struct StopsFit {
     Gradient gradient; // its space and hue direction too
     bool exact = false;

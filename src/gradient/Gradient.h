@@ -83,6 +83,12 @@ int HueIndexOf(ColorSpace space);
 // The 8-bit colour written for coordinates, mapped into sRGB where they lie
 // outside it.
 ColorValue ColorAtCoords(ColorSpace space, const double v[3]);
+// A segment's two stops in the coordinates the sampler interpolates
+// between, their hues fixed up for the direction.
+struct SegmentEnds {
+    double from[3] = {}, to[3] = {};
+};
+SegmentEnds SegmentEndsOf(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue);
 // The colour a segment between two stops gives at fraction u of the way, as
 // the sampler gives its pieces in every space but srgb (whose integer rule
 // takes an exact fraction).

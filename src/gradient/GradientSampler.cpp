@@ -364,13 +364,9 @@ GradientSampler::GradientSampler(const Gradient& gradient, qsizetype n)
                 s.to[c] = ends[c];
             }
         } else {
-            Coords ca = coordsOf(from, m_space), cb = coordsOf(to, m_space);
-            if (HasHue(m_space)) {
-                const int h = hueIndex(m_space);
-                fixHues(ca.v[h], ca.hueMissing, cb.v[h], cb.hueMissing, gradient.hue);
-            }
-            std::copy(std::begin(ca.v), std::end(ca.v), s.from);
-            std::copy(std::begin(cb.v), std::end(cb.v), s.to);
+            const SegmentEnds ends = SegmentEndsOf(from, to, m_space, gradient.hue);
+            std::copy(std::begin(ends.from), std::end(ends.from), s.from);
+            std::copy(std::begin(ends.to), std::end(ends.to), s.to);
             const qsizetype pieces = s.end - s.begin;
             s.perPiece = pieces <= kTableSteps + 1;
             if (s.perPiece) {
@@ -518,16 +514,24 @@ namespace {
 // The coordinates at fraction u of the way between two stops.
 void segmentCoords(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue, double u,
                    double v[3]) {
+    const SegmentEnds ends = SegmentEndsOf(from, to, space, hue);
+    for (int k = 0; k < 3; ++k)
+        v[k] = ends.from[k] + (ends.to[k] - ends.from[k]) * u;
+}
+
+} // namespace
+
+SegmentEnds SegmentEndsOf(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue) {
     Coords a = coordsOf(from, space), b = coordsOf(to, space);
     if (HasHue(space)) {
         const int h = hueIndex(space);
         fixHues(a.v[h], a.hueMissing, b.v[h], b.hueMissing, hue);
     }
-    for (int k = 0; k < 3; ++k)
-        v[k] = a.v[k] + (b.v[k] - a.v[k]) * u;
+    SegmentEnds ends;
+    std::copy(std::begin(a.v), std::end(a.v), ends.from);
+    std::copy(std::begin(b.v), std::end(b.v), ends.to);
+    return ends;
 }
-
-} // namespace
 
 ColorValue SegmentColorAt(ColorValue from, ColorValue to, ColorSpace space, HueDirection hue,
                           double u) {

@@ -19,6 +19,7 @@ ColorValue opaque(ColorValue c) {
 
 struct PieceColors::Segment : PieceSegment {
     ColorValue from, to;
+    SegmentEnds ends; // other spaces than srgb
 };
 
 PieceColors::PieceColors(PieceColors&&) noexcept = default;
@@ -26,7 +27,7 @@ PieceColors& PieceColors::operator=(PieceColors&&) noexcept = default;
 PieceColors::~PieceColors() = default;
 
 PieceColors::PieceColors(const Gradient& gradient, qsizetype n)
-    : m_space(gradient.space), m_hue(gradient.hue), m_count(std::max<qsizetype>(n, 0)) {
+    : m_space(gradient.space), m_count(std::max<qsizetype>(n, 0)) {
     const QList<GradientStop>& stops = gradient.stops;
     if (stops.isEmpty()) {
         m_firstPiece = m_lastPiece = m_count;
@@ -43,6 +44,8 @@ PieceColors::PieceColors(const Gradient& gradient, qsizetype n)
         const qsizetype k = piece.stop;
         s.from = stops[k].color;
         s.to = stops[k + 1].color;
+        if (m_space != ColorSpace::Srgb)
+            s.ends = SegmentEndsOf(s.from, s.to, m_space, gradient.hue);
         m_segments.push_back(s);
     }
 }
@@ -61,8 +64,13 @@ ColorValue PieceColors::at(qsizetype i) const {
     if (i >= s.end)
         return m_lastColor;
     const PieceProduct numerator = s.numeratorAt(i);
-    if (m_space != ColorSpace::Srgb)
-        return SegmentColorAt(s.from, s.to, m_space, m_hue, double(numerator) / double(s.span));
+    if (m_space != ColorSpace::Srgb) {
+        const double u = double(numerator) / double(s.span);
+        double v[3];
+        for (int c = 0; c < 3; ++c)
+            v[c] = s.ends.from[c] + (s.ends.to[c] - s.ends.from[c]) * u;
+        return ColorAtCoords(m_space, v);
+    }
     // Each channel the first colour's plus trunc(delta * u).
     const int a[3] = {RedOf(s.from), GreenOf(s.from), BlueOf(s.from)};
     const int b[3] = {RedOf(s.to), GreenOf(s.to), BlueOf(s.to)};

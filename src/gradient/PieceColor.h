@@ -28,7 +28,6 @@ private:
     struct Segment;
 
     ColorSpace m_space = ColorSpace::Srgb;
-    HueDirection m_hue = HueDirection::Shorter;
     qsizetype m_count = 0;
     ColorValue m_firstColor, m_lastColor;
     qsizetype m_firstPiece = 0, m_lastPiece = 0;

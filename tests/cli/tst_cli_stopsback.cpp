@@ -140,6 +140,8 @@ private Q_SLOTS:
     void everySpaceComesBack_data();
     void everySpaceComesBack();
     void stopsBetweenClusters();
+    void manyStopsComeBack_data();
+    void manyStopsComeBack();
     void fewestStopsAtEveryLength_data();
     void fewestStopsAtEveryLength();
     void stopsBetweenClustersInEverySpace_data();
@@ -220,6 +222,48 @@ void TestCliStopsBack::stopsBetweenClusters() {
     QVERIFY(f.exact);
     QCOMPARE(f.stops, QStringLiteral("#123456, #fe0a33, #00ff99, #ffffff, #7700aa"));
     QCOMPARE(f.space, QStringLiteral("hsv"));
+}
+
+void TestCliStopsBack::manyStopsComeBack_data() {
+    QTest::addColumn<QString>("space");
+    QTest::addColumn<QString>("hue");
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<int>("length");
+    const QString corners = QStringLiteral("#ff0000, #ffff00, #00ff00, #00ffff, #0000ff, #ff00ff, "
+                                           "#ffffff, #000000, #808080, #123456, #abcdef, #fedcba");
+    QRandomGenerator random(20);
+    forEverySpaceAndHue([&](const char* space, const char* hue) {
+        // On 100 characters the twelve stops fall on clusters, on 1000 between;
+        // the long way round oklch's hue gamut maps nearly every colour
+        // beside them, and those stops between clusters are not found.
+        const bool mappedAround = QByteArray(space) == "oklch" &&
+                                  (QByteArray(hue) == "longer" || QByteArray(hue) == "decreasing");
+        for (const int length : {100, 1000})
+            if (length == 100 || !mappedAround)
+                QTest::addRow("%s %s, 12 corners over %d", space, hue, length)
+                    << QString::fromLatin1(space) << QString::fromLatin1(hue) << corners << length;
+        QTest::addRow("%s %s, 20 random over 2000", space, hue)
+            << QString::fromLatin1(space) << QString::fromLatin1(hue) << randomStops(random, 20)
+            << 2000;
+    });
+}
+
+// More stops than a nearest fit offers, evenly spread over texts whose
+// segments are many clusters long: the same stops, or others as exact, come
+// back and write the same code again.
+void TestCliStopsBack::manyStopsComeBack() {
+    QFETCH(QString, space);
+    QFETCH(QString, hue);
+    QFETCH(QString, stops);
+    QFETCH(int, length);
+    QStringList options{QStringLiteral("--code"),  QStringLiteral("bbcode"),
+                        QStringLiteral("--stops"), stops,
+                        QStringLiteral("--space"), space};
+    if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
+        options << QStringLiteral("--hue") << hue;
+    Figures f;
+    QCOMPARE(writtenAgain(options, QString(length, QLatin1Char('a')), &f), QByteArray("same"));
+    QVERIFY(f.exact);
 }
 
 void TestCliStopsBack::stopsBetweenClustersInEverySpace_data() {
@@ -346,6 +390,20 @@ void TestCliStopsBack::terminalLineBreaks_data() {
     };
     const QString longText = QString(5000, QLatin1Char('a'));
     const OpenEnds kOpenEnds[] = {
+        {"4 srgb",
+         QStringLiteral("✓ghagehicfcd✓gbbЖfchéiЖhichcad✓gfé✓e\n\n"),
+         "#6dde9e, #0da9ed, #a3d9e6, #cf39d1",
+         {},
+         false},
+        {"6 srgb",
+         QStringLiteral("ccЖghgbjceeééЖéjaiaécg✓\n\n"),
+         "#dd290f, #d834fb, #8d5819, #bd8387, #d11ddb, #cff0c5",
+         {},
+         false},
+        {"5 hsv longer", QStringLiteral("\n\n\ncédiédd✓✓jeijgd✓jcg\n"),
+         "#59dd61, #c5d2a8, #c48f35, #4f9d57, #3b0383", in("hsv", "longer"), false},
+        {"4 oklch", QStringLiteral("\nieadgféeéfdéc"), "#e6c572, #aac51e, #3400ec, #054180",
+         in("oklch"), false},
         {"4 oklab", QStringLiteral("\nabcdefghijklmnop\n"), "#ff0000, #00ff00, #0000ff, #ffff00",
          in("oklab"), false},
         {"5 hsl increasing", QStringLiteral("\n\nabcdefghijklmnopqrstu"),

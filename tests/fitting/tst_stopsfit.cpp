@@ -71,6 +71,8 @@ class TestStopsFit : public QObject {
 private Q_SLOTS:
     void ownColoursComeBackInEverySpace_data();
     void ownColoursComeBackInEverySpace();
+    void manyOwnStopsComeBack_data();
+    void manyOwnStopsComeBack();
     void stopsBetweenClustersPastGamutMapping_data();
     void stopsBetweenClustersPastGamutMapping();
     void longTextsComeBackExact_data();
@@ -142,6 +144,87 @@ void TestStopsFit::ownColoursComeBackInEverySpace() {
                                            .arg(fit.maxError)));
         QCOMPARE(SampledColors(fit.gradient, n), colors);
         QCOMPARE(fit.maxError, 0.0);
+    }
+}
+
+void TestStopsFit::manyOwnStopsComeBack_data() {
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("hue");
+    QTest::addColumn<int>("stops");
+    QTest::addColumn<bool>("onClusters");
+    QTest::addColumn<bool>("positioned"); // at clusters of their own, not evenly spread
+    for (const ColorSpace space : kSpaces) {
+        for (const HueDirection hue : kHues) {
+            if (!HasHue(space) && hue != HueDirection::Shorter)
+                continue;
+            for (const int stops : {9, 12, 23, 64}) {
+                for (const bool onClusters : {true, false}) {
+                    QTest::addRow("%s %s, %d stops%s", qPrintable(ColorSpaceName(space)),
+                                  qPrintable(HueDirectionName(hue)), stops,
+                                  onClusters ? " on clusters" : " between")
+                        << int(space) << int(hue) << stops << onClusters << false;
+                }
+            }
+            if (space == ColorSpace::Srgb) {
+                for (const int stops : {12, 64})
+                    QTest::addRow("srgb, %d stops at clusters", stops)
+                        << int(space) << int(hue) << stops << true << true;
+            }
+        }
+    }
+}
+
+// Random gradients of more stops than a nearest fit offers, evenly spread
+// on clusters or between them, or at clusters of their own, each segment a
+// few clusters long or more: the stops found give every colour again.
+void TestStopsFit::manyOwnStopsComeBack() {
+    QFETCH(int, space);
+    QFETCH(int, hue);
+    QFETCH(int, stops);
+    QFETCH(bool, onClusters);
+    QFETCH(bool, positioned);
+    QRandomGenerator random(
+        uint(31 * space + 7 * hue + 1000 * stops + onClusters + 2 * positioned));
+    for (int round = 0; round < 2; ++round) {
+        qsizetype n =
+            (stops - 1) * (onClusters ? random.bounded(4, 13) : random.bounded(16, 41)) + 1;
+        if (!onClusters)
+            n += random.bounded(1, stops - 1);
+        Gradient g;
+        g.space = ColorSpace(space);
+        g.hue = HueDirection(hue);
+        std::vector<qsizetype> at;
+        while (positioned && qsizetype(at.size()) < stops - 2) {
+            const qsizetype c = random.bounded(1, int(n - 1));
+            if (std::find(at.begin(), at.end(), c) == at.end())
+                at.push_back(c);
+        }
+        std::sort(at.begin(), at.end());
+        for (int k = 0; k < stops; ++k) {
+            std::optional<double> position;
+            if (positioned && k > 0 && k + 1 < stops)
+                position = double(at[std::size_t(k - 1)] * 100'000'000 / (n - 1)) / 1e6;
+            g.stops.append({RgbColor(random.bounded(256), random.bounded(256), random.bounded(256)),
+                            position});
+        }
+        const std::vector<ColorValue> colors = SampledColors(g, n);
+        const StopsFit fit = FitStops(colors);
+        // In oklch the colours beside a stop between clusters are often
+        // gamut mapped, and many such stops are not always all found: a fit
+        // short of exact then says how far it is.
+        if (!onClusters && g.space == ColorSpace::Oklch && !fit.exact) {
+            QVERIFY(fit.maxError > 0);
+            QCOMPARE(fit.maxError, LargestDeltaE(SampledColors(fit.gradient, n), colors));
+            continue;
+        }
+        QVERIFY2(fit.exact, qPrintable(QStringLiteral("round %1: %2 in %3 over %4, error %5")
+                                           .arg(round)
+                                           .arg(FormatStops(g), ColorSpaceName(g.space))
+                                           .arg(n)
+                                           .arg(fit.maxError)));
+        QCOMPARE(SampledColors(fit.gradient, n), colors);
+        QCOMPARE(fit.maxError, 0.0);
+        QVERIFY(fit.gradient.stops.size() <= stops);
     }
 }
 
@@ -320,6 +403,7 @@ void TestStopsFit::otherwiseTheFitAndItsError() {
         colors.push_back(RgbColor(random.bounded(256), random.bounded(256), random.bounded(256)));
     const StopsFit fit = FitStops(colors);
     QVERIFY(!fit.exact);
+    QVERIFY(fit.gradient.stops.size() <= 8);
     QVERIFY(fit.maxError > 0);
     QCOMPARE(fit.maxError, LargestDeltaE(SampledColors(fit.gradient, 60), colors));
     QCOMPARE(StopsFitError(fit.gradient, colors), fit.maxError);
