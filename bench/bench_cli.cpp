@@ -5,6 +5,8 @@
 // time of the program's core in-process for each kind of work, beside the
 // time of building the same code in memory and writing it at once.
 #include "cli/Cli.h"
+#include "gradient/Gradient.h"
+#include "markup/CodeWriter.h"
 #include "markup/MakeGradientCode.h"
 
 #include "MixedText.h"
@@ -337,6 +339,11 @@ struct RatioCase {
     bool againstFloor = false;  // the reference: the write floor, not the default path
     bool onDefaultCode = false; // the path reads the default code of the text, not the text
     std::vector<std::string> referenceArgs = {}; // the reference's options; none: the default path
+    // Other inputs than the forum text, of the path and of the reference,
+    // and what the row measures.
+    const QByteArray& (*input)() = nullptr;
+    const QByteArray& (*referenceInput)() = nullptr;
+    const char* label = nullptr;
 };
 
 // The path of a temporary file that holds the bytes, kept to the end.
@@ -359,6 +366,31 @@ const QByteArray& forumCodeFile() {
     static const QByteArray path = temporaryFileOf(huestrand::MakeGradientCode(
         forumText(kTenMegabytes), huestrand::colors::clBlack, huestrand::colors::clWhite,
         huestrand::CodeKind::HtmlDoubleQuoted, huestrand::TagKind::SpanTag));
+    return path;
+}
+
+// A million characters of terminal code in two srgb stops whose palette
+// indices no search for stops finds again: --decode --stats pays for the
+// whole search there.
+QByteArray millionCharacterCode(huestrand::CodeKind kind) {
+    static const QByteArray text(1000 * 1000, 'a');
+    huestrand::CodeOptions options;
+    options.kind = kind;
+    huestrand::CodeWriter writer(text, *huestrand::ParseStops(u"#ca264e, #18b8ff"), options);
+    QByteArray code;
+    while (!writer.atEnd())
+        code += writer.nextChunk();
+    return code;
+}
+
+const QByteArray& ansi256MillionFile() {
+    static const QByteArray path =
+        temporaryFileOf(millionCharacterCode(huestrand::CodeKind::Ansi256));
+    return path;
+}
+
+const QByteArray& ansiMillionFile() {
+    static const QByteArray path = temporaryFileOf(millionCharacterCode(huestrand::CodeKind::Ansi));
     return path;
 }
 
@@ -390,11 +422,15 @@ void BM_CliRatio(benchmark::State& state, const RatioCase& c) {
     const QByteArray& input = forumFile();
     const std::string floorBytes = std::to_string(expectedOutputSize(forumText(kTenMegabytes)));
     const auto runs = [&] {
-        const double p = secondsOfRun(ratioProgram(), c.args,
-                                      (c.onDefaultCode ? forumCodeFile() : input).constData());
-        const double r = c.againstFloor
-                             ? secondsOfRun(self, {kFloorFlag, floorBytes}, input.constData())
-                             : secondsOfRun(ratioProgram(), c.referenceArgs, input.constData());
+        const QByteArray& pathInput = c.input           ? c.input()
+                                      : c.onDefaultCode ? forumCodeFile()
+                                                        : input;
+        const QByteArray& referenceInput = c.referenceInput ? c.referenceInput() : input;
+        const double p = secondsOfRun(ratioProgram(), c.args, pathInput.constData());
+        const double r =
+            c.againstFloor
+                ? secondsOfRun(self, {kFloorFlag, floorBytes}, input.constData())
+                : secondsOfRun(ratioProgram(), c.referenceArgs, referenceInput.constData());
         return std::pair(p, r);
     };
     // One pair untimed first: a row run just after the input files are
@@ -417,7 +453,8 @@ void BM_CliRatio(benchmark::State& state, const RatioCase& c) {
     }
     state.counters["reference_ms"] = 1000 * reference / double(state.iterations());
     state.counters["ratio"] = path / reference;
-    state.SetLabel(c.againstFloor    ? "÷ writing the default code's bytes from a small buffer"
+    state.SetLabel(c.label           ? c.label
+                   : c.againstFloor  ? "÷ writing the default code's bytes from a small buffer"
                    : c.onDefaultCode ? "the default code read back ÷ the default path writing it"
                    : c.referenceArgs.empty() ? "÷ the default path"
                                              : "÷ the same path without --stats");
@@ -571,6 +608,14 @@ int main(int argc, char** argv) {
          false,
          false,
          {"--merge", "0.02", "--space", "oklch"}},
+        {"decode_stats_ansi256_1M",
+         {"--decode", "--stats"},
+         false,
+         false,
+         {"--decode", "--stats"},
+         ansi256MillionFile,
+         ansiMillionFile,
+         "256-colour code read back ÷ the same text's 24-bit code"},
     };
     for (const RatioCase& c : ratios) {
         benchmark::RegisterBenchmark((std::string("BM_CliRatio/") + c.name).c_str(), BM_CliRatio, c)

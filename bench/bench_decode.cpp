@@ -229,6 +229,51 @@ void BM_StopsForDecodedNearest(benchmark::State& state) {
     state.counters["clusters"] = double(result.clusters);
 }
 
+// Our own BB-code of a million characters with five stops evenly spread,
+// the three inner ones between clusters, in one space and hue direction
+// (the args): the stops found between clusters, an error when they do not
+// give every colour again.
+void BM_StopsForDecodedBetween(benchmark::State& state) {
+    constexpr qsizetype kClusters = 1'000'000;
+    huestrand::Gradient g = *huestrand::ParseStops(u"#ff0000, #00ff00, #0000ff, #123456, #fedcba");
+    g.space = huestrand::ColorSpace(state.range(0));
+    g.hue = huestrand::HueDirection(state.range(1));
+    const huestrand::GradientSampler sampler(g, kClusters);
+    QByteArray code;
+    for (qsizetype i = 0; i < kClusters; ++i)
+        code += "[color=" + huestrand::FormatWebColor(sampler.colorAt(i)).toLatin1() + "]a[/color]";
+    const huestrand::DecodeResult result = *huestrand::DecodeGradientCode(code);
+    const std::vector<huestrand::ColorValue> given = huestrand::DecodedClusterColors(result);
+    huestrand::Gradient found;
+    for (auto _ : state) {
+        found = huestrand::StopsForDecoded(result);
+        benchmark::DoNotOptimize(found.stops.data());
+    }
+    const huestrand::GradientSampler back(found, kClusters);
+    for (qsizetype i = 0; i < kClusters; ++i) {
+        if (back.colorAt(i) != given[std::size_t(i)]) {
+            state.SkipWithError("the stops found do not give every colour again");
+            break;
+        }
+    }
+    state.SetLabel((huestrand::ColorSpaceName(g.space) + QLatin1Char(' ') +
+                    huestrand::HueDirectionName(g.hue) + QLatin1String(": ") +
+                    huestrand::FormatStops(found))
+                       .toStdString());
+}
+
+void betweenArgs(benchmark::internal::Benchmark* b) {
+    using huestrand::ColorSpace;
+    using huestrand::HueDirection;
+    const std::pair<ColorSpace, HueDirection> rows[] = {
+        {ColorSpace::Srgb, HueDirection::Shorter},  {ColorSpace::SrgbLinear, HueDirection::Shorter},
+        {ColorSpace::Oklab, HueDirection::Shorter}, {ColorSpace::Oklch, HueDirection::Shorter},
+        {ColorSpace::Oklch, HueDirection::Longer},  {ColorSpace::Hsl, HueDirection::Increasing},
+        {ColorSpace::Hsv, HueDirection::Decreasing}};
+    for (const auto& [space, hue] : rows)
+        b->Args({int(space), int(hue)});
+}
+
 } // namespace
 
 BENCHMARK(BM_DecodeGeneratorSpanCode)->Unit(benchmark::kMillisecond);
@@ -238,5 +283,6 @@ BENCHMARK(BM_StreamDefaultCode10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_DecodeInputClass)->Apply(inputClassArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopsForDecoded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopsForDecodedNearest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopsForDecodedBetween)->Apply(betweenArgs)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void fewestStopsAtEveryLength();
     void stopsBetweenClustersInEverySpace_data();
     void stopsBetweenClustersInEverySpace();
+    void stopBesideGamutMappedColours_data();
     void stopBesideGamutMappedColours();
     void terminalLineBreaks_data();
     void terminalLineBreaks();
@@ -297,16 +298,39 @@ void TestCliStopsBack::stopsBetweenClustersInEverySpace() {
     }
 }
 
-// Every colour beside the middle stop is gamut mapped, so the colours next
-// to it say little of where it lies.
+void TestCliStopsBack::stopBesideGamutMappedColours_data() {
+    QTest::addColumn<QString>("stops");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("sameStops"); // else others that give the same colours
+    // Every colour beside the middle stop is gamut mapped.
+    QTest::addRow("mapped beside it") << QStringLiteral("#54864a, #1c3eec, #7bcf2c")
+                                      << QStringLiteral("abcdefghijkl") << QString() << false;
+    // Pure primaries: the middle stop between clusters 4 and 5 is a corner
+    // of the gamut, which the colours beside it only approach.
+    QTest::addRow("pure primaries")
+        << QStringLiteral("#ff0000, #00ff00, #0000ff") << QString(10, QLatin1Char('a'))
+        << QStringLiteral("bbcode") << true;
+}
+
+// Stops in oklch between clusters whose neighbours gamut mapping moved, so
+// the colours next to them say little of where they lie: stops that give
+// every colour come back.
 void TestCliStopsBack::stopBesideGamutMappedColours() {
+    QFETCH(QString, stops);
+    QFETCH(QString, text);
+    QFETCH(QString, kind);
+    QFETCH(bool, sameStops);
+    QStringList options{QStringLiteral("--space"), QStringLiteral("oklch"),
+                        QStringLiteral("--stops"), stops};
+    if (!kind.isEmpty())
+        options << QStringLiteral("--code") << kind;
     Figures f;
-    QCOMPARE(writtenAgain({QStringLiteral("--space"), QStringLiteral("oklch"),
-                           QStringLiteral("--stops"), QStringLiteral("#54864a, #1c3eec, #7bcf2c")},
-                          QStringLiteral("abcdefghijkl"), &f),
-             QByteArray("same"));
+    QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
     QVERIFY(f.exact);
     QCOMPARE(f.space, QStringLiteral("oklch"));
+    if (sameStops)
+        QCOMPARE(f.stops, stops);
 }
 
 void TestCliStopsBack::fewestStopsAtEveryLength_data() {
@@ -474,23 +498,30 @@ void TestCliStopsBack::terminalLineBreaks() {
 void TestCliStopsBack::palette256ComesBack_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("text");
+    // Whether the stops come back no more than they were written: hard edges
+    // between the palette colours give any code's indices again.
+    QTest::addColumn<bool>("fewest");
     const QString shortText = QStringLiteral("Hello, terminal world");
     const QString longText =
         QStringLiteral("A much longer line of text that goes on and on for a while, to see");
-    const auto row = [&](const char* name, const QStringList& options) {
-        QTest::addRow("%s, short", name) << options << shortText;
-        QTest::addRow("%s, long", name) << options << longText;
+    const auto row = [&](const char* name, const QStringList& options, bool fewest = true) {
+        QTest::addRow("%s, short", name) << options << shortText << fewest;
+        QTest::addRow("%s, long", name) << options << longText << fewest;
     };
     row("two colours", {QStringLiteral("--stops"), QStringLiteral("#ff0000, #0000ff")});
     // The fit of the palette's colours drew other indices here.
-    row("oklch", {QStringLiteral("--stops"), QStringLiteral("#123456, #fe0199"),
-                  QStringLiteral("--space"), QStringLiteral("oklch")});
+    // No two stops found here: the indices come back with hard edges.
+    row("oklch",
+        {QStringLiteral("--stops"), QStringLiteral("#123456, #fe0199"), QStringLiteral("--space"),
+         QStringLiteral("oklch")},
+        false);
     row("hsl", {QStringLiteral("--stops"), QStringLiteral("#123456, #fe0199, #00ff00, #ffffff"),
                 QStringLiteral("--space"), QStringLiteral("hsl")});
     row("rainbow", {QStringLiteral("--preset"), QStringLiteral("rainbow")});
     // Past 2 048 steps.
     const auto lengthRow = [](const char* name, int length, const QStringList& options) {
-        QTest::addRow("%s, %d characters", name, length) << options << QString(length, u'a');
+        QTest::addRow("%s, %d characters", name, length)
+            << options << QString(length, u'a') << true;
     };
     const QStringList two{QStringLiteral("--stops"), QStringLiteral("#ff0000, #0000ff")};
     const QStringList three{QStringLiteral("--stops"), QStringLiteral("#ff8800, #00ff88, #8800ff")};
@@ -517,6 +548,7 @@ void TestCliStopsBack::palette256ComesBack_data() {
 void TestCliStopsBack::palette256ComesBack() {
     QFETCH(QStringList, options);
     QFETCH(QString, text);
+    QFETCH(bool, fewest);
     options << QStringLiteral("--code") << QStringLiteral("ansi256");
     const int preset = int(options.indexOf(QStringLiteral("--preset")));
     QStringList given = options;
@@ -531,6 +563,10 @@ void TestCliStopsBack::palette256ComesBack() {
     const Run second = writtenBy(optionsAgain(given, f), f, read.out);
     QCOMPARE(second.out, code.out);
     QVERIFY2(f.exact, read.err.constData());
+    if (fewest && preset < 0) {
+        const int written = int(options.indexOf(QStringLiteral("--stops"))) + 1;
+        QVERIFY2(f.stops.count(u'#') <= options[written].count(u'#'), read.err.constData());
+    }
 }
 
 // Random 256-colour code: stops said to be exact (no error) draw the same
