@@ -321,10 +321,11 @@ void TestStopsFit::longTextsComeBackExact_data() {
     QTest::addColumn<int>("stops");
     QTest::addColumn<int>("length");
     forEveryKindOfGradient([](ColorSpace space, HueDirection hue, int stops) {
-        // The longer text in a third of the rows, for time.
-        const bool longer = (stops + int(hue)) % 3 == 0;
-        for (const int length : {50'000, 200'001}) {
-            if (length > 50'000 && !longer)
+        // Every row at 50 000 characters; a third of them at 200 001, and
+        // another third at a million, odd or even, for time.
+        const int third = (stops + int(hue)) % 3;
+        for (const int length : {50'000, 200'001, 999'999 + stops % 2}) {
+            if ((length == 200'001 && third != 1) || (length > 200'001 && third != 2))
                 continue;
             // Some stop between two clusters, but for two stops.
             int n = length;
