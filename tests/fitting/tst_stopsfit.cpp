@@ -222,8 +222,11 @@ void TestStopsFit::manyOwnStopsComeBack() {
         const std::vector<ColorValue> colors = SampledColors(g, n);
         const StopsFit fit = FitStops(colors);
         // In oklch the colours beside a stop between clusters are often
-        // gamut mapped, and many such stops are not always all found.
-        verifyOwnFit(fit, g, colors, !onClusters && g.space == ColorSpace::Oklch, round);
+        // gamut mapped, and with the hue the long way or one way round many
+        // such stops are not always all found.
+        verifyOwnFit(fit, g, colors,
+                     !onClusters && g.space == ColorSpace::Oklch && g.hue != HueDirection::Shorter,
+                     round);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(fit.gradient.stops.size() <= stops);
