@@ -1061,8 +1061,8 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
         return std::nullopt;
     spread.set = fixed;
     const auto missed = [&] {
-        // One whose probes all came right is still worth mending.
-        if (e.n <= kWiderSearchUpTo || spread.probesRight)
+        // One of many stops whose probes all came right is still worth mending.
+        if (e.n <= kWiderSearchUpTo || (spread.probesRight && m > kMaxStops))
             *unsettled = spread;
         return std::nullopt;
     };
@@ -1202,13 +1202,33 @@ std::optional<Gradient> repairSpread(const Steps& steps, Spread& spread) {
     const EvenSpread e{steps.size(), spread.m, spread.in};
     constexpr std::size_t kWrongEach = 4;
     constexpr qsizetype kProbes = 6;
+    // On a long text a few clusters spread over it first, each worked out
+    // alone: a spread far off is given up before the whole text is sampled.
+    constexpr qsizetype kSample = 256;
+    qsizetype sampledWrong = 0;
+    for (qsizetype t = 0; e.n > kWiderSearchUpTo && t < kSample; ++t) {
+        const qsizetype i = t * (e.n - 1) / (kSample - 1);
+        const int k =
+            int(std::min<Int128>(spread.m - 2, Int128(i) * (spread.m - 1) / Int128(e.n - 1)));
+        sampledWrong +=
+            steps.known(i) && e.colorAt(i, k, spread.colors[std::size_t(k)],
+                                        spread.colors[std::size_t(k + 1)]) != steps.color(i);
+    }
+    if (sampledWrong * 16 > kSample)
+        return std::nullopt;
     for (int round = 0; round < 4; ++round) {
         const GradientSampler sampler(spreadGradient(spread), e.n);
         std::vector<std::vector<qsizetype>> wrong(std::size_t(spread.m - 1));
+        // A spread with more than an eighth of its clusters wrong is not
+        // near: given up at once, after a partial walk.
+        qsizetype wrongCount = 0;
+        const qsizetype farOff = e.n / 8 + 1;
         steps.forEach(0, e.n, [&](qsizetype i, qsizetype end, const StepRun& run) {
-            for (; run.known && i < end; i = std::min(end, sampler.sameColorUntil(i))) {
+            for (; run.known && i < end && wrongCount <= farOff;
+                 i = std::min(end, sampler.sameColorUntil(i))) {
                 if (sampler.colorAt(i) == run.color)
                     continue;
+                wrongCount += std::min(end, sampler.sameColorUntil(i)) - i;
                 // A cluster on a stop belongs to the segment after it.
                 const int k = int(
                     std::min<Int128>(spread.m - 2, Int128(i) * (spread.m - 1) / Int128(e.n - 1)));
@@ -1216,6 +1236,8 @@ std::optional<Gradient> repairSpread(const Steps& steps, Spread& spread) {
                     wrong[std::size_t(k)].push_back(i);
             }
         });
+        if (wrongCount > farOff)
+            return std::nullopt;
         bool moved = false;
         for (int k = 1; k + 1 < spread.m; ++k) {
             if (spread.fixed[std::size_t(k)] ||
