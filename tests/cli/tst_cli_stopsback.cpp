@@ -146,6 +146,8 @@ private Q_SLOTS:
     void fewestStopsAtEveryLength();
     void stopsBetweenClustersInEverySpace_data();
     void stopsBetweenClustersInEverySpace();
+    void stopsBetweenClustersOnLongTexts_data();
+    void stopsBetweenClustersOnLongTexts();
     void stopBesideGamutMappedColours_data();
     void stopBesideGamutMappedColours();
     void terminalLineBreaks_data();
@@ -296,6 +298,28 @@ void TestCliStopsBack::stopsBetweenClustersInEverySpace() {
         QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
         QVERIFY(f.exact);
     }
+}
+
+void TestCliStopsBack::stopsBetweenClustersOnLongTexts_data() {
+    stopsBetweenClustersInEverySpace_data();
+}
+
+// Four random stops evenly spread over fifty thousand letters, odd or even
+// in number, which puts the inner two between clusters.
+void TestCliStopsBack::stopsBetweenClustersOnLongTexts() {
+    QFETCH(QString, space);
+    QFETCH(QString, hue);
+    QRandomGenerator random(uint(qHash(space) ^ qHash(hue) ^ 0x10a6u));
+    QString text;
+    for (int i = 50'000 + random.bounded(2); i > 0; --i)
+        text += QChar(u'a' + random.bounded(26));
+    QStringList options{QStringLiteral("--stops"), randomStops(random, 4),
+                        QStringLiteral("--space"), space};
+    if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
+        options << QStringLiteral("--hue") << hue;
+    Figures f;
+    QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
+    QVERIFY(f.exact);
 }
 
 void TestCliStopsBack::stopBesideGamutMappedColours_data() {
