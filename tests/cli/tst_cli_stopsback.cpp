@@ -117,6 +117,19 @@ QString randomStops(QRandomGenerator& random, int count) {
     return stops.join(QStringLiteral(", "));
 }
 
+// Random stops evenly spread over the text in the space and hue direction:
+// their code read back gives stops, said to be exact, that write it again.
+void randomStopsComeBack(QRandomGenerator& random, int stops, const QString& space,
+                         const QString& hue, const QString& text) {
+    QStringList options{QStringLiteral("--stops"), randomStops(random, stops),
+                        QStringLiteral("--space"), space};
+    if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
+        options << QStringLiteral("--hue") << hue;
+    Figures f;
+    QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
+    QVERIFY(f.exact);
+}
+
 // Calls f(space, hue) for every space, and every hue direction of those with
 // a hue.
 template <typename F> void forEverySpaceAndHue(F&& f) {
@@ -290,13 +303,7 @@ void TestCliStopsBack::stopsBetweenClustersInEverySpace() {
         QString text;
         for (int i = 0; i < n; ++i)
             text += QChar(u"aé1!]?✓&cЖ"[random.bounded(10)]);
-        QStringList options{QStringLiteral("--stops"), randomStops(random, stops),
-                            QStringLiteral("--space"), space};
-        if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
-            options << QStringLiteral("--hue") << hue;
-        Figures f;
-        QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
-        QVERIFY(f.exact);
+        randomStopsComeBack(random, stops, space, hue, text);
     }
 }
 
@@ -313,13 +320,7 @@ void TestCliStopsBack::stopsBetweenClustersOnLongTexts() {
     QString text;
     for (int i = 50'000 + random.bounded(2); i > 0; --i)
         text += QChar(u'a' + random.bounded(26));
-    QStringList options{QStringLiteral("--stops"), randomStops(random, 4),
-                        QStringLiteral("--space"), space};
-    if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
-        options << QStringLiteral("--hue") << hue;
-    Figures f;
-    QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
-    QVERIFY(f.exact);
+    randomStopsComeBack(random, 4, space, hue, text);
 }
 
 void TestCliStopsBack::stopBesideGamutMappedColours_data() {
