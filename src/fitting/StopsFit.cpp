@@ -1061,7 +1061,8 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
         return std::nullopt;
     spread.set = fixed;
     const auto missed = [&] {
-        if (e.n <= kWiderSearchUpTo)
+        // One whose probes all came right is still worth mending.
+        if (e.n <= kWiderSearchUpTo || spread.probesRight)
             *unsettled = spread;
         return std::nullopt;
     };
@@ -1615,7 +1616,7 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
                 if (std::optional<Gradient> g = repairSpread(steps, repaired))
                     return g;
             }
-            if (missed && (n - 1) >= (m - 1))
+            if (missed && (n - 1) >= (m - 1) && n <= kWiderSearchUpTo)
                 unsettled.push_back(std::move(*missed));
         }
     }

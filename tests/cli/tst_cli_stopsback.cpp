@@ -249,15 +249,11 @@ void TestCliStopsBack::manyStopsComeBack_data() {
                                            "#ffffff, #000000, #808080, #123456, #abcdef, #fedcba");
     QRandomGenerator random(20);
     forEverySpaceAndHue([&](const char* space, const char* hue) {
-        // On 100 characters the twelve stops fall on clusters, on 1000 between;
-        // the long way round oklch's hue gamut maps nearly every colour
-        // beside them, and those stops between clusters are not found.
-        const bool mappedAround = QByteArray(space) == "oklch" &&
-                                  (QByteArray(hue) == "longer" || QByteArray(hue) == "decreasing");
-        for (const int length : {100, 1000})
-            if (length == 100 || !mappedAround)
-                QTest::addRow("%s %s, 12 corners over %d", space, hue, length)
-                    << QString::fromLatin1(space) << QString::fromLatin1(hue) << corners << length;
+        // On 100 characters the twelve stops fall on clusters, on 1000 and
+        // 20 001 between, beside colours gamut mapped in oklch.
+        for (const int length : {100, 1000, 20001})
+            QTest::addRow("%s %s, 12 corners over %d", space, hue, length)
+                << QString::fromLatin1(space) << QString::fromLatin1(hue) << corners << length;
         QTest::addRow("%s %s, 20 random over 2000", space, hue)
             << QString::fromLatin1(space) << QString::fromLatin1(hue) << randomStops(random, 20)
             << 2000;
