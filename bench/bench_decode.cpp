@@ -18,6 +18,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 
@@ -229,6 +230,49 @@ void BM_StopsForDecodedNearest(benchmark::State& state) {
     state.counters["clusters"] = double(result.clusters);
 }
 
+// Our own BB-code of the gradient over n characters, a colour each.
+QByteArray ownBbCode(const huestrand::Gradient& g, qsizetype n) {
+    const huestrand::GradientSampler sampler(g, n);
+    QByteArray code;
+    for (qsizetype i = 0; i < n; ++i)
+        code += "[color=" + huestrand::FormatWebColor(sampler.colorAt(i)).toLatin1() + "]a[/color]";
+    return code;
+}
+
+// The benchmark fails unless the stops found give every colour again.
+void requireExact(benchmark::State& state, const huestrand::Gradient& found,
+                  const std::vector<huestrand::ColorValue>& given) {
+    const huestrand::GradientSampler back(found, qsizetype(given.size()));
+    for (qsizetype i = 0; i < qsizetype(given.size()); ++i) {
+        if (back.colorAt(i) != given[std::size_t(i)]) {
+            state.SkipWithError("the stops found do not give every colour again");
+            return;
+        }
+    }
+}
+
+// Our own BB-code of many stops evenly spread over 100 000 clusters, between
+// them, in srgb (0) or oklch (1): the stops found give every colour again.
+void BM_StopsForDecodedMany(benchmark::State& state) {
+    constexpr qsizetype n = 100'000;
+    const int count = int(state.range(0));
+    huestrand::Gradient g;
+    g.space = state.range(1) ? huestrand::ColorSpace::Oklch : huestrand::ColorSpace::Srgb;
+    std::uint32_t seed = 12345;
+    for (int k = 0; k < count; ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        g.stops.append({huestrand::ColorValue(seed >> 8), std::nullopt});
+    }
+    const huestrand::DecodeResult result = *huestrand::DecodeGradientCode(ownBbCode(g, n));
+    huestrand::Gradient stops;
+    for (auto _ : state) {
+        stops = huestrand::StopsForDecoded(result);
+        benchmark::DoNotOptimize(stops.stops.data());
+    }
+    requireExact(state, stops, huestrand::DecodedClusterColors(result));
+    state.counters["stops"] = double(stops.stops.size());
+}
+
 // Our own BB-code of a million characters with five stops evenly spread,
 // the three inner ones between clusters, in one space and hue direction
 // (the args): the stops found between clusters, an error when they do not
@@ -238,24 +282,13 @@ void BM_StopsForDecodedBetween(benchmark::State& state) {
     huestrand::Gradient g = *huestrand::ParseStops(u"#ff0000, #00ff00, #0000ff, #123456, #fedcba");
     g.space = huestrand::ColorSpace(state.range(0));
     g.hue = huestrand::HueDirection(state.range(1));
-    const huestrand::GradientSampler sampler(g, kClusters);
-    QByteArray code;
-    for (qsizetype i = 0; i < kClusters; ++i)
-        code += "[color=" + huestrand::FormatWebColor(sampler.colorAt(i)).toLatin1() + "]a[/color]";
-    const huestrand::DecodeResult result = *huestrand::DecodeGradientCode(code);
-    const std::vector<huestrand::ColorValue> given = huestrand::DecodedClusterColors(result);
+    const huestrand::DecodeResult result = *huestrand::DecodeGradientCode(ownBbCode(g, kClusters));
     huestrand::Gradient found;
     for (auto _ : state) {
         found = huestrand::StopsForDecoded(result);
         benchmark::DoNotOptimize(found.stops.data());
     }
-    const huestrand::GradientSampler back(found, kClusters);
-    for (qsizetype i = 0; i < kClusters; ++i) {
-        if (back.colorAt(i) != given[std::size_t(i)]) {
-            state.SkipWithError("the stops found do not give every colour again");
-            break;
-        }
-    }
+    requireExact(state, found, huestrand::DecodedClusterColors(result));
     state.SetLabel((huestrand::ColorSpaceName(g.space) + QLatin1Char(' ') +
                     huestrand::HueDirectionName(g.hue) + QLatin1String(": ") +
                     huestrand::FormatStops(found))
@@ -283,6 +316,12 @@ BENCHMARK(BM_StreamDefaultCode10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_DecodeInputClass)->Apply(inputClassArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopsForDecoded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopsForDecodedNearest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopsForDecodedMany)
+    ->Args({12, 0})
+    ->Args({64, 0})
+    ->Args({12, 1})
+    ->Args({64, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopsForDecodedBetween)->Apply(betweenArgs)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -893,25 +893,47 @@ std::optional<Gradient> openSpread(const ColorRuns& colors, const StepColors& st
     return std::nullopt;
 }
 
-// m evenly spread srgb stops, found exactly: the integer rule takes each
-// channel apart, so channel by channel, stop by stop, the values stop k + 1
-// may take are those that some value of stop k reaches through every known
-// run of their segment; a channel is monotonic along a segment, so the ends
-// of each run decide.
-std::optional<Gradient> srgbOpenSpread(const ColorRuns& colors, const StepColors& steps, int m) {
+// srgb stops at the shape's positions that give every known step, found
+// exactly: the integer rule takes each channel apart, so channel by channel,
+// stop by stop, the values stop k + 1 may take are those that some value of
+// stop k reaches through every known run of their segment (a channel is
+// monotonic along a segment, so the ends of each run decide). The stops not
+// hidden keep the shape's colours.
+std::optional<Gradient> srgbStopsThrough(const ColorRuns& colors, Gradient shape,
+                                         const std::vector<bool>& hidden) {
     const qsizetype n = colors.steps();
-    const Spreading s{n, m, {ColorSpace::Srgb, HueDirection::Shorter}};
+    const std::size_t stops = std::size_t(shape.stops.size());
+    if (stops < 2 || stops > std::size_t(kMostStops))
+        return std::nullopt;
+    shape.space = ColorSpace::Srgb;
+    const PieceLayout layout = LayOutPieces(shape.stops, n);
     struct Part {
-        qsizetype lo, hi; // pieces [lo, hi] of one run and one segment
+        qsizetype lo, hi; // pieces [lo, hi] of one run within one segment
         ColorValue color;
     };
-    std::vector<std::vector<Part>> parts(std::size_t(m - 1));
+    // parts[k]: the segment after stop k; the first and last of `ends`, the
+    // pieces that take the first and last stop's colour.
+    std::vector<std::vector<Part>> parts(stops);
+    std::vector<const PieceSegment*> segmentAfter(stops);
+    for (const PieceSegment& seg : layout.segments)
+        segmentAfter[std::size_t(seg.stop)] = &seg;
+    std::vector<Part> ends[2];
     qsizetype at = 0;
+    auto seg = layout.segments.begin();
     for (const StepRun& run : colors.runs()) {
         for (qsizetype lo = at; run.known && lo < at + run.count;) {
-            const int k = int(std::min<Int128>(Int128(lo) * (m - 1) / (n - 1), m - 2));
-            const qsizetype hi = std::min(at + run.count, s.endPiece(k));
-            parts[std::size_t(k)].push_back({lo, hi - 1, run.color});
+            qsizetype hi = at + run.count;
+            if (lo < layout.firstPiece) {
+                hi = std::min(hi, layout.firstPiece);
+                ends[0].push_back({lo, hi - 1, run.color});
+            } else if (lo >= layout.lastPiece) {
+                ends[1].push_back({lo, hi - 1, run.color});
+            } else {
+                while (seg->end <= lo)
+                    ++seg;
+                hi = std::min(hi, seg->end);
+                parts[std::size_t(seg->stop)].push_back({lo, hi - 1, run.color});
+            }
             lo = hi;
         }
         at += run.count;
@@ -926,48 +948,49 @@ std::optional<Gradient> srgbOpenSpread(const ColorRuns& colors, const StepColors
         }
         segment = std::move(order);
     }
-    const std::size_t stops = std::size_t(m);
-    std::vector<bool> onStep(stops); // a known step's: its colour
-    for (int k = 0; k < m; ++k) {
-        const qsizetype i = s.stepOf(k);
-        onStep[std::size_t(k)] = i >= 0 && steps.at(i).known;
-    }
     int found[3][kMostStops];
     for (int c = 0; c < 3; ++c) {
-        const auto fits = [&](int k, int a, int b) {
+        const auto fits = [&](std::size_t k, int a, int b) {
+            const PieceSegment* s = segmentAfter[k];
+            if (!s)
+                return true;
             const int delta = b - a;
             const auto value = [&](qsizetype i) {
-                const int q = int(Int128(std::abs(delta)) * s.numerator(i, k) / (n - 1));
+                const int q = int(Int128(std::abs(delta)) * s->numeratorAt(i) / s->span);
                 return a + (delta < 0 ? -q : q);
             };
-            for (const Part& p : parts[std::size_t(k)]) {
+            for (const Part& p : parts[k]) {
                 const int want = channelOf(p.color, c);
                 if (value(p.lo) != want || value(p.hi) != want)
                     return false;
             }
             return true;
         };
-        const auto valuesOf = [&](int k) {
+        const auto valuesOf = [&](std::size_t k) {
             std::vector<int> v;
-            if (onStep[std::size_t(k)]) {
-                v.push_back(channelOf(steps.at(s.stepOf(k)).color, c));
-                return v;
+            for (int x = 0; x < 256; ++x) {
+                if (!hidden[k] && x != channelOf(shape.stops[qsizetype(k)].color, c))
+                    continue;
+                // Pieces before the first stop or after the last take its colour.
+                const std::vector<Part>* outside = k == 0           ? &ends[0]
+                                                   : k + 1 == stops ? &ends[1]
+                                                                    : nullptr;
+                if (!outside || std::all_of(outside->begin(), outside->end(), [&](const Part& p) {
+                        return channelOf(p.color, c) == x;
+                    }))
+                    v.push_back(x);
             }
-            for (int x = 0; x < 256; ++x)
-                v.push_back(x);
             return v;
         };
-        // from[k][b]: a value of stop k - 1 that leads to b, or -1.
+        // from[k][b]: a value of stop k - 1 that leads to b.
         std::vector<std::array<int, 256>> from(stops);
         std::vector<int> reach = valuesOf(0);
-        for (int k = 0; k + 1 < m; ++k) {
-            std::array<int, 256>& back = from[std::size_t(k + 1)];
-            back.fill(-1);
+        for (std::size_t k = 0; k + 1 < stops; ++k) {
             std::vector<int> next;
             for (const int b : valuesOf(k + 1)) {
                 for (const int a : reach) {
                     if (fits(k, a, b)) {
-                        back[std::size_t(b)] = a;
+                        from[k + 1][std::size_t(b)] = a;
                         next.push_back(b);
                         break;
                     }
@@ -978,16 +1001,92 @@ std::optional<Gradient> srgbOpenSpread(const ColorRuns& colors, const StepColors
             reach = std::move(next);
         }
         int v = reach.front();
-        for (int k = m - 1; k >= 0; --k) {
+        for (std::size_t k = stops; k-- > 0;) {
             found[c][k] = v;
             if (k > 0)
-                v = from[std::size_t(k)][std::size_t(v)];
+                v = from[k][std::size_t(v)];
         }
     }
-    Gradient g;
-    for (int k = 0; k < m; ++k)
-        g.stops.append(GradientStop{RgbColor(found[0][k], found[1][k], found[2][k]), std::nullopt});
-    return g;
+    for (std::size_t k = 0; k < stops; ++k)
+        shape.stops[qsizetype(k)].color = RgbColor(found[0][k], found[1][k], found[2][k]);
+    return shape;
+}
+
+// m evenly spread srgb stops that give every known step, those on a known
+// step in its colour.
+std::optional<Gradient> srgbOpenSpread(const ColorRuns& colors, const StepColors& steps, int m) {
+    const Spreading s{colors.steps(), m, {ColorSpace::Srgb, HueDirection::Shorter}};
+    Gradient shape;
+    std::vector<bool> hidden;
+    for (int k = 0; k < m; ++k) {
+        const qsizetype i = s.stepOf(k);
+        hidden.push_back(i < 0 || !steps.at(i).known);
+        shape.stops.append(GradientStop{hidden.back() ? ColorValue() : steps.at(i).color, {}});
+    }
+    return srgbStopsThrough(colors, shape, hidden);
+}
+
+// srgb breakpoints of the fit of the ends made flat, with stops at the very
+// start and end in the colours their segments tell. A breakpoint on or
+// next to the first or last known step, which the flat ends need, may go,
+// and the ones beside an end may lie a few steps off, pulled by the flat
+// colours.
+std::optional<Gradient> openBreakpoints(const ColorRuns& colors, const StepColors& steps,
+                                        const Gradient& flat, qsizetype lead, qsizetype trail) {
+    if (flat.space != ColorSpace::Srgb)
+        return std::nullopt;
+    const qsizetype n = colors.steps(), first = lead, last = n - 1 - trail;
+    const std::vector<std::int64_t> units = unitsOf(flat);
+    constexpr int kShifts[] = {0, -1, 1, -2, 2, -3, 3};
+    for (const int drop : {3, 1, 2, 0}) { // bit 0 the first breakpoint, bit 1 the last
+        std::vector<qsizetype> breaks;
+        for (qsizetype k = 1; k + 1 < flat.stops.size(); ++k) {
+            const qsizetype at = firstStepAt(units[std::size_t(k)], n);
+            if (!((drop & 1) && lead > 0 && at <= first + 1) &&
+                !((drop & 2) && trail > 0 && at >= last - 1))
+                breaks.push_back(at);
+        }
+        for (const int early : kShifts) {
+            for (const int late : kShifts) {
+                if ((early && (!lead || breaks.empty())) ||
+                    (late && (!trail || breaks.size() < (early ? 2 : 1))))
+                    continue;
+                std::vector<qsizetype> at = breaks;
+                if (early)
+                    at.front() += early;
+                if (late)
+                    at.back() += late;
+                Gradient shape;
+                std::vector<bool> hidden;
+                const auto add = [&](qsizetype step, bool open) {
+                    shape.stops.append(
+                        GradientStop{open ? ColorValue() : steps.at(step).color, std::nullopt});
+                    hidden.push_back(open);
+                };
+                add(0, lead > 0);
+                bool onKnown = std::is_sorted(at.begin(), at.end());
+                for (const qsizetype b : at) {
+                    onKnown = onKnown && b > 0 && b < n - 1 && steps.at(b).known;
+                    if (!onKnown)
+                        break;
+                    add(b, false);
+                    shape.stops.back().position = positionOf(b, n);
+                }
+                if (!onKnown)
+                    continue;
+                add(n - 1, trail > 0);
+                if (std::optional<Gradient> g = srgbStopsThrough(colors, shape, hidden);
+                    g && exactOn(*g, colors)) {
+                    // Positions that are the even spread anyway go unwritten.
+                    Gradient plain = *g;
+                    for (GradientStop& stop : plain.stops)
+                        stop.position.reset();
+                    return exactOn(plain, colors) ? plain : *g;
+                }
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 // The fewest evenly spread stops, in any space, that give the known steps.
@@ -1091,6 +1190,9 @@ StopsFit FitStopsOpenEnds(const ColorRuns& colors, bool fewest) {
     }
     extended.append(lastKnown->color, trail);
     const StopsFit flat = FitStops(extended, fewest);
+    if (std::optional<Gradient> open = openBreakpoints(colors, steps, flat.gradient, lead, trail);
+        open && (!solved || open->stops.size() < solved->gradient.stops.size()))
+        solved = StopsFit{*open, true, 0};
     if (!flat.exact)
         return better({flat.gradient, false, StopsFitError(flat.gradient, colors)});
 

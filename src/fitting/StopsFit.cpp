@@ -1061,7 +1061,8 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
         return std::nullopt;
     spread.set = fixed;
     const auto missed = [&] {
-        if (e.n <= kWiderSearchUpTo)
+        // One whose probes all came right is still worth mending.
+        if (e.n <= kWiderSearchUpTo || spread.probesRight)
             *unsettled = spread;
         return std::nullopt;
     };
@@ -1617,7 +1618,7 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
             // A spread of short segments comes near for many colours it
             // does not give: it is searched on only when the quick search
             // left few pieces wrong.
-            if (missed && (n - 1) >= (m - 1) &&
+            if (missed && (n - 1) >= (m - 1) && n <= kWiderSearchUpTo &&
                 (!shortSegments(n, m) ||
                  4 * fitOf(spreadGradient(*missed), steps, 0, n, false).mismatches <= n))
                 unsettled.push_back(std::move(*missed));

@@ -251,7 +251,11 @@ Gradient PaletteStops(const ColorRuns& colors, const Gradient& fit) {
         return fit;
     Drawn drawn(colors);
     const Misses fitMisses = drawn.misses(fit);
-    if (fitMisses.steps == 0)
+    // An exact fit of more stops (hard edges between the palette colours,
+    // say) gives way to fewer that draw the same indices.
+    const bool fitExact = fitMisses.steps == 0;
+    const int most = fitExact ? int(std::min<qsizetype>(fit.stops.size() - 1, 8)) : 8;
+    if (most < 2)
         return fit;
     // For each number of stops, the space whose even spread misses least.
     struct Start {
@@ -259,7 +263,7 @@ Gradient PaletteStops(const ColorRuns& colors, const Gradient& fit) {
         Misses misses;
     };
     std::vector<Start> starts;
-    for (int m = 2; m <= 8 && !drawn.spent(); ++m) {
+    for (int m = 2; m <= most && !drawn.spent(); ++m) {
         std::optional<Start> bestEven;
         for (const Interpolation in : interpolations()) {
             const Gradient even = evenStops(colors, m, in);
@@ -271,17 +275,18 @@ Gradient PaletteStops(const ColorRuns& colors, const Gradient& fit) {
         }
         starts.push_back(*bestEven);
     }
-    starts.push_back({fit, fitMisses});
+    if (!fitExact)
+        starts.push_back({fit, fitMisses});
     // The fewest stops first, each given the same number of tries.
-    Start best = starts.back();
+    std::optional<Start> best;
     for (Start& start : starts) {
         start.misses = descend(drawn, start.g, start.misses, kMostMoves);
         if (start.misses.steps == 0)
             return start.g;
-        if (start.misses < best.misses)
+        if (!best || start.misses < best->misses)
             best = start;
     }
-    return best.misses < fitMisses ? best.g : fit;
+    return best && best->misses < fitMisses ? best->g : fit;
 }
 
 qsizetype PaletteMisses(const Gradient& gradient, const ColorRuns& colors) {

@@ -10,8 +10,9 @@ namespace huestrand {
 
 // Steps read from 256-colour terminal code: the stops are exact when the
 // colour the writer draws from the palette for each step's colour
-// (NearestAnsi256) is the one read. The given fit where it is so; else
-// evenly spread stops on the colours read, the fewest in any space; else
+// (NearestAnsi256) is the one read. Evenly spread stops on the colours
+// read, the fewest in any space, where they are so and fewer than the
+// given fit's, or moved to be; else the fit where it is so; else
 // the best of them, or the fit, with its stop colours moved one channel
 // at a time while fewer steps come out otherwise. The result is never
 // further off than the fit, counted in steps drawn otherwise.

@@ -117,6 +117,19 @@ QString randomStops(QRandomGenerator& random, int count) {
     return stops.join(QStringLiteral(", "));
 }
 
+// Random stops evenly spread over the text in the space and hue direction:
+// their code read back gives stops, said to be exact, that write it again.
+void randomStopsComeBack(QRandomGenerator& random, int stops, const QString& space,
+                         const QString& hue, const QString& text) {
+    QStringList options{QStringLiteral("--stops"), randomStops(random, stops),
+                        QStringLiteral("--space"), space};
+    if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
+        options << QStringLiteral("--hue") << hue;
+    Figures f;
+    QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
+    QVERIFY(f.exact);
+}
+
 // Calls f(space, hue) for every space, and every hue direction of those with
 // a hue.
 template <typename F> void forEverySpaceAndHue(F&& f) {
@@ -146,6 +159,8 @@ private Q_SLOTS:
     void fewestStopsAtEveryLength();
     void stopsBetweenClustersInEverySpace_data();
     void stopsBetweenClustersInEverySpace();
+    void stopsBetweenClustersOnLongTexts_data();
+    void stopsBetweenClustersOnLongTexts();
     void stopBesideGamutMappedColours_data();
     void stopBesideGamutMappedColours();
     void terminalLineBreaks_data();
@@ -234,15 +249,11 @@ void TestCliStopsBack::manyStopsComeBack_data() {
                                            "#ffffff, #000000, #808080, #123456, #abcdef, #fedcba");
     QRandomGenerator random(20);
     forEverySpaceAndHue([&](const char* space, const char* hue) {
-        // On 100 characters the twelve stops fall on clusters, on 1000 between;
-        // the long way round oklch's hue gamut maps nearly every colour
-        // beside them, and those stops between clusters are not found.
-        const bool mappedAround = QByteArray(space) == "oklch" &&
-                                  (QByteArray(hue) == "longer" || QByteArray(hue) == "decreasing");
-        for (const int length : {100, 1000})
-            if (length == 100 || !mappedAround)
-                QTest::addRow("%s %s, 12 corners over %d", space, hue, length)
-                    << QString::fromLatin1(space) << QString::fromLatin1(hue) << corners << length;
+        // On 100 characters the twelve stops fall on clusters, on 1000 and
+        // 20 001 between, beside colours gamut mapped in oklch.
+        for (const int length : {100, 1000, 20001})
+            QTest::addRow("%s %s, 12 corners over %d", space, hue, length)
+                << QString::fromLatin1(space) << QString::fromLatin1(hue) << corners << length;
         QTest::addRow("%s %s, 20 random over 2000", space, hue)
             << QString::fromLatin1(space) << QString::fromLatin1(hue) << randomStops(random, 20)
             << 2000;
@@ -288,14 +299,24 @@ void TestCliStopsBack::stopsBetweenClustersInEverySpace() {
         QString text;
         for (int i = 0; i < n; ++i)
             text += QChar(u"aé1!]?✓&cЖ"[random.bounded(10)]);
-        QStringList options{QStringLiteral("--stops"), randomStops(random, stops),
-                            QStringLiteral("--space"), space};
-        if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
-            options << QStringLiteral("--hue") << hue;
-        Figures f;
-        QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
-        QVERIFY(f.exact);
+        randomStopsComeBack(random, stops, space, hue, text);
     }
+}
+
+void TestCliStopsBack::stopsBetweenClustersOnLongTexts_data() {
+    stopsBetweenClustersInEverySpace_data();
+}
+
+// Four random stops evenly spread over fifty thousand letters, odd or even
+// in number, which puts the inner two between clusters.
+void TestCliStopsBack::stopsBetweenClustersOnLongTexts() {
+    QFETCH(QString, space);
+    QFETCH(QString, hue);
+    QRandomGenerator random(uint(qHash(space) ^ qHash(hue) ^ 0x10a6u));
+    QString text;
+    for (int i = 50'000 + random.bounded(2); i > 0; --i)
+        text += QChar(u'a' + random.bounded(26));
+    randomStopsComeBack(random, 4, space, hue, text);
 }
 
 void TestCliStopsBack::stopBesideGamutMappedColours_data() {
@@ -428,6 +449,22 @@ void TestCliStopsBack::terminalLineBreaks_data() {
          "#59dd61, #c5d2a8, #c48f35, #4f9d57, #3b0383", in("hsv", "longer"), false},
         {"4 oklch", QStringLiteral("\nieadgféeéfdéc"), "#e6c572, #aac51e, #3400ec, #054180",
          in("oklch"), false},
+        // Positions on characters, the end stops on line breaks.
+        {"4 srgb at positions",
+         QStringLiteral("\n\nafbjabbijhdghhfb"),
+         "#c4ecd7, #1b7937 64.705882%, #4d35cb 82.352941%, #dbd1c4",
+         {},
+         false},
+        {"3 srgb at a position",
+         QStringLiteral("\n\ncccbadjfghjjhhfjhdcibdcgd\n"),
+         "#8ca236, #62a0ea 62.962962%, #739eda",
+         {},
+         false},
+        {"3 srgb at a position, both ends",
+         QStringLiteral("\n\neaacjhffaehdgiibdjiejbgfbfgehbdebajdfhd\n\n"),
+         "#0e8d53, #b90654 83.333333%, #7d62f8",
+         {},
+         false},
         {"4 oklab", QStringLiteral("\nabcdefghijklmnop\n"), "#ff0000, #00ff00, #0000ff, #ffff00",
          in("oklab"), false},
         {"5 hsl increasing", QStringLiteral("\n\nabcdefghijklmnopqrstu"),
@@ -482,23 +519,30 @@ void TestCliStopsBack::terminalLineBreaks() {
 void TestCliStopsBack::palette256ComesBack_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("text");
+    // Whether the stops come back no more than they were written: hard edges
+    // between the palette colours give any code's indices again.
+    QTest::addColumn<bool>("fewest");
     const QString shortText = QStringLiteral("Hello, terminal world");
     const QString longText =
         QStringLiteral("A much longer line of text that goes on and on for a while, to see");
-    const auto row = [&](const char* name, const QStringList& options) {
-        QTest::addRow("%s, short", name) << options << shortText;
-        QTest::addRow("%s, long", name) << options << longText;
+    const auto row = [&](const char* name, const QStringList& options, bool fewest = true) {
+        QTest::addRow("%s, short", name) << options << shortText << fewest;
+        QTest::addRow("%s, long", name) << options << longText << fewest;
     };
     row("two colours", {QStringLiteral("--stops"), QStringLiteral("#ff0000, #0000ff")});
     // The fit of the palette's colours drew other indices here.
-    row("oklch", {QStringLiteral("--stops"), QStringLiteral("#123456, #fe0199"),
-                  QStringLiteral("--space"), QStringLiteral("oklch")});
+    // No two stops found here: the indices come back with hard edges.
+    row("oklch",
+        {QStringLiteral("--stops"), QStringLiteral("#123456, #fe0199"), QStringLiteral("--space"),
+         QStringLiteral("oklch")},
+        false);
     row("hsl", {QStringLiteral("--stops"), QStringLiteral("#123456, #fe0199, #00ff00, #ffffff"),
                 QStringLiteral("--space"), QStringLiteral("hsl")});
     row("rainbow", {QStringLiteral("--preset"), QStringLiteral("rainbow")});
     // Past 2 048 steps.
     const auto lengthRow = [](const char* name, int length, const QStringList& options) {
-        QTest::addRow("%s, %d characters", name, length) << options << QString(length, u'a');
+        QTest::addRow("%s, %d characters", name, length)
+            << options << QString(length, u'a') << true;
     };
     const QStringList two{QStringLiteral("--stops"), QStringLiteral("#ff0000, #0000ff")};
     const QStringList three{QStringLiteral("--stops"), QStringLiteral("#ff8800, #00ff88, #8800ff")};
@@ -525,6 +569,7 @@ void TestCliStopsBack::palette256ComesBack_data() {
 void TestCliStopsBack::palette256ComesBack() {
     QFETCH(QStringList, options);
     QFETCH(QString, text);
+    QFETCH(bool, fewest);
     options << QStringLiteral("--code") << QStringLiteral("ansi256");
     const int preset = int(options.indexOf(QStringLiteral("--preset")));
     QStringList given = options;
@@ -539,6 +584,10 @@ void TestCliStopsBack::palette256ComesBack() {
     const Run second = writtenBy(optionsAgain(given, f), f, read.out);
     QCOMPARE(second.out, code.out);
     QVERIFY2(f.exact, read.err.constData());
+    if (fewest && preset < 0) {
+        const int written = int(options.indexOf(QStringLiteral("--stops"))) + 1;
+        QVERIFY2(f.stops.count(u'#') <= options[written].count(u'#'), read.err.constData());
+    }
 }
 
 // Random 256-colour code: stops said to be exact (no error) draw the same

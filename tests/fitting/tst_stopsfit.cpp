@@ -44,6 +44,26 @@ Gradient randomEvenStops(QRandomGenerator& random, int space, int hue, int stops
     return g;
 }
 
+// The fit of a gradient's own colours: exact, or where a miss is allowed, a
+// fit whose error is the largest between the colours and those it gives,
+// worked out again piece by piece.
+void verifyOwnFit(const StopsFit& fit, const Gradient& g, const std::vector<ColorValue>& colors,
+                  bool mayMiss, int round) {
+    const qsizetype n = qsizetype(colors.size());
+    if (mayMiss && !fit.exact) {
+        QVERIFY(fit.maxError > 0);
+        QCOMPARE(fit.maxError, LargestDeltaE(SampledColors(fit.gradient, n), colors));
+        return;
+    }
+    QVERIFY2(fit.exact, qPrintable(QStringLiteral("round %1: %2 in %3 over %4, error %5")
+                                       .arg(round)
+                                       .arg(FormatStops(g), ColorSpaceName(g.space))
+                                       .arg(n)
+                                       .arg(fit.maxError)));
+    QCOMPARE(SampledColors(fit.gradient, n), colors);
+    QCOMPARE(fit.maxError, 0.0);
+}
+
 // The row's gradient of `stops` over `n` pieces in `space` and `hue`: the
 // stops found give every colour again.
 void exactFitOfRow() {
@@ -133,17 +153,9 @@ void TestStopsFit::ownColoursComeBackInEverySpace() {
             std::any_of(std::begin(kMisses), std::end(kMisses), [&](const auto& m) {
                 return round == m.second && QTest::currentDataTag() == QByteArray(m.first);
             });
-        if (mayMiss && !fit.exact) {
-            QVERIFY(fit.maxError > 0);
-            QCOMPARE(fit.maxError, LargestDeltaE(SampledColors(fit.gradient, n), colors));
-            continue;
-        }
-        QVERIFY2(fit.exact, qPrintable(QStringLiteral("round %1: %2 in %3, error %4")
-                                           .arg(round)
-                                           .arg(FormatStops(g), ColorSpaceName(g.space))
-                                           .arg(fit.maxError)));
-        QCOMPARE(SampledColors(fit.gradient, n), colors);
-        QCOMPARE(fit.maxError, 0.0);
+        verifyOwnFit(fit, g, colors, mayMiss, round);
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
@@ -210,20 +222,10 @@ void TestStopsFit::manyOwnStopsComeBack() {
         const std::vector<ColorValue> colors = SampledColors(g, n);
         const StopsFit fit = FitStops(colors);
         // In oklch the colours beside a stop between clusters are often
-        // gamut mapped, and many such stops are not always all found: a fit
-        // short of exact then says how far it is.
-        if (!onClusters && g.space == ColorSpace::Oklch && !fit.exact) {
-            QVERIFY(fit.maxError > 0);
-            QCOMPARE(fit.maxError, LargestDeltaE(SampledColors(fit.gradient, n), colors));
-            continue;
-        }
-        QVERIFY2(fit.exact, qPrintable(QStringLiteral("round %1: %2 in %3 over %4, error %5")
-                                           .arg(round)
-                                           .arg(FormatStops(g), ColorSpaceName(g.space))
-                                           .arg(n)
-                                           .arg(fit.maxError)));
-        QCOMPARE(SampledColors(fit.gradient, n), colors);
-        QCOMPARE(fit.maxError, 0.0);
+        // gamut mapped, and many such stops are not always all found.
+        verifyOwnFit(fit, g, colors, !onClusters && g.space == ColorSpace::Oklch, round);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(fit.gradient.stops.size() <= stops);
     }
 }
@@ -319,10 +321,11 @@ void TestStopsFit::longTextsComeBackExact_data() {
     QTest::addColumn<int>("stops");
     QTest::addColumn<int>("length");
     forEveryKindOfGradient([](ColorSpace space, HueDirection hue, int stops) {
-        // The longer text in a third of the rows, for time.
-        const bool longer = (stops + int(hue)) % 3 == 0;
-        for (const int length : {50'000, 200'001}) {
-            if (length > 50'000 && !longer)
+        // Every row at 50 000 characters; a third of them at 200 001, and
+        // another third at a million, odd or even, for time.
+        const int third = (stops + int(hue)) % 3;
+        for (const int length : {50'000, 200'001, 999'999 + stops % 2}) {
+            if ((length == 200'001 && third != 1) || (length > 200'001 && third != 2))
                 continue;
             // Some stop between two clusters, but for two stops.
             int n = length;
