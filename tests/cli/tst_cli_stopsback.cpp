@@ -117,6 +117,19 @@ QString randomStops(QRandomGenerator& random, int count) {
     return stops.join(QStringLiteral(", "));
 }
 
+// Random stops evenly spread over the text in the space and hue direction:
+// their code read back gives stops, said to be exact, that write it again.
+void randomStopsComeBack(QRandomGenerator& random, int stops, const QString& space,
+                         const QString& hue, const QString& text) {
+    QStringList options{QStringLiteral("--stops"), randomStops(random, stops),
+                        QStringLiteral("--space"), space};
+    if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
+        options << QStringLiteral("--hue") << hue;
+    Figures f;
+    QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
+    QVERIFY(f.exact);
+}
+
 // Calls f(space, hue) for every space, and every hue direction of those with
 // a hue.
 template <typename F> void forEverySpaceAndHue(F&& f) {
@@ -146,6 +159,8 @@ private Q_SLOTS:
     void fewestStopsAtEveryLength();
     void stopsBetweenClustersInEverySpace_data();
     void stopsBetweenClustersInEverySpace();
+    void stopsBetweenClustersOnLongTexts_data();
+    void stopsBetweenClustersOnLongTexts();
     void stopBesideGamutMappedColours_data();
     void stopBesideGamutMappedColours();
     void terminalLineBreaks_data();
@@ -284,14 +299,24 @@ void TestCliStopsBack::stopsBetweenClustersInEverySpace() {
         QString text;
         for (int i = 0; i < n; ++i)
             text += QChar(u"aé1!]?✓&cЖ"[random.bounded(10)]);
-        QStringList options{QStringLiteral("--stops"), randomStops(random, stops),
-                            QStringLiteral("--space"), space};
-        if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
-            options << QStringLiteral("--hue") << hue;
-        Figures f;
-        QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
-        QVERIFY(f.exact);
+        randomStopsComeBack(random, stops, space, hue, text);
     }
+}
+
+void TestCliStopsBack::stopsBetweenClustersOnLongTexts_data() {
+    stopsBetweenClustersInEverySpace_data();
+}
+
+// Four random stops evenly spread over fifty thousand letters, odd or even
+// in number, which puts the inner two between clusters.
+void TestCliStopsBack::stopsBetweenClustersOnLongTexts() {
+    QFETCH(QString, space);
+    QFETCH(QString, hue);
+    QRandomGenerator random(uint(qHash(space) ^ qHash(hue) ^ 0x10a6u));
+    QString text;
+    for (int i = 50'000 + random.bounded(2); i > 0; --i)
+        text += QChar(u'a' + random.bounded(26));
+    randomStopsComeBack(random, 4, space, hue, text);
 }
 
 void TestCliStopsBack::stopBesideGamutMappedColours_data() {
