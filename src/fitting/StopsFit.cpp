@@ -1061,7 +1061,8 @@ std::optional<Gradient> evenSpreadStops(const Steps& steps, int m, Interpolation
         return std::nullopt;
     spread.set = fixed;
     const auto missed = [&] {
-        if (e.n <= kWiderSearchUpTo)
+        // One whose probes all came right is still worth mending.
+        if (e.n <= kWiderSearchUpTo || spread.probesRight)
             *unsettled = spread;
         return std::nullopt;
     };
@@ -1403,8 +1404,7 @@ bool settlePair(const Steps& steps, const EvenSpread& e, std::vector<ColorValue>
     return true;
 }
 
-// Segments shorter than two pieces: such a spread comes near for many
-// colours it does not give.
+// Segments shorter than two pieces.
 bool shortSegments(qsizetype n, int m) {
     return n - 1 < 2 * qsizetype(m - 1);
 }
@@ -1615,7 +1615,12 @@ std::optional<Gradient> evenSpreads(const Steps& steps, const std::vector<Hints>
                 if (std::optional<Gradient> g = repairSpread(steps, repaired))
                     return g;
             }
-            if (missed && (n - 1) >= (m - 1))
+            // A spread of short segments comes near for many colours it
+            // does not give: it is searched on only when the quick search
+            // left few pieces wrong.
+            if (missed && (n - 1) >= (m - 1) && n <= kWiderSearchUpTo &&
+                (!shortSegments(n, m) ||
+                 4 * fitOf(spreadGradient(*missed), steps, 0, n, false).mismatches <= n))
                 unsettled.push_back(std::move(*missed));
         }
     }

@@ -4,6 +4,7 @@
 #include "markup/ReadHtml.h"
 
 #include "color/CssColor.h"
+#include "color/LegacyColor.h"
 #include "color/WebColor.h"
 #include "markup/HtmlEntities.h"
 #include "text/Ascii.h"
@@ -190,13 +191,14 @@ void noteAttribute(quint64 tagName, const Attribute& attribute, ColorAttributes&
         colors.style = attribute;
 }
 
-// A style's colour beats the old colour attribute, as in a browser.
+// A style's colour beats the old colour attribute, as in a browser; that
+// attribute is read by HTML's legacy rules, not as CSS.
 void takeColor(const char* p, HtmlTag& tag, const ColorAttributes& colors) {
     std::optional<ColorValue> fromStyle =
         colors.style ? styleColor(colors.style->value) : std::optional<ColorValue>();
     const Attribute* from = fromStyle ? &*colors.style : nullptr;
     if (!fromStyle && colors.color) {
-        fromStyle = ParseCssColor(colors.color->value);
+        fromStyle = ParseLegacyColor(colors.color->value);
         from = &*colors.color;
     }
     tag.color = fromStyle;

@@ -643,6 +643,14 @@ void TestCli::asATerminalTool_data() {
                       "<span style=\"color:oklch(45.2% 0.313 264.05)\">b</span>")
         << 0 << QByteArray("ab")
         << QByteArray("kind=html runs=2 clusters=2 stops=#00ff00, #0000ff\n");
+    // A browser reads a font's colour by HTML's legacy rules, not as CSS: a
+    // value that colours nothing leaves the colour around it.
+    QTest::newRow("--decode reads a font's colour as a browser does")
+        << QStringList{"--decode", "--stats"} << none
+        << QByteArray("<font color=chucknorris>a<font color=transparent>b</font></font>"
+                      "<font color=\"f00\">c</font><font color=\"#ffff\">d</font>")
+        << 0 << QByteArray("abcd")
+        << QByteArray("kind=html runs=3 clusters=4 stops=#c00000, #c00000, #0f0000, #ffff00\n");
     QTest::newRow("-f - is standard input")
         << redBlue + QStringList{"-f", "-"} << none << QByteArray("Hi\n") << 0 << hi + "\n"
         << QByteArray();

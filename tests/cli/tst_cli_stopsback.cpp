@@ -117,6 +117,19 @@ QString randomStops(QRandomGenerator& random, int count) {
     return stops.join(QStringLiteral(", "));
 }
 
+// Random stops evenly spread over the text in the space and hue direction:
+// their code read back gives stops, said to be exact, that write it again.
+void randomStopsComeBack(QRandomGenerator& random, int stops, const QString& space,
+                         const QString& hue, const QString& text) {
+    QStringList options{QStringLiteral("--stops"), randomStops(random, stops),
+                        QStringLiteral("--space"), space};
+    if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
+        options << QStringLiteral("--hue") << hue;
+    Figures f;
+    QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
+    QVERIFY(f.exact);
+}
+
 // Calls f(space, hue) for every space, and every hue direction of those with
 // a hue.
 template <typename F> void forEverySpaceAndHue(F&& f) {
@@ -146,6 +159,8 @@ private Q_SLOTS:
     void fewestStopsAtEveryLength();
     void stopsBetweenClustersInEverySpace_data();
     void stopsBetweenClustersInEverySpace();
+    void stopsBetweenClustersOnLongTexts_data();
+    void stopsBetweenClustersOnLongTexts();
     void stopBesideGamutMappedColours_data();
     void stopBesideGamutMappedColours();
     void terminalLineBreaks_data();
@@ -234,15 +249,11 @@ void TestCliStopsBack::manyStopsComeBack_data() {
                                            "#ffffff, #000000, #808080, #123456, #abcdef, #fedcba");
     QRandomGenerator random(20);
     forEverySpaceAndHue([&](const char* space, const char* hue) {
-        // On 100 characters the twelve stops fall on clusters, on 1000 between;
-        // the long way round oklch's hue gamut maps nearly every colour
-        // beside them, and those stops between clusters are not found.
-        const bool mappedAround = QByteArray(space) == "oklch" &&
-                                  (QByteArray(hue) == "longer" || QByteArray(hue) == "decreasing");
-        for (const int length : {100, 1000})
-            if (length == 100 || !mappedAround)
-                QTest::addRow("%s %s, 12 corners over %d", space, hue, length)
-                    << QString::fromLatin1(space) << QString::fromLatin1(hue) << corners << length;
+        // On 100 characters the twelve stops fall on clusters, on 1000 and
+        // 20 001 between, beside colours gamut mapped in oklch.
+        for (const int length : {100, 1000, 20001})
+            QTest::addRow("%s %s, 12 corners over %d", space, hue, length)
+                << QString::fromLatin1(space) << QString::fromLatin1(hue) << corners << length;
         QTest::addRow("%s %s, 20 random over 2000", space, hue)
             << QString::fromLatin1(space) << QString::fromLatin1(hue) << randomStops(random, 20)
             << 2000;
@@ -288,14 +299,24 @@ void TestCliStopsBack::stopsBetweenClustersInEverySpace() {
         QString text;
         for (int i = 0; i < n; ++i)
             text += QChar(u"aé1!]?✓&cЖ"[random.bounded(10)]);
-        QStringList options{QStringLiteral("--stops"), randomStops(random, stops),
-                            QStringLiteral("--space"), space};
-        if (space == QLatin1String("oklch") || space.startsWith(QLatin1String("hs")))
-            options << QStringLiteral("--hue") << hue;
-        Figures f;
-        QCOMPARE(writtenAgain(options, text, &f), QByteArray("same"));
-        QVERIFY(f.exact);
+        randomStopsComeBack(random, stops, space, hue, text);
     }
+}
+
+void TestCliStopsBack::stopsBetweenClustersOnLongTexts_data() {
+    stopsBetweenClustersInEverySpace_data();
+}
+
+// Four random stops evenly spread over fifty thousand letters, odd or even
+// in number, which puts the inner two between clusters.
+void TestCliStopsBack::stopsBetweenClustersOnLongTexts() {
+    QFETCH(QString, space);
+    QFETCH(QString, hue);
+    QRandomGenerator random(uint(qHash(space) ^ qHash(hue) ^ 0x10a6u));
+    QString text;
+    for (int i = 50'000 + random.bounded(2); i > 0; --i)
+        text += QChar(u'a' + random.bounded(26));
+    randomStopsComeBack(random, 4, space, hue, text);
 }
 
 void TestCliStopsBack::stopBesideGamutMappedColours_data() {

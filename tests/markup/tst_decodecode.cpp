@@ -479,8 +479,10 @@ void TestDecodeCode::errors_data() {
     QTest::newRow("tags without colour")
         << QByteArray("<b>bold</b> [b]x[/b] <font face=Arial>y</font>")
         << "нет ни тегов, ни кодов цвета";
+    // A browser makes almost any font colour a colour, but not these.
     QTest::newRow("colour that is none")
-        << QByteArray("<font color=\"bogus\">x</font>") << "нет ни тегов, ни кодов цвета";
+        << QByteArray("<font color=\"transparent\">x</font><font color=\"\">y</font>")
+        << "нет ни тегов, ни кодов цвета";
     QTest::newRow("terminal codes without colour")
         << QByteArray("\x1b[1mbold\x1b[0m") << "нет ни тегов, ни кодов цвета";
     QTest::newRow("unterminated font tag")
