@@ -4,6 +4,7 @@
 #include "color/LegacyColor.h"
 
 #include "color/CssColor.h"
+#include "color/WebColor.h"
 #include "text/Ascii.h"
 #include "text/HexDigit.h"
 
@@ -21,6 +22,10 @@ bool isHex(char c) {
     return HexDigit(c) >= 0;
 }
 
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 } // namespace
 
 std::optional<ColorValue> ParseLegacyColor(QByteArrayView utf8) {
@@ -30,11 +35,20 @@ std::optional<ColorValue> ParseLegacyColor(QByteArrayView utf8) {
     const QByteArrayView input = TrimAsciiSpace(utf8);
     if (EqualsNoCase(input, "transparent"))
         return std::nullopt;
-    if (const std::optional<ColorValue> named = CssNamedColor(input))
-        return named;
+    // Every name starts with a letter.
+    if (!input.isEmpty() && isLetter(input[0])) {
+        if (const std::optional<ColorValue> named = CssNamedColor(input))
+            return named;
+    }
     if (input.size() == 4 && input[0] == '#' && isHex(input[1]) && isHex(input[2]) &&
         isHex(input[3])) {
         return RgbColor(HexDigit(input[1]) * 17, HexDigit(input[2]) * 17, HexDigit(input[3]) * 17);
+    }
+
+    // "#rrggbb", as most code writes it: what the steps below make of it.
+    if (input.size() == 7 && input[0] == '#') {
+        if (const std::optional<ColorValue> hex = ParseHexColor(input.sliced(1)))
+            return hex;
     }
 
     // The value as the rules count it, in UTF-16 code units: a character past
