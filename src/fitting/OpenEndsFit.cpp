@@ -19,8 +19,6 @@ namespace {
 
 __extension__ typedef __int128 Int128;
 
-// Texts up to this many steps have three stops searched channel by channel.
-constexpr qsizetype kSolveSteps = 4096;
 // Evenly spread stops are looked for up to this many.
 constexpr int kMostStops = 8;
 // Pieces the search for evenly spread stops may colour over all spreads,
@@ -209,219 +207,9 @@ private:
     std::vector<qsizetype> m_starts;
 };
 
-// The known colour nearest the middle step.
-ColorValue knownNearMiddle(const ColorRuns& colors, const StepColors& steps) {
-    const qsizetype n = colors.steps(), middle = (n - 1) / 2;
-    for (qsizetype d = 0; d < n; ++d) {
-        for (const qsizetype i : {middle - d, middle + d + 1}) {
-            if (i >= 0 && i < n && steps.at(i).known)
-                return steps.at(i).color;
-        }
-    }
-    return ColorValue();
-}
-
 // The millionth of a percent at or below step k of n.
 double positionOf(qsizetype k, qsizetype n) {
     return double(Int128(k) * kPositionUnits / Int128(n - 1)) / 1e6;
-}
-
-// The largest b (by doubling, then bisection) for which works(b) holds,
-// from `from` towards `to` (either way), or nothing.
-template <typename F> std::optional<qsizetype> farthest(qsizetype from, qsizetype to, F&& works) {
-    const qsizetype way = to >= from ? 1 : -1, room = (to - from) * way;
-    std::optional<qsizetype> good;
-    qsizetype d = 1;
-    for (; d <= room && works(from + way * d); d *= 2)
-        good = d;
-    qsizetype lo = good.value_or(0), hi = std::min(d, room + 1);
-    while (hi - lo > 1) {
-        const qsizetype mid = lo + (hi - lo) / 2;
-        if (works(from + way * mid)) {
-            lo = mid;
-            good = mid;
-        } else {
-            hi = mid;
-        }
-    }
-    if (!good)
-        return std::nullopt;
-    return from + way * *good;
-}
-
-// The srgb segment between a stop on known step b and one at the very
-// start (or end), in the colour that gives the known steps from `edge`, the
-// first (or last) known one.
-std::optional<Gradient> endSegment(const ColorRuns& colors, const StepColors& steps, qsizetype b,
-                                   qsizetype edge, bool atStart) {
-    if (!steps.at(b).known)
-        return std::nullopt;
-    const qsizetype n = colors.steps();
-    const ColorValue cb = steps.at(b).color, ce = steps.at(edge).color;
-    const GradientStop open{ColorValue(), std::nullopt};
-    Gradient g;
-    g.stops = {GradientStop{cb, std::nullopt}, GradientStop{cb, positionOf(b, n)}, open};
-    if (atStart) {
-        g.stops.front() = open;
-        g.stops.back().color = cb;
-        return solveEndColor(g, 0, extrapolated(ce, edge, cb, b, 0), colors, edge, b);
-    }
-    return solveEndColor(g, 2, extrapolated(cb, b, ce, edge, n - 1), colors, b, edge + 1);
-}
-
-// The steps no colour shows at the ends given the colours of an srgb
-// segment from a stop at the very start (or end) to one on the farthest
-// known step that such a segment reaches, so that FitStops can put a
-// stop there.
-ColorRuns withEndsSolved(const ColorRuns& colors, qsizetype lead, qsizetype trail) {
-    const qsizetype n = colors.steps();
-    const qsizetype first = lead, last = n - 1 - trail;
-    const StepColors steps(colors);
-    std::vector<ColorValue> before, after; // the colours found for the ends
-    const auto solve = [&](bool atStart, std::vector<ColorValue>& out) {
-        const qsizetype edge = atStart ? first : last;
-        const auto works = [&](qsizetype b) {
-            return bool(endSegment(colors, steps, b, edge, atStart));
-        };
-        const std::optional<qsizetype> b = farthest(edge, atStart ? last : first, works);
-        if (!b)
-            return;
-        const GradientSampler sampler(*endSegment(colors, steps, *b, edge, atStart), n);
-        for (qsizetype i = atStart ? 0 : last + 1; i < (atStart ? first : n); ++i)
-            out.push_back(sampler.colorAt(i));
-    };
-    if (lead > 0)
-        solve(true, before);
-    if (trail > 0)
-        solve(false, after);
-    ColorRuns filled;
-    if (before.empty())
-        filled.appendUnknown(lead);
-    for (const ColorValue c : before)
-        filled.append(c);
-    qsizetype at = 0;
-    for (const StepRun& run : colors.runs()) {
-        const qsizetype lo = std::max(at, first), hi = std::min(at + run.count, last + 1);
-        at += run.count;
-        if (lo >= hi)
-            continue;
-        if (run.known)
-            filled.append(run.color, hi - lo);
-        else
-            filled.appendUnknown(hi - lo);
-    }
-    for (const ColorValue c : after)
-        filled.append(c);
-    if (after.empty())
-        filled.appendUnknown(trail);
-    return filled;
-}
-
-// Evenly spread srgb stops, m of them, whose inner ones fall on known
-// steps: the end stops that no step shows take the colours their segments
-// tell.
-std::optional<Gradient> evenWithOpenEnds(const ColorRuns& colors, const StepColors& steps, int m,
-                                         qsizetype lead, qsizetype trail) {
-    const qsizetype n = colors.steps();
-    if ((n - 1) % (m - 1) != 0)
-        return std::nullopt;
-    const qsizetype gap = (n - 1) / (m - 1), first = lead, last = n - 1 - trail;
-    Gradient g;
-    for (int k = 0; k < m; ++k) {
-        const qsizetype at = k * gap;
-        const bool open = (k == 0 && lead > 0) || (k == m - 1 && trail > 0);
-        if (!open && !steps.at(at).known)
-            return std::nullopt;
-        g.stops.append({open ? ColorValue() : steps.at(at).color, std::nullopt});
-    }
-    if (lead > 0) {
-        const ColorValue guess =
-            extrapolated(steps.at(first).color, first, g.stops[1].color, gap, 0);
-        std::optional<Gradient> start = solveEndColor(g, 0, guess, colors, first, gap);
-        if (!start)
-            return std::nullopt;
-        g = *start;
-    }
-    if (trail > 0) {
-        const qsizetype from = (m - 2) * gap;
-        const ColorValue guess =
-            extrapolated(g.stops[m - 2].color, from, steps.at(last).color, last, n - 1);
-        std::optional<Gradient> end = solveEndColor(g, m - 1, guess, colors, from, last + 1);
-        if (!end)
-            return std::nullopt;
-        g = *end;
-    }
-    return g;
-}
-
-// Three evenly spread srgb stops where the middle one falls between steps
-// or on one that shows no colour, and an end stop may be shown by no step:
-// each channel's three values that give every known step, nearest the
-// guesses. Pieces before the middle take u = 2i / (n - 1) of the first
-// segment, the rest (2i - (n - 1)) / (n - 1) of the second.
-std::optional<Gradient> threeWithOpenMiddle(const ColorRuns& colors, qsizetype lead,
-                                            qsizetype trail, const ColorValue guesses[3]) {
-    const qsizetype den = std::max<qsizetype>(colors.steps() - 1, 1);
-    struct Part {
-        qsizetype lo, hi; // steps [lo, hi] of one segment and one run
-        ColorValue color;
-    };
-    std::vector<Part> parts[2];
-    qsizetype at = 0;
-    for (const StepRun& run : colors.runs()) {
-        const qsizetype end = at + run.count;
-        if (run.known) {
-            const qsizetype split = (den + 1) / 2; // the first step of the second segment
-            if (at < split)
-                parts[0].push_back({at, std::min(end, split) - 1, run.color});
-            if (end > split)
-                parts[1].push_back({std::max(at, split), end - 1, run.color});
-        }
-        at = end;
-    }
-    const auto fits = [&](int from, int to, const std::vector<Part>& segment, int channel,
-                          bool second) {
-        const auto value = [&](qsizetype i) {
-            const qsizetype num = second ? 2 * i - den : 2 * i;
-            const int q = int(Int128(std::abs(to - from)) * num / den);
-            return to < from ? from - q : from + q;
-        };
-        for (const Part& p : segment) {
-            const int want = channelOf(p.color, channel);
-            if (value(p.lo) != want || value(p.hi) != want)
-                return false;
-        }
-        return true;
-    };
-    int found[3][3];
-    for (int channel = 0; channel < 3; ++channel) {
-        const int g[3] = {channelOf(guesses[0], channel), channelOf(guesses[1], channel),
-                          channelOf(guesses[2], channel)};
-        int best = -1;
-        for (int a = lead ? 0 : g[0]; a <= (lead ? 255 : g[0]); ++a) {
-            for (int c = 0; c < 256; ++c) {
-                if ((best >= 0 && std::abs(a - g[0]) + std::abs(c - g[1]) >= best) ||
-                    !fits(a, c, parts[0], channel, false))
-                    continue;
-                for (int b = trail ? 0 : g[2]; b <= (trail ? 255 : g[2]); ++b) {
-                    const int distance =
-                        std::abs(a - g[0]) + std::abs(c - g[1]) + std::abs(b - g[2]);
-                    if ((best < 0 || distance < best) && fits(c, b, parts[1], channel, true)) {
-                        best = distance;
-                        found[channel][0] = a;
-                        found[channel][1] = c;
-                        found[channel][2] = b;
-                    }
-                }
-            }
-        }
-        if (best < 0)
-            return std::nullopt;
-    }
-    Gradient g;
-    for (int k = 0; k < 3; ++k)
-        g.stops.append({RgbColor(found[0][k], found[1][k], found[2][k]), std::nullopt});
-    return g;
 }
 
 // ---- Evenly spread stops in every space, their ends shown by no step ----
@@ -503,14 +291,19 @@ void addPiece(Miss& miss, const Spreading& s, qsizetype i, int k, ColorValue fro
         return;
     }
     const Rgb f = SegmentExactAt(from, to, s.in.space, s.in.hue, s.fraction(i, k));
-    if (NearestColorValue(f) != want)
-        ++miss.wrong;
     const double got[3] = {f.r, f.g, f.b};
+    double excess = 0;
     for (int c = 0; c < 3; ++c) {
         const double off = std::abs(std::clamp(got[c] * 255, 0.0, 255.0) - channelOf(want, c));
         if (off > 0.5)
-            miss.excess += (off - 0.5) * (off - 0.5);
+            excess += (off - 0.5) * (off - 0.5);
     }
+    miss.excess += excess;
+    // Where it looks right, or near a tie of the rounding, the sampler's own
+    // colour decides: the exact one went through OKLab and back.
+    constexpr double kTie = 1e-4;
+    if (excess > kTie || s.colorAt(i, k, from, to) != want)
+        ++miss.wrong;
 }
 
 // Known pieces of [begin, end) that tell most about the stops at its ends:
@@ -680,6 +473,29 @@ ColorValue climbTo(ColorValue start, Miss& best, const std::function<Miss(ColorV
     for (int round = 0; round < 3 && best.wrong > 0 && stride > 0 && moveBy(1, true); ++round) {
     }
     return at;
+}
+
+// Adds known pieces the gradient gets wrong, a few, to the pieces tried of
+// their segments; false when it gets none wrong.
+bool addWrongPieces(const Gradient& g, const ColorRuns& colors, const Spreading& s,
+                    std::vector<std::vector<qsizetype>>& pieces) {
+    constexpr int kMost = 8;
+    const GradientSampler sampler(g, colors.steps());
+    int added = 0;
+    qsizetype at = 0;
+    for (const StepRun& run : colors.runs()) {
+        for (qsizetype i = at; run.known && i < at + run.count && added < kMost;
+             i = sampler.sameColorUntil(i)) {
+            if (sampler.colorAt(i) == run.color)
+                continue;
+            const int k = int(std::min<Int128>(Int128(i) * (s.m - 1) / (s.n - 1), s.m - 2));
+            std::vector<qsizetype>& segment = pieces[std::size_t(k)];
+            segment.insert(std::upper_bound(segment.begin(), segment.end(), i), i);
+            ++added;
+        }
+        at += run.count;
+    }
+    return added > 0;
 }
 
 // m evenly spread stops in the interpolation: those on a known step take
@@ -869,22 +685,25 @@ std::optional<Gradient> openSpread(const ColorRuns& colors, const StepColors& st
                 }
             }
         }
-        if (right || hidden.empty() || effort.pairs) {
+        qsizetype wrongs = 0;
+        for (int k = 0; k + 1 < m; ++k) {
+            Miss miss;
+            segmentMiss(k, color[std::size_t(k)], color[std::size_t(k + 1)], miss);
+            wrongs += miss.wrong;
+        }
+        if (wrongs == 0) {
             const Gradient g = gradient();
             if (exactOn(g, colors))
                 return g;
-            if (hidden.empty())
+            // Pieces not tried came out wrong: they are tried too from now on.
+            if (hidden.empty() || !addWrongPieces(g, colors, s, pieces))
                 return std::nullopt;
         }
         if (near) {
             // The share of the pieces tried that come out wrong.
-            qsizetype wrongs = 0, tried = 0;
-            for (int k = 0; k + 1 < m; ++k) {
-                Miss miss;
-                segmentMiss(k, color[std::size_t(k)], color[std::size_t(k + 1)], miss);
-                wrongs += miss.wrong;
-                tried += qsizetype(pieces[std::size_t(k)].size());
-            }
+            qsizetype tried = 0;
+            for (const std::vector<qsizetype>& segment : pieces)
+                tried += qsizetype(segment.size());
             *near = tried ? double(wrongs) / double(tried) : 1;
         }
         if (!moved)
@@ -966,9 +785,23 @@ std::optional<Gradient> srgbStopsThrough(const ColorRuns& colors, Gradient shape
             }
             return true;
         };
+        // A hidden stop's values nearest the run beside it first, so that
+        // the colours found are the likeliest.
+        const auto guessOf = [&](std::size_t k) {
+            if (k + 1 < stops && !parts[k].empty())
+                return channelOf(parts[k].front().color, c);
+            if (k > 0 && !parts[k - 1].empty())
+                return channelOf(
+                    parts[k - 1][std::min<std::size_t>(1, parts[k - 1].size() - 1)].color, c);
+            return 128;
+        };
         const auto valuesOf = [&](std::size_t k) {
             std::vector<int> v;
-            for (int x = 0; x < 256; ++x) {
+            const int guess = guessOf(k);
+            for (int d = 0; d < 512; ++d) {
+                const int x = guess + (d % 2 ? (d + 1) / 2 : -d / 2);
+                if (x < 0 || x > 255)
+                    continue;
                 if (!hidden[k] && x != channelOf(shape.stops[qsizetype(k)].color, c))
                     continue;
                 // Pieces before the first stop or after the last take its colour.
@@ -1143,38 +976,13 @@ StopsFit FitStopsOpenEnds(const ColorRuns& colors, bool fewest) {
     // More, evenly spread, as the writer spreads them: the fewest, srgb
     // where as few do.
     const StepColors steps(colors);
-    const std::optional<Gradient> spread = fewestOpenSpread(colors, steps);
-    const auto fewer = [&](const Gradient& g) {
-        return spread && spread->stops.size() < g.stops.size() ? *spread : g;
-    };
-    if (spread && spread->stops.size() == 2)
-        return {*spread, true, 0};
-    if (n <= kSolveSteps) {
-        const ColorValue guesses[3] = {firstGuess, knownNearMiddle(colors, steps), lastGuess};
-        if (const std::optional<Gradient> three = threeWithOpenMiddle(colors, lead, trail, guesses);
-            three && exactOn(*three, colors))
-            return {*three, true, 0};
-    }
-    for (int m = 3; m <= 8; ++m) {
-        if (const std::optional<Gradient> even = evenWithOpenEnds(colors, steps, m, lead, trail);
-            even && exactOn(*even, colors))
-            return {fewer(*even), true, 0};
-    }
-    if (spread && spread->stops.size() == 3)
+    if (const std::optional<Gradient> spread = fewestOpenSpread(colors, steps))
         return {*spread, true, 0};
 
-    // A stop at each end whose colour the segment beside it tells.
     std::optional<StopsFit> solved;
-    if (const ColorRuns filled = withEndsSolved(colors, lead, trail);
-        filled.runs().front().known && filled.runs().back().known) {
-        if (StopsFit fit = FitStops(filled, fewest); fit.exact && exactOn(fit.gradient, colors))
-            solved = std::move(fit);
-    }
     const auto better = [&](StopsFit fit) {
         if (solved && (!fit.exact || solved->gradient.stops.size() <= fit.gradient.stops.size()))
             fit = *solved;
-        if (spread && (!fit.exact || spread->stops.size() < fit.gradient.stops.size()))
-            return StopsFit{*spread, true, 0};
         return fit;
     };
 
