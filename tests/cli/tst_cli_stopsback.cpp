@@ -99,9 +99,9 @@ QByteArray pipedAgain(const QStringList& options, const QString& text, bool noNe
     const Run read = runCli({QStringLiteral("--decode"), QStringLiteral("--stats")}, code.out);
     if (read.status != 0)
         return "decode failed: " + read.err;
+    *figures = figuresOf(read.err);
     if (read.out != text.toUtf8() + (noNewline ? "" : "\n"))
         return "text differs: " + read.out;
-    *figures = figuresOf(read.err);
     // White space as the figures read it.
     QStringList given = options;
     given.removeAll(QStringLiteral("--skip-spaces"));
@@ -604,14 +604,12 @@ void TestCliStopsBack::palette256NeverClaimsTooMuch() {
             QStringLiteral("--code"),  QStringLiteral("ansi256"),
             QStringLiteral("--stops"), randomStops(random, random.bounded(2, 5)),
             QStringLiteral("--space"), QString::fromLatin1(kSpaces[random.bounded(5)])};
-        const Run code = runCli(options + QStringList{QStringLiteral("--"), text});
-        const Run read = runCli({QStringLiteral("--decode"), QStringLiteral("--stats")}, code.out);
-        const Figures f = figuresOf(read.err);
+        Figures f;
+        const QByteArray again = pipedAgain(options, text, false, &f);
         if (!f.exact)
             continue;
         ++claimed;
-        QVERIFY2(writtenBy(optionsAgain(options, f), f, read.out).out == code.out,
-                 read.err.constData());
+        QCOMPARE(again, QByteArray("same"));
     }
     QVERIFY(claimed > 0);
 }
@@ -631,14 +629,12 @@ void TestCliStopsBack::palette256NeverClaimsTooMuchOnLongText() {
             QStringLiteral("--code"),  QStringLiteral("ansi256"),
             QStringLiteral("--stops"), stops,
             QStringLiteral("--space"), QString::fromLatin1(kSpaces[round % 5])};
-        const Run code = runCli(options + QStringList{QStringLiteral("--"), text});
-        const Run read = runCli({QStringLiteral("--decode"), QStringLiteral("--stats")}, code.out);
-        const Figures f = figuresOf(read.err);
+        Figures f;
+        const QByteArray again = pipedAgain(options, text, false, &f);
         if (!f.exact)
             continue;
         ++claimed;
-        QVERIFY2(writtenBy(optionsAgain(options, f), f, read.out).out == code.out,
-                 read.err.constData());
+        QCOMPARE(again, QByteArray("same"));
     }
     QVERIFY(claimed > 0);
 }
